@@ -1,0 +1,69 @@
+# Test helpers: GoogleTest programs registered with CTest. In the win64 flavour
+# every test runs under Wine through tools/wine-run.sh, with one Wine prefix,
+# HOME and Xvfb display kept in the build folder for the whole run.
+
+set(SUITE_WINE_STATE "${CMAKE_BINARY_DIR}/wine")
+set(SUITE_WINE_RUNNER "${CMAKE_SOURCE_DIR}/tools/wine-run.sh")
+
+function(suite_setup_test_runner)
+    if(WIN32 AND CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+        set(SUITE_RUNS_TESTS ON PARENT_SCOPE)
+        set(CMAKE_CROSSCOMPILING_EMULATOR "${SUITE_WINE_RUNNER};${SUITE_WINE_STATE}" PARENT_SCOPE)
+        add_test(NAME wine_start COMMAND "${SUITE_WINE_RUNNER}" "${SUITE_WINE_STATE}" --start)
+        add_test(NAME wine_stop COMMAND "${SUITE_WINE_RUNNER}" "${SUITE_WINE_STATE}" --stop)
+        set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+        set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
+    elseif(NOT WIN32)
+        set(SUITE_RUNS_TESTS ON PARENT_SCOPE)
+    else()
+        # 32-bit programs cannot run on these machines: compile only.
+        set(SUITE_RUNS_TESTS OFF PARENT_SCOPE)
+    endif()
+endfunction()
+
+# suite_add_gtest(<name> SOURCES ... [LIBS ...] [FIXTURES ...] [WINDOWS_ONLY] [HOST_ONLY])
+#   WINDOWS_ONLY: built in the win64 and win32 flavours only.
+#   HOST_ONLY:    built in the native flavour only (tests that call oracle tools).
+#   FIXTURES:     CTest fixtures the test needs besides Wine.
+function(suite_add_gtest name)
+    cmake_parse_arguments(T "WINDOWS_ONLY;HOST_ONLY" "" "SOURCES;LIBS;FIXTURES" ${ARGN})
+    if(NOT SUITE_BUILD_TESTS)
+        return()
+    endif()
+    if((T_WINDOWS_ONLY AND NOT WIN32) OR (T_HOST_ONLY AND WIN32))
+        return()
+    endif()
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    if(NOT SUITE_RUNS_TESTS)
+        return()
+    endif()
+    add_test(NAME ${name} COMMAND ${name})
+    set(fixtures ${T_FIXTURES})
+    if(WIN32)
+        list(APPEND fixtures wine)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    if(fixtures)
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
+    endif()
+endfunction()
+
+# suite_add_script_test(<name> COMMAND ... [FIXTURES_SETUP f] [FIXTURES_REQUIRED ...])
+# A shell step that runs on the build machine itself: makes oracle data for a
+# Windows test, or reads back with an oracle tool what a Windows test wrote.
+function(suite_add_script_test name)
+    cmake_parse_arguments(T "" "FIXTURES_SETUP" "COMMAND;FIXTURES_REQUIRED" ${ARGN})
+    if(NOT SUITE_BUILD_TESTS OR NOT SUITE_RUNS_TESTS)
+        return()
+    endif()
+    add_test(NAME ${name} COMMAND ${T_COMMAND})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    if(T_FIXTURES_SETUP)
+        set_tests_properties(${name} PROPERTIES FIXTURES_SETUP ${T_FIXTURES_SETUP})
+    endif()
+    if(T_FIXTURES_REQUIRED)
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES_REQUIRED}")
+    endif()
+endfunction()

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Draws the sample folder that tools/run.sh opens: a few images in the formats
+# the programs read, generated here with ImageMagick.
+set -euo pipefail
+out="$1"
+mkdir -p "$out"
+convert -size 640x480 gradient:navy-gold -fill white -draw "circle 320,240 320,120" "$out/sunrise.jpg"
+convert -size 480x640 plasma:fractal -seed 7 "$out/plasma.jpg" 2>/dev/null ||
+    convert -size 480x640 gradient:green-white "$out/plasma.jpg"
+convert -size 320x240 pattern:checkerboard -fill red -draw "rectangle 40,40 200,160" "$out/checks.bmp"
+convert -size 300x200 gradient:red-blue "$out/gradient.tif"
+convert -size 256x256 radial-gradient:white-darkgreen "$out/radial.tga"
+convert -size 200x150 xc:skyblue -fill yellow -draw "circle 100,75 100,30" "$out/sun.pcx"
+convert -size 120x90 xc:white -fill black -draw "line 0,0 119,89" "$out/line.pgm"
+convert -delay 20 -size 96x96 xc:red xc:green xc:blue -loop 0 "$out/traffic.gif"
+touch "$out/.made"

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the win64 flavour and starts Pictarine on the
+# sample folder that the build makes. Uses the desktop's display when there is
+# one, else a private Xvfb display.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+tools/setup.sh
+cmake --preset win64 >/dev/null
+cmake --build --preset win64
+
+build=build/win64
+samples="$build/samples"
+program="$build/pictarine/browser/Pictarine.exe"
+if [ ! -f "$program" ]; then
+    echo "Pictarine is not built yet. Built so far:"
+    find "$build" \( -name '*.exe' -o -name '*.dll' \) -not -path '*/wine/*' -not -name '*test*' | sort | sed 's/^/  /'
+    echo "When it is, this command runs:"
+    echo "  wine $program $(cd "$samples" && pwd)"
+    exit 0
+fi
+if [ -n "${DISPLAY:-}" ]; then
+    exec wine "$program" "$(cd "$samples" && pwd)"
+fi
+exec tools/wine-run.sh "$build/wine" "$program" "$(cd "$samples" && pwd)"

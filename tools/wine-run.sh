@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine for the tests, with a Wine prefix, HOME and
+# Xvfb display of its own kept in a state folder inside the build folder.
+#
+#   wine-run.sh STATE --start        prepare the prefix, start Xvfb and a wineserver
+#   wine-run.sh STATE --stop         stop them again
+#   wine-run.sh STATE PROGRAM ARGS   run PROGRAM; its exit code is passed through
+#
+# The wineserver is started persistent so that one serves a whole test run
+# instead of one per program; it also ends by itself a while after its last
+# client, should --stop never come.
+set -euo pipefail
+
+state="$(mkdir -p "$1" && cd "$1" && pwd)"
+shift
+
+export WINEPREFIX="$state/prefix"
+export HOME="$state/home"
+export WINEDEBUG="${SUITE_WINEDEBUG:--all}"
+export WINEARCH=win64
+# No Mono or Gecko installers: the tests need neither, and nothing may be downloaded.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINELOADERNOEXEC || true
+
+wine_bin="$(command -v wine64 || true)"
+[ -n "$wine_bin" ] || wine_bin=/usr/lib/wine/wine64
+server_bin="$(command -v wineserver || true)"
+[ -n "$server_bin" ] || server_bin=/usr/lib/wine/wineserver64
+
+xvfb_alive() {
+    [ -f "$state/xvfb.pid" ] && kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null
+}
+
+start_xvfb() {
+    xvfb_alive && return
+    rm -f "$state/xvfb.pid" "$state/display"
+    # -displayfd lets Xvfb pick a free display and tell us its number.
+    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix \
+        3>"$state/display.tmp" 9>&- </dev/null >"$state/xvfb.log" 2>&1 &
+    echo $! > "$state/xvfb.pid"
+    local i
+    for i in $(seq 1 100); do
+        if [ -s "$state/display.tmp" ]; then
+            echo ":$(tr -d '[:space:]' < "$state/display.tmp")" > "$state/display"
+            return
+        fi
+        sleep 0.1
+    done
+    echo "wine-run: Xvfb did not start; see $state/xvfb.log" >&2
+    exit 1
+}
+
+start_wine() {
+    mkdir -p "$HOME"
+    export DISPLAY="$(cat "$state/display")"
+    setsid "$server_bin" -p600 9>&- </dev/null >/dev/null 2>&1 || true
+    if [ ! -f "$WINEPREFIX/.suite-ready" ]; then
+        "$wine_bin" wineboot --init 9>&- </dev/null >"$state/wineboot.log" 2>&1 || true
+        "$server_bin" -w || true
+        setsid "$server_bin" -p600 9>&- </dev/null >/dev/null 2>&1 || true
+        touch "$WINEPREFIX/.suite-ready"
+    fi
+    # Bring up Wine's own services now, with no test's output pipe inherited:
+    # a service started by a test program would hold CTest's pipe open.
+    "$wine_bin" cmd /c exit 9>&- </dev/null >/dev/null 2>&1 || true
+}
+
+stop_all() {
+    "$server_bin" -k 2>/dev/null || true
+    if xvfb_alive; then
+        kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
+    fi
+    rm -f "$state/xvfb.pid" "$state/display"
+}
+
+# Start-up is serialised: CTest may start several programs at once.
+exec 9>"$state/lock"
+flock 9
+case "${1:-}" in
+--start)
+    start_xvfb
+    start_wine
+    exit 0 ;;
+--stop)
+    stop_all
+    exit 0 ;;
+"")
+    echo "usage: wine-run.sh STATE (--start | --stop | PROGRAM [ARGS...])" >&2
+    exit 2 ;;
+esac
+start_xvfb
+start_wine
+flock -u 9
+exec 9>&-
+
+program="$1"
+shift
+exec "$wine_bin" "$program" "$@"
