@@ -67,3 +67,23 @@ function(suite_add_script_test name)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES_REQUIRED}")
     endif()
 endfunction()
+
+# suite_add_fuzzer(<name> SOURCES ... [LIBS ...] CORPUS <dir>)
+# A libFuzzer target of the native flavour; CTest replays its corpus (the files
+# in <dir>, kept in the repository) once per run. Longer runs are done by hand:
+#   build/host/<path>/<name> <dir> -max_total_time=600
+function(suite_add_fuzzer name)
+    cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+    if(NOT SUITE_HOST)
+        return()
+    endif()
+    add_executable(${name} ${F_SOURCES})
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    if(NOT SUITE_BUILD_TESTS)
+        return()
+    endif()
+    add_test(NAME ${name}_corpus COMMAND ${name} -runs=0 ${F_CORPUS})
+    set_tests_properties(${name}_corpus PROPERTIES TIMEOUT 600)
+endfunction()
