@@ -54,7 +54,8 @@ float ClampToDomain(float v, int domain)
 }
 
 // Weighted sum of the 4 x 4 nodes that act on a point, rows outer.
-void SumNodes(const Axis& col, const Axis& row, int e, const MbaNode* lattice, float* sx, float* sy)
+template <typename ColumnAxis>
+void SumNodes(const ColumnAxis& col, const Axis& row, int e, const MbaNode* lattice, float* sx, float* sy)
 {
     float ax = 0.0f;
     float ay = 0.0f;
@@ -193,27 +194,83 @@ int FitMultilevelSpline(const MbaPoint* positions, const MbaPoint* values, int c
     return e;
 }
 
-void EvalSpline(int side, const MbaStore& store, float x, float y, int baseSpacing, float* outX, float* outY)
+// The levels that EvalSpline visits, with their store offsets and spacings.
+template <typename Visit>
+void ForEachLevel(int side, const MbaStore& store, int domain, Visit visit)
 {
-    const int domain = baseSpacing * (side - 3);
-    const float gxDomain = domain >= 1 ? ClampToDomain(x, domain) : 0.0f;
-    const float gyDomain = domain >= 1 ? ClampToDomain(y, domain) : 0.0f;
-    float ox = 0.0f;
-    float oy = 0.0f;
     int start = 0;
     int d = domain;
     for (int e = 4; e <= side && d >= 1 && start + e * e <= static_cast<int>(store.size()); e = MbaNextSide(e)) {
+        visit(e, start, d);
+        start += e * e;
+        d = domain / (MbaNextSide(e) - 3);
+    }
+}
+
+void EvalSpline(int side, const MbaStore& store, float x, float y, int baseSpacing, float* outX, float* outY)
+{
+    const int domain = baseSpacing * (side - 3);
+    const float gx = domain >= 1 ? ClampToDomain(x, domain) : 0.0f;
+    const float gy = domain >= 1 ? ClampToDomain(y, domain) : 0.0f;
+    float ox = 0.0f;
+    float oy = 0.0f;
+    ForEachLevel(side, store, domain, [&](int e, int start, int d) {
         const float spacing = static_cast<float>(d);
-        const Axis col = AxisOf(gxDomain / spacing);
-        const Axis row = AxisOf(gyDomain / spacing);
+        const Axis col = AxisOf(gx / spacing);
+        const Axis row = AxisOf(gy / spacing);
         float sx;
         float sy;
         SumNodes(col, row, e, store.data() + start, &sx, &sy);
         ox += spacing * sx;
         oy += spacing * sy;
-        start += e * e;
-        d = domain / (MbaNextSide(e) - 3);
-    }
+    });
     *outX = ox + x;
     *outY = oy + y;
+}
+
+CSplineRowSampler::CSplineRowSampler(int side, const MbaStore& store, int baseSpacing, int width)
+    : m_store(store), m_domain(baseSpacing * (side - 3)), m_width(width)
+{
+    if (m_domain < 1)
+        return;
+    ForEachLevel(side, store, m_domain, [&](int e, int start, int d) { m_levels.push_back(Level{e, start, d}); });
+    m_columns.resize(m_levels.size() * static_cast<size_t>(width));
+    for (size_t l = 0; l < m_levels.size(); ++l) {
+        const float spacing = static_cast<float>(m_levels[l].spacing);
+        for (int x = 0; x < width; ++x) {
+            const Axis a = AxisOf(ClampToDomain(static_cast<float>(x), m_domain) / spacing);
+            AxisTable& t = m_columns[l * width + x];
+            t.cell = a.cell;
+            std::memcpy(t.b, a.b, sizeof t.b);
+        }
+    }
+}
+
+int CSplineRowSampler::EvalRow(int y, int x0, int step, std::vector<float>* outX, std::vector<float>* outY)
+{
+    const int count = x0 < m_width ? (m_width - 1 - x0) / step + 1 : 0;
+    outX->assign(count, 0.0f);
+    outY->assign(count, 0.0f);
+    float* ox = outX->data();
+    float* oy = outY->data();
+    const float gy = m_domain >= 1 ? ClampToDomain(static_cast<float>(y), m_domain) : 0.0f;
+    for (size_t l = 0; l < m_levels.size(); ++l) {
+        const Level& level = m_levels[l];
+        const float spacing = static_cast<float>(level.spacing);
+        const Axis row = AxisOf(gy / spacing);
+        const MbaNode* nodes = m_store.data() + level.start;
+        const AxisTable* columns = m_columns.data() + l * m_width;
+        for (int i = 0; i < count; ++i) {
+            float sx;
+            float sy;
+            SumNodes(columns[x0 + i * step], row, level.side, nodes, &sx, &sy);
+            ox[i] += spacing * sx;
+            oy[i] += spacing * sy;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        ox[i] = ox[i] + static_cast<float>(x0 + i * step);
+        oy[i] = oy[i] + static_cast<float>(y);
+    }
+    return count;
 }

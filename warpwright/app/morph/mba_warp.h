@@ -49,5 +49,35 @@ int FitMultilevelSpline(const MbaPoint* positions, const MbaPoint* values, int c
 // The fitted map at pixel (x, y); baseSpacing = domain / (side - 3).
 void EvalSpline(int side, const MbaStore& store, float x, float y, int baseSpacing, float* outX, float* outY);
 
+// The map along one row of pixels, for the render passes: each level's
+// column basis is computed once per column and its row basis once per row,
+// and the levels are summed for a whole row at a time, so that the sums of
+// neighbouring pixels overlap. The results equal EvalSpline's bit for bit.
+class CSplineRowSampler {
+public:
+    CSplineRowSampler(int side, const MbaStore& store, int baseSpacing, int width);
+
+    // Positions for the columns x0, x0 + step, ... below the width, at row y.
+    // Returns how many columns were evaluated.
+    int EvalRow(int y, int x0, int step, std::vector<float>* outX, std::vector<float>* outY);
+
+private:
+    struct Level {
+        int side;
+        int start;
+        int spacing;
+    };
+    struct AxisTable {
+        int cell;
+        float b[4];
+    };
+
+    const MbaStore& m_store;
+    int m_domain;
+    int m_width;
+    std::vector<Level> m_levels;
+    std::vector<AxisTable> m_columns;  // width entries per level
+};
+
 // Side of the next level: 4, 5, 7, 11, 19, 35, 67, 131, 259, 515, ...
 constexpr int MbaNextSide(int e) { return 2 * e - 3; }

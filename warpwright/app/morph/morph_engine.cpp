@@ -140,6 +140,31 @@ bool CMorphEngine::RenderPass(Pass pass, ICancelPoll& cancel)
     }
 }
 
+namespace {
+
+// The columns a pass computes in row y, as x0, x0 + step, ...; false for none.
+bool ComputedColumns(int pass, int y, int* x0, int* step)
+{
+    switch (pass) {
+    case 0:  // coarse: x and y multiples of 4
+        *x0 = 0;
+        *step = 4;
+        return y % 4 == 0;
+    case 1:  // medium: x and y even, not both multiples of 4
+        if (y % 2 != 0)
+            return false;
+        *x0 = y % 4 == 0 ? 2 : 0;
+        *step = y % 4 == 0 ? 4 : 2;
+        return true;
+    default:  // fine: x or y odd
+        *x0 = y % 2 == 0 ? 1 : 0;
+        *step = y % 2 == 0 ? 2 : 1;
+        return true;
+    }
+}
+
+}  // namespace
+
 bool CMorphEngine::WarpPass(Pass pass, const MorphImageBuffer* record, int latticeSize, const MbaStore& store,
                             MorphImageBuffer& out, ICancelPoll& cancel)
 {
@@ -150,57 +175,67 @@ bool CMorphEngine::WarpPass(Pass pass, const MorphImageBuffer* record, int latti
     const BYTE bgGreen = GetGValue(background);
     const BYTE bgBlue = GetBValue(background);
     const int recordWidth = readable ? record->width : 0;
-    const int recordHeight = readable ? record->height : 0;
     const float widthF = static_cast<float>(recordWidth);
-    const float heightF = static_cast<float>(recordHeight);
-    const int baseSpacing = m_domainSize / (latticeSize - 3);
+    const float heightF = static_cast<float>(readable ? record->height : 0);
+    const BYTE* recordPixels = readable ? record->pixels.data() : nullptr;
 
-    BYTE* pixels = out.pixels.data();
     const int width = m_width;
+    const size_t rowBytes = static_cast<size_t>(width) * kMorphBytesPerPixel;
+    BYTE* pixels = out.pixels.data();
     auto at = [pixels, width](int x, int y) { return pixels + (static_cast<size_t>(y) * width + x) * kMorphBytesPerPixel; };
 
-    auto compute = [&](int x, int y) {
-        float sx;
-        float sy;
-        EvalSpline(latticeSize, store, static_cast<float>(x), static_cast<float>(y), baseSpacing, &sx, &sy);
-        BYTE* p = at(x, y);
-        if (sx >= 0.0f && sx < widthF && sy >= 0.0f && sy < heightF) {
-            // An integer index: a single-precision sum could round up to the next row,
-            // past the record's end on its last row.
-            const size_t index = static_cast<size_t>(static_cast<int>(sy)) * recordWidth + static_cast<int>(sx);
-            std::memcpy(p, record->pixels.data() + index * kMorphBytesPerPixel, kMorphBytesPerPixel);
-        } else {
-            p[kMorphRed] = bgRed;
-            p[kMorphGreen] = bgGreen;
-            p[kMorphBlue] = bgBlue;
-        }
-    };
-    auto copy = [&](int x, int y, int fromX, int fromY) { std::memcpy(at(x, y), at(fromX, fromY), kMorphBytesPerPixel); };
+    CSplineRowSampler sampler(latticeSize, store, m_domainSize / (latticeSize - 3), width);
+    std::vector<float> xs;
+    std::vector<float> ys;
+    const int passIndex = static_cast<int>(pass);
 
     for (int y = 0; y < m_height; ++y) {
         if (cancel.PollCancel())
             return false;
-        for (int x = 0; x < m_width; ++x) {
-            switch (pass) {
-            case Pass::Coarse:
-                if (x % 4 == 0 && y % 4 == 0)
-                    compute(x, y);
-                else
-                    copy(x, y, x & ~3, y & ~3);
-                break;
-            case Pass::Medium:
-                if (x % 4 == 0 && y % 4 == 0)
-                    break;
-                if (x % 2 != 0 || y % 2 != 0)
-                    copy(x, y, x & ~1, y & ~1);
-                else
-                    compute(x, y);
-                break;
-            case Pass::Fine:
-                if (x % 2 != 0 || y % 2 != 0)
-                    compute(x, y);
-                break;
+
+        int x0 = 0;
+        int step = 1;
+        if (ComputedColumns(passIndex, y, &x0, &step)) {
+            const int count = sampler.EvalRow(y, x0, step, &xs, &ys);
+            for (int i = 0; i < count; ++i) {
+                BYTE* p = at(x0 + i * step, y);
+                const float sx = xs[i];
+                const float sy = ys[i];
+                if (sx >= 0.0f && sx < widthF && sy >= 0.0f && sy < heightF) {
+                    // An integer index: a single-precision sum could round up to the
+                    // next row, past the record's end on its last row.
+                    const size_t index = static_cast<size_t>(static_cast<int>(sy)) * recordWidth + static_cast<int>(sx);
+                    std::memcpy(p, recordPixels + index * kMorphBytesPerPixel, kMorphBytesPerPixel);
+                } else {
+                    p[kMorphRed] = bgRed;
+                    p[kMorphGreen] = bgGreen;
+                    p[kMorphBlue] = bgBlue;
+                }
             }
+        }
+
+        // Copies from pixels this pass has already computed: a whole row where
+        // every pixel copies the row above's anchors, else within the row.
+        switch (pass) {
+        case Pass::Coarse:
+            if (y % 4 != 0) {
+                std::memcpy(at(0, y), at(0, y & ~3), rowBytes);
+            } else {
+                for (int x = 0; x < width; ++x)
+                    if (x % 4 != 0)
+                        std::memcpy(at(x, y), at(x & ~3, y), kMorphBytesPerPixel);
+            }
+            break;
+        case Pass::Medium:
+            if (y % 2 != 0) {
+                std::memcpy(at(0, y), at(0, y - 1), rowBytes);
+            } else {
+                for (int x = 1; x < width; x += 2)
+                    std::memcpy(at(x, y), at(x - 1, y), kMorphBytesPerPixel);
+            }
+            break;
+        case Pass::Fine:
+            break;
         }
     }
     return true;

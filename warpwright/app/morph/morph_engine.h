@@ -62,7 +62,7 @@ public:
     const std::vector<uint8_t>& DissolveTable() const { return m_dissolve; }
 
 private:
-    enum class Pass { Coarse, Medium, Fine };
+    enum class Pass { Coarse = 0, Medium = 1, Fine = 2 };
 
     bool RenderPass(Pass pass, ICancelPoll& cancel);
     bool WarpPass(Pass pass, const MorphImageBuffer* record, int latticeSize, const MbaStore& store,
