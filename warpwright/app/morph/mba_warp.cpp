@@ -24,11 +24,7 @@ float EvalBasis(const float* coefficients, int count, float t)
 
 namespace {
 
-// Cell index and the four basis values of one coordinate in lattice units.
-struct Axis {
-    int cell;
-    float b[4];
-};
+using Axis = MbaAxis;
 
 Axis AxisOf(float g)
 {
@@ -54,8 +50,7 @@ float ClampToDomain(float v, int domain)
 }
 
 // Weighted sum of the 4 x 4 nodes that act on a point, rows outer.
-template <typename ColumnAxis>
-void SumNodes(const ColumnAxis& col, const Axis& row, int e, const MbaNode* lattice, float* sx, float* sy)
+void SumNodes(const Axis& col, const Axis& row, int e, const MbaNode* lattice, float* sx, float* sy)
 {
     float ax = 0.0f;
     float ay = 0.0f;
@@ -238,10 +233,7 @@ CSplineRowSampler::CSplineRowSampler(int side, const MbaStore& store, int baseSp
     for (size_t l = 0; l < m_levels.size(); ++l) {
         const float spacing = static_cast<float>(m_levels[l].spacing);
         for (int x = 0; x < width; ++x) {
-            const Axis a = AxisOf(ClampToDomain(static_cast<float>(x), m_domain) / spacing);
-            AxisTable& t = m_columns[l * width + x];
-            t.cell = a.cell;
-            std::memcpy(t.b, a.b, sizeof t.b);
+            m_columns[l * width + x] = AxisOf(ClampToDomain(static_cast<float>(x), m_domain) / spacing);
         }
     }
 }
@@ -259,7 +251,7 @@ int CSplineRowSampler::EvalRow(int y, int x0, int step, std::vector<float>* outX
         const float spacing = static_cast<float>(level.spacing);
         const Axis row = AxisOf(gy / spacing);
         const MbaNode* nodes = m_store.data() + level.start;
-        const AxisTable* columns = m_columns.data() + l * m_width;
+        const Axis* columns = m_columns.data() + l * m_width;
         for (int i = 0; i < count; ++i) {
             float sx;
             float sy;

@@ -22,6 +22,12 @@ struct MbaPoint {
 constexpr int kMbaStoreNodes = 500000;
 constexpr int kMbaWorkNodes = 300000;
 
+// Cell index and the four basis values of one coordinate in lattice units.
+struct MbaAxis {
+    int cell;
+    float b[4];
+};
+
 // Storage for fits: the store of one image, and the work lattice that a fit
 // uses while it runs (one per engine, so fits on different engines never share it).
 using MbaStore = std::vector<MbaNode>;
@@ -67,16 +73,12 @@ private:
         int start;
         int spacing;
     };
-    struct AxisTable {
-        int cell;
-        float b[4];
-    };
 
     const MbaStore& m_store;
     int m_domain;
     int m_width;
     std::vector<Level> m_levels;
-    std::vector<AxisTable> m_columns;  // width entries per level
+    std::vector<MbaAxis> m_columns;  // width entries per level
 };
 
 // Side of the next level: 4, 5, 7, 11, 19, 35, 67, 131, 259, 515, ...

@@ -91,7 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (flags & 0x20)
         target.pixels.resize(target.pixels.size() / 2);
 
-    CMorphEngine engine(width, height);
+    // One engine per size, reused from input to input as the program reuses
+    // it from frame to frame (its stores are 8 MB: allocating them per input
+    // would dominate the run).
+    static std::unique_ptr<CMorphEngine> cached;
+    if (!cached || cached->Width() != width || cached->Height() != height)
+        cached = std::make_unique<CMorphEngine>(width, height);
+    CMorphEngine& engine = *cached;
     engine.SetSettings(*settings);
     engine.Prepare(&source, &target, *pairs, 100, position, renderMode);
     engine.FitWarps();
