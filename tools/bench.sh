@@ -15,3 +15,6 @@ trap 'tools/wine-run.sh "$build/wine" --stop' EXIT
 
 echo "== pellow: SWF from 100 JPEG frames, against ffmpeg"
 bash bench/pellow_vs_ffmpeg.sh "$runner" "$build/bench/pellow_bench.exe"
+
+echo "== morph engine: one frame at 640x480 and 1024x768, against ImageMagick"
+bash bench/morph_vs_imagemagick.sh "$runner" "$build/bench/morph_bench.exe"
