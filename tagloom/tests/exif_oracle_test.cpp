@@ -237,7 +237,7 @@ struct TagSet {
 
 const TagSet kTagSets[] = {
     {"bright day",
-     "-Make=Canon '-Model=Canon EOS 5D' -ExposureTime=1/3200 -FNumber=2.8 -ISO=400 -Flash#=25 -FocalLength=50 "
+     "-Make=Canon '-Model=Canon EOS 5D' -ExposureTime=1/3200 -FNumber=2.8 -ISO=400 -ExifIFD:Flash#=25 -FocalLength=50 "
      "-FocalLengthIn35mmFormat=75 -ExposureProgram#=2 -MeteringMode#=5 -LightSource#=4 -ColorSpace#=1 "
      "'-DateTimeOriginal=2024:01:02 03:04:05' -Orientation#=6 -XResolution=300 -YResolution=300 -ResolutionUnit#=2 "
      "-WhiteBalance#=1 -Contrast#=2 -Saturation#=1 -Sharpness#=2 -SceneCaptureType#=3 -ExposureMode#=1 "
@@ -249,7 +249,7 @@ const TagSet kTagSets[] = {
      "-ExposureIndex=400 -FocalPlaneXResolution=3000 -FocalPlaneResolutionUnit#=3 -SubSecTimeOriginal=42 "
      "-ImageUniqueID=0123456789abcdef"},
     {"night",
-     "-Make=NIKON '-Model=E5000' -ExposureTime=2 -FNumber=5.6 -ISO=100 -Flash#=16 -FocalLength=18 "
+     "-Make=NIKON '-Model=E5000' -ExposureTime=2 -FNumber=5.6 -ISO=100 -ExifIFD:Flash#=16 -FocalLength=18 "
      "-FocalLengthIn35mmFormat=27 -ExposureProgram#=3 -MeteringMode#=2 -LightSource#=10 -ColorSpace#=65535 "
      "-Orientation#=1 -XResolution=72 -YResolution=72 -ResolutionUnit#=3 -WhiteBalance#=0 -Contrast#=1 "
      "-Saturation#=0 -Sharpness#=1 -SceneCaptureType#=1 -ExposureMode#=2 -GainControl#=0 -SubjectDistanceRange#=3 "
@@ -257,7 +257,7 @@ const TagSet kTagSets[] = {
      "-ExposureCompensation=+2/3 -ApertureValue=5.6 -ShutterSpeedValue=2 -MaxApertureValue=3.5 "
      "'-ComponentsConfiguration#=4 5 6 0' -FlashpixVersion=0100 -ExifImageWidth=64 -ExifImageHeight=48"},
     {"fast",
-     "-Make=FUJIFILM -Model=X100 -ExposureTime=1/16000 -FNumber=16 -Flash#=89 -LightSource#=255 "
+     "-Make=FUJIFILM -Model=X100 -ExposureTime=1/16000 -FNumber=16 -ExifIFD:Flash#=89 -LightSource#=255 "
      "-ShutterSpeedValue=1/6400 -ApertureValue=16 -ExposureProgram#=9 -MeteringMode#=255"},
 };
 
@@ -299,6 +299,8 @@ TEST_P(ExifOracle, MainTextsAgreeWithExiftoolAndExiv2)
         ++compared;
     }
     EXPECT_GT(compared, 8);
+    if (std::get<0>(GetParam()) == 0)
+        EXPECT_EQ(compared, static_cast<int>(std::size(kRows))); // the first set has every row
 }
 
 INSTANTIATE_TEST_SUITE_P(TagSetsAndByteOrders, ExifOracle,
