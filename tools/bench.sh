@@ -18,3 +18,6 @@ bash bench/pellow_vs_ffmpeg.sh "$runner" "$build/bench/pellow_bench.exe"
 
 echo "== morph engine: one frame at 640x480 and 1024x768, against ImageMagick"
 bash bench/morph_vs_imagemagick.sh "$runner" "$build/bench/morph_bench.exe"
+
+echo "== Tagloom: EXIF of 500 JPEG files through the COM object, against exiftool and exiv2"
+bash bench/tagloom_vs_exiftool.sh "$runner" "$build/bench/tagloom_bench.exe" "$build/tagloom/com/Tagloom.dll"
