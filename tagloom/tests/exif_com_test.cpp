@@ -122,7 +122,8 @@ struct ScopedBstr {
     ~ScopedBstr() { SysFreeString(b); }
 };
 
-HRESULT LateGet(IDispatch* object, const wchar_t* name, VARIANT* result)
+// A property get by name, as a late-bound client makes it.
+HRESULT LateGet(IDispatch* object, const wchar_t* name, VARIANT* result, WORD flags = DISPATCH_PROPERTYGET)
 {
     DISPID id = 0;
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
@@ -130,8 +131,7 @@ HRESULT LateGet(IDispatch* object, const wchar_t* name, VARIANT* result)
     if (FAILED(hr))
         return hr;
     DISPPARAMS none = {nullptr, nullptr, 0, 0};
-    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &none, result,
-                          nullptr, nullptr);
+    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &none, result, nullptr, nullptr);
 }
 
 short LateReadImage(IDispatch* object, const std::wstring& path)
@@ -186,8 +186,9 @@ ReadResult ReadLateBound(IDispatch* exif, const std::wstring& path)
     ReadResult r;
     r.status = LateReadImage(exif, path);
     ScopedVariant mainBound, makerBound, main, names, values;
-    EXPECT_EQ(LateGet(exif, L"MainUbound", &mainBound.v), S_OK);
-    EXPECT_EQ(LateGet(exif, L"MakerUbound", &makerBound.v), S_OK);
+    // Scripting clients ask with both flags.
+    EXPECT_EQ(LateGet(exif, L"MainUbound", &mainBound.v, DISPATCH_PROPERTYGET | DISPATCH_METHOD), S_OK);
+    EXPECT_EQ(LateGet(exif, L"MakerUbound", &makerBound.v, DISPATCH_PROPERTYGET | DISPATCH_METHOD), S_OK);
     EXPECT_EQ(mainBound.v.vt, VT_I2);
     r.mainBound = mainBound.v.iVal;
     r.makerBound = makerBound.v.iVal;
@@ -422,6 +423,38 @@ TEST_F(ExifObject, NoArraysBeforeAnyRead)
     EXPECT_EQ(exif->get_MainExifInfo(nullptr), E_POINTER);
     EXPECT_EQ(exif->get_MainUbound(nullptr), E_POINTER);
     EXPECT_EQ(exif->ReadImage(nullptr, nullptr), E_POINTER);
+}
+
+TEST_F(ExifObject, DispatchOverTheTypeLibrary)
+{
+    UINT count = 0;
+    EXPECT_EQ(exif->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 1u);
+    ITypeInfo* info = nullptr;
+    EXPECT_EQ(exif->GetTypeInfo(1, 0, &info), DISP_E_BADINDEX);
+    ASSERT_EQ(exif->GetTypeInfo(0, 0, &info), S_OK);
+    TYPEATTR* attr = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+    EXPECT_TRUE(IsEqualIID(attr->guid, IID_IExif));
+    info->ReleaseTypeAttr(attr);
+    info->Release();
+
+    DISPID id = 0;
+    LPOLESTR unknown[] = {const_cast<LPOLESTR>(L"NoSuchMember")};
+    EXPECT_EQ(exif->GetIDsOfNames(IID_NULL, unknown, 1, LOCALE_USER_DEFAULT, &id), DISP_E_UNKNOWNNAME);
+    LPOLESTR names[] = {const_cast<LPOLESTR>(L"MakerExifInfo"), const_cast<LPOLESTR>(L"MainUbound")};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(exif->GetIDsOfNames(IID_NULL, &names[i], 1, LOCALE_USER_DEFAULT, &id), S_OK);
+        EXPECT_EQ(id, i == 0 ? 5 : 6);
+    }
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    ScopedVariant result;
+    EXPECT_EQ(exif->Invoke(99, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result.v, nullptr, nullptr),
+              DISP_E_MEMBERNOTFOUND);
+    // ReadImage without its argument fails in the dispatcher (Windows and
+    // Wine differ in which of the two codes they give).
+    const HRESULT hr = exif->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result.v, nullptr, nullptr);
+    EXPECT_TRUE(hr == DISP_E_PARAMNOTOPTIONAL || hr == DISP_E_BADPARAMCOUNT) << std::hex << hr;
 }
 
 TEST_F(ExifObject, MainExifNameGivesIndependentArraysOfTheNames)
