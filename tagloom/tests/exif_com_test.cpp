@@ -533,6 +533,12 @@ TEST_F(ExifObject, VtableAndLateBoundGiveTheSameTexts)
         EXPECT_EQ(Text(early.main, 53), L"50");
         EXPECT_EQ(Text(early.main, 61), L"sRGB");
         EXPECT_EQ(Text(early.main, 81), L"75 mm");
+        // Each get hands out a copy of its own.
+        ScopedVariant again1, again2;
+        ASSERT_EQ(exif->get_MainExifInfo(&again1.v), S_OK);
+        ASSERT_EQ(exif->get_MainExifInfo(&again2.v), S_OK);
+        EXPECT_NE(again1.v.parray, again2.v.parray);
+        EXPECT_EQ(ArrayTexts(again1.v), ArrayTexts(again2.v));
         // A Canon make without a maker note: the arrays hold IFD1.
         ASSERT_TRUE(early.hasMaker);
         EXPECT_GT(early.makerBound, 0);

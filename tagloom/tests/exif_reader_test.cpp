@@ -324,3 +324,56 @@ TEST(ExifDirectories, OutOfLineValueOutsideTheSegmentAbandonsTheDirectory)
 }
 
 } // namespace
+
+namespace {
+
+// Hands out at most 3 bytes per read and moves forward only by reading, as
+// an internet handle does under Wine.
+class TrickleSource : public tagloom::ByteSource {
+public:
+    explicit TrickleSource(const Bytes& bytes) : bytes_(bytes) {}
+    size_t read(void* buffer, size_t sizeBytes) override
+    {
+        const size_t n = std::min({sizeBytes, size_t{3}, bytes_.size() - pos_});
+        std::copy_n(bytes_.begin() + pos_, n, static_cast<uint8_t*>(buffer));
+        pos_ += n;
+        ++reads;
+        return n;
+    }
+    size_t position() const { return pos_; }
+    int reads = 0;
+
+private:
+    const Bytes& bytes_;
+    size_t pos_ = 0;
+};
+
+TEST(ExifSource, TrickledReadsWithoutSeekingGiveTheSameTexts)
+{
+    ExifBuilder b(false);
+    b.add(ExifBuilder::IFD0, b.w.ascii(0x010F, "NIKON"));
+    b.add(ExifBuilder::EXIF, b.w.rationals(0x829A, {{1, 3200}}));
+    b.withIfd1();
+    b.add(ExifBuilder::IFD1, b.w.shorts(0x0103, {6}));
+    const Writer w = b.w;
+    b.makerNote([w](uint32_t at) { return w.directory({w.shorts(2, {0, 200})}, at); });
+    // Other segments first, and image data after the EXIF that must not be read.
+    Bytes file = JpegWithExif(b.tiff(), Concat({Jfif(), Segment(0xE2, std::string(5000, 'p'))}));
+    const size_t exifEnd = file.size() - 2;
+    file.insert(file.end() - 2, 100000, 0x55);
+
+    ExifData fromMemory, trickled;
+    const int status = Read(file, fromMemory);
+    TrickleSource source(file);
+    tagloom::BuiltinStrings strings;
+    EXPECT_EQ(tagloom::ReadExif(source, strings, trickled), status);
+    EXPECT_EQ(status, 111);
+    EXPECT_EQ(trickled.mainValues, fromMemory.mainValues);
+    EXPECT_EQ(trickled.makerNames, fromMemory.makerNames);
+    EXPECT_EQ(trickled.makerValues, fromMemory.makerValues);
+    EXPECT_EQ(Slot(trickled, kSlotExposureTime), "1/3200");
+    // Read only up to the end of the EXIF segment.
+    EXPECT_EQ(source.position(), exifEnd);
+}
+
+} // namespace
