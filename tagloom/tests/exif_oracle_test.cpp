@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,11 +76,11 @@ bool Near(double a, double b, double relative)
     return std::fabs(a - b) <= relative * std::max(1.0, std::fabs(b));
 }
 
-enum class Kind { Text, Number, Exposure, ShutterApex, ApertureApex, Lookup, Version, Components, Flash, ColorSpace, Millimetres, FileSource };
+enum class Kind { Text, Number, List, ReversedPair, Exposure, ShutterApex, ApertureApex, Lookup, Version, Components, Flash, ColorSpace, Millimetres, FileSource };
 
 struct Row {
     int slot;
-    const char* exiftool; // group:name
+    const char* exiftool; // group:name, or nullptr where only exiv2 prints the raw value
     const char* exiv2;    // group tag
     Kind kind;
     unsigned base = 0;
@@ -95,16 +96,24 @@ const Row kRows[] = {
     {15, "IFD0:YResolution", "Image 0x011b", Kind::Number},
     {17, "IFD0:ResolutionUnit", "Image 0x0128", Kind::Lookup, 205, 3},
     {19, "IFD0:Software", "Image 0x0131", Kind::Text},
+    {20, "IFD0:ModifyDate", "Image 0x0132", Kind::Text},
+    {22, "IFD0:WhitePoint", "Image 0x013e", Kind::List},
+    {26, "IFD0:YCbCrCoefficients", "Image 0x0211", Kind::List},
+    {27, "IFD0:YCbCrSubSampling", "Image 0x0212", Kind::ReversedPair},
+    {31, nullptr, "Image 0x8769", Kind::Number},
     {21, "IFD0:Artist", "Image 0x013b", Kind::Text},
     {28, "IFD0:YCbCrPositioning", "Image 0x0213", Kind::Number},
     {30, "IFD0:Copyright", "Image 0x8298", Kind::Text},
     {33, "ExifIFD:ExposureTime", "Photo 0x829a", Kind::Exposure},
     {34, "ExifIFD:FNumber", "Photo 0x829d", Kind::Number},
     {35, "ExifIFD:ExposureProgram", "Photo 0x8822", Kind::Lookup, 120, 8},
+    {36, "ExifIFD:SpectralSensitivity", "Photo 0x8824", Kind::Text},
     {37, "ExifIFD:ISO", "Photo 0x8827", Kind::Number},
     {39, "ExifIFD:ExifVersion", "Photo 0x9000", Kind::Version},
     {40, "ExifIFD:DateTimeOriginal", "Photo 0x9003", Kind::Text},
+    {41, "ExifIFD:CreateDate", "Photo 0x9004", Kind::Text},
     {42, "ExifIFD:ComponentsConfiguration", "Photo 0x9101", Kind::Components},
+    {43, "ExifIFD:CompressedBitsPerPixel", "Photo 0x9102", Kind::Number},
     {44, "ExifIFD:ShutterSpeedValue", "Photo 0x9201", Kind::ShutterApex},
     {45, "ExifIFD:ApertureValue", "Photo 0x9202", Kind::ApertureApex},
     {46, "ExifIFD:BrightnessValue", "Photo 0x9203", Kind::Number},
@@ -115,13 +124,20 @@ const Row kRows[] = {
     {51, "ExifIFD:LightSource", "Photo 0x9208", Kind::Lookup, 140, 24},
     {52, "ExifIFD:Flash", "Photo 0x9209", Kind::Flash},
     {53, "ExifIFD:FocalLength", "Photo 0x920a", Kind::Number},
+    {54, "ExifIFD:SubjectArea", "Photo 0x9214", Kind::List},
+    {57, "ExifIFD:SubSecTime", "Photo 0x9290", Kind::Text},
     {58, "ExifIFD:SubSecTimeOriginal", "Photo 0x9291", Kind::Text},
+    {59, "ExifIFD:SubSecTimeDigitized", "Photo 0x9292", Kind::Text},
     {60, "ExifIFD:FlashpixVersion", "Photo 0xa000", Kind::Version},
     {61, "ExifIFD:ColorSpace", "Photo 0xa001", Kind::ColorSpace},
     {62, "ExifIFD:ExifImageWidth", "Photo 0xa002", Kind::Number},
     {63, "ExifIFD:ExifImageHeight", "Photo 0xa003", Kind::Number},
+    {64, "ExifIFD:RelatedSoundFile", "Photo 0xa004", Kind::Text},
+    {66, "ExifIFD:FlashEnergy", "Photo 0xa20b", Kind::Number},
     {68, "ExifIFD:FocalPlaneXResolution", "Photo 0xa20e", Kind::Number},
+    {69, "ExifIFD:FocalPlaneYResolution", "Photo 0xa20f", Kind::Number},
     {70, "ExifIFD:FocalPlaneResolutionUnit", "Photo 0xa210", Kind::Lookup, 205, 3},
+    {71, "ExifIFD:SubjectLocation", "Photo 0xa214", Kind::ReversedPair},
     {72, "ExifIFD:ExposureIndex", "Photo 0xa215", Kind::Number},
     {73, "ExifIFD:SensingMethod", "Photo 0xa217", Kind::Lookup, 250, 8},
     {74, "ExifIFD:FileSource", "Photo 0xa300", Kind::FileSource},
@@ -160,6 +176,29 @@ std::string BytesAsText(const std::string& numbers)
     return text;
 }
 
+// Numbers of a list: ours joined by ",", the oracles' by blanks.
+std::vector<double> Numbers(const std::string& text, char separator)
+{
+    std::vector<double> numbers;
+    std::istringstream in(text);
+    for (std::string item; std::getline(in, item, separator);) {
+        double value = 0;
+        if (!item.empty() && Number(item, value))
+            numbers.push_back(value);
+    }
+    return numbers;
+}
+
+bool SameNumbers(const std::vector<double>& a, const std::vector<double>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!Near(a[i], b[i], 1e-6))
+            return false;
+    return true;
+}
+
 // Whether our text for a row agrees with a raw value as an oracle printed it.
 ::testing::AssertionResult Agrees(const Row& row, const std::string& ours, std::string raw, bool fromExiv2)
 {
@@ -172,6 +211,14 @@ std::string BytesAsText(const std::string& numbers)
         return ours == raw ? ::testing::AssertionSuccess() : fail();
     case Kind::Number:
         return Number(raw, value) && Number(ours, mine) && Near(mine, value, 1e-6) ? ::testing::AssertionSuccess() : fail();
+    case Kind::List:
+        return SameNumbers(Numbers(ours, ','), Numbers(raw, ' ')) ? ::testing::AssertionSuccess() : fail();
+    case Kind::ReversedPair: {
+        // Two SHORTs print the file's second value first.
+        std::vector<double> file = Numbers(raw, ' ');
+        std::reverse(file.begin(), file.end());
+        return file.size() == 2 && SameNumbers(Numbers(ours, ','), file) ? ::testing::AssertionSuccess() : fail();
+    }
     case Kind::Exposure:
         if (!Number(raw, value) || value <= 0)
             return fail();
@@ -247,7 +294,11 @@ const TagSet kTagSets[] = {
      "'-ImageDescription=A gray card' -YCbCrPositioning#=1 '-ComponentsConfiguration#=1 2 3 0' -FlashpixVersion=0100 "
      "-ExifImageWidth=64 -ExifImageHeight=48 -DigitalZoomRatio=1.5 -SubjectDistance=3.5 -BrightnessValue=5.5 "
      "-ExposureIndex=400 -FocalPlaneXResolution=3000 -FocalPlaneResolutionUnit#=3 -SubSecTimeOriginal=42 "
-     "-ImageUniqueID=0123456789abcdef"},
+     "-ImageUniqueID=0123456789abcdef '-ModifyDate=2024:02:03 04:05:06' '-WhitePoint=0.3127 0.329' "
+     "'-YCbCrCoefficients=0.299 0.587 0.114' '-YCbCrSubSampling#=2 1' -SpectralSensitivity=narrow "
+     "'-CreateDate=2024:01:02 03:04:06' -CompressedBitsPerPixel=3 '-SubjectArea#=10 20 30 40' -SubSecTime=1 "
+     "-SubSecTimeDigitized=003 -RelatedSoundFile=SND00001.WAV -FlashEnergy=12.5 -FocalPlaneYResolution=2000 "
+     "'-SubjectLocation#=32 24'"},
     {"night",
      "-Make=NIKON '-Model=E5000' -ExposureTime=2 -FNumber=5.6 -ISO=100 -ExifIFD:Flash#=16 -FocalLength=18 "
      "-FocalLengthIn35mmFormat=27 -ExposureProgram#=3 -MeteringMode#=2 -LightSource#=10 -ColorSpace#=65535 "
@@ -285,16 +336,19 @@ TEST_P(ExifOracle, MainTextsAgreeWithExiftoolAndExiv2)
 
     int compared = 0;
     for (const Row& row : kRows) {
-        SCOPED_TRACE(std::string(set.label) + (motorola ? " MM " : " II ") + row.exiftool);
+        SCOPED_TRACE(std::string(set.label) + (motorola ? " MM " : " II ") + row.exiv2);
         const auto& ours = data.mainValues[row.slot - 1];
-        const auto fromExiftool = exiftool.find(row.exiftool);
         const auto fromExiv2 = exiv2.find(row.exiv2);
         // Both oracles see the tag exactly when we do.
-        EXPECT_EQ(ours.has_value(), fromExiftool != exiftool.end());
         EXPECT_EQ(ours.has_value(), fromExiv2 != exiv2.end());
-        if (!ours || fromExiftool == exiftool.end() || fromExiv2 == exiv2.end())
+        if (row.exiftool) {
+            const auto fromExiftool = exiftool.find(row.exiftool);
+            EXPECT_EQ(ours.has_value(), fromExiftool != exiftool.end());
+            if (ours && fromExiftool != exiftool.end())
+                EXPECT_TRUE(Agrees(row, *ours, fromExiftool->second, false)) << "exiftool";
+        }
+        if (!ours || fromExiv2 == exiv2.end())
             continue;
-        EXPECT_TRUE(Agrees(row, *ours, fromExiftool->second, false)) << "exiftool";
         EXPECT_TRUE(Agrees(row, *ours, fromExiv2->second, true)) << "exiv2";
         ++compared;
     }
