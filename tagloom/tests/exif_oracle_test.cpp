@@ -1,5 +1,6 @@
 // Our main texts against the raw values exiftool and exiv2 read from the same
 // files: JPEGs drawn by ImageMagick and tagged by exiftool, in both byte orders.
+#include "exif_builder.h"
 #include "exif_reader.h"
 #include "stdio_source.h"
 
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -355,6 +358,104 @@ TEST_P(ExifOracle, MainTextsAgreeWithExiftoolAndExiv2)
     EXPECT_GT(compared, 8);
     if (std::get<0>(GetParam()) == 0)
         EXPECT_EQ(compared, static_cast<int>(std::size(kRows))); // the first set has every row
+}
+
+// exiv2 -pv rows of one group, in file order: (tag, value).
+std::vector<std::pair<std::string, std::string>> Exiv2Group(const std::string& file, const std::string& group)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::istringstream lines(Run("exiv2 -pv '" + file + "' 2>/dev/null"));
+    const std::regex row(R"(^(0x[0-9a-f]{4})\s+(\S+)\s+\S+\s+\S+\s+\d+\s*(.*)$)");
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, row) && m[2].str() == group)
+            rows.emplace_back(m[1].str(), m[3].str());
+    }
+    return rows;
+}
+
+struct NoteCase {
+    const char* make;
+    const char* model;
+    const char* exiv2Group;
+    std::function<tagloom_test::Bytes(const tagloom_test::Writer& file, uint32_t at)> note;
+};
+
+// exiv2 reads our maker-note fixtures as notes of the same make, with the
+// same entries in the same order; entries we leave undecoded keep exiv2's value.
+TEST(MakerNoteOracle, Exiv2ReadsTheSameEntries)
+{
+    using namespace tagloom_test;
+    using R = std::vector<std::pair<uint32_t, uint32_t>>;
+    const NoteCase cases[] = {
+        {"FUJIFILM", "FinePix", "Fujifilm", [](const Writer&, uint32_t) {
+             const Writer le(true);
+             Bytes note = {'F', 'U', 'J', 'I', 'F', 'I', 'L', 'M'};
+             le.u32(note, 12);
+             Bytes dir = le.directory({le.bytes(0, 7, "0130"), le.ascii(0x1000, "NORMAL "), le.shorts(0x1001, {3}),
+                                       le.shorts(0x1010, {1}), le.shorts(0x1031, {0x0300})}, 12);
+             note.insert(note.end(), dir.begin(), dir.end());
+             return note;
+         }},
+        {"OLYMPUS OPTICAL CO.,LTD", "C3030Z", "Olympus", [](const Writer& w, uint32_t at) {
+             Bytes note = {'O', 'L', 'Y', 'M', 'P', 0, 1, 0};
+             Bytes dir = w.directory({w.longs(0x0200, {0, 1, 2}), w.shorts(0x0201, {2}), w.shorts(0x0202, {1}),
+                                      w.rationals(0x0204, R{{3, 2}}), w.ascii(0x0207, "SX351")}, at + 8);
+             note.insert(note.end(), dir.begin(), dir.end());
+             return note;
+         }},
+        {"NIKON CORPORATION", "NIKON D70", "Nikon3", [](const Writer&, uint32_t) {
+             const Writer mm(false);
+             Bytes note = {'N', 'i', 'k', 'o', 'n', 0, 2, 0x10, 0, 0, 'M', 'M', 0, 0x2A, 0, 0, 0, 8};
+             Bytes dir = mm.directory({mm.bytes(1, 7, "0210"), mm.shorts(2, {0, 400}), mm.ascii(0x95, "NORMAL")}, 8);
+             note.insert(note.end(), dir.begin(), dir.end());
+             return note;
+         }},
+        {"CASIO", "QV-3000EX", "Casio", [](const Writer& w, uint32_t at) {
+             return w.directory({w.shorts(1, {2}), w.shorts(2, {3}), w.shorts(5, {13}), w.shorts(0x17, {3}),
+                                 w.shorts(0x19, {1})}, at);
+         }},
+        {"Canon", "Canon EOS", "Canon", [](const Writer& w, uint32_t at) {
+             return w.directory({w.ascii(0x06, "IMG:EOS JPEG"), w.longs(0x0C, {123456}), w.shorts(0x10, {7})}, at);
+         }},
+    };
+    for (const NoteCase& c : cases) {
+        for (const bool intel : {true, false}) {
+            SCOPED_TRACE(std::string(c.make) + (intel ? " II" : " MM"));
+            ExifBuilder b(intel);
+            b.add(ExifBuilder::IFD0, b.w.ascii(0x010F, c.make));
+            b.add(ExifBuilder::IFD0, b.w.ascii(0x0110, c.model));
+            const Writer w = b.w;
+            auto make = c.note;
+            b.makerNote([w, make](uint32_t at) { return make(w, at); });
+            const Bytes jpeg = JpegWithExif(b.tiff());
+            const std::string file = ::testing::TempDir() + "tagloom_note.jpg";
+            std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
+
+            tagloom::ExifData data;
+            tagloom::MemorySource source(jpeg);
+            ASSERT_EQ(tagloom::ReadExif(source, tagloom::BuiltinStrings(), data), 11);
+            const auto rows = Exiv2Group(file, c.exiv2Group);
+            ASSERT_EQ(static_cast<size_t>(data.makerCount), rows.size());
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const std::string name = data.makerNames[i].value_or("");
+                char tag[8];
+                std::snprintf(tag, sizeof tag, "0x%04x", static_cast<unsigned>(std::strtoul(name.c_str(), nullptr, 16)));
+                if (name.rfind("0x", 0) != 0)
+                    continue; // a decoded entry: its text is ours, not a raw value
+                EXPECT_EQ(tag, rows[i].first);
+                const auto ours = Numbers(data.makerValues[i].value_or(""), ',');
+                const auto theirs = Numbers(rows[i].second, ' ');
+                // Two SHORTs print the file's second value first.
+                if (theirs.empty())
+                    EXPECT_EQ(data.makerValues[i].value_or(""), rows[i].second);
+                else if (ours.size() == 2 && theirs.size() == 2)
+                    EXPECT_TRUE(SameNumbers(ours, {theirs[1], theirs[0]}));
+                else
+                    EXPECT_TRUE(SameNumbers(ours, theirs)) << data.makerValues[i].value_or("") << " / " << rows[i].second;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TagSetsAndByteOrders, ExifOracle,
