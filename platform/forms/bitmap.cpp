@@ -15,7 +15,15 @@ TBitmap::TBitmap() = default;
 
 TBitmap::~TBitmap()
 {
-    DeviceFree();
+    DeviceDestroy();
+}
+
+void TBitmap::SetFillColor(TColor Value)
+{
+    if (Value != FFillColor) {
+        FFillColor = Value;
+        DeviceFillChanged();
+    }
 }
 
 int TBitmap::BitsPerPixel(TPixelFormat Format)

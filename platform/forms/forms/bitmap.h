@@ -96,7 +96,7 @@ public:
     int32_t StrideBytes() const { return FStrideBytes; }
     // The brush colour that fills new pixels when the bitmap grows.
     TColor FillColor() const { return FFillColor; }
-    void SetFillColor(TColor Value) { FFillColor = Value; }
+    void SetFillColor(TColor Value);
 
     // ---- colour table of the indexed formats (at most 2^bits entries)
     const std::vector<RGBQUAD>& ColorTable() const { return FColors; }
@@ -109,7 +109,7 @@ public:
     // ---- device side (Windows only)
     TCanvas* Canvas();
     HBITMAP Handle();
-    bool HandleAllocated() const { return FDevice != nullptr; }
+    bool HandleAllocated() const;
     // Gives back the GDI objects; the pixels stay.
     void ReleaseHandle();
 
@@ -136,8 +136,10 @@ private:
 
     // Device hooks, empty where there is no GDI.
     void DeviceFree();
+    void DeviceDestroy();
     void DeviceFlush() const;
     void DeviceColorsChanged();
+    void DeviceFillChanged();
 
     int32_t FWidth = 0;
     int32_t FHeight = 0;
