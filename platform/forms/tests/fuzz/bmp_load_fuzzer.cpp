@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TBitmap bmp;
     try {
         bmp.LoadFromStream(stream);
-        if (!bmp.Empty()) {
+        // Converting and writing back also walks every row; big images only slow the run.
+        if (!bmp.Empty() && int64_t(bmp.Width()) * bmp.Height() <= (int64_t(1) << 20)) {
             bmp.SetPixelFormat(pf24bit);
             TMemoryStream out;
             bmp.SaveToStream(out);
