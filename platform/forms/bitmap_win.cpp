@@ -18,6 +18,8 @@ public:
     explicit TBitmapCanvas(TBitmap* Owner) : FOwner(Owner)
     {
         Brush()->SetColor(Owner->FillColor());
+        // Drawing on the canvas changes the bitmap.
+        OnChange = [this](TObject*) { FOwner->Changed(FOwner); };
     }
     ~TBitmapCanvas() override { FreeHandle(); }
     const char* ClassName() const override { return "TBitmapCanvas"; }

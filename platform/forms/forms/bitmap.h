@@ -19,9 +19,12 @@
 //     }
 //     bmp.SaveToFile("out.bmp");
 //
-// Rows are padded to 4 bytes (StrideBytes); 1- and 4-bit rows hold the
+// Rows are stored top-down one after another, each padded to 4 bytes:
+// ScanLine(y) is ScanLine(0) + y * StrideBytes(). 1- and 4-bit rows hold the
 // leftmost pixel in the most significant bits; pf15bit is 5-5-5 and pf16bit
-// 5-6-5 in little-endian words; pf32bit is blue, green, red, unused.
+// 5-6-5 in little-endian words; pf32bit is blue, green, red, unused; a new
+// bitmap's pfDevice is kept as 24 bits. A ScanLine pointer is valid until the
+// size, pixel format or handle changes.
 #pragma once
 
 #include "forms/colors.h"
@@ -66,7 +69,11 @@ public:
     bool GetEmpty() const override { return FWidth == 0 || FHeight == 0; }
     int32_t GetHeight() const override { return FHeight; }
     int32_t GetWidth() const override { return FWidth; }
+    // A palette handle made from the colour table of an indexed bitmap and
+    // owned by it (none for other formats, and none without Windows).
     HPALETTE GetPalette() override;
+    // Takes the palette's entries as the colour table and the handle into
+    // the bitmap's ownership.
     void SetPalette(HPALETTE Value) override;
     void SetHeight(int32_t Value) override { SetSize(FWidth, Value); }
     void SetWidth(int32_t Value) override { SetSize(Value, FHeight); }

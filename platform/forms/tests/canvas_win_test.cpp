@@ -72,9 +72,12 @@ struct TestWindow {
 TEST(BitmapCanvas, GdiDrawingAndScanLineSeeTheSamePixels)
 {
     auto bmp = Bitmap24(8, 6);
+    int changes = 0;
+    bmp->OnChange = [&](TObject*) { ++changes; };
     TCanvas* c = bmp->Canvas();
     c->Brush()->SetColor(clRed);
     c->FillRect(Rect(2, 1, 5, 4));
+    EXPECT_GE(changes, 1); // drawing on the canvas changes the bitmap
     for (int32_t y = 0; y < 6; ++y)
         for (int32_t x = 0; x < 8; ++x) {
             const bool inside = x >= 2 && x < 5 && y >= 1 && y < 4;
