@@ -74,7 +74,7 @@ TBitmap::Storage TBitmap::Allocate(int32_t Width, int32_t Height, TPixelFormat F
     if (bytes != 0) {
         s.Bits.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
         if (!s.Bits)
-            throw EOutOfResources("Out of memory for a bitmap of " + std::to_string(Width) + " x " +
+            throw EOutOfMemory("Out of memory for a bitmap of " + std::to_string(Width) + " x " +
                                   std::to_string(Height) + " pixels");
         std::memset(s.Bits.get(), 0, static_cast<size_t>(bytes));
     }

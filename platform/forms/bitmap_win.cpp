@@ -179,7 +179,7 @@ void TBitmap::ReleaseHandle()
     const size_t bytes = static_cast<size_t>(FStrideBytes) * FHeight;
     std::unique_ptr<uint8_t[]> heap(new (std::nothrow) uint8_t[bytes]);
     if (!heap)
-        throw EOutOfResources();
+        throw EOutOfMemory();
     std::memcpy(heap.get(), FBits, bytes);
     FHeapBits = std::move(heap);
     DeviceFree();
