@@ -11,7 +11,10 @@
 
 using namespace bitmap_pixels;
 
-TBitmap::TBitmap() = default;
+TBitmap::TBitmap()
+{
+    DeviceCreate();
+}
 
 TBitmap::~TBitmap()
 {

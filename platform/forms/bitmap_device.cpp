@@ -3,6 +3,7 @@
 
 #include "forms/exceptions.h"
 
+void TBitmap::DeviceCreate() {}
 void TBitmap::DeviceFree() {}
 void TBitmap::DeviceDestroy() {}
 void TBitmap::DeviceFillChanged() {}

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // The canvas of a bitmap: a memory device context with the bitmap's DIB
@@ -95,6 +96,13 @@ std::vector<uint8_t> BitmapInfo(const TBitmap& bmp)
 
 } // namespace
 
+void TBitmap::DeviceCreate()
+{
+    // The record is made now, so that threads sharing a bitmap never race to
+    // make it; the GDI objects in it still come only on demand.
+    FDevice = new TBitmapDevice();
+}
+
 void TBitmap::DeviceFree()
 {
     if (!FDevice)
@@ -152,8 +160,6 @@ void TBitmap::DeviceColorsChanged()
 
 HBITMAP TBitmap::Handle()
 {
-    if (!FDevice)
-        FDevice = new TBitmapDevice();
     if (FDevice->Bitmap || GetEmpty())
         return FDevice->Bitmap;
     const std::vector<uint8_t> info = BitmapInfo(*this);
@@ -187,8 +193,10 @@ void TBitmap::ReleaseHandle()
 
 TCanvas* TBitmap::Canvas()
 {
-    if (!FDevice)
-        FDevice = new TBitmapDevice();
+    // The worker that fills a bitmap and the interface thread that paints it
+    // may both ask for the canvas first, to lock it.
+    static std::mutex creating;
+    std::lock_guard<std::mutex> lock(creating);
     if (!FDevice->Canvas)
         FDevice->Canvas.reset(new TBitmapCanvas(this));
     return FDevice->Canvas.get();
@@ -198,8 +206,6 @@ HPALETTE TBitmap::GetPalette()
 {
     if (BitsPerPixel(FPixelFormat) > 8 || FColors.empty())
         return nullptr;
-    if (!FDevice)
-        FDevice = new TBitmapDevice();
     if (!FDevice->Palette) {
         std::vector<uint8_t> buf(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * FColors.size());
         auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
@@ -232,8 +238,6 @@ void TBitmap::SetPalette(HPALETTE Value)
     for (UINT i = 0; i < count; ++i)
         colors[i] = RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
     SetColorTable(colors);
-    if (!FDevice)
-        FDevice = new TBitmapDevice();
     if (FDevice->Palette)
         DeleteObject(FDevice->Palette);
     FDevice->Palette = Value;

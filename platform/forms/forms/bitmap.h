@@ -142,6 +142,7 @@ private:
     void FillRows(Storage& S, int32_t FromRow, int32_t FromColumn) const;
 
     // Device hooks, empty where there is no GDI.
+    void DeviceCreate();
     void DeviceFree();
     void DeviceDestroy();
     void DeviceFlush() const;
@@ -156,5 +157,5 @@ private:
     std::unique_ptr<uint8_t[]> FHeapBits; // owned; null while the DIB section holds the pixels
     uint8_t* FBits = nullptr;             // FHeapBits or the DIB section's bits
     TColor FFillColor = clWhite;
-    TBitmapDevice* FDevice = nullptr;     // owned; created when Canvas or Handle is asked for
+    TBitmapDevice* FDevice = nullptr;     // owned; made with the bitmap, holds GDI objects only on demand
 };

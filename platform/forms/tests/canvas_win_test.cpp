@@ -325,6 +325,30 @@ TEST(Canvas, LockKeepsOtherThreadsOut)
     c->Unlock();
 }
 
+TEST(Canvas, ThreadsAskingForACanvasAtOnceGetTheSameOne)
+{
+    for (int round = 0; round < 200; ++round) {
+        auto bmp = Bitmap24(4, 4);
+        std::atomic<bool> go{false};
+        TCanvas* seen[2] = {nullptr, nullptr};
+        std::thread a([&] {
+            while (!go)
+                std::this_thread::yield();
+            seen[0] = bmp->Canvas();
+        });
+        std::thread b([&] {
+            while (!go)
+                std::this_thread::yield();
+            seen[1] = bmp->Canvas();
+        });
+        go = true;
+        a.join();
+        b.join();
+        ASSERT_EQ(seen[0], seen[1]);
+        EXPECT_FALSE(bmp->HandleAllocated()); // a canvas object alone holds no GDI objects
+    }
+}
+
 TEST(Canvas, WorkerFillsABitmapWhileTheInterfaceThreadDrawsAnother)
 {
     TestWindow window;
