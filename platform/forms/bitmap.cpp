@@ -87,9 +87,17 @@ TBitmap::Storage TBitmap::Allocate(int32_t Width, int32_t Height, TPixelFormat F
 void TBitmap::FillRows(Storage& S, int32_t FromRow, int32_t FromColumn) const
 {
     const uint32_t rgb = ColorToRGB(FFillColor);
+    const uint8_t* wholeRow = nullptr; // the first row filled across its width, copied to the rest
     for (int32_t y = 0; y < S.Height; ++y) {
         uint8_t* row = S.Bits.get() + static_cast<size_t>(y) * S.StrideBytes;
-        FillRow(row, y < FromRow ? FromColumn : 0, S.Width, S.Format, S.Colors, rgb);
+        if (y < FromRow) {
+            FillRow(row, FromColumn, S.Width, S.Format, S.Colors, rgb);
+        } else if (wholeRow) {
+            std::memcpy(row, wholeRow, static_cast<size_t>(S.StrideBytes));
+        } else {
+            FillRow(row, 0, S.Width, S.Format, S.Colors, rgb);
+            wholeRow = row;
+        }
     }
 }
 

@@ -169,7 +169,7 @@ void TFont::SetColor(TColor Value)
     if (Value != FColor) {
         FColor = Value;
         if (OnChange)
-            OnChange(this); // the colour is no part of the GDI font
+            OnChange(this); // the GDI font does not hold the colour: nothing to remake
     }
 }
 

@@ -354,8 +354,10 @@ TEST(Canvas, WorkerFillsABitmapWhileTheInterfaceThreadDrawsAnother)
     TestWindow window;
     TControlCanvas screen(window.Handle);
     auto shown = Bitmap24(64, 48, clBlue);
-    std::atomic<bool> done{false};
+    std::atomic<bool> drawing{false}, done{false};
     std::thread worker([&] {
+        while (!drawing) // overlap with the drawing for certain
+            std::this_thread::yield();
         TBitmap work;
         work.SetPixelFormat(pf24bit);
         for (int i = 0; i < 300; ++i) {
@@ -367,10 +369,11 @@ TEST(Canvas, WorkerFillsABitmapWhileTheInterfaceThreadDrawsAnother)
         done = true;
     });
     int draws = 0;
-    while (!done) {
+    do {
         screen.Draw(0, 0, shown.get());
         ++draws;
-    }
+        drawing = true;
+    } while (!done);
     worker.join();
     EXPECT_GT(draws, 0);
     EXPECT_EQ(screen.Pixel(1, 1), clBlue);
