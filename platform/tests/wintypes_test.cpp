@@ -14,6 +14,8 @@ TEST(WinTypes, SizesMatchDocumentedLayouts)
     EXPECT_EQ(sizeof(RGBTRIPLE), 3u);
     EXPECT_EQ(sizeof(LONG), 4u);
     EXPECT_EQ(sizeof(COLORREF), 4u);
+    EXPECT_EQ(sizeof(RECT), 16u);
+    EXPECT_EQ(sizeof(POINT), 8u);
 }
 
 TEST(WinTypes, FieldOffsetsMatchDocumentedLayouts)
@@ -25,6 +27,9 @@ TEST(WinTypes, FieldOffsetsMatchDocumentedLayouts)
     EXPECT_EQ(offsetof(BITMAPINFOHEADER, biCompression), 16u);
     EXPECT_EQ(offsetof(BITMAPINFOHEADER, biClrImportant), 36u);
     EXPECT_EQ(offsetof(RGBQUAD, rgbRed), 2u);
+    EXPECT_EQ(offsetof(RECT, top), 4u);
+    EXPECT_EQ(offsetof(RECT, bottom), 12u);
+    EXPECT_EQ(offsetof(POINT, y), 4u);
 }
 
 TEST(WinTypes, ColourMacrosPackRedLowest)
