@@ -61,3 +61,20 @@ convert multi2.png -alpha off -depth 8 rgb:multi2.ico.rgb
 convert multi2.png -alpha extract -depth 8 gray:multi2.ico.alpha
 echo "ico2 multi2.ico" >> "$manifest"
 convert s32.png -alpha set -channel A -fx "j<10?0:1" +channel ICO:imico.ico; add ico imico.ico
+
+# Transforms that ImageMagick computes the same way, as raw RGB of the result.
+convert src.png -resize 40x24! -type TrueColor BMP3:t_src.bmp
+transform() { # name, ImageMagick options...
+    local name="$1"; shift
+    convert t_src.bmp "$@" -depth 8 "rgb:t_$name.rgb"
+    echo "$name $(convert t_src.bmp "$@" -format '%w %h' info:)" >> transforms.txt
+}
+: > transforms.txt
+transform flip -flip
+transform mirror -flop
+transform right -rotate 90
+transform left -rotate -90
+transform half -rotate 180
+transform scale2 -scale 20x12!
+transform scale4 -scale 10x6!
+transform grey -grayscale Rec601Luma

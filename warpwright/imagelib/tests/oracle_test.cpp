@@ -1,7 +1,9 @@
 // BMP and ICO files written by ImageMagick, netpbm and icoutils decode to the
 // pixels of ImageMagick's own decode; the files we write are left in out/ with
 // the pixels they must hold, for check_oracle_files.sh to read back.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -146,6 +148,57 @@ TEST(Oracle, WrittenFilesForReadBack)
     EXPECT_EQ(file[12] | (file[13] << 8), 32); // the directory's bit count
     CRasterImage back((kDir + "/out/alpha.ico").c_str(), RASTER_FORMAT_ICO);
     EXPECT_TRUE(SamePixels(image, back));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Oracle, TransformsAgreeWithImageMagick)
+{
+    std::ifstream list(kDir + "/transforms.txt");
+    ASSERT_TRUE(list.good());
+    std::string name;
+    long w, h;
+    int count = 0;
+    while (list >> name >> w >> h) {
+        SCOPED_TRACE(name);
+        ++count;
+        CRasterImage image((kDir + "/t_src.bmp").c_str(), RASTER_FORMAT_BMP);
+        ASSERT_TRUE(image.IsValid());
+        int tolerance = 0;
+        if (name == "flip")
+            ASSERT_TRUE(image.Flip());
+        else if (name == "mirror")
+            ASSERT_TRUE(image.Mirror());
+        else if (name == "right")
+            ASSERT_TRUE(image.RotateRight());
+        else if (name == "left")
+            ASSERT_TRUE(image.RotateLeft());
+        else if (name == "half")
+            ASSERT_TRUE(image.Rotate180());
+        else if (name == "scale2" || name == "scale4") {
+            // Box averages: ours truncate, ImageMagick rounds.
+            ASSERT_TRUE(image.Resample(w, h, 0));
+            tolerance = 1;
+        } else if (name == "grey") {
+            // Weights 30/59/11 in integers against ImageMagick's exact Rec. 601 luma.
+            ASSERT_TRUE(image.GrayScale());
+            EXPECT_EQ(image.GetBpp(), 8);
+            tolerance = 2;
+        } else
+            FAIL() << "unknown transform";
+        ASSERT_EQ(static_cast<long>(image.GetWidth()), w);
+        ASSERT_EQ(static_cast<long>(image.GetHeight()), h);
+        const std::vector<BYTE> ours = RawRgb(image);
+        const std::vector<BYTE> theirs = ReadAll(kDir + "/t_" + name + ".rgb");
+        ASSERT_EQ(ours.size(), theirs.size());
+        int worst = 0;
+        for (size_t i = 0; i < ours.size(); ++i)
+            worst = std::max(worst, std::abs(int(ours[i]) - int(theirs[i])));
+        EXPECT_LE(worst, tolerance);
+    }
+    EXPECT_EQ(count, 8);
 }
 
 } // namespace
