@@ -177,3 +177,18 @@ bool SaveReplacing(CRasterImage& image, const Char* filename, const Char* mode, 
         RemoveFile(temp.c_str());
     return ok;
 }
+
+// Where an image drawn at (x, y) with size (cx, cy) onto a device lands in a
+// 24-bit bottom-up buffer that holds the device pixels of the rectangle
+// (left, top, width, height); device rows count from the top.
+struct RasterComposeTarget {
+    BYTE* bits;
+    long strideBytes;
+    long left, top, width, height;
+};
+
+// Puts the image's pixels into the buffer: sampled to the drawn size, blended
+// by alpha plane, alphaMax and palette alpha, with the transparent colour left
+// out; with opaque set, every pixel is copied as it is.
+void RasterCompose(const CRasterImage& image, const RasterComposeTarget& target, long x, long y, long cx, long cy,
+                   bool opaque);
