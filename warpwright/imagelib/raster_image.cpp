@@ -257,16 +257,31 @@ void CRasterImage::Clear(BYTE value)
         memset(info.bits, value, header.biSizeImage);
 }
 
+namespace {
+
+// A file's resolution can be anything: held to what the header field can store.
+LONG PelsPerMeter(long dpi)
+{
+    const double ppm = floor(dpi * 39.37007874015748 + 0.5);
+    if (ppm > 2147483647.0)
+        return 2147483647;
+    if (ppm < -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<LONG>(ppm);
+}
+
+} // namespace
+
 void CRasterImage::SetXDPI(long dpi)
 {
     info.xDpi = static_cast<LONG>(dpi);
-    header.biXPelsPerMeter = static_cast<LONG>(floor(dpi * 39.37007874015748 + 0.5));
+    header.biXPelsPerMeter = PelsPerMeter(dpi);
 }
 
 void CRasterImage::SetYDPI(long dpi)
 {
     info.yDpi = static_cast<LONG>(dpi);
-    header.biYPelsPerMeter = static_cast<LONG>(floor(dpi * 39.37007874015748 + 0.5));
+    header.biYPelsPerMeter = PelsPerMeter(dpi);
 }
 
 void CRasterImage::SetLastError(const char* text)

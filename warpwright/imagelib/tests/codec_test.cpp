@@ -316,6 +316,18 @@ TEST(Bmp, EveryTruncationFailsCleanly)
     }
 }
 
+TEST(Bmp, HugeResolutionFromAFile)
+{
+    // Found by fuzzing: 0x13000001 pels per metre is beyond any DPI the header can store again.
+    Bytes head = InfoHeader(1, 1, 24, 0);
+    const BYTE ppm[4] = {0x01, 0x00, 0x00, 0x13};
+    memcpy(&head[24], ppm, 4);
+    memcpy(&head[28], ppm, 4);
+    CRasterImage image;
+    ASSERT_TRUE(DecodeBytes(image, WithFileHeader(head, {1, 2, 3, 0}))) << image.GetLastError();
+    EXPECT_EQ(image.GetXDPI(), 8096684); // floor(318767105 x 0.0254 + 0.5)
+}
+
 TEST(Bmp, CancelledBeforeStart)
 {
     CRasterImage image;
