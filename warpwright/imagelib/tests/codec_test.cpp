@@ -356,6 +356,31 @@ TEST(Bmp, WrittenHeader)
 
 // ---- dispatch ----
 
+TEST(Dispatch, EncodingLeavesTheImageAsItWas)
+{
+    for (DWORD type : {RASTER_FORMAT_BMP, RASTER_FORMAT_ICO}) {
+        for (long bpp : {1L, 8L, 24L}) {
+            SCOPED_TRACE(testing::Message() << type << " " << bpp);
+            CRasterImage image(9, 5, bpp, 0);
+            FillPattern(image);
+            image.SetTransIndex(1);
+            image.AlphaCreate();
+            image.AlphaSet(3, 3, 0);
+            image.SetXDPI(150);
+            const std::vector<BYTE> before(static_cast<BYTE*>(image.GetDIB()),
+                                           static_cast<BYTE*>(image.GetDIB()) + image.GetSize());
+            BYTE* buffer = nullptr;
+            long size = 0;
+            ASSERT_TRUE(image.Encode(buffer, size, type)) << image.GetLastError();
+            free(buffer);
+            EXPECT_EQ(memcmp(before.data(), image.GetDIB(), before.size()), 0);
+            EXPECT_EQ(image.GetTransIndex(), 1);
+            EXPECT_EQ(image.AlphaGet(3, 3), 0);
+            EXPECT_TRUE(image.HasAlpha());
+        }
+    }
+}
+
 TEST(Dispatch, UnsupportedIdentifiers)
 {
     CRasterImage image(2, 2, 24, 0);

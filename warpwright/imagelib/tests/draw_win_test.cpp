@@ -310,4 +310,17 @@ TEST(Exchange, WideFileNames)
     EXPECT_STREQ(back.GetLastError(), "Can't open file");
 }
 
+TEST(Exchange, ModuleResource)
+{
+    HRSRC resource = FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(10)); // RT_RCDATA
+    ASSERT_NE(resource, nullptr);
+    CRasterImage image;
+    ASSERT_TRUE(image.LoadResource(resource, RASTER_FORMAT_BMP)) << image.GetLastError();
+    EXPECT_EQ(image.GetWidth(), 2u);
+    EXPECT_EQ(image.GetPixelColor(0, 0).rgbRed, 255);
+    EXPECT_EQ(image.GetPixelColor(1, 0).rgbBlue, 255);
+    EXPECT_FALSE(image.LoadResource(nullptr, RASTER_FORMAT_BMP));
+    EXPECT_STREQ(image.GetLastError(), "Unable to load resource!");
+}
+
 } // namespace
