@@ -155,6 +155,42 @@ TEST(Bmp, SixteenBitFields)
     }
 }
 
+TEST(Bmp, SixteenBitRowsConvertInPlace)
+{
+    // 3 x 2 at 5-5-5: the 24-bit rows grow over the 16-bit ones they are made from.
+    Bytes pixels;
+    const unsigned values[2][3] = {{0x0001, 0x0020, 0x0400}, {0x7FFF, 0x1234, 0x4210}};
+    for (const auto& row : values) {
+        for (unsigned v : row)
+            Put16(pixels, v);
+        Put16(pixels, 0); // pad to 8 bytes
+    }
+    CRasterImage image;
+    ASSERT_TRUE(DecodeBytes(image, WithFileHeader(InfoHeader(3, 2, 16, 0), pixels))) << image.GetLastError();
+    for (long y = 0; y < 2; ++y) {
+        for (long x = 0; x < 3; ++x) {
+            const unsigned v = values[y][x];
+            const RGBQUAD q = image.GetPixelColor(x, y);
+            EXPECT_EQ(q.rgbRed, ((v >> 10) & 31) << 3) << x << "," << y;
+            EXPECT_EQ(q.rgbGreen, ((v >> 5) & 31) << 3) << x << "," << y;
+            EXPECT_EQ(q.rgbBlue, (v & 31) << 3) << x << "," << y;
+        }
+    }
+}
+
+TEST(Bmp, ThirtyTwoBitFieldsFollowTheirMasks)
+{
+    // Red in the low byte, blue in the third: the masks say where each channel is.
+    Bytes head = InfoHeader(1, 1, 32, 3);
+    Put32(head, 0x000000FF);
+    Put32(head, 0x0000FF00);
+    Put32(head, 0x00FF0000);
+    CRasterImage image;
+    ASSERT_TRUE(DecodeBytes(image, WithFileHeader(head, {10, 20, 30, 40}))) << image.GetLastError();
+    EXPECT_EQ(image.GetPixelColor(0, 0).rgbRed, 10);
+    EXPECT_EQ(image.GetPixelColor(0, 0).rgbBlue, 30);
+}
+
 TEST(Bmp, ThirtyTwoBits)
 {
     // Blue, green, red, and a fourth byte that is dropped.
