@@ -101,20 +101,28 @@ static bool TurnInto(CRasterImage& self, CRasterImage& tmp, DWORD newWidth, DWOR
     const WORD bpp = self.GetBpp();
     const BYTE* src = self.GetBits();
     const DWORD srcStride = self.GetEffWidth();
-    for (long y = 0; y < nh; ++y) {
-        BYTE* row = tmp.GetBits() + static_cast<size_t>(y) * tmp.GetEffWidth();
-        for (long x = 0; x < nw; ++x) {
-            long sx, sy;
-            map(x, y, sx, sy);
-            if (bpp == 24) {
-                const BYTE* s = src + static_cast<size_t>(sy) * srcStride + sx * 3;
-                row[x * 3] = s[0];
-                row[x * 3 + 1] = s[1];
-                row[x * 3 + 2] = s[2];
-            } else if (bpp == 8) {
-                row[x] = src[static_cast<size_t>(sy) * srcStride + sx];
-            } else {
-                tmp.SetPixelIndex(x, y, self.GetPixelIndex(sx, sy));
+    // In tiles, so that the column-wise side of the turn stays in the cache.
+    const long kTile = 32;
+    for (long ty = 0; ty < nh; ty += kTile) {
+        for (long tx = 0; tx < nw; tx += kTile) {
+            const long yEnd = std::min(ty + kTile, nh);
+            const long xEnd = std::min(tx + kTile, nw);
+            for (long y = ty; y < yEnd; ++y) {
+                BYTE* row = tmp.GetBits() + static_cast<size_t>(y) * tmp.GetEffWidth();
+                for (long x = tx; x < xEnd; ++x) {
+                    long sx, sy;
+                    map(x, y, sx, sy);
+                    if (bpp == 24) {
+                        const BYTE* s = src + static_cast<size_t>(sy) * srcStride + sx * 3;
+                        row[x * 3] = s[0];
+                        row[x * 3 + 1] = s[1];
+                        row[x * 3 + 2] = s[2];
+                    } else if (bpp == 8) {
+                        row[x] = src[static_cast<size_t>(sy) * srcStride + sx];
+                    } else {
+                        tmp.SetPixelIndex(x, y, self.GetPixelIndex(sx, sy));
+                    }
+                }
             }
         }
     }
