@@ -38,6 +38,28 @@ convert src16.png -type Palette BMP2:bmp4os2.bmp;                         add bm
 convert src.png -type TrueColor BMP2:bmp24os2.bmp;                        add bmp bmp24os2.bmp
 convert src.png -alpha set -channel A -evaluate set 50% +channel BMP:bmp32v5.bmp; add bmp bmp32v5.bmp
 convert src.png -alpha set -define bmp3:alpha=true BMP3:bmp32.bmp;        add bmp bmp32.bmp
+# Run-length files made byte by byte (ImageMagick writes no 4-bit ones): runs
+# that start on an odd pixel, odd deltas, odd literals with their pad byte.
+python3 - <<'PY'
+import struct
+def bmp(name, width, height, bits, rle):
+    colours = 1 << bits
+    palette = b"".join(bytes([i * 255 // (colours - 1)] * 3 + [0]) for i in range(colours))
+    rle = bytes(rle + [0, 0])  # ImageMagick wants a little data after the end code
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 2 if bits == 4 else 1, len(rle),
+                       2835, 2835, colours, 0)
+    head = info + palette
+    data = b"BM" + struct.pack("<IHHI", 14 + len(head) + len(rle), 0, 0, 14 + len(head)) + head + rle
+    open(name, "wb").write(data)
+bmp("rle4_hand.bmp", 8, 3, 4, [1, 0x30, 3, 0x45, 0, 3, 0x12, 0x30, 0, 0,
+                               0, 2, 3, 0, 2, 0x90, 0, 0,
+                               0, 4, 0xAB, 0xCD, 4, 0xEF, 0, 1])
+bmp("rle8_hand.bmp", 8, 3, 8, [2, 5, 0, 3, 70, 80, 90, 0, 0, 2, 1, 1, 3, 60, 0, 0,
+                               0, 4, 10, 20, 30, 40, 0, 1])
+PY
+add bmp rle4_hand.bmp
+add bmp rle8_hand.bmp
+
 # netpbm writes files of its own: palettes of exactly the colours used.
 convert src16.png ppm:- | ppmtobmp -windows -bpp 4 > pnm4.bmp 2>/dev/null; add bmp pnm4.bmp
 convert src200.png ppm:- | ppmtobmp -os2 -bpp 8 > pnm8os2.bmp 2>/dev/null; add bmp pnm8os2.bmp
