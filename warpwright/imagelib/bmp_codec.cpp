@@ -140,7 +140,7 @@ bool BmpCodec::Decode(CByteStream* file)
         return Fail(kNoMemory);
     SetXDPI(DpiFromPelsPerMeter(bmi.biXPelsPerMeter));
     SetYDPI(DpiFromPelsPerMeter(bmi.biYPelsPerMeter));
-    if (info.escape)
+    if (EscapeRequested())
         return Fail(kCancelled);
 
     // Bit-field masks follow a 40-byte header, before the palette.
@@ -167,7 +167,7 @@ bool BmpCodec::Decode(CByteStream* file)
             pal[i].rgbRed = raw[i * entryBytes + 2];
             pal[i].rgbReserved = oldHeader_ ? 0 : raw[i * entryBytes + 3];
         }
-        if (info.escape)
+        if (EscapeRequested())
             return Fail(kCancelled);
     } else if (bmi.biClrUsed != 0 && offBits == 0) {
         // A bare header above 8 bits may still carry a colour table: skip it.
@@ -274,7 +274,7 @@ bool BmpCodec::ReadRle(CByteStream* file, bool fourBit)
         case 0: // end of line
             x = 0;
             ++y;
-            if (info.escape)
+            if (EscapeRequested())
                 return Fail(kCancelled);
             break;
         case 1: // end of bitmap

@@ -264,6 +264,9 @@ protected:
     // image; src may be the image's own pixel buffer.
     void Bitfield2RGB(BYTE* src, DWORD redmask, DWORD greenmask, DWORD bluemask, BYTE bpp);
     void SetLastError(const char* text);
+    // The cancel flag may be set by another thread while a loop runs: read it
+    // from memory each time.
+    bool EscapeRequested() const { return *static_cast<const volatile LONG*>(&info.escape) != 0; }
     BYTE* RowOf(long y) const { return info.bits + static_cast<size_t>(y) * info.effWidth; }
     // Drops the borrowed pointers of a ghost so that it can own buffers.
     void DetachGhost();

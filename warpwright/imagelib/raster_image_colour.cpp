@@ -173,7 +173,7 @@ bool CRasterImage::DecreaseBpp(DWORD bpp, bool errordiffusion, RGBQUAD* palette)
     const long h = header.biHeight;
     if (!errordiffusion) {
         for (long y = 0; y < h; ++y) {
-            if (info.escape)
+            if (EscapeRequested())
                 break;
             info.progress = y * 100 / h;
             for (long x = 0; x < w; ++x)
@@ -198,7 +198,7 @@ bool CRasterImage::DecreaseBpp(DWORD bpp, bool errordiffusion, RGBQUAD* palette)
     auto spread = [](std::vector<int>& row, long x, int k, int e) { row[x * 3 + k] = ClampChannel(row[x * 3 + k] + e); };
     load(cur, 0);
     for (long y = 0; y < h; ++y) {
-        if (info.escape)
+        if (EscapeRequested())
             break;
         info.progress = y * 100 / h;
         const bool hasNext = y + 1 < h;
@@ -250,7 +250,7 @@ bool CRasterImage::IncreaseBpp(DWORD bpp)
     const long w = header.biWidth;
     const long h = header.biHeight;
     for (long y = 0; y < h; ++y) {
-        if (info.escape)
+        if (EscapeRequested())
             break;
         for (long x = 0; x < w; ++x)
             tmp.SetPixelColor(x, y, GetPixelColor(x, y));
@@ -281,7 +281,7 @@ bool CRasterImage::Dither(long method)
     if (method == 1) {
         static const int kBayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
         for (long y = 0; y < h; ++y) {
-            if (info.escape)
+            if (EscapeRequested())
                 break;
             info.progress = y * 100 / h;
             const BYTE* g = grey.RowOf(y);
@@ -294,7 +294,7 @@ bool CRasterImage::Dither(long method)
     } else {
         // Floyd-Steinberg over the grey levels, each kept within 0..255.
         for (long y = 0; y < h; ++y) {
-            if (info.escape)
+            if (EscapeRequested())
                 break;
             info.progress = y * 100 / h;
             BYTE* g = grey.RowOf(y);

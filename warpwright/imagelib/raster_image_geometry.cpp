@@ -223,7 +223,7 @@ bool CRasterImage::Rotate(float angle, CRasterImage* dest)
         const long row = y - miny;
         if (row < nh)
             info.progress = row * 100 / nh;
-        if (info.escape)
+        if (EscapeRequested())
             break;
         for (long x = minx; x <= maxx; ++x) {
             // Pixel centres are sampled: the corner form (x c + y s - 0.5,

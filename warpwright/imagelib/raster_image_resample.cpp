@@ -109,7 +109,7 @@ bool CRasterImage::Resample(long newx, long newy, int mode)
     if (mode != 0) {
         for (long i = 0; i < newy; ++i) {
             tmp.info.progress = info.progress = i * 100 / newy;
-            if (info.escape)
+            if (EscapeRequested())
                 break;
             const long sy = std::min(static_cast<long>(i * ys), height - 1);
             if (rgb) {
@@ -131,7 +131,7 @@ bool CRasterImage::Resample(long newx, long newy, int mode)
     } else {
         for (long i = 0; i < newy; ++i) {
             tmp.info.progress = info.progress = i * 100 / newy;
-            if (info.escape)
+            if (EscapeRequested())
                 break;
             const float fy = i * ys;
             const long iy = std::min(static_cast<long>(fy), height - 1);
