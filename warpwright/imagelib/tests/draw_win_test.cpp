@@ -140,6 +140,32 @@ TEST(Draw, ClipRectangleAndTheDevicesClippingAfterwards)
     EXPECT_EQ(canvas.At(3, 3), RGB(200, 200, 200));
 }
 
+TEST(Draw, ComplexClipRegionComesBackWhole)
+{
+    // Two separate rectangles, as a partly covered window has: after a draw
+    // with a clip rectangle the region is the same two rectangles, not their box.
+    CRasterImage image(8, 8, 24, 0);
+    image.Clear(90);
+    image.AlphaCreate();
+    image.AlphaSet(255); // the blending path
+    Canvas canvas(8, 8, RGB(0, 0, 0));
+    HRGN two = CreateRectRgn(0, 0, 3, 8);
+    HRGN right = CreateRectRgn(5, 0, 8, 8);
+    CombineRgn(two, two, right, RGN_OR);
+    SelectClipRgn(canvas.dc(), two);
+    RECT clip = {0, 0, 8, 4};
+    EXPECT_EQ(image.Draw(canvas.dc(), 0, 0, -1, -1, &clip), 1);
+    EXPECT_EQ(canvas.At(1, 1), RGB(90, 90, 90));
+    EXPECT_EQ(canvas.At(4, 1), RGB(0, 0, 0)); // between the two rectangles
+    EXPECT_EQ(canvas.At(6, 5), RGB(0, 0, 0)); // outside the clip rectangle
+    HRGN after = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(GetClipRgn(canvas.dc(), after), 1);
+    EXPECT_TRUE(EqualRgn(after, two));
+    DeleteObject(after);
+    DeleteObject(right);
+    DeleteObject(two);
+}
+
 TEST(Draw, ScaledWithAlphaAndNothingVisible)
 {
     CRasterImage image(2, 1, 24, 0);
