@@ -166,6 +166,29 @@ TEST(Draw, ComplexClipRegionComesBackWhole)
     DeleteObject(two);
 }
 
+TEST(Draw, ViewportOriginOfAScrolledView)
+{
+    // Logical coordinates throughout: with the origin moved, both paths land
+    // at the same device pixels.
+    for (bool blend : {false, true}) {
+        SCOPED_TRACE(blend);
+        CRasterImage image(2, 2, 24, 0);
+        image.Clear(150);
+        if (blend) {
+            image.AlphaCreate();
+            image.AlphaSet(255);
+        }
+        Canvas canvas(6, 6, RGB(0, 0, 0));
+        SetViewportOrgEx(canvas.dc(), 2, 1, nullptr);
+        RECT clip = {0, 0, 1, 2};
+        EXPECT_EQ(image.Draw(canvas.dc(), 0, 0, -1, -1, &clip), 1);
+        EXPECT_EQ(canvas.At(2, 1), RGB(150, 150, 150));
+        EXPECT_EQ(canvas.At(2, 2), RGB(150, 150, 150));
+        EXPECT_EQ(canvas.At(3, 1), RGB(0, 0, 0)); // cut by the clip rectangle
+        EXPECT_EQ(canvas.At(0, 0), RGB(0, 0, 0));
+    }
+}
+
 TEST(Draw, ScaledWithAlphaAndNothingVisible)
 {
     CRasterImage image(2, 1, 24, 0);
