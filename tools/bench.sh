@@ -21,3 +21,6 @@ bash bench/morph_vs_imagemagick.sh "$runner" "$build/bench/morph_bench.exe"
 
 echo "== Tagloom: EXIF of 500 JPEG files through the COM object, against exiftool and exiv2"
 bash bench/tagloom_vs_exiftool.sh "$runner" "$build/bench/tagloom_bench.exe" "$build/tagloom/com/Tagloom.dll"
+
+echo "== imagelib: BMP, resample and rotate of 12 megapixels, against ImageMagick"
+bash bench/imagelib_vs_imagemagick.sh "$runner" "$build/bench/imagelib_bench.exe"
