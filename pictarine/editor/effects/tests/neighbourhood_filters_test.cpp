@@ -208,9 +208,10 @@ TEST(RankFilter, MatchesSortingEachWindow)
                             ASSERT_EQ(Channel(PixelAt(*bmp, x, y), c),
                                       RankByDefinition(*input, x, y, window.W, window.H, mode, c, false))
                                 << x << "," << y << " channel " << c;
-                            if (full)
+                            if (full) {
                                 ASSERT_EQ(Channel(PixelAt(*bmp, x, y), c),
                                           RankByDefinition(*input, x, y, window.W, window.H, mode, c, true));
+                            }
                         }
                     }
             }
