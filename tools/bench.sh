@@ -24,3 +24,6 @@ bash bench/tagloom_vs_exiftool.sh "$runner" "$build/bench/tagloom_bench.exe" "$b
 
 echo "== imagelib: BMP, resample and rotate of 12 megapixels, against ImageMagick"
 bash bench/imagelib_vs_imagemagick.sh "$runner" "$build/bench/imagelib_bench.exe"
+
+echo "== effects: each routine on 12 MP, against ImageMagick on one core"
+bash bench/effects_vs_imagemagick.sh "$runner" "$build/bench/effects_bench.exe"

@@ -25,34 +25,60 @@ struct AxisSample {
     float FirstWeight, SecondWeight;
 };
 
-// Trunc, weights and wrap along one axis of Count pixels. Computed with the
-// integer part as a double, which is exact for every float, so that points
-// far outside the image (near the fisheye's turning radius) wrap like any
-// other instead of overflowing a 32-bit integer.
+// Trunc, weights and wrap along one axis of Count pixels. Points far
+// outside the image (near the fisheye's turning radius they reach any float)
+// take the integer part as a double, exact for every float, so they wrap
+// like any other instead of overflowing a 32-bit integer.
 AxisSample Axis(float S, int32_t Count)
 {
+    constexpr float kIntegerRange = 1073741824.0f; // 2^30
     AxisSample a;
-    const double whole = std::trunc(static_cast<double>(S));
     int64_t first;
     if (S >= 0) {
+        double whole;
+        if (S < kIntegerRange) {
+            const int32_t i = static_cast<int32_t>(S);
+            whole = i;
+            first = i < Count ? i : i % Count;
+        } else {
+            whole = std::trunc(static_cast<double>(S));
+            first = static_cast<int64_t>(std::fmod(whole, Count));
+        }
         const float fraction = static_cast<float>(S - whole);
         a.FirstWeight = static_cast<float>(1.0 - fraction);
         a.SecondWeight = fraction;
-        first = static_cast<int64_t>(std::fmod(whole, Count)); // unchanged inside the image
     } else {
-        const float g = static_cast<float>(whole - S);
-        a.FirstWeight = g;
-        a.SecondWeight = static_cast<float>(1.0 - g);
         // (Count - 1) - (-whole mod Count): with Trunc this is the column
         // left of the point. Points between -1 and 0 (whole = 0) take the
         // same rule, which gives columns Count - 1 and 0; wrapping them only
         // when the integer part is below 0 would sample columns 0 and 1 and
         // leave a seam of wrong pixels along the wrap.
-        first = (Count - 1) - static_cast<int64_t>(std::fmod(-whole, Count));
+        double whole;
+        if (S > -kIntegerRange) {
+            const int32_t i = static_cast<int32_t>(S);
+            whole = i;
+            first = (Count - 1) - (-i < Count ? -i : -i % Count);
+        } else {
+            whole = std::trunc(static_cast<double>(S));
+            first = (Count - 1) - static_cast<int64_t>(std::fmod(-whole, Count));
+        }
+        const float g = static_cast<float>(whole - S);
+        a.FirstWeight = g;
+        a.SecondWeight = static_cast<float>(1.0 - g);
     }
     a.First = static_cast<int32_t>(first);
     a.Second = a.First + 1 == Count ? 0 : a.First + 1;
     return a;
+}
+
+// Round to the nearest integer, ties to even, for 0 <= Value < 2^31.
+int32_t RoundHalfEven(double Value)
+{
+    int32_t i = static_cast<int32_t>(Value);
+    const double fraction = Value - i;
+    if (fraction > 0.5 || (fraction == 0.5 && (i & 1)))
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -72,7 +98,7 @@ bool SampleWrapped(const std::vector<const uint8_t*>& Rows, int32_t Width, float
                            p10[c] * double(col.SecondWeight) * row.FirstWeight +
                            p01[c] * double(col.FirstWeight) * row.SecondWeight +
                            p11[c] * double(col.SecondWeight) * row.SecondWeight;
-        Out[c] = ClampByte(static_cast<int32_t>(std::nearbyint(sum))); // ties to even
+        Out[c] = ClampByte(RoundHalfEven(sum));
     }
     return true;
 }
@@ -183,8 +209,10 @@ void ApplyTwist(const TBitmap& Source, TBitmap& Dest, int32_t Level, const TFilt
                 theta = static_cast<float>(theta + kPi);
         }
         const float phi = static_cast<float>(theta - r / level + kHalfPi);
-        sx = static_cast<float>(cx + r * effects_detail::WarpCos(phi));
-        sy = static_cast<float>(cy + r * effects_detail::WarpSin(phi));
+        double sin, cos;
+        effects_detail::WarpSinCos(phi, sin, cos);
+        sx = static_cast<float>(cx + r * cos);
+        sy = static_cast<float>(cy + r * sin);
         return true;
     });
 }

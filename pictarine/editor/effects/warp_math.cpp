@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 // The results must not depend on the x87 unit's extra precision.
 static_assert(FLT_EVAL_METHOD == 0, "build with SSE floating point (-msse2 -mfpmath=sse on i686)");
@@ -42,12 +43,16 @@ constexpr double kTwoOverPi = 0.6366197723675814;
 // X reduced to Y in -pi/4..pi/4 and the quarter turns X = Y + Quadrant * pi/2.
 double Reduce(double X, int& Quadrant)
 {
-    if (!std::isfinite(X)) {
+    if (!(std::fabs(X) < 1e6)) { // beyond the exact range of the split (and not finite)
         Quadrant = 0;
         return NAN;
     }
-    const double k = std::nearbyint(X * kTwoOverPi);
-    Quadrant = static_cast<int>(static_cast<long long>(std::fmod(k, 4.0)) & 3);
+    // Any integer near X / (pi/2) will do; rounding half away from zero
+    // needs no library call.
+    const double t = X * kTwoOverPi;
+    const int64_t n = static_cast<int64_t>(t + (t >= 0 ? 0.5 : -0.5));
+    const double k = static_cast<double>(n);
+    Quadrant = static_cast<int>(n & 3);
     return ((X - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
 }
 
@@ -77,28 +82,31 @@ double WarpAtan(double X)
     return negative ? -angle : angle;
 }
 
-double WarpSin(double X)
+void WarpSinCos(double X, double& Sin, double& Cos)
 {
     int quadrant;
     const double y = Reduce(X, quadrant);
+    const double sin = SinReduced(y), cos = CosReduced(y);
     switch (quadrant) {
-    case 0: return SinReduced(y);
-    case 1: return CosReduced(y);
-    case 2: return -SinReduced(y);
-    default: return -CosReduced(y);
+    case 0: Sin = sin, Cos = cos; break;
+    case 1: Sin = cos, Cos = -sin; break;
+    case 2: Sin = -sin, Cos = -cos; break;
+    default: Sin = -cos, Cos = sin; break;
     }
+}
+
+double WarpSin(double X)
+{
+    double sin, cos;
+    WarpSinCos(X, sin, cos);
+    return sin;
 }
 
 double WarpCos(double X)
 {
-    int quadrant;
-    const double y = Reduce(X, quadrant);
-    switch (quadrant) {
-    case 0: return CosReduced(y);
-    case 1: return -SinReduced(y);
-    case 2: return -CosReduced(y);
-    default: return SinReduced(y);
-    }
+    double sin, cos;
+    WarpSinCos(X, sin, cos);
+    return cos;
 }
 
 } // namespace effects_detail

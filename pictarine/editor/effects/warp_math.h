@@ -13,5 +13,8 @@ constexpr double kHalfPi = 1.5707963267948966;
 double WarpAtan(double X);
 double WarpSin(double X);
 double WarpCos(double X);
+// Both at once, sharing the argument reduction. Not finite beyond a million
+// radians (far more than any twist of an image needs).
+void WarpSinCos(double X, double& Sin, double& Cos);
 
 } // namespace effects_detail
