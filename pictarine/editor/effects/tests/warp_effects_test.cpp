@@ -280,3 +280,35 @@ TEST(WarpMath, AgreesWithTheCLibrary)
 }
 
 } // namespace
+
+namespace {
+
+// Writes fisheye and twist results to warp_pixels.bin in the working
+// folder; a later step compares the files of the native and Windows builds,
+// which must be equal byte for byte.
+TEST(WarpEffects, WritePixelsForTheCrossBuildComparison)
+{
+    auto source = PatternBitmap(160, 120, 58);
+    std::FILE* out = std::fopen("warp_pixels.bin", "wb");
+    ASSERT_NE(out, nullptr);
+    auto write = [&](const TBitmap& b) {
+        for (const Bgr& p : Pixels(b))
+            std::fwrite(&p, 1, 3, out);
+    };
+    for (int level : {1, 100}) {
+        const long double amount = (100 - level) * 0.007L + 0.66L; // as the fisheye dialog computes it
+        TBitmap dest;
+        dest.Assign(source.get());
+        ApplyFisheye(*source, dest, amount, nullptr);
+        write(dest);
+    }
+    for (int level : {1, 10, 100}) {
+        TBitmap dest;
+        dest.Assign(source.get());
+        ApplyTwist(*source, dest, level, nullptr);
+        write(dest);
+    }
+    EXPECT_EQ(std::fclose(out), 0);
+}
+
+} // namespace
