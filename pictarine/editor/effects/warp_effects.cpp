@@ -10,8 +10,12 @@
 #include "effects_internal.h"
 #include "warp_math.h"
 
+#include <cfloat>
 #include <cmath>
 #include <memory>
+
+// The results must not depend on the x87 unit's extra precision.
+static_assert(FLT_EVAL_METHOD == 0, "build with SSE floating point (-msse2 -mfpmath=sse on i686)");
 
 using effects_detail::ReportProgress;
 
