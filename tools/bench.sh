@@ -27,3 +27,6 @@ bash bench/imagelib_vs_imagemagick.sh "$runner" "$build/bench/imagelib_bench.exe
 
 echo "== effects: each routine on 12 MP, against ImageMagick on one core"
 bash bench/effects_vs_imagemagick.sh "$runner" "$build/bench/effects_bench.exe"
+
+echo "== JPEG: decoding a 12 MP photo, against djpeg"
+bash bench/jpeg_vs_djpeg.sh "$runner" "$build/bench/jpeg_bench.exe"
