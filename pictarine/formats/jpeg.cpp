@@ -122,7 +122,7 @@ struct TJpegPicture::DecodeState {
     boolean FinalTwoPass = FALSE;
     J_DITHER_MODE FinalDither = JDITHER_FS;
     std::unique_ptr<TTargetRowSink> Sink;
-    std::vector<uint8_t> Scratch; // ink rows from the library, or 24-bit rows for the sink
+    std::vector<uint8_t> Scratch; // ink rows from the library, before conversion
     bool Stalled = false;
     TJpegRunningProgress Running; // the form library's running-stage reports
 };
@@ -524,7 +524,7 @@ void TJpegPicture::DecodeRows(DecodeState& S)
         S.Sink = std::make_unique<TTargetRowSink>(*TargetBitmap, static_cast<TColor>(BackgroundColor & 0xFFFFFF),
                                                   width, height, fitWidth, fitHeight, false, 1);
     }
-    if (S.Ink || (S.Quantized && S.Sink))
+    if (S.Ink)
         S.Scratch.resize(static_cast<size_t>(width) * 4);
 
     // ---- progressive display: one interim pass per scan, into the bitmap only
