@@ -6,6 +6,9 @@
 #include "jpeg_test_support.h"
 
 #include "forms/exceptions.h"
+#ifdef _WIN32
+#include "forms/canvas.h"
+#endif
 #include "forms/picture.h"
 #include "forms/streams.h"
 
@@ -349,3 +352,31 @@ TEST(JpegPicture, LoadsFromTheStreamPosition)
 }
 
 } // namespace
+
+#ifdef _WIN32
+namespace {
+
+// Drawing stretches the decoded image into the rectangle: at twice the size
+// every pixel becomes a 2 x 2 block; outside the rectangle nothing changes.
+TEST(JpegPicture, DrawStretchesIntoTheRectangle)
+{
+    TJpegPicture jpeg;
+    jpeg.LoadFromFile(OracleFile("t17x13.jpg"));
+    const Pnm decoded = ReadPnm(OracleFile("t17x13.plain.s1.pnm"));
+    TBitmap canvasBitmap;
+    canvasBitmap.SetPixelFormat(pf24bit);
+    canvasBitmap.SetFillColor(clBlack);
+    canvasBitmap.SetSize(40, 30);
+    canvasBitmap.Canvas()->StretchDraw(Rect(2, 1, 36, 27), &jpeg);
+    for (int32_t y = 0; y < 30; ++y)
+        for (int32_t x = 0; x < 40; ++x) {
+            uint8_t rgb[3];
+            BitmapRGB(canvasBitmap, x, y, rgb);
+            const bool inside = x >= 2 && x < 36 && y >= 1 && y < 27;
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(rgb[c], inside ? decoded.At((x - 2) / 2, (y - 1) / 2, c) : 0) << x << "," << y;
+        }
+}
+
+} // namespace
+#endif
