@@ -57,7 +57,8 @@ uint64_t TBitmap::ImageBytes(int32_t Width, int32_t Height, TPixelFormat Format,
     return bytes;
 }
 
-TBitmap::Storage TBitmap::Allocate(int32_t Width, int32_t Height, TPixelFormat Format, std::vector<RGBQUAD> Colors)
+TBitmap::Storage TBitmap::Allocate(int32_t Width, int32_t Height, TPixelFormat Format, std::vector<RGBQUAD> Colors,
+                                   bool Zeroed)
 {
     if (Format == pfCustom)
         throw EInvalidGraphicOperation("Invalid pixel format");
@@ -79,7 +80,8 @@ TBitmap::Storage TBitmap::Allocate(int32_t Width, int32_t Height, TPixelFormat F
         if (!s.Bits)
             throw EOutOfMemory("Out of memory for a bitmap of " + std::to_string(Width) + " x " +
                                   std::to_string(Height) + " pixels");
-        std::memset(s.Bits.get(), 0, static_cast<size_t>(bytes));
+        if (Zeroed)
+            std::memset(s.Bits.get(), 0, static_cast<size_t>(bytes));
     }
     return s;
 }
@@ -88,16 +90,20 @@ void TBitmap::FillRows(Storage& S, int32_t FromRow, int32_t FromColumn) const
 {
     const uint32_t rgb = ColorToRGB(FFillColor);
     const uint8_t* wholeRow = nullptr; // the first row filled across its width, copied to the rest
+    const size_t usedBytes = (static_cast<size_t>(S.Width) * BitsPerPixel(S.Format) + 7) / 8;
     for (int32_t y = 0; y < S.Height; ++y) {
         uint8_t* row = S.Bits.get() + static_cast<size_t>(y) * S.StrideBytes;
         if (y < FromRow) {
             FillRow(row, FromColumn, S.Width, S.Format, S.Colors, rgb);
         } else if (wholeRow) {
             std::memcpy(row, wholeRow, static_cast<size_t>(S.StrideBytes));
+            continue;
         } else {
             FillRow(row, 0, S.Width, S.Format, S.Colors, rgb);
             wholeRow = row;
         }
+        // The storage may come unzeroed: the row's padding is set here.
+        std::memset(row + usedBytes, 0, static_cast<size_t>(S.StrideBytes) - usedBytes);
     }
 }
 
@@ -117,7 +123,9 @@ void TBitmap::SetSize(int32_t NewWidth, int32_t NewHeight)
 {
     if (NewWidth == FWidth && NewHeight == FHeight)
         return;
-    Storage s = Allocate(NewWidth, NewHeight, FPixelFormat, FColors);
+    // Every whole-byte pixel is written below, so zeroing the storage first
+    // would only touch a large image twice; sub-byte formats keep it.
+    Storage s = Allocate(NewWidth, NewHeight, FPixelFormat, FColors, BitsPerPixel(FPixelFormat) < 8);
     const int32_t keepRows = std::min(FHeight, NewHeight);
     const int32_t keepColumns = std::min(FWidth, NewWidth);
     if (s.Bits) {

@@ -138,7 +138,8 @@ private:
     };
     // Replaces the image by a new one; frees the device side first.
     void Commit(Storage&& S);
-    static Storage Allocate(int32_t Width, int32_t Height, TPixelFormat Format, std::vector<RGBQUAD> Colors);
+    static Storage Allocate(int32_t Width, int32_t Height, TPixelFormat Format, std::vector<RGBQUAD> Colors,
+                            bool Zeroed = true);
     void FillRows(Storage& S, int32_t FromRow, int32_t FromColumn) const;
 
     // Device hooks, empty where there is no GDI.
