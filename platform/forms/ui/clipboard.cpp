@@ -1,0 +1,80 @@
+// Clipboard access; another program may hold it open for a moment, so
+// opening retries briefly before it gives up.
+#include "forms/clipboard.h"
+
+#include "forms/application.h"
+#include "forms/exceptions.h"
+
+#include <cstring>
+
+namespace {
+
+class EClipboardException : public Exception { using Exception::Exception; };
+
+class ClipboardOpen {
+public:
+    ClipboardOpen()
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (OpenClipboard(Application ? Application->Handle() : nullptr)) {
+                FOpen = true;
+                return;
+            }
+            Sleep(10);
+        }
+        throw EClipboardException("Cannot open clipboard");
+    }
+    ~ClipboardOpen()
+    {
+        if (FOpen)
+            CloseClipboard();
+    }
+    ClipboardOpen(const ClipboardOpen&) = delete;
+    ClipboardOpen& operator=(const ClipboardOpen&) = delete;
+
+private:
+    bool FOpen = false;
+};
+
+} // namespace
+
+TClipboard* Clipboard()
+{
+    static TClipboard clipboard;
+    return &clipboard;
+}
+
+std::string TClipboard::AsText() const
+{
+    ClipboardOpen open;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    if (!data)
+        return "";
+    const char* text = static_cast<const char*>(GlobalLock(data));
+    std::string result = text ? std::string(text, strnlen(text, GlobalSize(data))) : std::string();
+    GlobalUnlock(data);
+    return result;
+}
+
+void TClipboard::SetAsText(const std::string& Text)
+{
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, Text.size() + 1);
+    if (!data)
+        throw EOutOfResources();
+    std::memcpy(GlobalLock(data), Text.c_str(), Text.size() + 1);
+    GlobalUnlock(data);
+    SetAsHandle(CF_TEXT, data);
+}
+
+void TClipboard::SetAsHandle(UINT Format, HANDLE Data)
+{
+    try {
+        ClipboardOpen open;
+        EmptyClipboard();
+        if (!SetClipboardData(Format, Data))
+            throw EClipboardException("Cannot set clipboard data");
+    } catch (...) {
+        GlobalFree(Data);
+        throw;
+    }
+}

@@ -1,0 +1,894 @@
+// The control base: window creation and subclassing, message dispatch through
+// the guard, notification reflection to child controls, alignment, painting
+// with optional double buffering, fonts, colours, cursors and hints.
+#include "forms/control.h"
+
+#include "forms/application.h"
+#include "forms/form.h"
+#include "forms/guard.h"
+#include "forms/layout_reader.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+const char* const kFormsWindowClass = "FormsWindow";
+
+namespace {
+
+const char* const kControlProp = "FormsControl";
+
+void EnsureClassRegistered()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = FormsWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.lpszClassName = kFormsWindowClass;
+    RegisterClassExA(&wc);
+    registered = true;
+}
+
+TShiftState KeyShift()
+{
+    TShiftState s = 0;
+    if (GetKeyState(VK_SHIFT) < 0) s |= ssShift;
+    if (GetKeyState(VK_CONTROL) < 0) s |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
+    return s;
+}
+
+TShiftState MouseShift(WPARAM w)
+{
+    TShiftState s = 0;
+    if (w & MK_SHIFT) s |= ssShift;
+    if (w & MK_CONTROL) s |= ssCtrl;
+    if (w & MK_LBUTTON) s |= ssLeft;
+    if (w & MK_RBUTTON) s |= ssRight;
+    if (w & MK_MBUTTON) s |= ssMiddle;
+    if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
+    return s;
+}
+
+LPCSTR CursorResource(TCursor c)
+{
+    switch (c) {
+    case crArrow: return reinterpret_cast<LPCSTR>(IDC_ARROW);
+    case crCross: return reinterpret_cast<LPCSTR>(IDC_CROSS);
+    case crIBeam: return reinterpret_cast<LPCSTR>(IDC_IBEAM);
+    case crSizeWE: return reinterpret_cast<LPCSTR>(IDC_SIZEWE);
+    case crSizeNS: return reinterpret_cast<LPCSTR>(IDC_SIZENS);
+    case crHourGlass: return reinterpret_cast<LPCSTR>(IDC_WAIT);
+    case crNo: return reinterpret_cast<LPCSTR>(IDC_NO);
+    case crHandPoint: return reinterpret_cast<LPCSTR>(IDC_HAND);
+    case crSizeAll: return reinterpret_cast<LPCSTR>(IDC_SIZEALL);
+    default: return nullptr;
+    }
+}
+
+const std::vector<const char*> kAlignNames = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
+const std::vector<const char*> kFontStyleNames = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+const std::vector<std::pair<const char*, TCursor>> kCursorNames = {
+    {"crDefault", crDefault}, {"crArrow", crArrow}, {"crCross", crCross}, {"crIBeam", crIBeam},
+    {"crSizeWE", crSizeWE}, {"crSizeNS", crSizeNS}, {"crHourGlass", crHourGlass}, {"crNo", crNo},
+    {"crHandPoint", crHandPoint}, {"crSizeAll", crSizeAll}};
+
+// A memory bitmap the size of the client area for flicker-free painting.
+class DoubleBuffer {
+public:
+    DoubleBuffer(HDC target, int w, int h) : FTarget(target), FW(w), FH(h)
+    {
+        FDC = CreateCompatibleDC(target);
+        FBitmap = CreateCompatibleBitmap(target, std::max(w, 1), std::max(h, 1));
+        FOld = SelectObject(FDC, FBitmap);
+    }
+    ~DoubleBuffer()
+    {
+        BitBlt(FTarget, 0, 0, FW, FH, FDC, 0, 0, SRCCOPY);
+        SelectObject(FDC, FOld);
+        DeleteObject(FBitmap);
+        DeleteDC(FDC);
+    }
+    DoubleBuffer(const DoubleBuffer&) = delete;
+    DoubleBuffer& operator=(const DoubleBuffer&) = delete;
+    HDC DC() const { return FDC; }
+
+private:
+    HDC FTarget;
+    int FW, FH;
+    HDC FDC;
+    HBITMAP FBitmap;
+    HGDIOBJ FOld;
+};
+
+} // namespace
+
+LRESULT CALLBACK FormsWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    TControl* c = TControl::FromHandle(Wnd);
+    if (!c && Msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(LParam);
+        c = static_cast<TControl*>(cs->lpCreateParams);
+        if (c) {
+            SetPropA(Wnd, kControlProp, c);
+            c->FHandle = Wnd;
+            c->FDefWndProc = DefWindowProcA;
+        }
+    }
+    if (!c)
+        return DefWindowProcA(Wnd, Msg, WParam, LParam);
+    LRESULT result = 0;
+    if (!Guarded([&] { result = c->Dispatch(Msg, WParam, LParam); })) {
+        if (Msg == WM_PAINT) {
+            // Validate, or the failing paint repeats for ever.
+            ValidateRect(Wnd, nullptr);
+        }
+        result = 0;
+    }
+    return result;
+}
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
+{
+    FBounds = Bounds(0, 0, 100, 30);
+}
+
+TControl::~TControl()
+{
+    BeginDestroy();
+    for (TControl* child : FControls)
+        child->FParent = nullptr;
+    FControls.clear();
+    if (FParent) {
+        auto& siblings = FParent->FControls;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        FParent = nullptr;
+    }
+    DestroyWnd();
+    if (FFontHandle)
+        DeleteObject(FFontHandle);
+    if (FBrush)
+        DeleteObject(FBrush);
+}
+
+TControl* TControl::FromHandle(HWND Wnd)
+{
+    return Wnd ? static_cast<TControl*>(GetPropA(Wnd, kControlProp)) : nullptr;
+}
+
+TForm* TControl::ParentForm() const
+{
+    const TControl* c = this;
+    while (c->FParent)
+        c = c->FParent;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+void TControl::SetParent(TControl* AParent)
+{
+    if (AParent == FParent)
+        return;
+    if (AParent == this)
+        throw EComponentError("A control cannot be its own parent");
+    if (FParent) {
+        auto& siblings = FParent->FControls;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        FParent->RequestAlign();
+    }
+    FParent = AParent;
+    if (!FParent) {
+        if (FHandle)
+            DestroyWnd();
+        return;
+    }
+    FParent->FControls.push_back(this);
+    InheritFromParent();
+    if (FHandle)
+        ::SetParent(FHandle, FParent->Handle());
+    else if (FParent->HandleAllocated())
+        HandleNeeded();
+    FParent->RequestAlign();
+}
+
+void TControl::InheritFromParent()
+{
+    if (!FParent)
+        return;
+    if (FParentFont && !(FFont == FParent->FFont)) {
+        FFont = FParent->FFont;
+        UpdateFont();
+    }
+    if (FParentColor && FColor != FParent->FColor) {
+        FColor = FParent->FColor;
+        UpdateBrush();
+    }
+}
+
+bool TControl::SetParentComponent(TComponent* AParent)
+{
+    auto* p = dynamic_cast<TControl*>(AParent);
+    if (!p)
+        return false;
+    SetParent(p);
+    return true;
+}
+
+HWND TControl::Handle()
+{
+    if (!FHandle)
+        CreateWnd();
+    return FHandle;
+}
+
+void TControl::CreateParams(TCreateParams& Params)
+{
+    Params.Caption = FCaption;
+    if (!FParent) {
+        Params.Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    }
+}
+
+void TControl::CreateWnd()
+{
+    EnsureClassRegistered();
+    TCreateParams p;
+    CreateParams(p);
+    HWND parentWnd = nullptr;
+    if (p.Style & WS_CHILD) {
+        if (!FParent)
+            throw EComponentError("Control '" + Name() + "' has no parent window");
+        parentWnd = FParent->Handle();
+        if (FVisible)
+            p.Style |= WS_VISIBLE;
+    }
+    if (!FEnabled)
+        p.Style |= WS_DISABLED;
+    const bool own = p.WinClassName.empty();
+    HWND wnd = CreateWindowExA(p.ExStyle, own ? kFormsWindowClass : p.WinClassName.c_str(), p.Caption.c_str(), p.Style,
+        FBounds.Left, FBounds.Top, FBounds.Width(), FBounds.Height(), parentWnd, nullptr, GetModuleHandleA(nullptr),
+        own ? this : nullptr);
+    if (!wnd)
+        throw EOutOfResources("Error creating window '" + Name() + "'");
+    if (!own) {
+        FHandle = wnd;
+        SetPropA(wnd, kControlProp, this);
+        FDefWndProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FormsWindowProc)));
+    }
+    FCaption.clear(); // the window holds it now
+    UpdateFont();
+    UpdateBrush();
+    if (!own || !(p.Style & WS_CHILD))
+        UpdateBoundsFromWindow();
+    InitWnd();
+    AddHintTool();
+    for (TControl* child : FControls)
+        if (!child->FHandle)
+            child->CreateWnd();
+    AlignControls();
+}
+
+void TControl::DestroyWnd()
+{
+    if (!FHandle)
+        return;
+    FCaption = Caption();
+    HWND wnd = FHandle;
+    DestroyWindow(wnd); // WM_NCDESTROY clears FHandle
+    FHandle = nullptr;
+}
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    return SendMessageA(Handle(), Msg, WParam, LParam);
+}
+
+LRESULT TControl::DefaultHandler(UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    if (!FDefWndProc)
+        return DefWindowProcA(FHandle, Msg, WParam, LParam);
+    return CallWindowProcA(FDefWndProc, FHandle, Msg, WParam, LParam);
+}
+
+LRESULT TControl::Dispatch(UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    if (Msg == WM_NCDESTROY) {
+        HWND wnd = FHandle;
+        WNDPROC def = FDefWndProc;
+        RemovePropA(wnd, kControlProp);
+        FHandle = nullptr;
+        if (def && def != DefWindowProcA) {
+            SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(def));
+            return CallWindowProcA(def, wnd, Msg, WParam, LParam);
+        }
+        return DefWindowProcA(wnd, Msg, WParam, LParam);
+    }
+    if (Destroying())
+        return DefaultHandler(Msg, WParam, LParam);
+
+    // Notifications go back to the child control they came from.
+    HWND from = nullptr;
+    switch (Msg) {
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        from = reinterpret_cast<HWND>(LParam);
+        break;
+    case WM_NOTIFY:
+        from = reinterpret_cast<NMHDR*>(LParam)->hwndFrom;
+        break;
+    case WM_DRAWITEM:
+        if (reinterpret_cast<DRAWITEMSTRUCT*>(LParam)->CtlType != ODT_MENU)
+            from = reinterpret_cast<DRAWITEMSTRUCT*>(LParam)->hwndItem;
+        break;
+    default:
+        break;
+    }
+    if (from && from != FHandle) {
+        TControl* child = FromHandle(from);
+        LRESULT result = 0;
+        if (child && child->Notify(Msg, WParam, LParam, result))
+            return result;
+    }
+    return WndProc(Msg, WParam, LParam);
+}
+
+bool TControl::Notify(UINT Msg, WPARAM WParam, LPARAM, LRESULT& Result)
+{
+    switch (Msg) {
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+        HDC dc = reinterpret_cast<HDC>(WParam);
+        SetTextColor(dc, ColorToRGB(FFont.Color));
+        SetBkColor(dc, ColorToRGB(FColor));
+        Result = reinterpret_cast<LRESULT>(FBrush);
+        return FBrush != nullptr;
+    }
+    default:
+        return false;
+    }
+}
+
+LRESULT TControl::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    const bool own = FDefWndProc == DefWindowProcA;
+    switch (Msg) {
+    case WM_ERASEBKGND:
+        if (own) {
+            if (!FDoubleBuffered)
+                EraseBackground(reinterpret_cast<HDC>(WParam));
+            return 1;
+        }
+        break;
+    case WM_PAINT:
+        if (own) {
+            DoPaint();
+            return 0;
+        }
+        break;
+    case WM_WINDOWPOSCHANGED: {
+        LRESULT r = DefaultHandler(Msg, WParam, LParam);
+        auto* wp = reinterpret_cast<WINDOWPOS*>(LParam);
+        if (!(wp->flags & SWP_NOSIZE) || !(wp->flags & SWP_NOMOVE))
+            UpdateBoundsFromWindow();
+        return r;
+    }
+    case WM_SIZE: {
+        LRESULT r = DefaultHandler(Msg, WParam, LParam);
+        AlignControls();
+        Resize();
+        return r;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        TMouseButton b = Msg == WM_RBUTTONDOWN ? TMouseButton::mbRight
+            : Msg == WM_MBUTTONDOWN           ? TMouseButton::mbMiddle
+                                              : TMouseButton::mbLeft;
+        TShiftState s = MouseShift(WParam);
+        if (Msg == WM_LBUTTONDBLCLK)
+            s |= ssDouble;
+        if (b == TMouseButton::mbLeft && own) {
+            FMouseDown = true;
+            SetCapture(FHandle);
+        }
+        if (Msg == WM_LBUTTONDBLCLK && OnDblClick)
+            OnDblClick(this);
+        if (OnMouseDown)
+            OnMouseDown(this, b, s, GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam));
+        break;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        TMouseButton b = Msg == WM_RBUTTONUP ? TMouseButton::mbRight
+            : Msg == WM_MBUTTONUP           ? TMouseButton::mbMiddle
+                                            : TMouseButton::mbLeft;
+        const int x = GET_X_LPARAM(LParam), y = GET_Y_LPARAM(LParam);
+        bool click = false;
+        if (b == TMouseButton::mbLeft && FMouseDown) {
+            FMouseDown = false;
+            if (GetCapture() == FHandle)
+                ReleaseCapture();
+            RECT r;
+            GetClientRect(FHandle, &r);
+            click = FClickOnMouseUp && x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        }
+        if (OnMouseUp)
+            OnMouseUp(this, b, MouseShift(WParam), x, y);
+        if (click)
+            Click();
+        break;
+    }
+    case WM_MOUSEMOVE:
+        if (!FMouseInside) {
+            FMouseInside = true;
+            TRACKMOUSEEVENT t{sizeof(t), TME_LEAVE, FHandle, 0};
+            TrackMouseEvent(&t);
+            if (OnMouseEnter)
+                OnMouseEnter(this);
+        }
+        if (OnMouseMove)
+            OnMouseMove(this, MouseShift(WParam), GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam));
+        break;
+    case WM_MOUSELEAVE:
+        FMouseInside = false;
+        if (OnMouseLeave)
+            OnMouseLeave(this);
+        break;
+    case WM_MOUSEWHEEL:
+        if (OnMouseWheel) {
+            bool handled = false;
+            OnMouseWheel(this, MouseShift(GET_KEYSTATE_WPARAM(WParam)), GET_WHEEL_DELTA_WPARAM(WParam),
+                Point(GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)), handled);
+            if (handled)
+                return 0;
+        }
+        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        const bool down = Msg == WM_KEYDOWN || Msg == WM_SYSKEYDOWN;
+        TKeyEvent& e = down ? OnKeyDown : OnKeyUp;
+        if (e) {
+            uint16_t key = static_cast<uint16_t>(WParam);
+            e(this, key, KeyShift());
+            if (key == 0)
+                return 0;
+            WParam = key;
+        }
+        break;
+    }
+    case WM_CHAR:
+        if (OnKeyPress) {
+            char key = static_cast<char>(WParam);
+            OnKeyPress(this, key);
+            if (key == 0)
+                return 0;
+            WParam = static_cast<unsigned char>(key);
+        }
+        break;
+    case WM_SETFOCUS:
+        DoEnter();
+        break;
+    case WM_KILLFOCUS:
+        DoExit();
+        break;
+    case WM_SETCURSOR:
+        if (LOWORD(LParam) == HTCLIENT && reinterpret_cast<HWND>(WParam) == FHandle && FCursor != crDefault) {
+            if (LPCSTR res = CursorResource(FCursor)) {
+                ::SetCursor(LoadCursorA(nullptr, res));
+                return TRUE;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return DefaultHandler(Msg, WParam, LParam);
+}
+
+void TControl::EraseBackground(HDC DC)
+{
+    RECT r;
+    GetClientRect(FHandle, &r);
+    if (FBrush)
+        FillRect(DC, &r, FBrush);
+}
+
+void TControl::DoPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(FHandle, &ps);
+    if (FDoubleBuffered) {
+        RECT r;
+        GetClientRect(FHandle, &r);
+        DoubleBuffer buffer(dc, r.right, r.bottom);
+        EraseBackground(buffer.DC());
+        Paint(buffer.DC());
+    } else {
+        Paint(dc);
+    }
+    EndPaint(FHandle, &ps);
+}
+
+void TControl::Paint(HDC) {}
+
+void TControl::UpdateBoundsFromWindow()
+{
+    if (!FHandle)
+        return;
+    RECT r;
+    GetWindowRect(FHandle, &r);
+    HWND parent = (GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD) ? GetParent(FHandle) : nullptr;
+    if (parent)
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    FBounds = Rect(r.left, r.top, r.right, r.bottom);
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    FBounds = Bounds(ALeft, ATop, std::max(AWidth, 0), std::max(AHeight, 0));
+    if (FHandle)
+        SetWindowPos(FHandle, nullptr, ALeft, ATop, FBounds.Width(), FBounds.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (FParent && !FParent->FAligning && FAlign != TAlign::alNone)
+        FParent->RequestAlign();
+}
+
+TRect TControl::ClientRect()
+{
+    if (!FHandle)
+        return Rect(0, 0, Width(), Height());
+    RECT r;
+    GetClientRect(FHandle, &r);
+    return Rect(r.left, r.top, r.right, r.bottom);
+}
+
+int TControl::ClientWidth() { return ClientRect().Width(); }
+int TControl::ClientHeight() { return ClientRect().Height(); }
+
+void TControl::SetClientSize(int AWidth, int AHeight)
+{
+    TRect c = ClientRect();
+    SetBounds(Left(), Top(), Width() - c.Width() + AWidth, Height() - c.Height() + AHeight);
+}
+
+void TControl::SetAlign(TAlign Value)
+{
+    if (Value == FAlign)
+        return;
+    FAlign = Value;
+    if (FParent)
+        FParent->RequestAlign();
+}
+
+void TControl::RequestAlign()
+{
+    if (!Loading())
+        AlignControls();
+}
+
+void TControl::AlignControls()
+{
+    if (FAligning || Loading() || FControls.empty())
+        return;
+    FAligning = true;
+    TRect r = ClientRect();
+    for (TAlign a : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
+        for (TControl* c : FControls) {
+            if (!c->FVisible || c->FAlign != a)
+                continue;
+            switch (a) {
+            case TAlign::alTop:
+                c->SetBounds(r.Left, r.Top, r.Width(), c->Height());
+                r.Top += c->Height();
+                break;
+            case TAlign::alBottom:
+                c->SetBounds(r.Left, r.Bottom - c->Height(), r.Width(), c->Height());
+                r.Bottom -= c->Height();
+                break;
+            case TAlign::alLeft:
+                c->SetBounds(r.Left, r.Top, c->Width(), r.Height());
+                r.Left += c->Width();
+                break;
+            case TAlign::alRight:
+                c->SetBounds(r.Right - c->Width(), r.Top, c->Width(), r.Height());
+                r.Right -= c->Width();
+                break;
+            default:
+                c->SetBounds(r.Left, r.Top, std::max(r.Width(), 0), std::max(r.Height(), 0));
+                break;
+            }
+        }
+    }
+    FAligning = false;
+}
+
+void TControl::Resize()
+{
+    if (OnResize && !Loading())
+        OnResize(this);
+}
+
+TPoint TControl::ClientToScreen(TPoint P)
+{
+    POINT p{P.X, P.Y};
+    ::ClientToScreen(Handle(), &p);
+    return Point(p.x, p.y);
+}
+
+TPoint TControl::ScreenToClient(TPoint P)
+{
+    POINT p{P.X, P.Y};
+    ::ScreenToClient(Handle(), &p);
+    return Point(p.x, p.y);
+}
+
+void TControl::SetVisible(bool Value)
+{
+    if (Value == FVisible)
+        return;
+    FVisible = Value;
+    if (FHandle)
+        ShowWindow(FHandle, Value ? SW_SHOWNA : SW_HIDE);
+    if (FParent)
+        FParent->RequestAlign();
+}
+
+void TControl::SetEnabled(bool Value)
+{
+    FEnabled = Value;
+    if (FHandle)
+        EnableWindow(FHandle, Value);
+}
+
+std::string TControl::Caption() const
+{
+    if (!FHandle)
+        return FCaption;
+    int n = GetWindowTextLengthA(FHandle);
+    std::string s(static_cast<size_t>(n) + 1, '\0');
+    n = GetWindowTextA(FHandle, s.data(), n + 1);
+    s.resize(static_cast<size_t>(std::max(n, 0)));
+    return s;
+}
+
+void TControl::SetCaption(const std::string& Value)
+{
+    if (FHandle)
+        SetWindowTextA(FHandle, Value.c_str());
+    else
+        FCaption = Value;
+}
+
+void TControl::SetColor(TColor Value)
+{
+    FColor = Value;
+    FParentColor = false;
+    UpdateBrush();
+    for (TControl* c : FControls)
+        if (c->FParentColor) {
+            c->SetColor(Value);
+            c->FParentColor = true;
+        }
+}
+
+void TControl::SetParentColor(bool Value)
+{
+    FParentColor = Value;
+    if (Value)
+        InheritFromParent();
+}
+
+void TControl::UpdateBrush()
+{
+    if (FBrush)
+        DeleteObject(FBrush);
+    FBrush = FColor == clNone ? nullptr : CreateSolidBrush(ColorToRGB(FColor));
+    if (FHandle)
+        InvalidateRect(FHandle, nullptr, TRUE);
+}
+
+void TControl::SetFont(const TFontSpec& Value)
+{
+    FFont = Value;
+    FParentFont = false;
+    UpdateFont();
+    for (TControl* c : FControls)
+        if (c->FParentFont) {
+            c->SetFont(Value);
+            c->FParentFont = true;
+        }
+}
+
+HFONT TControl::FontHandle()
+{
+    if (!FFontHandle)
+        UpdateFont();
+    return FFontHandle;
+}
+
+void TControl::UpdateFont()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    LOGFONTA lf{};
+    lf.lfHeight = -MulDiv(FFont.Size, dpi, 72);
+    lf.lfWeight = (FFont.Style & fsBold) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = (FFont.Style & fsItalic) ? 1 : 0;
+    lf.lfUnderline = (FFont.Style & fsUnderline) ? 1 : 0;
+    lf.lfStrikeOut = (FFont.Style & fsStrikeOut) ? 1 : 0;
+    lf.lfCharSet = static_cast<BYTE>(FFont.Charset);
+    lstrcpynA(lf.lfFaceName, FFont.Name.c_str(), LF_FACESIZE);
+    HFONT font = CreateFontIndirectA(&lf);
+    if (FHandle)
+        SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (FFontHandle)
+        DeleteObject(FFontHandle);
+    FFontHandle = font;
+}
+
+void TControl::SetHint(const std::string& Value)
+{
+    FHint = Value;
+    AddHintTool();
+}
+
+void TControl::SetShowHint(bool Value)
+{
+    FShowHint = Value;
+    AddHintTool();
+}
+
+void TControl::AddHintTool()
+{
+    if (FHandle && Application)
+        Application->SetHintTool(FHandle, FShowHint ? FHint : std::string());
+}
+
+void TControl::Invalidate()
+{
+    if (FHandle)
+        InvalidateRect(FHandle, nullptr, TRUE);
+}
+
+void TControl::Update()
+{
+    if (FHandle)
+        UpdateWindow(FHandle);
+}
+
+void TControl::Repaint()
+{
+    Invalidate();
+    Update();
+}
+
+void TControl::SetFocus()
+{
+    ::SetFocus(Handle());
+}
+
+bool TControl::Focused()
+{
+    return FHandle && GetFocus() == FHandle;
+}
+
+bool TControl::CanFocus()
+{
+    for (TControl* c = this; c; c = c->FParent)
+        if (!c->FVisible || !c->FEnabled)
+            return false;
+    return true;
+}
+
+void TControl::BringToFront()
+{
+    if (FHandle)
+        SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void TControl::SendToBack()
+{
+    if (FHandle)
+        SetWindowPos(FHandle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TControl::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+void TControl::DoEnter()
+{
+    if (OnEnter)
+        OnEnter(this);
+}
+
+void TControl::DoExit()
+{
+    if (OnExit)
+        OnExit(this);
+}
+
+void TControl::Loaded()
+{
+    TComponent::Loaded();
+    AlignControls();
+}
+
+bool TControl::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    auto integer = [&] { return static_cast<int>(R.Integer(V)); };
+    if (Name == "Left") SetLeft(integer());
+    else if (Name == "Top") SetTop(integer());
+    else if (Name == "Width") SetWidth(integer());
+    else if (Name == "Height") SetHeight(integer());
+    else if (Name == "ClientWidth") SetClientSize(integer(), ClientHeight());
+    else if (Name == "ClientHeight") SetClientSize(ClientWidth(), integer());
+    else if (Name == "Align") SetAlign(static_cast<TAlign>(R.Enum(V, kAlignNames)));
+    else if (Name == "Visible") SetVisible(R.Boolean(V));
+    else if (Name == "Enabled") SetEnabled(R.Boolean(V));
+    else if (Name == "Caption" || Name == "Text") SetCaption(R.String(V));
+    else if (Name == "Color") SetColor(R.Color(V));
+    else if (Name == "ParentColor") SetParentColor(R.Boolean(V));
+    else if (Name == "ParentFont") {
+        FParentFont = R.Boolean(V);
+        if (FParentFont)
+            InheritFromParent();
+    } else if (Name.rfind("Font.", 0) == 0) {
+        TFontSpec f = FFont;
+        std::string part = Name.substr(5);
+        if (part == "Name") f.Name = R.String(V);
+        else if (part == "Size") f.Size = integer();
+        else if (part == "Height") f.Size = -integer() * 72 / 96; // pixels at the layout's 96 dpi
+        else if (part == "Style") f.Style = R.Set(V, kFontStyleNames);
+        else if (part == "Color") f.Color = R.Color(V);
+        else if (part == "Charset") f.Charset = integer();
+        else return false;
+        SetFont(f);
+    } else if (Name == "Cursor") {
+        if (V.Kind == TLayoutValue::Kind::Integer) {
+            SetCursor(integer());
+        } else {
+            auto it = std::find_if(kCursorNames.begin(), kCursorNames.end(),
+                [&](const auto& n) { return V.Kind == TLayoutValue::Kind::Ident && lstrcmpiA(n.first, V.Str.c_str()) == 0; });
+            if (it == kCursorNames.end())
+                R.Fail("unknown cursor '" + V.Str + "'");
+            SetCursor(it->second);
+        }
+    } else if (Name == "Hint") SetHint(R.String(V));
+    else if (Name == "ShowHint") SetShowHint(R.Boolean(V));
+    else if (Name == "DoubleBuffered") SetDoubleBuffered(R.Boolean(V));
+    else if (Name == "TabOrder" || Name == "TabStop" || Name == "ParentShowHint") {
+        // Tab order follows creation order here; accepted for the layouts' sake.
+    } else if (Name == "OnClick") R.Event(V, OnClick);
+    else if (Name == "OnDblClick") R.Event(V, OnDblClick);
+    else if (Name == "OnResize") R.Event(V, OnResize);
+    else if (Name == "OnEnter") R.Event(V, OnEnter);
+    else if (Name == "OnExit") R.Event(V, OnExit);
+    else if (Name == "OnMouseEnter") R.Event(V, OnMouseEnter);
+    else if (Name == "OnMouseLeave") R.Event(V, OnMouseLeave);
+    else if (Name == "OnMouseDown") R.Event(V, OnMouseDown);
+    else if (Name == "OnMouseUp") R.Event(V, OnMouseUp);
+    else if (Name == "OnMouseMove") R.Event(V, OnMouseMove);
+    else if (Name == "OnKeyDown") R.Event(V, OnKeyDown);
+    else if (Name == "OnKeyUp") R.Event(V, OnKeyUp);
+    else if (Name == "OnKeyPress") R.Event(V, OnKeyPress);
+    else if (Name == "OnMouseWheel") R.Event(V, OnMouseWheel);
+    else return TComponent::ReadProperty(Name, V, R);
+    return true;
+}

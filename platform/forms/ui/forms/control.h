@@ -1,0 +1,228 @@
+// TControl: a component with a window. Every control here owns one native
+// window: a Win32 or comctl32 class for the standard controls, or the
+// library's own class for forms, panels and self-drawn controls. Parent,
+// alignment, bounds, visibility, colour, font, cursor, hint, and the mouse,
+// keyboard and wheel events are common to all of them.
+#pragma once
+
+#include "forms/colors.h"
+#include "forms/component.h"
+#include "forms/types.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+// Shift state bits.
+using TShiftState = uint32_t;
+enum : TShiftState { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+// Painting a self-drawn control: the device context is valid for the call.
+using TPaintDCEvent = std::function<void(TObject* Sender, HDC DC)>;
+
+// Font styles, a bit each.
+enum : uint32_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+
+struct TFontSpec {
+    std::string Name = "Tahoma";
+    int Size = 8;               // points
+    uint32_t Style = 0;         // fs* bits
+    TColor Color = clWindowText;
+    int Charset = DEFAULT_CHARSET;
+    bool operator==(const TFontSpec& o) const
+    {
+        return Name == o.Name && Size == o.Size && Style == o.Style && Color == o.Color && Charset == o.Charset;
+    }
+};
+
+// Cursor identifiers as the layouts name them.
+using TCursor = int;
+enum : TCursor { crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crSizeWE = -9, crSizeNS = -7,
+                 crHourGlass = -11, crNo = -18, crHandPoint = -21, crSizeAll = -22 };
+
+// What CreateWnd asks of a class: the native class name and styles.
+struct TCreateParams {
+    std::string WinClassName; // empty: the library's own class
+    DWORD Style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    DWORD ExStyle = 0;
+    std::string Caption;
+};
+
+class TForm;
+
+enum TButtonRole : unsigned { brButton = 1, brDefault = 2, brCancel = 4 };
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+    const char* ClassName() const override { return "TControl"; }
+
+    // --- parent and children
+    TControl* Parent() const { return FParent; }
+    virtual void SetParent(TControl* AParent);
+    int ControlCount() const { return static_cast<int>(FControls.size()); }
+    TControl* Controls(int Index) const { return FControls.at(static_cast<size_t>(Index)); }
+    // The form this control is on (itself for a form), or none.
+    TForm* ParentForm() const;
+
+    // --- the window
+    HWND Handle();                 // creates it when needed
+    bool HandleAllocated() const { return FHandle != nullptr; }
+    void HandleNeeded() { Handle(); }
+    // The control of a window made by this library, or none.
+    static TControl* FromHandle(HWND Wnd);
+    LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
+
+    // --- bounds and alignment
+    int Left() const { return FBounds.Left; }
+    int Top() const { return FBounds.Top; }
+    int Width() const { return FBounds.Width(); }
+    int Height() const { return FBounds.Height(); }
+    TRect BoundsRect() const { return FBounds; }
+    void SetLeft(int V) { SetBounds(V, Top(), Width(), Height()); }
+    void SetTop(int V) { SetBounds(Left(), V, Width(), Height()); }
+    void SetWidth(int V) { SetBounds(Left(), Top(), V, Height()); }
+    void SetHeight(int V) { SetBounds(Left(), Top(), Width(), V); }
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    int ClientWidth();
+    int ClientHeight();
+    TRect ClientRect();
+    void SetClientSize(int AWidth, int AHeight);
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign Value);
+    TPoint ClientToScreen(TPoint P);
+    TPoint ScreenToClient(TPoint P);
+
+    // --- look
+    bool Visible() const { return FVisible; }
+    virtual void SetVisible(bool Value);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool Value);
+    std::string Caption() const;
+    void SetCaption(const std::string& Value);
+    std::string Text() const { return Caption(); }
+    void SetText(const std::string& Value) { SetCaption(Value); }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value);
+    const TFontSpec& Font() const { return FFont; }
+    void SetFont(const TFontSpec& Value);
+    bool ParentFont() const { return FParentFont; }
+    HFONT FontHandle(); // owned by the control
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor Value) { FCursor = Value; }
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& Value);
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value);
+    bool DoubleBuffered() const { return FDoubleBuffered; }
+    void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+
+    // --- operations
+    void Invalidate();
+    void Update();
+    void Repaint();
+    void SetFocus();
+    bool Focused();
+    bool CanFocus();
+    void BringToFront();
+    void SendToBack();
+    virtual void Click();
+    // Buttons answer Enter and Esc for their form: bits of TButtonRole.
+    virtual unsigned ButtonRole() const { return 0; }
+
+    // --- events
+    TNotifyEvent OnClick, OnDblClick, OnResize, OnEnter, OnExit, OnMouseEnter, OnMouseLeave;
+    TMouseEvent OnMouseDown, OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+    TKeyEvent OnKeyDown, OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+    TMouseWheelEvent OnMouseWheel;
+
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+    bool SetParentComponent(TComponent* AParent) override;
+    void Loaded() override;
+
+protected:
+    // --- overridables
+    virtual void CreateParams(TCreateParams& Params);
+    virtual void CreateWnd();
+    // After the window exists: apply what the class keeps for it.
+    virtual void InitWnd() {}
+    virtual void DestroyWnd();
+    // Every message of the window; the default handles the common ones and
+    // passes the rest to DefaultHandler.
+    virtual LRESULT WndProc(UINT Msg, WPARAM WParam, LPARAM LParam);
+    LRESULT DefaultHandler(UINT Msg, WPARAM WParam, LPARAM LParam);
+    // Notifications a parent passes back to the child they came from
+    // (WM_COMMAND, WM_NOTIFY, WM_HSCROLL, WM_VSCROLL, WM_DRAWITEM,
+    // WM_CTLCOLOR*); true when handled, with the answer in Result.
+    virtual bool Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result);
+    // Self-drawn classes draw here; the default fills with Color.
+    virtual void Paint(HDC DC);
+    virtual void AlignControls();
+    virtual void Resize();
+    virtual void DoEnter();
+    virtual void DoExit();
+    // Whether a window exists that has to follow the property at once.
+    bool Live() const { return FHandle != nullptr; }
+    void UpdateFont();
+    void RequestAlign();
+    // Mouse clicks on the library's own windows fire OnClick on button up.
+    bool FClickOnMouseUp = true;
+    bool FSelfDrawn = false; // class paints itself through Paint (own class)
+
+private:
+    friend LRESULT CALLBACK FormsWindowProc(HWND, UINT, WPARAM, LPARAM);
+    friend class TForm;
+
+    LRESULT Dispatch(UINT Msg, WPARAM WParam, LPARAM LParam);
+    void DoPaint();
+    void EraseBackground(HDC DC);
+    void UpdateBrush();
+    void UpdateBoundsFromWindow();
+    void AddHintTool();
+    void InheritFromParent();
+
+    HWND FHandle = nullptr;          // owned: destroyed with the control
+    WNDPROC FDefWndProc = nullptr;   // the native class's procedure
+    HFONT FFontHandle = nullptr;     // owned
+    HBRUSH FBrush = nullptr;         // owned
+    TControl* FParent = nullptr;     // not owned
+    std::vector<TControl*> FControls; // children, not owned (the owner frees them)
+    TRect FBounds;
+    TAlign FAlign = TAlign::alNone;
+    bool FVisible = true;
+    bool FEnabled = true;
+    std::string FCaption;            // kept until the window exists
+    TColor FColor = clBtnFace;
+    bool FParentColor = true;
+    TFontSpec FFont;
+    bool FParentFont = true;
+    TCursor FCursor = crDefault;
+    std::string FHint;
+    bool FShowHint = false;
+    bool FDoubleBuffered = false;
+    bool FMouseInside = false;
+    bool FMouseDown = false;
+    bool FAligning = false;
+};
+
+// The library's own window class, for forms, panels and self-drawn controls.
+extern const char* const kFormsWindowClass;
+LRESULT CALLBACK FormsWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);

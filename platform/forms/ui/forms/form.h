@@ -1,0 +1,107 @@
+// TForm: a top-level window built from its stored layout, shown modeless or
+// modal, hidden (not destroyed) when it closes unless its close handler says
+// otherwise, with key preview, default and cancel buttons and a main menu.
+#pragma once
+
+#include "forms/control.h"
+#include "forms/layout_reader.h"
+
+class TMainMenu;
+
+class EInvalidOperation : public Exception { using Exception::Exception; };
+class TMenu;
+
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
+                       poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TModalResult = int;
+enum : TModalResult { mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL, mrAbort = IDABORT, mrRetry = IDRETRY,
+                      mrIgnore = IDIGNORE, mrYes = IDYES, mrNo = IDNO };
+
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCanResizeEvent = std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
+
+struct TSizeConstraints {
+    int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0; // 0: no limit
+};
+
+class TForm : public TControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+    const char* ClassName() const override { return "TForm"; }
+
+    // --- construction
+    // Builds the form from the layout resource named LayoutName (an RCDATA
+    // resource of the program), binding members and handlers through
+    // Binding. Call from the derived constructor.
+    void LoadLayout(const std::string& LayoutName, TLayoutBinding& Binding);
+    // The same from layout text (tests, and forms built without resources).
+    void LoadLayoutText(const std::string& Text, const std::string& LayoutName, TLayoutBinding& Binding);
+    // Creates the window if the constructor has not, then runs OnCreate.
+    // The application calls it once the constructor has finished.
+    void AfterConstruction();
+
+    // --- showing and closing
+    void SetVisible(bool Value) override;
+    TModalResult ShowModal();
+    void Close();
+    bool CloseQuery();
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value) { FModalResult = Value; }
+    bool Modal() const { return FModal; }
+    void BringToFront();
+
+    // --- attributes
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle Value);
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition Value) { FPosition = Value; }
+    bool KeyPreview = false;
+    TSizeConstraints Constraints;
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* Value);
+    TControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TControl* Value);
+
+    // --- events
+    TNotifyEvent OnCreate, OnShow, OnHide, OnDestroy, OnActivate, OnDeactivate;
+    TCloseQueryEvent OnCloseQuery;
+    TCloseEvent OnClose;
+    TCanResizeEvent OnCanResize;
+    TPaintDCEvent OnPaint;
+
+    // --- keyboard handling the message loop asks of the form
+    // Key preview, menu shortcuts, default and cancel buttons; true when the
+    // message was consumed.
+    bool PreProcessKey(MSG& Msg);
+    // The form sees the wheel of every child first.
+    bool PreProcessWheel(MSG& Msg);
+
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+    void Loaded() override;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void InitWnd() override;
+    LRESULT WndProc(UINT Msg, WPARAM WParam, LPARAM LParam) override;
+    void Paint(HDC DC) override;
+
+private:
+    void ApplyPosition();
+    bool IsShortCut(WORD Key);
+    TControl* FindButton(bool Default);
+
+    TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
+    TPosition FPosition = TPosition::poDesigned;
+    TMainMenu* FMenu = nullptr;        // owned by the form as a component
+    TControl* FActiveControl = nullptr; // not owned
+    TModalResult FModalResult = mrNone;
+    bool FModal = false;
+    bool FCreated = false;
+    bool FShownOnce = false;
+    bool FClosing = false;
+};
