@@ -108,7 +108,8 @@ void TLayoutReader::Build(const TLayoutObject& Obj, TComponent* Parent)
     c->BeginLoading();
     c->SetName(Obj.Name);
     FCreated.emplace_back(c, &Obj);
-    if (!c->SetParentComponent(Parent))
+    // Non-visual components (timers, menus, dialogs) sit on the form itself.
+    if (!c->SetParentComponent(Parent) && Parent != FRoot)
         Fail("'" + Obj.Name + "' (" + Obj.ClassName + ") cannot be placed in '" + Parent->Name() + "'");
     Apply(c, Obj);
     for (const TLayoutObject& child : Obj.Children)

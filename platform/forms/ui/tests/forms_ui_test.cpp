@@ -1,0 +1,416 @@
+// The window side under Wine: a form built from a layout, shown modeless and
+// modal with timers firing, menus and shortcuts, controls driven by messages,
+// errors reaching the report, synchronous calls from workers, INI rules.
+#include "forms/application.h"
+#include "forms/form.h"
+#include "forms/ini_files.h"
+#include "forms/menus.h"
+#include "forms/std_controls.h"
+#include "forms/threads.h"
+#include "forms/timer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kLayout = R"(object frmTest: TfrmTest
+  Caption = 'Test form'
+  Width = 400
+  Height = 300
+  KeyPreview = False
+  Menu = mnuMain
+  OnCreate = FormCreate
+  OnShow = FormShow
+  OnClose = FormClose
+  object pnlTop: TPanel
+    Align = alTop
+    Height = 30
+    Caption = 'top'
+  end
+  object pnlClient: TPanel
+    Align = alClient
+    BevelOuter = bvNone
+    object edName: TEdit
+      Left = 8
+      Top = 8
+      Text = 'abc'
+      OnChange = NameChange
+    end
+    object cbxFlag: TCheckBox
+      Left = 8
+      Top = 40
+      Caption = 'Flag'
+      Checked = True
+      OnClick = FlagClick
+    end
+    object btnOk: TButton
+      Left = 8
+      Top = 70
+      Caption = '&Ok'
+      Default = True
+      OnClick = OkClick
+    end
+    object btnCancel: TButton
+      Left = 100
+      Top = 70
+      Caption = 'Cancel'
+      Cancel = True
+      ModalResult = mrCancel
+    end
+  end
+  object tmrTick: TTimer
+    Enabled = False
+    Interval = 10
+    OnTimer = Tick
+  end
+  object mnuMain: TMainMenu
+    object miFile: TMenuItem
+      Caption = '&File'
+      object miRefresh: TMenuItem
+        Caption = '&Refresh'
+        ShortCut = 'F9'
+        OnClick = RefreshClick
+      end
+      object miHidden: TMenuItem
+        Caption = '&Viewer'
+        ShortCut = 'F8'
+        Visible = False
+        OnClick = RefreshClick
+      end
+    end
+  end
+end
+)";
+
+class TfrmTest : public TForm {
+public:
+    const char* ClassName() const override { return "TfrmTest"; }
+    TPanel* pnlTop = nullptr;
+    TPanel* pnlClient = nullptr;
+    TEdit* edName = nullptr;
+    TCheckBox* cbxFlag = nullptr;
+    TButton* btnOk = nullptr;
+    TButton* btnCancel = nullptr;
+    TTimer* tmrTick = nullptr;
+    TMenuItem* miRefresh = nullptr;
+
+    std::vector<std::string> log;
+    bool handlesAtCreate = false;
+    int ticks = 0;
+    int closeAfterTicks = 0;
+    bool throwOnOk = false;
+
+    explicit TfrmTest(TComponent* Owner) : TForm(Owner)
+    {
+        TLayoutBinding b;
+        b.Field("pnlTop", pnlTop);
+        b.Field("pnlClient", pnlClient);
+        b.Field("edName", edName);
+        b.Field("cbxFlag", cbxFlag);
+        b.Field("btnOk", btnOk);
+        b.Field("btnCancel", btnCancel);
+        b.Field("tmrTick", tmrTick);
+        b.Field("miRefresh", miRefresh);
+        b.Event("FormCreate", this, &TfrmTest::FormCreate);
+        b.Event("FormShow", this, &TfrmTest::FormShow);
+        b.Event("FormClose", this, &TfrmTest::FormClose);
+        b.Event("NameChange", this, &TfrmTest::NameChange);
+        b.Event("FlagClick", this, &TfrmTest::FlagClick);
+        b.Event("OkClick", this, &TfrmTest::OkClick);
+        b.Event("Tick", this, &TfrmTest::Tick);
+        b.Event("RefreshClick", this, &TfrmTest::RefreshClick);
+        LoadLayoutText(kLayout, "TFRMTEST", b);
+    }
+    void FormCreate(TObject*)
+    {
+        log.push_back("create");
+        handlesAtCreate = edName->HandleAllocated() && btnCancel->HandleAllocated() && HandleAllocated();
+    }
+    void FormShow(TObject*) { log.push_back("show"); }
+    void FormClose(TObject*, TCloseAction& Action)
+    {
+        log.push_back("close");
+        EXPECT_EQ(Action, TCloseAction::caHide);
+    }
+    void NameChange(TObject*) { log.push_back("change:" + edName->Text()); }
+    void FlagClick(TObject*) { log.push_back(std::string("flag:") + (cbxFlag->Checked() ? "1" : "0")); }
+    void OkClick(TObject*)
+    {
+        log.push_back("ok");
+        if (throwOnOk)
+            throw EConvertError("'x' is not a valid integer value");
+    }
+    void Tick(TObject*)
+    {
+        ++ticks;
+        if (closeAfterTicks && ticks >= closeAfterTicks) {
+            tmrTick->SetEnabled(false);
+            Close();
+        }
+    }
+    void RefreshClick(TObject* Sender) { log.push_back("menu:" + static_cast<TComponent*>(Sender)->Name()); }
+};
+
+class FormsUi : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterStandardControls(); }
+    void SetUp() override
+    {
+        Application->OnException = [this](TObject*, const std::string& Message) { errors.push_back(Message); };
+        form = new TfrmTest(Application);
+        form->AfterConstruction();
+    }
+    void TearDown() override
+    {
+        delete form;
+        Application->OnException = nullptr;
+    }
+    // Posts a key to a window and runs the loop over it, as typing does.
+    void Key(HWND Wnd, WORD Vk)
+    {
+        PostMessageA(Wnd, WM_KEYDOWN, Vk, 1);
+        PostMessageA(Wnd, WM_KEYUP, Vk, 0xC0000001);
+        Application->ProcessMessages();
+    }
+    TfrmTest* form = nullptr;
+    std::vector<std::string> errors;
+};
+
+TEST_F(FormsUi, LayoutBuildsWindowsBeforeOnCreate)
+{
+    EXPECT_TRUE(form->handlesAtCreate);
+    EXPECT_EQ(form->log, (std::vector<std::string>{"create"}));
+    EXPECT_FALSE(IsWindowVisible(form->Handle()));
+    EXPECT_EQ(form->Caption(), "Test form");
+    EXPECT_EQ(form->edName->Text(), "abc");
+    EXPECT_TRUE(form->cbxFlag->Checked());
+    EXPECT_EQ(GetParent(form->edName->Handle()), form->pnlClient->Handle());
+    EXPECT_EQ(GetMenu(form->Handle()), form->Menu()->MenuHandle());
+    // Alignment: the top panel spans the client width, the client panel the rest.
+    const int cw = form->ClientWidth(), ch = form->ClientHeight();
+    EXPECT_EQ(form->pnlTop->BoundsRect(), Rect(0, 0, cw, 30));
+    EXPECT_EQ(form->pnlClient->BoundsRect(), Rect(0, 30, cw, ch));
+    form->SetClientSize(500, 200);
+    EXPECT_EQ(form->pnlClient->BoundsRect(), Rect(0, 30, 500, 200));
+}
+
+TEST_F(FormsUi, ShowHideAndCloseHideTheFormWithoutDestroyingIt)
+{
+    form->Show();
+    EXPECT_TRUE(IsWindowVisible(form->Handle()));
+    form->Close();
+    EXPECT_FALSE(IsWindowVisible(form->Handle()));
+    EXPECT_TRUE(IsWindow(form->Handle()));
+    form->Show();
+    form->Hide();
+    EXPECT_EQ(form->log, (std::vector<std::string>{"create", "show", "close", "show"}));
+}
+
+TEST_F(FormsUi, ModalLoopRunsTimersAndEndsOnClose)
+{
+    form->closeAfterTicks = 3;
+    form->tmrTick->SetEnabled(true);
+    TModalResult r = form->ShowModal();
+    EXPECT_EQ(r, mrCancel);
+    EXPECT_GE(form->ticks, 3);
+    EXPECT_FALSE(IsWindowVisible(form->Handle()));
+    EXPECT_EQ(form->log, (std::vector<std::string>{"create", "show", "close"}));
+}
+
+TEST_F(FormsUi, ControlsAnswerTheirMessages)
+{
+    form->Show();
+    SendMessageA(form->btnOk->Handle(), BM_CLICK, 0, 0);
+    SendMessageA(form->cbxFlag->Handle(), BM_CLICK, 0, 0);
+    form->edName->SetText("xyz");
+    EXPECT_EQ(form->log, (std::vector<std::string>{"create", "show", "ok", "flag:0", "change:xyz"}));
+}
+
+TEST_F(FormsUi, MenuCommandsAndShortcutsDispatch)
+{
+    form->Show();
+    SendMessageA(form->Handle(), WM_COMMAND, form->miRefresh->Command(), 0);
+    form->edName->SetFocus();
+    Key(form->edName->Handle(), VK_F9);
+    // A hidden item keeps its shortcut.
+    Key(form->edName->Handle(), VK_F8);
+    // Detached from the form, the menu still answers its shortcuts.
+    form->SetMenu(nullptr);
+    Key(form->edName->Handle(), VK_F9);
+    EXPECT_EQ(form->log, (std::vector<std::string>{"create", "show", "menu:miRefresh", "menu:miRefresh",
+                                                   "menu:miHidden", "menu:miRefresh"}));
+}
+
+TEST_F(FormsUi, EnterAndEscapeClickDefaultAndCancelButtons)
+{
+    form->edName->SetFocus();
+    form->Show();
+    form->edName->SetFocus();
+    Key(form->edName->Handle(), VK_RETURN);
+    EXPECT_EQ(form->log.back(), "ok");
+
+    // In a modal loop, Esc clicks Cancel, whose modal result ends the loop.
+    PostMessageA(form->edName->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+    form->Hide();
+    PostMessageA(form->edName->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+}
+
+TEST_F(FormsUi, HandlerErrorsReachTheReportAndTheLoopGoesOn)
+{
+    form->throwOnOk = true;
+    form->Show();
+    SendMessageA(form->btnOk->Handle(), BM_CLICK, 0, 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "'x' is not a valid integer value");
+    // Silent aborts are not reported.
+    Application->Queue([] { Abort(); });
+    Application->ProcessMessages();
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST(ShortCuts, TextsParseAndPrint)
+{
+    struct Case {
+        const char* text;
+        TShortCut expected;
+        const char* printed;
+    } cases[] = {
+        {"Ctrl+Shift+C", scCtrl | scShift | 'C', "Shift+Ctrl+C"},
+        {"Alt+X", scAlt | 'X', "Alt+X"},
+        {"Ctrl+Del", scCtrl | VK_DELETE, "Ctrl+Del"},
+        {"Esc", VK_ESCAPE, "Esc"},
+        {"Enter", VK_RETURN, "Enter"},
+        {"PgUp", VK_PRIOR, "PgUp"},
+        {"F9", VK_F9, "F9"},
+        {"Ctrl+1", scCtrl | '1', "Ctrl+1"},
+        {"ctrl+a", scCtrl | 'A', "Ctrl+A"},
+        {"Ctrl++", scCtrl | VK_ADD, "Ctrl++"},
+        {"", 0, ""},
+        {"Hyper+A", 0, ""},
+        {"F99", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextToShortCut(c.text), c.expected);
+        EXPECT_EQ(ShortCutToText(c.expected), c.printed);
+    }
+}
+
+// A worker that calls onto the user-interface thread.
+class TSyncWorker : public TThread {
+public:
+    TSyncWorker(std::function<void()> Call) : TThread(true, "sync test"), FCall(std::move(Call)) {}
+    DWORD syncThread = 0;
+
+protected:
+    void Execute() override
+    {
+        Synchronize([this] {
+            syncThread = GetCurrentThreadId();
+            FCall();
+        });
+    }
+
+private:
+    std::function<void()> FCall;
+};
+
+TEST_F(FormsUi, SynchronizeCompletesInsideAModalLoop)
+{
+    TSyncWorker worker([this] { form->Close(); });
+    DWORD terminateThread = 0;
+    worker.OnTerminate = [&](TObject*) { terminateThread = GetCurrentThreadId(); };
+    worker.SetPriority(TThreadPriority::tpLower);
+    worker.Resume();
+    // The worker's call closes the modal form: it can only run inside the loop.
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    worker.WaitFor();
+    EXPECT_EQ(worker.syncThread, GetCurrentThreadId());
+    EXPECT_EQ(terminateThread, GetCurrentThreadId());
+}
+
+TEST_F(FormsUi, SynchronizeCompletesWhileTheUiThreadWaitsForTheWorker)
+{
+    int calls = 0;
+    TSyncWorker worker([&] { ++calls; });
+    worker.Resume();
+    worker.WaitFor(); // would deadlock with a plain wait
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(worker.Finished());
+}
+
+TEST_F(FormsUi, WorkerErrorsAreReportedAndFreeOnTerminateFrees)
+{
+    struct TFailing : TThread {
+        HANDLE* gone;
+        TFailing(HANDLE* g) : TThread(true), gone(g) {}
+        ~TFailing() override { SetEvent(*gone); }
+        void Execute() override { throw EConvertError("worker failed"); }
+    };
+    HANDLE gone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    auto* t = new TFailing(&gone);
+    t->FreeOnTerminate = true;
+    t->Resume();
+    ASSERT_TRUE(WaitServingMessages(gone, 10000));
+    Application->ProcessMessages();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "worker failed");
+    CloseHandle(gone);
+}
+
+TEST(IniFile, IntegerRules)
+{
+    struct Case {
+        const char* text;
+        int32_t expected;
+    } cases[] = {
+        {"12", 12}, {"-7", -7}, {"0x3", 3}, {"0X1f", 31}, {"0x", 99}, {"12a", 99}, {"", 99},
+        {"abc", 99}, {"0xg", 99}, {"2147483647", 2147483647}, {"2147483648", 99}, {"-2147483648", INT32_MIN},
+        {"0xFFFFFFFF", -1}, {"0x100000000", 99}, {" 5", 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(IniTextToInteger(c.text, 99), c.expected);
+    }
+}
+
+TEST(IniFile, RoundTripAndWriteFailure)
+{
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string path = std::string(dir) + "forms_ini_test.ini";
+    DeleteFileA(path.c_str());
+    {
+        TIniFile ini(path);
+        ini.WriteString("Self", "Name", "a=b c");
+        ini.WriteInteger("Self", "Left", -20);
+        ini.WriteBool("Startup", "ShowTips", false);
+        ini.WriteString("Path", "Folders", "0x10");
+    }
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("self", "name", "x"), "a=b c"); // names match without regard to case
+    EXPECT_EQ(ini.ReadInteger("Self", "Left", 0), -20);
+    EXPECT_FALSE(ini.ReadBool("Startup", "ShowTips", true));
+    EXPECT_TRUE(ini.ReadBool("Startup", "Missing", true));
+    EXPECT_EQ(ini.ReadInteger("Path", "Folders", 0), 16);
+    EXPECT_EQ(ini.ReadInteger("Self", "Name", 5), 5);
+    DeleteFileA(path.c_str());
+
+    // A folder where the file should be: the write fails with the path named.
+    std::string blocked = std::string(dir) + "forms_ini_blocked";
+    CreateDirectoryA(blocked.c_str(), nullptr);
+    TIniFile bad(blocked);
+    try {
+        bad.WriteInteger("Self", "Left", 1);
+        ADD_FAILURE() << "no error";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), "Unable to write to " + blocked);
+    }
+    RemoveDirectoryA(blocked.c_str());
+}
+
+} // namespace
