@@ -1,0 +1,84 @@
+// Program-wide display defaults, folder paths and small tables of the
+// browser, and the routines that find the user's folders at start.
+#pragma once
+
+#include "forms/colors.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class TBitmap;
+
+namespace Definition {
+
+// --- thumbnail grid geometry (pixels)
+extern int ThumbCellWidth;
+extern int ThumbCellHeight;
+extern int ThumbMargin;
+extern int ThumbCaptionHeight;
+extern int ThumbSpacing;
+extern int ThumbScrollBarWidth;
+
+// --- colours (0x00BBGGRR)
+extern TColor ThumbSelectedColor;
+extern TColor ThumbCellColor;
+extern TColor ThumbCaptionColor;
+extern TColor ThumbSelectedTextColor;
+extern TColor ThumbTextColor;
+extern TColor ProgressBarColor;
+
+// --- files and folders
+extern std::string WallpaperFileName;
+extern std::string CapturesDir;
+extern std::string AppDir;
+extern std::string TempDir;
+extern std::string MyPicturesDir;
+
+// --- state shared between windows and threads
+struct THotKey {
+    int Modifier1 = 0; // virtual-key codes; 0 = none
+    int Modifier2 = 0;
+    int Key = 0;
+};
+extern THotKey CaptureHotKey;
+extern bool ShowTipsAtStartup;
+
+// Per image format index 1..14: the large placeholder and the small badge of
+// a thumbnail cell; index 0 (unknown format) is never drawn. Owned by the
+// main window, which fills and frees them.
+struct TFormatIcon {
+    TBitmap* Large = nullptr;
+    TBitmap* Small = nullptr;
+};
+constexpr int kFormatIconCount = 14;
+extern std::array<TFormatIcon, kFormatIconCount + 1> FormatIcons;
+extern TBitmap* ExifBadgeNormal;   // owned by the main window
+extern TBitmap* ExifBadgeSelected; // owned by the main window
+
+// --- tables
+constexpr int kPhotoSizeCount = 8;
+extern const std::array<TColor, kPhotoSizeCount> CopyTagColors;
+extern const std::array<const char*, kPhotoSizeCount> PhotoSizeNames;
+struct TModifierPair {
+    int First;
+    int Second; // 0: no second modifier
+};
+extern const std::array<TModifierPair, 6> HotkeyModifierPairs;
+extern const std::array<int, 59> HotkeyKeyCodes;
+constexpr int kDefaultHotkeyKeyIndex = 28; // "R"
+
+// Path with one trailing backslash added when it has none; empty stays empty.
+std::string IncludeTrailingBackslash(const std::string& Path);
+
+// The platform's folders (Windows only).
+std::string MyPicturesFolder();
+std::string MyDocumentsFolder();
+std::string TempFolder();
+
+// Sets AppDir, TempDir, MyPicturesDir and CapturesDir as the main window does
+// when it is created, creating the Captures folder with its parents. Returns
+// whether the Captures folder exists afterwards.
+bool FindStartFolders();
+
+} // namespace Definition
