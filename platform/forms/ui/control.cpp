@@ -136,6 +136,8 @@ LRESULT CALLBACK FormsWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPara
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
 {
     FBounds = Bounds(0, 0, 100, 30);
+    FFont.SetName("Tahoma");
+    FFont.OnChange = [this](TObject*) { FontChanged(); };
 }
 
 TControl::~TControl()
@@ -150,8 +152,8 @@ TControl::~TControl()
         FParent = nullptr;
     }
     DestroyWnd();
-    if (FFontHandle)
-        DeleteObject(FFontHandle);
+    delete FCanvas;
+    FFont.OnChange = nullptr;
     if (FBrush)
         DeleteObject(FBrush);
 }
@@ -199,9 +201,11 @@ void TControl::InheritFromParent()
 {
     if (!FParent)
         return;
-    if (FParentFont && !(FFont == FParent->FFont)) {
-        FFont = FParent->FFont;
-        UpdateFont();
+    if (FParentFont) {
+        FInheritingFont = true;
+        FFont.Assign(&FParent->FFont);
+        FInheritingFont = false;
+        FontChanged();
     }
     if (FParentColor && FColor != FParent->FColor) {
         FColor = FParent->FColor;
@@ -261,10 +265,12 @@ void TControl::CreateWnd()
             SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FormsWindowProc)));
     }
     FCaption.clear(); // the window holds it now
-    UpdateFont();
+    SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), FALSE);
     UpdateBrush();
     if (!own || !(p.Style & WS_CHILD))
         UpdateBoundsFromWindow();
+    if (FCanvas)
+        FCanvas->SetWindow(FHandle);
     InitWnd();
     AddHintTool();
     for (TControl* child : FControls)
@@ -278,6 +284,8 @@ void TControl::DestroyWnd()
     if (!FHandle)
         return;
     FCaption = Caption();
+    if (FCanvas)
+        FCanvas->SetWindow(nullptr);
     HWND wnd = FHandle;
     DestroyWindow(wnd); // WM_NCDESTROY clears FHandle
     FHandle = nullptr;
@@ -348,7 +356,7 @@ bool TControl::Notify(UINT Msg, WPARAM WParam, LPARAM, LRESULT& Result)
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
         HDC dc = reinterpret_cast<HDC>(WParam);
-        SetTextColor(dc, ColorToRGB(FFont.Color));
+        SetTextColor(dc, ColorToRGB(FFont.Color()));
         SetBkColor(dc, ColorToRGB(FColor));
         Result = reinterpret_cast<LRESULT>(FBrush);
         return FBrush != nullptr;
@@ -511,19 +519,41 @@ void TControl::DoPaint()
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(FHandle, &ps);
+    Canvas();
+    FCanvas->FreeHandle(); // a window DC taken outside painting
+    TCanvas* canvas = FCanvas;
+    auto paintOn = [&](HDC target) {
+        canvas->SetHandle(target);
+        canvas->Font()->Assign(&FFont);
+        canvas->Brush()->SetColor(FColor);
+        try {
+            Paint();
+        } catch (...) {
+            canvas->SetHandle(nullptr);
+            throw;
+        }
+        canvas->SetHandle(nullptr);
+    };
     if (FDoubleBuffered) {
         RECT r;
         GetClientRect(FHandle, &r);
         DoubleBuffer buffer(dc, r.right, r.bottom);
         EraseBackground(buffer.DC());
-        Paint(buffer.DC());
+        paintOn(buffer.DC());
     } else {
-        Paint(dc);
+        paintOn(dc);
     }
     EndPaint(FHandle, &ps);
 }
 
-void TControl::Paint(HDC) {}
+void TControl::Paint() {}
+
+TCanvas* TControl::Canvas()
+{
+    if (!FCanvas)
+        FCanvas = new TControlCanvas(FHandle);
+    return FCanvas;
+}
 
 void TControl::UpdateBoundsFromWindow()
 {
@@ -700,44 +730,33 @@ void TControl::UpdateBrush()
         InvalidateRect(FHandle, nullptr, TRUE);
 }
 
-void TControl::SetFont(const TFontSpec& Value)
+void TControl::SetParentFont(bool Value)
 {
-    FFont = Value;
-    FParentFont = false;
-    UpdateFont();
+    FParentFont = Value;
+    if (Value)
+        InheritFromParent();
+}
+
+void TControl::FontChanged()
+{
+    if (FInheritingFont)
+        return;
+    if (FParent && FParentFont) {
+        // A font set on this control directly ends the inheritance.
+        FInheritingFont = true;
+        bool same = FFont.Name() == FParent->FFont.Name() && FFont.Height() == FParent->FFont.Height()
+            && FFont.Style() == FParent->FFont.Style() && FFont.Color() == FParent->FFont.Color();
+        FInheritingFont = false;
+        if (!same)
+            FParentFont = false;
+    }
+    if (FHandle) {
+        SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), TRUE);
+        InvalidateRect(FHandle, nullptr, TRUE);
+    }
     for (TControl* c : FControls)
-        if (c->FParentFont) {
-            c->SetFont(Value);
-            c->FParentFont = true;
-        }
-}
-
-HFONT TControl::FontHandle()
-{
-    if (!FFontHandle)
-        UpdateFont();
-    return FFontHandle;
-}
-
-void TControl::UpdateFont()
-{
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    LOGFONTA lf{};
-    lf.lfHeight = -MulDiv(FFont.Size, dpi, 72);
-    lf.lfWeight = (FFont.Style & fsBold) ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = (FFont.Style & fsItalic) ? 1 : 0;
-    lf.lfUnderline = (FFont.Style & fsUnderline) ? 1 : 0;
-    lf.lfStrikeOut = (FFont.Style & fsStrikeOut) ? 1 : 0;
-    lf.lfCharSet = static_cast<BYTE>(FFont.Charset);
-    lstrcpynA(lf.lfFaceName, FFont.Name.c_str(), LF_FACESIZE);
-    HFONT font = CreateFontIndirectA(&lf);
-    if (FHandle)
-        SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    if (FFontHandle)
-        DeleteObject(FFontHandle);
-    FFontHandle = font;
+        if (c->FParentFont)
+            c->InheritFromParent();
 }
 
 void TControl::SetHint(const std::string& Value)
@@ -845,21 +864,16 @@ bool TControl::ReadProperty(const std::string& Name, const TLayoutValue& V, TLay
     else if (Name == "Caption" || Name == "Text") SetCaption(R.String(V));
     else if (Name == "Color") SetColor(R.Color(V));
     else if (Name == "ParentColor") SetParentColor(R.Boolean(V));
-    else if (Name == "ParentFont") {
-        FParentFont = R.Boolean(V);
-        if (FParentFont)
-            InheritFromParent();
-    } else if (Name.rfind("Font.", 0) == 0) {
-        TFontSpec f = FFont;
+    else if (Name == "ParentFont") SetParentFont(R.Boolean(V));
+    else if (Name.rfind("Font.", 0) == 0) {
         std::string part = Name.substr(5);
-        if (part == "Name") f.Name = R.String(V);
-        else if (part == "Size") f.Size = integer();
-        else if (part == "Height") f.Size = -integer() * 72 / 96; // pixels at the layout's 96 dpi
-        else if (part == "Style") f.Style = R.Set(V, kFontStyleNames);
-        else if (part == "Color") f.Color = R.Color(V);
-        else if (part == "Charset") f.Charset = integer();
+        if (part == "Name") FFont.SetName(R.String(V));
+        else if (part == "Size") FFont.SetSize(integer());
+        else if (part == "Height") FFont.SetHeight(integer());
+        else if (part == "Style") FFont.SetStyle(static_cast<TFontStyles>(R.Set(V, kFontStyleNames)));
+        else if (part == "Color") FFont.SetColor(R.Color(V));
+        else if (part == "Charset") integer(); // the system's default character set serves
         else return false;
-        SetFont(f);
     } else if (Name == "Cursor") {
         if (V.Kind == TLayoutValue::Kind::Integer) {
             SetCursor(integer());

@@ -298,10 +298,10 @@ void TForm::SetActiveControl(TControl* Value)
         Value->SetFocus();
 }
 
-void TForm::Paint(HDC DC)
+void TForm::Paint()
 {
     if (OnPaint)
-        OnPaint(this, DC);
+        OnPaint(this);
 }
 
 bool TForm::IsShortCut(WORD Key)

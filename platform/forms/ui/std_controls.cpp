@@ -33,17 +33,18 @@ TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner)
     SetBounds(0, 0, 185, 41);
 }
 
-void TPanel::Paint(HDC DC)
+void TPanel::Paint()
 {
+    HDC DC = Canvas()->Handle();
     RECT r;
     GetClientRect(Handle(), &r);
     DrawBevel(DC, r, BevelOuter);
     DrawBevel(DC, r, BevelInner);
     std::string caption = Caption();
     if (!caption.empty()) {
-        HGDIOBJ old = SelectObject(DC, FontHandle());
+        HGDIOBJ old = SelectObject(DC, Font()->Handle());
         SetBkMode(DC, TRANSPARENT);
-        SetTextColor(DC, ColorToRGB(Font().Color));
+        SetTextColor(DC, ColorToRGB(Font()->Color()));
         DrawTextA(DC, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         SelectObject(DC, old);
     }
@@ -63,10 +64,10 @@ TPaintBox::TPaintBox(TComponent* AOwner) : TCustomControl(AOwner)
     SetBounds(0, 0, 105, 105);
 }
 
-void TPaintBox::Paint(HDC DC)
+void TPaintBox::Paint()
 {
     if (OnPaint)
-        OnPaint(this, DC);
+        OnPaint(this);
 }
 
 bool TPaintBox::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
@@ -101,7 +102,7 @@ bool TLabel::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
     }
     if (Msg == WM_CTLCOLORSTATIC && Transparent) {
         HDC dc = reinterpret_cast<HDC>(WParam);
-        SetTextColor(dc, ColorToRGB(Font().Color));
+        SetTextColor(dc, ColorToRGB(Font()->Color()));
         SetBkMode(dc, TRANSPARENT);
         Result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
         return true;

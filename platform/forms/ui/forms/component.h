@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/exceptions.h"
+#include "forms/graphic.h"
 #include "forms/objects.h"
 
 #include <cstdint>
@@ -17,8 +18,6 @@ struct TLayoutValue;
 class EComponentError : public Exception { using Exception::Exception; };
 
 enum class TOperation { opInsert, opRemove };
-
-using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 class TComponent : public TPersistent {
 public:

@@ -5,6 +5,7 @@
 // keyboard and wheel events are common to all of them.
 #pragma once
 
+#include "forms/canvas.h"
 #include "forms/colors.h"
 #include "forms/component.h"
 #include "forms/types.h"
@@ -28,23 +29,6 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
-// Painting a self-drawn control: the device context is valid for the call.
-using TPaintDCEvent = std::function<void(TObject* Sender, HDC DC)>;
-
-// Font styles, a bit each.
-enum : uint32_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-
-struct TFontSpec {
-    std::string Name = "Tahoma";
-    int Size = 8;               // points
-    uint32_t Style = 0;         // fs* bits
-    TColor Color = clWindowText;
-    int Charset = DEFAULT_CHARSET;
-    bool operator==(const TFontSpec& o) const
-    {
-        return Name == o.Name && Size == o.Size && Style == o.Style && Color == o.Color && Charset == o.Charset;
-    }
-};
 
 // Cursor identifiers as the layouts name them.
 using TCursor = int;
@@ -120,10 +104,13 @@ public:
     void SetColor(TColor Value);
     bool ParentColor() const { return FParentColor; }
     void SetParentColor(bool Value);
-    const TFontSpec& Font() const { return FFont; }
-    void SetFont(const TFontSpec& Value);
+    // Changing the font takes the control off its parent's font.
+    TFont* Font() { return &FFont; }
     bool ParentFont() const { return FParentFont; }
-    HFONT FontHandle(); // owned by the control
+    void SetParentFont(bool Value);
+    // The canvas over the window; during Paint it draws on the paint's
+    // device context (double-buffered when DoubleBuffered).
+    TCanvas* Canvas();
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value) { FCursor = Value; }
     const std::string& Hint() const { return FHint; }
@@ -173,15 +160,16 @@ protected:
     // (WM_COMMAND, WM_NOTIFY, WM_HSCROLL, WM_VSCROLL, WM_DRAWITEM,
     // WM_CTLCOLOR*); true when handled, with the answer in Result.
     virtual bool Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result);
-    // Self-drawn classes draw here; the default fills with Color.
-    virtual void Paint(HDC DC);
+    // Self-drawn classes draw on Canvas here; the background is filled
+    // with Color before.
+    virtual void Paint();
     virtual void AlignControls();
     virtual void Resize();
     virtual void DoEnter();
     virtual void DoExit();
     // Whether a window exists that has to follow the property at once.
     bool Live() const { return FHandle != nullptr; }
-    void UpdateFont();
+    void FontChanged();
     void RequestAlign();
     // Mouse clicks on the library's own windows fire OnClick on button up.
     bool FClickOnMouseUp = true;
@@ -201,7 +189,6 @@ private:
 
     HWND FHandle = nullptr;          // owned: destroyed with the control
     WNDPROC FDefWndProc = nullptr;   // the native class's procedure
-    HFONT FFontHandle = nullptr;     // owned
     HBRUSH FBrush = nullptr;         // owned
     TControl* FParent = nullptr;     // not owned
     std::vector<TControl*> FControls; // children, not owned (the owner frees them)
@@ -212,8 +199,10 @@ private:
     std::string FCaption;            // kept until the window exists
     TColor FColor = clBtnFace;
     bool FParentColor = true;
-    TFontSpec FFont;
+    TFont FFont;
     bool FParentFont = true;
+    bool FInheritingFont = false;
+    TControlCanvas* FCanvas = nullptr; // owned, made on demand
     TCursor FCursor = crDefault;
     std::string FHint;
     bool FShowHint = false;

@@ -72,7 +72,7 @@ public:
     TCloseQueryEvent OnCloseQuery;
     TCloseEvent OnClose;
     TCanResizeEvent OnCanResize;
-    TPaintDCEvent OnPaint;
+    TNotifyEvent OnPaint; // draws on Canvas
 
     // --- keyboard handling the message loop asks of the form
     // Key preview, menu shortcuts, default and cancel buttons; true when the
@@ -88,7 +88,7 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void InitWnd() override;
     LRESULT WndProc(UINT Msg, WPARAM WParam, LPARAM LParam) override;
-    void Paint(HDC DC) override;
+    void Paint() override;
 
 private:
     void ApplyPosition();

@@ -26,18 +26,18 @@ public:
     bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
 
 protected:
-    void Paint(HDC DC) override;
+    void Paint() override;
 };
 
 class TPaintBox : public TCustomControl {
 public:
     explicit TPaintBox(TComponent* AOwner);
     const char* ClassName() const override { return "TPaintBox"; }
-    TPaintDCEvent OnPaint;
+    TNotifyEvent OnPaint; // draws on Canvas
     bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
 
 protected:
-    void Paint(HDC DC) override;
+    void Paint() override;
 };
 
 class TLabel : public TControl {

@@ -272,6 +272,30 @@ TEST_F(FormsUi, HandlerErrorsReachTheReportAndTheLoopGoesOn)
     EXPECT_EQ(errors.size(), 1u);
 }
 
+TEST_F(FormsUi, SelfDrawnControlsPaintOnTheirCanvasDoubleBufferedOrNot)
+{
+    for (bool buffered : {false, true}) {
+        SCOPED_TRACE(buffered ? "double-buffered" : "direct");
+        auto* box = new TPaintBox(form);
+        box->SetBounds(200, 8, 40, 30);
+        box->SetDoubleBuffered(buffered);
+        box->OnPaint = [box](TObject*) {
+            box->Canvas()->Brush()->SetColor(clRed);
+            box->Canvas()->FillRect(Rect(0, 0, 20, 30));
+        };
+        box->SetParent(form->pnlClient);
+        box->SetColor(clBlue);
+        form->Show();
+        RedrawWindow(box->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        HDC dc = GetDC(box->Handle());
+        EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 0, 0));
+        EXPECT_EQ(GetPixel(dc, 30, 5), RGB(0, 0, 255)); // the background in Color
+        ReleaseDC(box->Handle(), dc);
+        delete box;
+        form->Hide();
+    }
+}
+
 TEST(ShortCuts, TextsParseAndPrint)
 {
     struct Case {
