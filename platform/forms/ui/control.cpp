@@ -254,7 +254,7 @@ void TControl::CreateWnd()
         p.Style |= WS_DISABLED;
     const bool own = p.WinClassName.empty();
     HWND wnd = CreateWindowExA(p.ExStyle, own ? kFormsWindowClass : p.WinClassName.c_str(), p.Caption.c_str(), p.Style,
-        FBounds.Left, FBounds.Top, FBounds.Width(), FBounds.Height(), parentWnd, nullptr, GetModuleHandleA(nullptr),
+        FBounds.Left, FBounds.Top, FBounds.Width(), NativeHeight(FBounds.Height()), parentWnd, nullptr, GetModuleHandleA(nullptr),
         own ? this : nullptr);
     if (!wnd)
         throw EOutOfResources("Error creating window '" + Name() + "'");
@@ -571,7 +571,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     FBounds = Bounds(ALeft, ATop, std::max(AWidth, 0), std::max(AHeight, 0));
     if (FHandle)
-        SetWindowPos(FHandle, nullptr, ALeft, ATop, FBounds.Width(), FBounds.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(FHandle, nullptr, ALeft, ATop, FBounds.Width(), NativeHeight(FBounds.Height()),
+            SWP_NOZORDER | SWP_NOACTIVATE);
     if (FParent && !FParent->FAligning && FAlign != TAlign::alNone)
         FParent->RequestAlign();
 }
@@ -700,6 +701,7 @@ void TControl::SetCaption(const std::string& Value)
         SetWindowTextA(FHandle, Value.c_str());
     else
         FCaption = Value;
+    TextChanged();
 }
 
 void TControl::SetColor(TColor Value)

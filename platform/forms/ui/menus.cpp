@@ -364,7 +364,12 @@ bool TMenu::DispatchMeasure(MEASUREITEMSTRUCT* Measure)
         return false;
     HDC dc = GetDC(nullptr);
     int w = static_cast<int>(Measure->itemWidth), h = static_cast<int>(Measure->itemHeight);
-    item->OnMeasureItem(item, dc, w, h);
+    {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        item->OnMeasureItem(item, &canvas, w, h);
+        canvas.SetHandle(nullptr);
+    }
     ReleaseDC(nullptr, dc);
     Measure->itemWidth = static_cast<UINT>(std::max(w, 0));
     Measure->itemHeight = static_cast<UINT>(std::max(h, 0));
@@ -376,7 +381,11 @@ bool TMenu::DispatchDraw(DRAWITEMSTRUCT* Draw)
     auto* item = reinterpret_cast<TMenuItem*>(Draw->itemData);
     if (!item || Commands().count(Draw->itemID) == 0 || !item->OnDrawItem)
         return false;
-    item->OnDrawItem(item, Draw->hDC, Draw->rcItem, (Draw->itemState & ODS_SELECTED) != 0);
+    TCanvas canvas;
+    canvas.SetHandle(Draw->hDC);
+    const RECT& r = Draw->rcItem;
+    item->OnDrawItem(item, &canvas, Rect(r.left, r.top, r.right, r.bottom), (Draw->itemState & ODS_SELECTED) != 0);
+    canvas.SetHandle(nullptr);
     return true;
 }
 

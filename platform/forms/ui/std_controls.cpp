@@ -1,6 +1,7 @@
 // Standard controls: native windows with their notifications turned into events.
 #include "forms/std_controls.h"
 
+#include "forms/com_controls.h"
 #include "forms/form.h"
 #include "forms/layout_reader.h"
 #include "forms/menus.h"
@@ -381,4 +382,5 @@ void RegisterStandardControls()
     RegisterClass<TMainMenu>("TMainMenu");
     RegisterClass<TPopupMenu>("TPopupMenu");
     RegisterClass<TMenuItem>("TMenuItem");
+    RegisterCommonControls();
 }

@@ -165,6 +165,11 @@ protected:
     virtual void Paint();
     virtual void AlignControls();
     virtual void Resize();
+    // The caption changed (tab sheets pass it on to their tab).
+    virtual void TextChanged() {}
+    // The height of the native window for a control Height high (a combo
+    // box's window includes its drop-down list).
+    virtual int NativeHeight(int AHeight) const { return AHeight; }
     virtual void DoEnter();
     virtual void DoExit();
     // Whether a window exists that has to follow the property at once.

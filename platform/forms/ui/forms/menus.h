@@ -4,6 +4,7 @@
 // the form's key handling, also for a main menu not attached to its form.
 #pragma once
 
+#include "forms/canvas.h"
 #include "forms/component.h"
 
 #include <windows.h>
@@ -21,8 +22,8 @@ TShortCut TextToShortCut(const std::string& Text);
 std::string ShortCutToText(TShortCut ShortCut);
 
 class TMenu;
-using TMenuMeasureItemEvent = std::function<void(TObject* Sender, HDC DC, int& Width, int& Height)>;
-using TMenuDrawItemEvent = std::function<void(TObject* Sender, HDC DC, const RECT& Rect, bool Selected)>;
+using TMenuMeasureItemEvent = std::function<void(TObject* Sender, TCanvas* Canvas, int& Width, int& Height)>;
+using TMenuDrawItemEvent = std::function<void(TObject* Sender, TCanvas* Canvas, const TRect& Rect, bool Selected)>;
 
 class TMenuItem : public TComponent {
 public:

@@ -138,5 +138,5 @@ public:
     bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
 };
 
-// Registers the classes of this file with the layout reader.
+// Registers every control class of the library with the layout reader.
 void RegisterStandardControls();
