@@ -2,6 +2,7 @@
 #include "forms/std_controls.h"
 
 #include "forms/com_controls.h"
+#include "forms/ext_controls.h"
 #include "forms/form.h"
 #include "forms/layout_reader.h"
 #include "forms/menus.h"
@@ -383,4 +384,5 @@ void RegisterStandardControls()
     RegisterClass<TPopupMenu>("TPopupMenu");
     RegisterClass<TMenuItem>("TMenuItem");
     RegisterCommonControls();
+    RegisterExtControls();
 }
