@@ -404,7 +404,10 @@ bool TForm::PreProcessKey(MSG& Msg)
 
 bool TForm::PreProcessWheel(MSG& Msg)
 {
-    if (Msg.hwnd == Handle() || !OnMouseWheel)
+    // A wheel a control leaves unhandled climbs to its parents and would
+    // reach this form a second time.
+    FWheelPreviewed = Msg.hwnd != Handle() && OnMouseWheel;
+    if (!FWheelPreviewed)
         return false;
     bool handled = false;
     TShiftState s = 0;
@@ -422,6 +425,12 @@ LRESULT TForm::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
     case WM_CLOSE:
         Close();
         return 0;
+    case WM_MOUSEWHEEL:
+        if (FWheelPreviewed) {
+            FWheelPreviewed = false;
+            return DefaultHandler(Msg, WParam, LParam);
+        }
+        break;
     case WM_COMMAND:
         if (LParam == 0 && HIWORD(WParam) == 0 && TMenu::DispatchCommand(LOWORD(WParam)))
             return 0;

@@ -2,6 +2,7 @@
 #include "forms/std_controls.h"
 
 #include "forms/com_controls.h"
+#include "forms/dialogs.h"
 #include "forms/ext_controls.h"
 #include "forms/form.h"
 #include "forms/layout_reader.h"
@@ -385,4 +386,5 @@ void RegisterStandardControls()
     RegisterClass<TMenuItem>("TMenuItem");
     RegisterCommonControls();
     RegisterExtControls();
+    RegisterDialogs();
 }

@@ -104,4 +104,5 @@ private:
     bool FCreated = false;
     bool FShownOnce = false;
     bool FClosing = false;
+    bool FWheelPreviewed = false;
 };

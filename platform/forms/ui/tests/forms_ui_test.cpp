@@ -2,6 +2,8 @@
 // modal with timers firing, menus and shortcuts, controls driven by messages,
 // errors reaching the report, synchronous calls from workers, INI rules.
 #include "forms/application.h"
+#include "forms/clipboard.h"
+#include "forms/dialogs.h"
 #include "forms/form.h"
 #include "forms/ini_files.h"
 #include "forms/menus.h"
@@ -294,6 +296,104 @@ TEST_F(FormsUi, SelfDrawnControlsPaintOnTheirCanvasDoubleBufferedOrNot)
         delete box;
         form->Hide();
     }
+}
+
+TEST_F(FormsUi, CloseQueryCanRefuseAndKeyPreviewSeesKeysFirst)
+{
+    form->Show();
+    form->OnCloseQuery = [](TObject*, bool& CanClose) { CanClose = false; };
+    form->Close();
+    EXPECT_TRUE(IsWindowVisible(form->Handle()));
+    form->OnCloseQuery = nullptr;
+
+    std::vector<std::string> keys;
+    form->KeyPreview = true;
+    form->OnKeyDown = [&](TObject*, uint16_t& Key, TShiftState) {
+        keys.push_back("form:" + std::to_string(Key));
+        if (Key == VK_F2)
+            Key = 0; // eaten before the control sees it
+    };
+    form->edName->OnKeyDown = [&](TObject*, uint16_t& Key, TShiftState) { keys.push_back("edit:" + std::to_string(Key)); };
+    form->edName->SetFocus();
+    Key(form->edName->Handle(), VK_F2);
+    Key(form->edName->Handle(), VK_F3);
+    EXPECT_EQ(keys, (std::vector<std::string>{"form:113", "form:114", "edit:114"}));
+}
+
+TEST_F(FormsUi, TheFormSeesTheWheelOfItsControlsFirst)
+{
+    form->Show();
+    std::vector<std::string> wheel;
+    bool handle = true;
+    form->OnMouseWheel = [&](TObject*, TShiftState, int Delta, TPoint, bool& Handled) {
+        wheel.push_back("form:" + std::to_string(Delta));
+        Handled = handle;
+    };
+    form->pnlTop->OnMouseWheel = [&](TObject*, TShiftState, int Delta, TPoint, bool&) {
+        wheel.push_back("panel:" + std::to_string(Delta));
+    };
+    for (bool h : {true, false}) {
+        handle = h;
+        PostMessageA(form->pnlTop->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+        Application->ProcessMessages();
+    }
+    EXPECT_EQ(wheel, (std::vector<std::string>{"form:-120", "form:-120", "panel:-120"}));
+}
+
+TEST_F(FormsUi, TimerErrorsAreReportedAndTheTimerGoesOn)
+{
+    int ticks = 0;
+    form->tmrTick->OnTimer = [&](TObject*) {
+        if (++ticks == 1)
+            throw EConvertError("tick failed");
+        if (ticks == 3)
+            form->Close();
+    };
+    form->tmrTick->SetEnabled(true);
+    form->ShowModal();
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(errors, (std::vector<std::string>{"tick failed"}));
+}
+
+TEST_F(FormsUi, NativeDialogsRunTimersInTheirModalLoops)
+{
+    TColorDialog dialog(form);
+    dialog.Color = clTeal;
+    for (WORD answer : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(answer);
+        TTimer closer(nullptr);
+        closer.SetInterval(50);
+        closer.OnTimer = [answer](TObject*) {
+            // The dialog is the thread's active window while its loop runs.
+            HWND box = GetActiveWindow();
+            char cls[16] = {};
+            GetClassNameA(box, cls, sizeof(cls));
+            if (std::string(cls) == "#32770")
+                PostMessageA(box, WM_COMMAND, answer, 0);
+        };
+        EXPECT_EQ(dialog.Execute(), answer == IDOK);
+        EXPECT_EQ(dialog.Color, clTeal);
+    }
+}
+
+TEST_F(FormsUi, MessageHookAndClipboard)
+{
+    int seen = 0;
+    Application->OnMessage = [&](MSG& Msg, bool& Handled) {
+        if (Msg.message == WM_APP + 7) {
+            ++seen;
+            Handled = true;
+        }
+    };
+    PostMessageA(form->Handle(), WM_APP + 7, 0, 0);
+    Application->ProcessMessages();
+    Application->OnMessage = nullptr;
+    EXPECT_EQ(seen, 1);
+
+    Clipboard()->SetAsText("Pictarine clipboard");
+    EXPECT_TRUE(Clipboard()->HasFormat(CF_TEXT));
+    EXPECT_EQ(Clipboard()->AsText(), "Pictarine clipboard");
+    EXPECT_FALSE(Clipboard()->HasFormat(CF_HDROP));
 }
 
 TEST(ShortCuts, TextsParseAndPrint)
