@@ -5,6 +5,8 @@
 
 #include "forms/control.h"
 
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
@@ -227,6 +229,41 @@ private:
     std::vector<TTabSheet*> FPages; // not owned
     int FActive = -1;
     int FStoredActive = -1;
+};
+
+// A tree view over the native one; nodes are the native item handles.
+using TTreeNode = HTREEITEM;
+using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode Node)>;
+using TTVExpandingEvent = std::function<void(TObject* Sender, TTreeNode Node, bool& AllowExpansion)>;
+
+class TTreeView : public TControl {
+public:
+    explicit TTreeView(TComponent* AOwner);
+    const char* ClassName() const override { return "TTreeView"; }
+    // A node under Parent (none: a root), after its last child. With
+    // HasChildren it shows an expand button before its children exist.
+    TTreeNode AddChild(TTreeNode Parent, const std::string& Text, void* Data = nullptr, bool HasChildren = false);
+    void DeleteNode(TTreeNode Node);
+    void DeleteChildren(TTreeNode Node);
+    void Clear();
+    TTreeNode Selected();
+    void SetSelected(TTreeNode Node);
+    std::string NodeText(TTreeNode Node);
+    void SetNodeText(TTreeNode Node, const std::string& Text);
+    void* NodeData(TTreeNode Node);
+    TTreeNode NodeParent(TTreeNode Node);
+    TTreeNode FirstChild(TTreeNode Node); // none: the first root
+    TTreeNode NextSibling(TTreeNode Node);
+    void Expand(TTreeNode Node);
+    bool ShowLines = true, ShowRoot = true, ShowButtons = true, HideSelection = true, ReadOnly = false;
+    bool RightClickSelect = false;
+    TTVChangedEvent OnChange;
+    TTVExpandingEvent OnExpanding;
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    bool Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
 };
 
 void RegisterCommonControls();

@@ -241,4 +241,33 @@ TEST_F(FormsControls, StatusBarDrawsOwnerDrawnPanels)
     EXPECT_EQ(form->sbStatus->Width(), form->ClientWidth());
 }
 
+TEST_F(FormsControls, TreeViewNodesSelectionAndLazyExpansion)
+{
+    auto* tree = new TTreeView(form);
+    tree->SetParent(form);
+    std::vector<std::string> log;
+    tree->OnChange = [&](TObject*, TTreeNode Node) { log.push_back("select:" + tree->NodeText(Node)); };
+    tree->OnExpanding = [&](TObject*, TTreeNode Node, bool& Allow) {
+        log.push_back("expand:" + tree->NodeText(Node));
+        if (!tree->FirstChild(Node))
+            tree->AddChild(Node, "Captures");
+        Allow = true;
+    };
+    int marker = 0;
+    TTreeNode root = tree->AddChild(nullptr, "My Pictures", &marker, true);
+    EXPECT_EQ(tree->FirstChild(root), nullptr);
+    tree->Expand(root);
+    TTreeNode child = tree->FirstChild(root);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(tree->NodeText(child), "Captures");
+    EXPECT_EQ(tree->NodeParent(child), root);
+    EXPECT_EQ(tree->NodeData(root), &marker);
+    tree->SetSelected(child);
+    EXPECT_EQ(tree->Selected(), child);
+    // Deleting the selected node moves the selection to its parent.
+    tree->DeleteChildren(root);
+    EXPECT_EQ(tree->FirstChild(root), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"expand:My Pictures", "select:Captures", "select:My Pictures"}));
+}
+
 } // namespace
