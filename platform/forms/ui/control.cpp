@@ -570,9 +570,13 @@ void TControl::UpdateBoundsFromWindow()
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     FBounds = Bounds(ALeft, ATop, std::max(AWidth, 0), std::max(AHeight, 0));
-    if (FHandle)
+    if (FHandle) {
         SetWindowPos(FHandle, nullptr, ALeft, ATop, FBounds.Width(), NativeHeight(FBounds.Height()),
             SWP_NOZORDER | SWP_NOACTIVATE);
+        // The window may have refused or changed the size (size rules of a
+        // form, a combo box's own height): it holds the truth.
+        UpdateBoundsFromWindow();
+    }
     if (FParent && !FParent->FAligning && FAlign != TAlign::alNone)
         FParent->RequestAlign();
 }

@@ -376,6 +376,56 @@ TEST_F(FormsUi, NativeDialogsRunTimersInTheirModalLoops)
     }
 }
 
+TEST_F(FormsUi, TheDefaultErrorReportIsAMessageBoxWithTheText)
+{
+    Application->OnException = nullptr;
+    std::string text, title;
+    TTimer closer(nullptr);
+    closer.SetInterval(50);
+    closer.OnTimer = [&](TObject*) {
+        HWND box = GetActiveWindow();
+        char cls[16] = {};
+        GetClassNameA(box, cls, sizeof(cls));
+        if (std::string(cls) != "#32770")
+            return;
+        char buffer[256] = {};
+        GetDlgItemTextA(box, 0xFFFF, buffer, sizeof(buffer)); // the message box's text
+        text = buffer;
+        GetWindowTextA(box, buffer, sizeof(buffer));
+        title = buffer;
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    };
+    Application->SetTitle("Forms test");
+    form->throwOnOk = true;
+    form->Show();
+    SendMessageA(form->btnOk->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(text, "'x' is not a valid integer value");
+    EXPECT_EQ(title, "Forms test");
+}
+
+TEST_F(FormsUi, BorderStyleAndSizeRulesApplyAtRunTime)
+{
+    form->SetBorderStyle(TFormBorderStyle::bsNone);
+    LONG style = GetWindowLongA(form->Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_FALSE(style & WS_CAPTION);
+    form->SetBorderStyle(TFormBorderStyle::bsDialog);
+    EXPECT_TRUE(GetWindowLongA(form->Handle(), GWL_STYLE) & WS_CAPTION);
+
+    form->OnCanResize = [](TObject*, int& NewWidth, int&, bool& Resize) {
+        if (NewWidth > 600)
+            Resize = false;
+        else if (NewWidth < 200)
+            NewWidth = 200;
+    };
+    form->SetBounds(10, 10, 500, 300);
+    EXPECT_EQ(form->Width(), 500);
+    form->SetBounds(10, 10, 700, 300);
+    EXPECT_EQ(form->Width(), 500);
+    form->SetBounds(10, 10, 100, 300);
+    EXPECT_EQ(form->Width(), 200);
+}
+
 TEST_F(FormsUi, MessageHookAndClipboard)
 {
     int seen = 0;
@@ -500,6 +550,22 @@ TEST(IniFile, IntegerRules)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(IniTextToInteger(c.text, 99), c.expected);
     }
+}
+
+TEST(IniFile, WritesWhatAnotherIniReaderReads)
+{
+    // check_ini.py reads this file back with Python's configparser.
+    const std::string path = std::string("Z:") + FORMS_TEST_OUT + "/forms_ini_oracle.ini";
+    DeleteFileA(path.c_str());
+    TIniFile ini(path);
+    ini.WriteString("Self", "Caption", "Pictarine = browser");
+    ini.WriteInteger("Self", "Left", -20);
+    ini.WriteInteger("Self", "Width", 2147483647);
+    ini.WriteBool("Startup", "ShowTips", true);
+    ini.WriteBool("Startup", "ShowAbout", false);
+    ini.WriteString("Path", "Folders", "C:\\users\\Pictures\\");
+    ini.WriteInteger("Self", "Left", 15); // rewritten in place
+    EXPECT_EQ(ini.ReadInteger("SELF", "LEFT", 0), 15);
 }
 
 TEST(IniFile, RoundTripAndWriteFailure)
