@@ -7,6 +7,7 @@
 #include "forms/form.h"
 #include "forms/guard.h"
 #include "forms/layout_reader.h"
+#include "forms/menus.h"
 
 #include <windowsx.h>
 
@@ -487,6 +488,18 @@ LRESULT TControl::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
             WParam = static_cast<unsigned char>(key);
         }
         break;
+    case WM_CONTEXTMENU:
+        if (FPopupMenu && reinterpret_cast<HWND>(WParam) == FHandle) {
+            POINT p{GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)};
+            if (p.x == -1 && p.y == -1) {
+                // From the keyboard: at the control's top-left corner.
+                p = POINT{0, 0};
+                ::ClientToScreen(FHandle, &p);
+            }
+            FPopupMenu->Popup(p.x, p.y);
+            return 0;
+        }
+        break;
     case WM_SETFOCUS:
         DoEnter();
         break;
@@ -683,9 +696,28 @@ void TControl::SetVisible(bool Value)
 
 void TControl::SetEnabled(bool Value)
 {
+    if (Value == FEnabled)
+        return;
     FEnabled = Value;
     if (FHandle)
         EnableWindow(FHandle, Value);
+    EnabledChanged();
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value)
+{
+    if (FPopupMenu)
+        RemoveFreeNotification(FPopupMenu);
+    FPopupMenu = Value;
+    if (Value)
+        FreeNotification(Value);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && AComponent == FPopupMenu)
+        FPopupMenu = nullptr;
 }
 
 std::string TControl::Caption() const
@@ -893,6 +925,7 @@ bool TControl::ReadProperty(const std::string& Name, const TLayoutValue& V, TLay
     } else if (Name == "Hint") SetHint(R.String(V));
     else if (Name == "ShowHint") SetShowHint(R.Boolean(V));
     else if (Name == "DoubleBuffered") SetDoubleBuffered(R.Boolean(V));
+    else if (Name == "PopupMenu") R.Reference<TPopupMenu>(V, [this](TPopupMenu* m) { SetPopupMenu(m); });
     else if (Name == "TabOrder" || Name == "TabStop" || Name == "ParentShowHint") {
         // Tab order follows creation order here; accepted for the layouts' sake.
     } else if (Name == "OnClick") R.Event(V, OnClick);

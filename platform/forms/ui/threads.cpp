@@ -24,6 +24,22 @@ bool WaitServingMessages(HANDLE Handle, DWORD TimeoutMs)
     if (!OnMainThread())
         return WaitForSingleObject(Handle, TimeoutMs) == WAIT_OBJECT_0;
     const DWORD start = GetTickCount();
+    if (Application->Terminated()) {
+        // A quit message waits in the queue and would wake every message
+        // wait at once: serve only the synchronous calls now.
+        HANDLE handles[2] = {Handle, Application->SyncEvent()};
+        for (;;) {
+            Application->CheckSynchronize();
+            DWORD elapsed = GetTickCount() - start;
+            if (TimeoutMs != INFINITE && elapsed >= TimeoutMs)
+                return WaitForSingleObject(Handle, 0) == WAIT_OBJECT_0;
+            DWORD r = WaitForMultipleObjects(2, handles, FALSE, TimeoutMs == INFINITE ? INFINITE : TimeoutMs - elapsed);
+            if (r == WAIT_OBJECT_0)
+                return true;
+            if (r == WAIT_FAILED)
+                return false;
+        }
+    }
     for (;;) {
         Application->CheckSynchronize();
         DWORD elapsed = GetTickCount() - start;

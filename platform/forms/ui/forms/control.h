@@ -44,6 +44,7 @@ struct TCreateParams {
 };
 
 class TForm;
+class TPopupMenu;
 
 enum TButtonRole : unsigned { brButton = 1, brDefault = 2, brCancel = 4 };
 
@@ -117,6 +118,9 @@ public:
     void SetHint(const std::string& Value);
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool Value);
+    // Shown on a right click (WM_CONTEXTMENU); not owned.
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value);
     bool DoubleBuffered() const { return FDoubleBuffered; }
     void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
 
@@ -167,6 +171,9 @@ protected:
     virtual void Resize();
     // The caption changed (tab sheets pass it on to their tab).
     virtual void TextChanged() {}
+    // Enabled changed; self-drawn controls repaint in their other look.
+    virtual void EnabledChanged() { Invalidate(); }
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     // The height of the native window for a control Height high (a combo
     // box's window includes its drop-down list).
     virtual int NativeHeight(int AHeight) const { return AHeight; }
@@ -209,6 +216,7 @@ private:
     bool FInheritingFont = false;
     TControlCanvas* FCanvas = nullptr; // owned, made on demand
     TCursor FCursor = crDefault;
+    TPopupMenu* FPopupMenu = nullptr; // not owned
     std::string FHint;
     bool FShowHint = false;
     bool FDoubleBuffered = false;

@@ -246,6 +246,56 @@ TEST_F(FormsUi, MenuCommandsAndShortcutsDispatch)
                                                    "menu:miHidden", "menu:miRefresh"}));
 }
 
+TEST_F(FormsUi, MenusOpenCheckAndPopUp)
+{
+    std::vector<std::string> log;
+    auto* miFile = dynamic_cast<TMenuItem*>(form->FindComponent("miFile"));
+    ASSERT_NE(miFile, nullptr);
+    // A top-level item's OnClick runs when its submenu opens.
+    miFile->OnClick = [&](TObject*) { log.push_back("open:miFile"); };
+    SendMessageA(form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(miFile->SubMenuHandle()), 0);
+
+    // Radio items of one group: checking one unchecks the others.
+    auto* popup = new TPopupMenu(form);
+    std::vector<TMenuItem*> modes;
+    for (const char* caption : {"&Grid", "&List", "&Film"}) {
+        auto* item = new TMenuItem(form);
+        item->SetCaption(caption);
+        item->SetRadioItem(true);
+        item->SetGroupIndex(1);
+        popup->Items()->Add(item);
+        modes.push_back(item);
+    }
+    modes[0]->SetChecked(true);
+    modes[2]->SetChecked(true);
+    EXPECT_FALSE(modes[0]->Checked());
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof(mi);
+    mi.fMask = MIIM_STATE | MIIM_FTYPE;
+    GetMenuItemInfoA(popup->MenuHandle(), 2, TRUE, &mi);
+    EXPECT_TRUE(mi.fState & MFS_CHECKED);
+    EXPECT_TRUE(mi.fType & MFT_RADIOCHECK);
+    GetMenuItemInfoA(popup->MenuHandle(), 0, TRUE, &mi);
+    EXPECT_FALSE(mi.fState & MFS_CHECKED);
+
+    // A right click on a control with a popup menu opens it; the timer
+    // fires inside the menu's own loop and closes it.
+    form->pnlTop->SetPopupMenu(popup);
+    popup->OnPopup = [&](TObject*) { log.push_back("popup"); };
+    TTimer closer(nullptr);
+    closer.SetInterval(50);
+    closer.OnTimer = [&](TObject*) {
+        log.push_back("tick");
+        closer.SetEnabled(false);
+        EndMenu();
+    };
+    form->Show();
+    SendMessageA(form->pnlTop->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form->pnlTop->Handle()), MAKELPARAM(20, 20));
+    EXPECT_EQ(log, (std::vector<std::string>{"open:miFile", "popup", "tick"}));
+    delete popup; // the panel forgets it
+    EXPECT_EQ(form->pnlTop->PopupMenu(), nullptr);
+}
+
 TEST_F(FormsUi, EnterAndEscapeClickDefaultAndCancelButtons)
 {
     form->edName->SetFocus();
