@@ -1,0 +1,161 @@
+// How a control looks: its colour and font (passed on to children that
+// follow their parent), and painting through its canvas, double-buffered on
+// request.
+#include "forms/control.h"
+
+#include <algorithm>
+
+namespace {
+
+// A memory bitmap the size of the client area for flicker-free painting.
+class DoubleBuffer {
+public:
+    DoubleBuffer(HDC target, int w, int h) : FTarget(target), FW(w), FH(h)
+    {
+        FDC = CreateCompatibleDC(target);
+        FBitmap = CreateCompatibleBitmap(target, std::max(w, 1), std::max(h, 1));
+        FOld = SelectObject(FDC, FBitmap);
+    }
+    ~DoubleBuffer()
+    {
+        BitBlt(FTarget, 0, 0, FW, FH, FDC, 0, 0, SRCCOPY);
+        SelectObject(FDC, FOld);
+        DeleteObject(FBitmap);
+        DeleteDC(FDC);
+    }
+    DoubleBuffer(const DoubleBuffer&) = delete;
+    DoubleBuffer& operator=(const DoubleBuffer&) = delete;
+    HDC DC() const { return FDC; }
+
+private:
+    HDC FTarget;
+    int FW, FH;
+    HDC FDC;
+    HBITMAP FBitmap;
+    HGDIOBJ FOld;
+};
+
+} // namespace
+
+void TControl::EraseBackground(HDC DC)
+{
+    RECT r;
+    GetClientRect(FHandle, &r);
+    if (FBrush)
+        FillRect(DC, &r, FBrush);
+}
+
+void TControl::DoPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(FHandle, &ps);
+    Canvas();
+    FCanvas->FreeHandle(); // a window DC taken outside painting
+    TCanvas* canvas = FCanvas;
+    auto paintOn = [&](HDC target) {
+        canvas->SetHandle(target);
+        canvas->Font()->Assign(&FFont);
+        canvas->Brush()->SetColor(FColor);
+        try {
+            Paint();
+        } catch (...) {
+            canvas->SetHandle(nullptr);
+            throw;
+        }
+        canvas->SetHandle(nullptr);
+    };
+    if (FDoubleBuffered) {
+        RECT r;
+        GetClientRect(FHandle, &r);
+        DoubleBuffer buffer(dc, r.right, r.bottom);
+        EraseBackground(buffer.DC());
+        paintOn(buffer.DC());
+    } else {
+        paintOn(dc);
+    }
+    EndPaint(FHandle, &ps);
+}
+
+void TControl::Paint() {}
+
+TCanvas* TControl::Canvas()
+{
+    if (!FCanvas)
+        FCanvas = new TControlCanvas(FHandle);
+    return FCanvas;
+}
+
+void TControl::SetColor(TColor Value)
+{
+    FColor = Value;
+    FParentColor = false;
+    UpdateBrush();
+    for (TControl* c : FControls)
+        if (c->FParentColor) {
+            c->SetColor(Value);
+            c->FParentColor = true;
+        }
+}
+
+void TControl::SetParentColor(bool Value)
+{
+    FParentColor = Value;
+    if (Value)
+        InheritFromParent();
+}
+
+void TControl::UpdateBrush()
+{
+    if (FBrush)
+        DeleteObject(FBrush);
+    FBrush = FColor == clNone ? nullptr : CreateSolidBrush(ColorToRGB(FColor));
+    if (FHandle)
+        InvalidateRect(FHandle, nullptr, TRUE);
+}
+
+void TControl::SetParentFont(bool Value)
+{
+    FParentFont = Value;
+    if (Value)
+        InheritFromParent();
+}
+
+void TControl::FontChanged()
+{
+    if (FInheritingFont)
+        return;
+    if (FParent && FParentFont) {
+        // A font set on this control directly ends the inheritance.
+        FInheritingFont = true;
+        bool same = FFont.Name() == FParent->FFont.Name() && FFont.Height() == FParent->FFont.Height()
+            && FFont.Style() == FParent->FFont.Style() && FFont.Color() == FParent->FFont.Color();
+        FInheritingFont = false;
+        if (!same)
+            FParentFont = false;
+    }
+    if (FHandle) {
+        SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), TRUE);
+        InvalidateRect(FHandle, nullptr, TRUE);
+    }
+    for (TControl* c : FControls)
+        if (c->FParentFont)
+            c->InheritFromParent();
+}
+
+void TControl::Invalidate()
+{
+    if (FHandle)
+        InvalidateRect(FHandle, nullptr, TRUE);
+}
+
+void TControl::Update()
+{
+    if (FHandle)
+        UpdateWindow(FHandle);
+}
+
+void TControl::Repaint()
+{
+    Invalidate();
+    Update();
+}
