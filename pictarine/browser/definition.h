@@ -80,5 +80,7 @@ std::string TempFolder();
 // when it is created, creating the Captures folder with its parents. Returns
 // whether the Captures folder exists afterwards.
 bool FindStartFolders();
+// The same with the Documents folder given (empty: the platform had none).
+bool FindStartFolders(const std::string& DocumentsFolder);
 
 } // namespace Definition

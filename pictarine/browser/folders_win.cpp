@@ -61,6 +61,11 @@ bool ForceDirectories(std::string Path)
 
 bool FindStartFolders()
 {
+    return FindStartFolders(MyDocumentsFolder());
+}
+
+bool FindStartFolders(const std::string& DocumentsFolder)
+{
     char exe[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
     std::string exePath = exe;
@@ -69,8 +74,7 @@ bool FindStartFolders()
     MyPicturesDir = MyPicturesFolder();
     // Without a Documents folder, Captures goes beside the program rather
     // than wherever the program happened to be started from.
-    std::string documents = MyDocumentsFolder();
-    CapturesDir = (documents.empty() ? AppDir : documents) + "Captures";
+    CapturesDir = (DocumentsFolder.empty() ? AppDir : DocumentsFolder) + "Captures";
     if (!DirectoryExists(CapturesDir))
         ForceDirectories(CapturesDir);
     return DirectoryExists(CapturesDir);

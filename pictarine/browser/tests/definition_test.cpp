@@ -81,6 +81,24 @@ TEST(Definition, StartFoldersUnderWine)
     GetTempPathA(sizeof(tmp), tmp);
     EXPECT_EQ(TempDir, tmp);
 }
+
+TEST(Definition, WithoutDocumentsCapturesGoesBesideTheProgram)
+{
+    EXPECT_TRUE(FindStartFolders(""));
+    EXPECT_EQ(CapturesDir, AppDir + "Captures");
+    RemoveDirectoryA(CapturesDir.c_str());
+
+    // Parents that are missing are made too.
+    char tmp[MAX_PATH];
+    GetTempPathA(MAX_PATH, tmp);
+    std::string deep = std::string(tmp) + "pictarine_docs\\a\\b\\";
+    EXPECT_TRUE(FindStartFolders(deep));
+    EXPECT_EQ(CapturesDir, deep + "Captures");
+    DWORD a = GetFileAttributesA(CapturesDir.c_str());
+    EXPECT_TRUE(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY));
+    for (const char* p : {"pictarine_docs\\a\\b\\Captures", "pictarine_docs\\a\\b", "pictarine_docs\\a", "pictarine_docs"})
+        RemoveDirectoryA((std::string(tmp) + p).c_str());
+}
 #endif
 
 } // namespace

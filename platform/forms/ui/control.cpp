@@ -231,7 +231,7 @@ void TControl::CreateWnd()
             SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FormsWindowProc)));
     }
     FCaption.clear(); // the window holds it now
-    SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), FALSE);
+    ApplyWindowFont(false);
     UpdateBrush();
     if (!own || !(p.Style & WS_CHILD))
         UpdateBoundsFromWindow();

@@ -113,6 +113,16 @@ void TControl::UpdateBrush()
         InvalidateRect(FHandle, nullptr, TRUE);
 }
 
+void TControl::ApplyWindowFont(bool Redraw)
+{
+    auto next = std::make_unique<TFont>();
+    next->Assign(&FFont);
+    SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(next->Handle()), Redraw);
+    FWindowFont = std::move(next); // the old font goes after the window let go of it
+    if (Redraw)
+        InvalidateRect(FHandle, nullptr, TRUE);
+}
+
 void TControl::SetParentFont(bool Value)
 {
     FParentFont = Value;
@@ -133,10 +143,8 @@ void TControl::FontChanged()
         if (!same)
             FParentFont = false;
     }
-    if (FHandle) {
-        SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), TRUE);
-        InvalidateRect(FHandle, nullptr, TRUE);
-    }
+    if (FHandle)
+        ApplyWindowFont(true);
     for (TControl* c : FControls)
         if (c->FParentFont)
             c->InheritFromParent();

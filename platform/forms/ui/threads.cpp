@@ -12,6 +12,19 @@ const int kPriorities[] = {THREAD_PRIORITY_IDLE, THREAD_PRIORITY_LOWEST, THREAD_
                            THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
                            THREAD_PRIORITY_TIME_CRITICAL};
 
+// Names the thread for debuggers where the system can (Windows 10 and Wine
+// have SetThreadDescription; older systems go without).
+void NameThread(HANDLE Thread, const std::string& Name)
+{
+    using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    static const auto set = reinterpret_cast<SetDescription>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetThreadDescription")));
+    if (!set)
+        return;
+    std::wstring wide(Name.begin(), Name.end());
+    set(Thread, wide.c_str());
+}
+
 bool OnMainThread()
 {
     return Application && GetCurrentThreadId() == Application->MainThreadID();
@@ -62,6 +75,7 @@ TThread::TThread(bool CreateSuspended, std::string Name) : FSuspended(true), FNa
     FHandle = CreateThread(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, &FThreadID);
     if (!FHandle)
         throw EOutOfResources("Thread creation error: " + FName);
+    NameThread(FHandle, FName);
     if (!CreateSuspended)
         Resume();
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,7 @@ protected:
     // Whether a window exists that has to follow the property at once.
     bool Live() const { return FHandle != nullptr; }
     void FontChanged();
+    void ApplyWindowFont(bool Redraw);
     void RequestAlign();
     // Mouse clicks on the library's own windows fire OnClick on button up.
     bool FClickOnMouseUp = true;
@@ -212,6 +214,9 @@ private:
     TColor FColor = clBtnFace;
     bool FParentColor = true;
     TFont FFont;
+    // The window's copy of FFont: TFont drops its handle after telling of a
+    // change, so the window gets a font of its own, freed once replaced.
+    std::unique_ptr<TFont> FWindowFont;
     bool FParentFont = true;
     bool FInheritingFont = false;
     TControlCanvas* FCanvas = nullptr; // owned, made on demand

@@ -199,6 +199,23 @@ TEST_F(FormsUi, LayoutBuildsWindowsBeforeOnCreate)
     EXPECT_EQ(form->pnlClient->BoundsRect(), Rect(0, 30, 500, 200));
 }
 
+TEST_F(FormsUi, ControlsFollowTheFormsFontUntilGivenTheirOwn)
+{
+    auto faceOf = [](TControl* c) {
+        LOGFONTA lf{};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(c->Handle(), WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+        return std::string(lf.lfFaceName) + (lf.lfWeight >= FW_BOLD ? " bold" : "");
+    };
+    form->Font()->SetName("Arial");
+    EXPECT_EQ(faceOf(form->edName), "Arial");
+    EXPECT_TRUE(form->edName->ParentFont());
+    form->btnOk->Font()->SetStyle(fsBold);
+    EXPECT_FALSE(form->btnOk->ParentFont());
+    form->Font()->SetName("Courier New");
+    EXPECT_EQ(faceOf(form->edName), "Courier New");
+    EXPECT_EQ(faceOf(form->btnOk), "Arial bold");
+}
+
 TEST_F(FormsUi, ShowHideAndCloseHideTheFormWithoutDestroyingIt)
 {
     form->Show();
@@ -549,6 +566,7 @@ TEST_F(FormsUi, SynchronizeCompletesInsideAModalLoop)
     DWORD terminateThread = 0;
     worker.OnTerminate = [&](TObject*) { terminateThread = GetCurrentThreadId(); };
     worker.SetPriority(TThreadPriority::tpLower);
+    EXPECT_EQ(GetThreadPriority(worker.Handle()), THREAD_PRIORITY_BELOW_NORMAL);
     worker.Resume();
     // The worker's call closes the modal form: it can only run inside the loop.
     EXPECT_EQ(form->ShowModal(), mrCancel);
