@@ -2,6 +2,7 @@
 // modal with timers firing, menus and shortcuts, controls driven by messages,
 // errors reaching the report, synchronous calls from workers, INI rules.
 #include "forms/application.h"
+#include "forms/bitmap.h"
 #include "forms/clipboard.h"
 #include "forms/dialogs.h"
 #include "forms/form.h"
@@ -441,6 +442,68 @@ TEST_F(FormsUi, NativeDialogsRunTimersInTheirModalLoops)
         EXPECT_EQ(dialog.Execute(), answer == IDOK);
         EXPECT_EQ(dialog.Color, clTeal);
     }
+
+    TOpenDialog open(form);
+    TSaveDialog save(form);
+    for (TOpenDialog* d : {&open, static_cast<TOpenDialog*>(&save)}) {
+        SCOPED_TRACE(d->ClassName());
+        d->FileName = "kept.jpg";
+        d->Filter = "JPEG files|*.jpg;*.jpeg|All files|*.*";
+        TTimer closer(nullptr);
+        closer.SetInterval(50);
+        closer.OnTimer = [](TObject*) {
+            HWND box = GetActiveWindow();
+            char cls[16] = {};
+            GetClassNameA(box, cls, sizeof(cls));
+            if (std::string(cls) == "#32770")
+                PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        };
+        EXPECT_FALSE(d->Execute());
+        EXPECT_EQ(d->FileName, "kept.jpg");
+    }
+}
+
+TEST_F(FormsUi, OwnerDrawnMenuItemsMeasureAndDrawOnACanvas)
+{
+    auto* popup = new TPopupMenu(form);
+    auto* item = new TMenuItem(form);
+    item->SetCaption("&Grid");
+    popup->Items()->Add(item);
+    popup->SetOwnerDraw(true);
+    std::vector<std::string> log;
+    item->OnMeasureItem = [&](TObject* Sender, TCanvas* Canvas, int& Width, int& Height) {
+        log.push_back("measure:" + static_cast<TMenuItem*>(Sender)->Caption());
+        Width = Canvas->TextWidth("&Grid") + 40;
+        Height = 22;
+    };
+    item->OnDrawItem = [&](TObject*, TCanvas* Canvas, const TRect& R, bool Selected) {
+        Canvas->Brush()->SetColor(Selected ? clHighlight : clRed);
+        Canvas->FillRect(R);
+        log.push_back("draw");
+    };
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof(mi);
+    mi.fMask = MIIM_FTYPE | MIIM_DATA;
+    GetMenuItemInfoA(popup->MenuHandle(), 0, TRUE, &mi);
+    EXPECT_TRUE(mi.fType & MFT_OWNERDRAW);
+
+    MEASUREITEMSTRUCT measure{ODT_MENU, 0, item->Command(), 0, 0, mi.dwItemData};
+    SendMessageA(form->Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+    EXPECT_EQ(measure.itemHeight, 22u);
+    EXPECT_GT(measure.itemWidth, 40u);
+
+    TBitmap target;
+    target.SetPixelFormat(pf24bit);
+    target.SetSize(60, 22);
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = item->Command();
+    draw.hDC = target.Canvas()->Handle();
+    draw.rcItem = RECT{0, 0, 60, 22};
+    draw.itemData = mi.dwItemData;
+    SendMessageA(form->Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+    EXPECT_EQ(target.Canvas()->Pixel(30, 10), clRed);
+    EXPECT_EQ(log, (std::vector<std::string>{"measure:&Grid", "draw"}));
 }
 
 TEST_F(FormsUi, TheDefaultErrorReportIsAMessageBoxWithTheText)
