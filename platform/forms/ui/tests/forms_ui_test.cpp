@@ -247,6 +247,33 @@ TEST_F(FormsUi, ControlsAnswerTheirMessages)
     SendMessageA(form->cbxFlag->Handle(), BM_CLICK, 0, 0);
     form->edName->SetText("xyz");
     EXPECT_EQ(form->log, (std::vector<std::string>{"create", "show", "ok", "flag:0", "change:xyz"}));
+
+    auto* memo = new TMemo(form);
+    memo->SetParent(form->pnlClient);
+    memo->SetLines({"first", "", "third"});
+    EXPECT_EQ(memo->Text(), "first\r\n\r\nthird");
+    EXPECT_EQ(memo->Lines(), (std::vector<std::string>{"first", "", "third"}));
+    memo->SetReadOnly(true);
+    EXPECT_TRUE(GetWindowLongA(memo->Handle(), GWL_STYLE) & ES_READONLY);
+
+    auto* label = new TLabel(form);
+    label->SetParent(form->pnlClient);
+    int clicks = 0;
+    label->OnClick = [&](TObject*) { ++clicks; };
+    SendMessageA(form->pnlClient->Handle(), WM_COMMAND, MAKEWPARAM(0, STN_CLICKED), reinterpret_cast<LPARAM>(label->Handle()));
+    EXPECT_EQ(clicks, 1);
+
+    std::string typed;
+    form->edName->OnKeyPress = [&](TObject*, char& Key) {
+        typed += Key;
+        if (Key == 'x')
+            Key = 0; // refused
+    };
+    form->edName->SetText("");
+    for (char c : {'a', 'x', 'b'})
+        SendMessageA(form->edName->Handle(), WM_CHAR, static_cast<WPARAM>(c), 1);
+    EXPECT_EQ(typed, "axb");
+    EXPECT_EQ(form->edName->Text(), "ab");
 }
 
 TEST_F(FormsUi, MenuCommandsAndShortcutsDispatch)
@@ -719,6 +746,9 @@ TEST(IniFile, RoundTripAndWriteFailure)
     EXPECT_TRUE(ini.ReadBool("Startup", "Missing", true));
     EXPECT_EQ(ini.ReadInteger("Path", "Folders", 0), 16);
     EXPECT_EQ(ini.ReadInteger("Self", "Name", 5), 5);
+    // Values are read up to 2047 characters.
+    ini.WriteString("Path", "Long", std::string(3000, 'a'));
+    EXPECT_EQ(ini.ReadString("Path", "Long", ""), std::string(2047, 'a'));
     DeleteFileA(path.c_str());
 
     // A folder where the file should be: the write fails with the path named.
