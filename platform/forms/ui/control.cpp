@@ -313,6 +313,8 @@ LRESULT TControl::Dispatch(UINT Msg, WPARAM WParam, LPARAM LParam)
         if (child && child->Notify(Msg, WParam, LParam, result))
             return result;
     }
+    if (WindowProc)
+        return WindowProc(Msg, WParam, LParam);
     return WndProc(Msg, WParam, LParam);
 }
 

@@ -69,6 +69,30 @@ void TControl::AlignControls()
         return;
     FAligning = true;
     TRect r = ClientRect();
+    // Anchored controls follow the sides they are anchored to.
+    if (FAnchorWidth >= 0) {
+        const int dx = r.Width() - FAnchorWidth, dy = r.Height() - FAnchorHeight;
+        if (dx || dy)
+            for (TControl* c : FControls) {
+                if (c->FAlign != TAlign::alNone)
+                    continue;
+                TRect b = c->FBounds;
+                if (c->FAnchors & akRight) {
+                    if (!(c->FAnchors & akLeft))
+                        b.Left += dx;
+                    b.Right += dx;
+                }
+                if (c->FAnchors & akBottom) {
+                    if (!(c->FAnchors & akTop))
+                        b.Top += dy;
+                    b.Bottom += dy;
+                }
+                if (b != c->FBounds)
+                    c->SetBounds(b.Left, b.Top, b.Width(), b.Height());
+            }
+    }
+    FAnchorWidth = r.Width();
+    FAnchorHeight = r.Height();
     for (TAlign a : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
         for (TControl* c : FControls) {
             if (!c->FVisible || c->FAlign != a)

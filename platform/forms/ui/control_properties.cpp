@@ -28,6 +28,7 @@ bool TControl::ReadProperty(const std::string& Name, const TLayoutValue& V, TLay
     else if (Name == "Height") SetHeight(integer());
     else if (Name == "ClientWidth") SetClientSize(integer(), ClientHeight());
     else if (Name == "ClientHeight") SetClientSize(ClientWidth(), integer());
+    else if (Name == "Anchors") SetAnchors(R.Set(V, {"akLeft", "akTop", "akRight", "akBottom"}));
     else if (Name == "Align") SetAlign(static_cast<TAlign>(R.Enum(V, kAlignNames)));
     else if (Name == "Visible") SetVisible(R.Boolean(V));
     else if (Name == "Enabled") SetEnabled(R.Boolean(V));

@@ -20,6 +20,15 @@
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
+// Anchors of a control that is not aligned: the sides whose distance to the
+// parent's matching side stays fixed when the parent resizes.
+using TAnchors = uint32_t;
+enum : TAnchors { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+
+// A replacement window procedure; it calls the control's own through
+// TControl::DefaultWindowProc for what it does not handle itself.
+using TWndMethod = std::function<LRESULT(UINT Msg, WPARAM WParam, LPARAM LParam)>;
+
 // Shift state bits.
 using TShiftState = uint32_t;
 enum : TShiftState { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
@@ -70,6 +79,10 @@ public:
     // The control of a window made by this library, or none.
     static TControl* FromHandle(HWND Wnd);
     LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
+    // When set, every message of the window goes here first instead of to
+    // the class's own handling (a component that hooks its form).
+    TWndMethod WindowProc;
+    LRESULT DefaultWindowProc(UINT Msg, WPARAM WParam, LPARAM LParam) { return WndProc(Msg, WParam, LParam); }
 
     // --- bounds and alignment
     int Left() const { return FBounds.Left; }
@@ -86,6 +99,8 @@ public:
     int ClientHeight();
     TRect ClientRect();
     void SetClientSize(int AWidth, int AHeight);
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors Value) { FAnchors = Value; }
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign Value);
     TPoint ClientToScreen(TPoint P);
@@ -208,6 +223,8 @@ private:
     std::vector<TControl*> FControls; // children, not owned (the owner frees them)
     TRect FBounds;
     TAlign FAlign = TAlign::alNone;
+    TAnchors FAnchors = akLeft | akTop;
+    int FAnchorWidth = -1, FAnchorHeight = -1; // client size the anchors were last applied at
     bool FVisible = true;
     bool FEnabled = true;
     std::string FCaption;            // kept until the window exists

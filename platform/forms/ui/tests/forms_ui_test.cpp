@@ -583,6 +583,31 @@ TEST_F(FormsUi, BorderStyleAndSizeRulesApplyAtRunTime)
     EXPECT_EQ(form->Width(), 200);
 }
 
+TEST_F(FormsUi, AnchoredControlsFollowTheirSidesAndWindowProcCanBeHooked)
+{
+    form->btnCancel->SetAnchors(akRight | akBottom);
+    form->edName->SetAnchors(akLeft | akTop | akRight);
+    const TRect cancel = form->btnCancel->BoundsRect(), name = form->edName->BoundsRect();
+    form->SetClientSize(form->ClientWidth() + 50, form->ClientHeight() + 20);
+    // The client panel grows by the same amount, and its children follow.
+    EXPECT_EQ(form->btnCancel->BoundsRect(), Rect(cancel.Left + 50, cancel.Top + 20, cancel.Right + 50, cancel.Bottom + 20));
+    EXPECT_EQ(form->edName->BoundsRect(), Rect(name.Left, name.Top, name.Right + 50, name.Bottom));
+
+    int hooked = 0;
+    form->WindowProc = [&](UINT Msg, WPARAM WParam, LPARAM LParam) -> LRESULT {
+        if (Msg == WM_APP + 1) {
+            ++hooked;
+            return 42;
+        }
+        return form->DefaultWindowProc(Msg, WParam, LParam);
+    };
+    EXPECT_EQ(SendMessageA(form->Handle(), WM_APP + 1, 0, 0), 42);
+    SendMessageA(form->Handle(), WM_COMMAND, form->miRefresh->Command(), 0); // still handled by the form
+    form->WindowProc = nullptr;
+    EXPECT_EQ(hooked, 1);
+    EXPECT_EQ(form->log.back(), "menu:miRefresh");
+}
+
 TEST_F(FormsUi, MessageHookAndClipboard)
 {
     int seen = 0;
