@@ -46,8 +46,15 @@ BOOL CALLBACK DisableOne(HWND Wnd, LPARAM Param)
 
 TForm::TForm(TComponent* AOwner) : TControl(AOwner)
 {
-    SetVisible(false);
+    // The window comes later, once the derived class exists (its layout or
+    // AfterConstruction): forms start hidden.
+    FVisible = false;
     FBounds = Bounds(0, 0, 320, 240);
+}
+
+bool TForm::Active()
+{
+    return HandleAllocated() && GetActiveWindow() == Handle();
 }
 
 TForm::~TForm()

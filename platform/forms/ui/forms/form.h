@@ -54,6 +54,8 @@ public:
     void SetModalResult(TModalResult Value) { FModalResult = Value; }
     bool Modal() const { return FModal; }
     void BringToFront();
+    // Whether this is the active window of the program.
+    bool Active();
 
     // --- attributes
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }

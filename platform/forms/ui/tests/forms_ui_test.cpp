@@ -217,6 +217,25 @@ TEST_F(FormsUi, ControlsFollowTheFormsFontUntilGivenTheirOwn)
     EXPECT_EQ(faceOf(form->btnOk), "Arial bold");
 }
 
+TEST(Forms, AFormMadeInCodeGetsItsWindowAtTheSizeItHolds)
+{
+    TForm* form = new TForm(nullptr);
+    int created = 0;
+    form->OnCreate = [&](TObject*) { ++created; };
+    EXPECT_FALSE(form->HandleAllocated());
+    form->SetBounds(10, 20, 300, 200);
+    form->AfterConstruction();
+    form->AfterConstruction(); // OnCreate runs once
+    EXPECT_EQ(created, 1);
+    RECT r;
+    GetWindowRect(form->Handle(), &r);
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(r.bottom - r.top, 200);
+    form->Show();
+    EXPECT_TRUE(form->Active());
+    delete form;
+}
+
 TEST_F(FormsUi, ShowHideAndCloseHideTheFormWithoutDestroyingIt)
 {
     form->Show();
