@@ -30,3 +30,6 @@ bash bench/effects_vs_imagemagick.sh "$runner" "$build/bench/effects_bench.exe"
 
 echo "== JPEG: decoding a 12 MP photo, against djpeg"
 bash bench/jpeg_vs_djpeg.sh "$runner" "$build/bench/jpeg_bench.exe"
+
+echo "== TIFF: decoding 12 MP LZW and Deflate files, against tifftopnm and ImageMagick"
+bash bench/tiff_vs_tifftopnm.sh "$runner" "$build/bench/tiff_bench.exe"

@@ -26,11 +26,12 @@ const char* const sInvalidLZW = "TIF LZW: invalid opcode.";
 // needs them, and a hostile directory must not make us allocate at will.
 constexpr uint64_t MaxBufferBytes = uint64_t(1) << 30;
 
-// The stream as libtiff sees it: offsets count from the TIFF's first byte.
+// The stream as libtiff sees it: offsets count from the TIFF's first byte,
+// and a few bytes may read differently from the file (Patches).
 struct ClientStream {
     TStream* Stream;
     int64_t Base;
-    bool PatchByteOrder; // the header's byte-order mark is neither "II" nor "MM"
+    std::vector<std::pair<int64_t, uint8_t>> Patches; // file offset, byte seen
 };
 
 tmsize_t ReadProc(thandle_t Handle, void* Buffer, tmsize_t Size)
@@ -39,13 +40,57 @@ tmsize_t ReadProc(thandle_t Handle, void* Buffer, tmsize_t Size)
     try {
         const int64_t at = c->Stream->Position() - c->Base;
         const int64_t n = c->Stream->Read(Buffer, Size);
-        if (c->PatchByteOrder)
-            for (int64_t i = std::max<int64_t>(at, 0); i < 2 && i - at < n; ++i)
-                static_cast<char*>(Buffer)[i - at] = 'I'; // read as little-endian
+        for (const auto& p : c->Patches)
+            if (p.first >= at && p.first < at + n)
+                static_cast<uint8_t*>(Buffer)[p.first - at] = p.second;
         return static_cast<tmsize_t>(n);
     } catch (...) {
         return -1;
     }
+}
+
+// A directory that stores its image in one strip but gives a RowsPerStrip
+// smaller than the image would make libtiff drop the strip: the entry is
+// seen as "all rows in one strip" instead. Returns the bytes to patch.
+std::vector<std::pair<int64_t, uint8_t>> OneStripPatch(TStream& Stream, int64_t Base, uint32_t IFDOffset,
+                                                        bool BigEndian)
+{
+    std::vector<std::pair<int64_t, uint8_t>> patch;
+    auto u16 = [&](const uint8_t* p) { return BigEndian ? uint16_t(p[0] << 8 | p[1]) : uint16_t(p[1] << 8 | p[0]); };
+    auto u32 = [&](const uint8_t* p) {
+        return BigEndian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
+                         : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    };
+    try {
+        Stream.SetPosition(Base + IFDOffset);
+        uint8_t countBytes[2];
+        if (Stream.Read(countBytes, 2) != 2)
+            return patch;
+        const uint16_t count = u16(countBytes);
+        std::vector<uint8_t> entries(size_t(count) * 12);
+        if (Stream.Read(entries.data(), int64_t(entries.size())) != int64_t(entries.size()))
+            return patch;
+        int64_t rowsEntry = -1;
+        bool oneStrip = false;
+        for (uint16_t i = 0; i < count; ++i) {
+            const uint8_t* e = &entries[size_t(i) * 12];
+            if (u16(e) == TIFFTAG_STRIPOFFSETS)
+                oneStrip = u32(e + 4) == 1;
+            if (u16(e) == TIFFTAG_ROWSPERSTRIP && u32(e + 4) == 1)
+                rowsEntry = int64_t(IFDOffset) + 2 + 12 * i;
+        }
+        if (!oneStrip || rowsEntry < 0)
+            return patch;
+        // Type LONG, count 1, value 2^32 - 1 (in any byte order).
+        const uint8_t type[2] = {uint8_t(BigEndian ? 0 : 4), uint8_t(BigEndian ? 4 : 0)};
+        patch.push_back({rowsEntry + 2, type[0]});
+        patch.push_back({rowsEntry + 3, type[1]});
+        for (int k = 4; k < 12; ++k)
+            patch.push_back({rowsEntry + k, uint8_t(k < 8 ? (k == (BigEndian ? 7 : 4) ? 1 : 0) : 0xFF)});
+    } catch (const EStreamError&) {
+        patch.clear();
+    }
+    return patch;
 }
 
 tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return 0; }
@@ -319,8 +364,13 @@ void TTIFFGraphic::LoadFromStream(TStream& Stream)
     if (Header.Version != 42)
         throw Exception(sInvalidTIFF);
 
+    ClientStream client{&Stream, BasePosition, {}};
+    client.Patches = OneStripPatch(Stream, BasePosition, Header.FirstIFDOffset, bigEndian);
+    if (!bigEndian && !littleEndian) {
+        client.Patches.push_back({0, 'I'}); // read as little-endian
+        client.Patches.push_back({1, 'I'});
+    }
     Stream.SetPosition(BasePosition); // libtiff reads the header itself
-    ClientStream client{&Stream, BasePosition, !bigEndian && !littleEndian};
     std::unique_ptr<TIFFOpenOptions, OptionsFree> options(TIFFOpenOptionsAlloc());
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), QuietHandler, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), QuietHandler, nullptr);

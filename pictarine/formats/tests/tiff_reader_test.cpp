@@ -318,6 +318,19 @@ void Load(TTIFFGraphic& Reader, const std::vector<uint8_t>& File)
     Reader.LoadFromStream(s);
 }
 
+TEST(TiffReader, LibtiffMessagesGoNowhere)
+{
+    // After a load libtiff's process-wide handlers are silent: on Windows its
+    // own would open message boxes.
+    TTIFFGraphic reader;
+    try {
+        Load(reader, {'I', 'I', 42, 0, 200, 0, 0, 0});
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(TIFFSetErrorHandler(nullptr), nullptr);
+    EXPECT_EQ(TIFFSetWarningHandler(nullptr), nullptr);
+}
+
 TEST(TiffReader, BothByteOrdersAndAnUnknownMarkLoadAlike)
 {
     std::vector<uint8_t> px(5 * 3);
@@ -344,6 +357,21 @@ TEST(TiffReader, MissingCompressionAndRowsPerStripMeanOneUncompressedStrip)
     Load(reader, Grey(4, 6, px).Build()); // no 259, no 278
     EXPECT_EQ(reader.Height(), 6);
     EXPECT_EQ(static_cast<const uint8_t*>(reader.ScanLine(5))[3], 200);
+}
+
+TEST(TiffReader, WrongRowsPerStripOfASingleStripStillLoadsWhole)
+{
+    std::vector<uint8_t> px(4 * 6);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = uint8_t(i + 1);
+    for (bool big : {false, true})
+        for (uint16_t type : {uint16_t(3), uint16_t(4)}) {
+            auto t = Grey(4, 6, px, big);
+            t.Add(278, type, {2});
+            TTIFFGraphic reader;
+            Load(reader, t.Build());
+            EXPECT_EQ(static_cast<const uint8_t*>(reader.ScanLine(5))[3], 24) << big << type;
+        }
 }
 
 TEST(TiffReader, RowsPerStripBeyondTheImageMeansOneStrip)

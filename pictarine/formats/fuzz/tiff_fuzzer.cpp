@@ -1,0 +1,33 @@
+// libFuzzer target for the TIFF reader: a load into a fitted target with
+// progress reporting, which must end in a bitmap or an Exception.
+#include "tiff_reader.h"
+
+#include "forms/exceptions.h"
+#include "forms/streams.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    TMemoryStream stream;
+    if (Size > 0)
+        stream.WriteBuffer(Data, static_cast<int64_t>(Size));
+    stream.SetPosition(0);
+    try {
+        TTIFFGraphic reader;
+        TBitmap target;
+        int32_t width = 0, height = 0;
+        reader.TargetBitmap = &target;
+        reader.MaxWidth = 40;
+        reader.MaxHeight = 30;
+        reader.SourceWidth = &width;
+        reader.SourceHeight = &height;
+        reader.ActualSize = Size % 5 == 0;
+        reader.OnProgress = [](TObject*, int32_t Percent, const TRect&) { return Percent < 90; };
+        reader.LoadFromStream(stream);
+    } catch (const Exception&) {
+        // Bad files are reported with a text.
+    }
+    return 0;
+}
