@@ -49,13 +49,19 @@ tmsize_t ReadProc(thandle_t Handle, void* Buffer, tmsize_t Size)
     }
 }
 
-// A directory that stores its image in one strip but gives a RowsPerStrip
-// smaller than the image would make libtiff drop the strip: the entry is
-// seen as "all rows in one strip" instead. Returns the bytes to patch.
-std::vector<std::pair<int64_t, uint8_t>> OneStripPatch(TStream& Stream, int64_t Base, uint32_t IFDOffset,
-                                                        bool BigEndian)
+// What a first look at the directory finds before libtiff reads it.
+struct DirectoryScan {
+    // A directory that stores its image in one strip but gives a RowsPerStrip
+    // smaller than the image would make libtiff drop the strip: the entry is
+    // seen as "all rows in one strip" instead, through these bytes.
+    std::vector<std::pair<int64_t, uint8_t>> Patches;
+    bool HasPhotometric = true;
+};
+
+DirectoryScan ScanDirectory(TStream& Stream, int64_t Base, uint32_t IFDOffset, bool BigEndian)
 {
-    std::vector<std::pair<int64_t, uint8_t>> patch;
+    DirectoryScan scan;
+    auto& patch = scan.Patches;
     auto u16 = [&](const uint8_t* p) { return BigEndian ? uint16_t(p[0] << 8 | p[1]) : uint16_t(p[1] << 8 | p[0]); };
     auto u32 = [&](const uint8_t* p) {
         return BigEndian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
@@ -65,22 +71,25 @@ std::vector<std::pair<int64_t, uint8_t>> OneStripPatch(TStream& Stream, int64_t 
         Stream.SetPosition(Base + IFDOffset);
         uint8_t countBytes[2];
         if (Stream.Read(countBytes, 2) != 2)
-            return patch;
+            return scan;
         const uint16_t count = u16(countBytes);
         std::vector<uint8_t> entries(size_t(count) * 12);
         if (Stream.Read(entries.data(), int64_t(entries.size())) != int64_t(entries.size()))
-            return patch;
+            return scan;
         int64_t rowsEntry = -1;
         bool oneStrip = false;
+        scan.HasPhotometric = false;
         for (uint16_t i = 0; i < count; ++i) {
             const uint8_t* e = &entries[size_t(i) * 12];
+            if (u16(e) == TIFFTAG_PHOTOMETRIC)
+                scan.HasPhotometric = true;
             if (u16(e) == TIFFTAG_STRIPOFFSETS)
                 oneStrip = u32(e + 4) == 1;
             if (u16(e) == TIFFTAG_ROWSPERSTRIP && u32(e + 4) == 1)
                 rowsEntry = int64_t(IFDOffset) + 2 + 12 * i;
         }
         if (!oneStrip || rowsEntry < 0)
-            return patch;
+            return scan;
         // Type LONG, count 1, value 2^32 - 1 (in any byte order).
         const uint8_t type[2] = {uint8_t(BigEndian ? 0 : 4), uint8_t(BigEndian ? 4 : 0)};
         patch.push_back({rowsEntry + 2, type[0]});
@@ -88,9 +97,9 @@ std::vector<std::pair<int64_t, uint8_t>> OneStripPatch(TStream& Stream, int64_t 
         for (int k = 4; k < 12; ++k)
             patch.push_back({rowsEntry + k, uint8_t(k < 8 ? (k == (BigEndian ? 7 : 4) ? 1 : 0) : 0xFF)});
     } catch (const EStreamError&) {
-        patch.clear();
+        scan = DirectoryScan();
     }
-    return patch;
+    return scan;
 }
 
 tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return 0; }
@@ -365,7 +374,8 @@ void TTIFFGraphic::LoadFromStream(TStream& Stream)
         throw Exception(sInvalidTIFF);
 
     ClientStream client{&Stream, BasePosition, {}};
-    client.Patches = OneStripPatch(Stream, BasePosition, Header.FirstIFDOffset, bigEndian);
+    const DirectoryScan scan = ScanDirectory(Stream, BasePosition, Header.FirstIFDOffset, bigEndian);
+    client.Patches = scan.Patches;
     if (!bigEndian && !littleEndian) {
         client.Patches.push_back({0, 'I'}); // read as little-endian
         client.Patches.push_back({1, 'I'});
@@ -390,12 +400,15 @@ void TTIFFGraphic::LoadFromStream(TStream& Stream)
     TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &s.Compression);
     TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &s.Planar);
     TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &s.SampleFormat);
-    if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &s.Photometric))
-        s.Photometric = PHOTOMETRIC_MINISWHITE;
+    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &s.Photometric);
     uint16_t extraCount = 0;
     uint16_t* extraTypes = nullptr;
     if (TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes))
         s.ExtraSamples = extraCount;
+    // Without the tag one sample per pixel counts white as zero; libtiff's
+    // guess stands for the rest.
+    if (!scan.HasPhotometric && s.SamplesPerPixel - s.ExtraSamples == 1)
+        s.Photometric = PHOTOMETRIC_MINISWHITE;
 
     if (s.Width == 0 || s.Height == 0 || s.Width > 0x7FFFFFFF || s.Height > 0x7FFFFFFF)
         throw Exception(sInvalidTIFF);

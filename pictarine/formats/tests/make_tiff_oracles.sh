@@ -28,6 +28,7 @@ tiffcp -t -w 16 -l 16 rgb_none.tif rgb_tiles.tif
 tiffcp -t -w 32 -l 16 -c lzw:2 rgb_none.tif rgb_tiles_lzw.tif
 tiffcp -B -t -w 16 -l 32 -c zip rgb_none.tif rgb_tiles_zip_msb.tif
 tiffcp -p separate rgb_none.tif rgb_planar.tif
+tiffcp -p separate -t -w 16 -l 16 -c lzw rgb_none.tif rgb_planar_tiles.tif
 tiffcp -c jpeg:95 -r 16 rgb_none.tif rgb_jpeg_ycbcr.tif
 tiffcp -c jpeg:r:95 -r 16 rgb_none.tif rgb_jpeg_rgb.tif
 convert src.ppm -depth 16 -compress none rgb16.tif

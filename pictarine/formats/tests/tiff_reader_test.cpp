@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatrixCase{"rgb_packbits_r5", pf24bit, Compare::Exact}, MatrixCase{"rgb_tiles", pf24bit, Compare::Exact},
         MatrixCase{"rgb_tiles_lzw", pf24bit, Compare::Exact},
         MatrixCase{"rgb_tiles_zip_msb", pf24bit, Compare::Exact},
-        MatrixCase{"rgb_planar", pf24bit, Compare::Exact}, MatrixCase{"rgb_jpeg_ycbcr", pf24bit, Compare::Jpeg},
+        MatrixCase{"rgb_planar", pf24bit, Compare::Exact}, MatrixCase{"rgb_planar_tiles", pf24bit, Compare::Exact},
+        MatrixCase{"rgb_jpeg_ycbcr", pf24bit, Compare::Jpeg},
         MatrixCase{"rgb_jpeg_rgb", pf24bit, Compare::Jpeg}, MatrixCase{"rgb16", pf24bit, Compare::Exact},
         MatrixCase{"rgb16_msb", pf24bit, Compare::Exact}, MatrixCase{"rgba", pf32bit, Compare::WithAlpha},
         MatrixCase{"rgba16", pf32bit, Compare::WithAlpha16}, MatrixCase{"grey8", pf8bit, Compare::Exact},
@@ -384,6 +385,23 @@ TEST(TiffReader, RowsPerStripBeyondTheImageMeansOneStrip)
         Load(reader, t.Build());
         EXPECT_EQ(static_cast<const uint8_t*>(reader.ScanLine(5))[0], 9);
     }
+}
+
+TEST(TiffReader, MissingPhotometricMeansWhiteIsZero)
+{
+    TiffBuilder t;
+    const uint32_t data = t.AddData({0, 64, 255, 0});
+    t.Add(256, 3, {4});
+    t.Add(257, 3, {1});
+    t.Add(258, 3, {8});
+    t.Add(273, 4, {data});
+    t.Add(279, 4, {4});
+    TTIFFGraphic reader;
+    Load(reader, t.Build());
+    const auto bgr = BitmapBgr(reader);
+    EXPECT_EQ(bgr[0], 255);
+    EXPECT_EQ(bgr[3], 191);
+    EXPECT_EQ(bgr[6], 0);
 }
 
 TEST(TiffReader, WhiteIsZeroBilevelShowsWhiteForZeroBits)
