@@ -4,6 +4,7 @@
 # decode of each as an 8-bit PPM, PGM or PAM named <file>.ppm / .pgm / .pam.
 set -euo pipefail
 out="$1"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 rm -rf "$out"
 mkdir -p "$out"
 cd "$out"
@@ -59,14 +60,22 @@ convert src.ppm -colorspace cmyk -depth 8 -compress lzw cmyk.tif
 convert src.ppm -colorspace cmyk -depth 16 -compress none cmyk16.tif
 convert src.ppm -colorspace Lab -depth 8 -compress none lab.tif
 
+# YCbCr stored raw, full and subsampled chroma.
+for s in "1 1" "2 1" "2 2"; do
+    set -- $s
+    python3 "$here/make_ycbcr_tiff.py" src.ppm "ycbcr$1$2.tif" "$1" "$2"
+done
+
 # A 200-row strip image for the progress rule, and a large one to fit.
 convert src.ppm -resize '61x200!' -depth 8 -compress none rows200.tif
 convert big.ppm -depth 8 -compress lzw big_lzw.tif
 
-# ImageMagick's decodes, all at 8 bits.
+# ImageMagick's decodes, all at 8 bits; ImageMagick reads subsampled raw
+# YCbCr as if it were not subsampled, so those come from libtiff's tiff2rgba.
 for f in *.tif; do
     base="${f%.tif}"
     case "$base" in
+    ycbcr*) tiff2rgba -c none "$f" "$base.rgba.tif" && convert "$base.rgba.tif" -alpha off -depth 8 "$base.ppm" && rm "$base.rgba.tif" ;;
     rgba*|grey_alpha) convert "$f" -depth 8 "$base.pam" ;;
     grey*|bilevel*|pal*) convert "$f" -depth 8 "$base.ppm" ;;
     *) convert "$f" -colorspace sRGB -depth 8 "$base.ppm" ;;

@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatrixCase{"bilevel_black", pf1bit, Compare::Exact}, MatrixCase{"bilevel_g3", pf1bit, Compare::Exact},
         MatrixCase{"bilevel_g3_2d", pf1bit, Compare::Exact}, MatrixCase{"bilevel_g4", pf1bit, Compare::Exact},
         MatrixCase{"bilevel_tiles", pf1bit, Compare::Exact}, MatrixCase{"cmyk", pf24bit, Compare::Near1},
-        MatrixCase{"cmyk16", pf24bit, Compare::Near1}),
+        MatrixCase{"cmyk16", pf24bit, Compare::Near1}, MatrixCase{"ycbcr11", pf24bit, Compare::Exact},
+        MatrixCase{"ycbcr21", pf24bit, Compare::Exact}, MatrixCase{"ycbcr22", pf24bit, Compare::Exact}),
     [](const ::testing::TestParamInfo<MatrixCase>& i) { return std::string(i.param.File); });
 
 // CIE L*a*b* goes through the reader's own conversion, linear and without
@@ -170,6 +171,23 @@ TEST(TiffReader, LabFollowsTheDocumentedFormula)
     }
     TIFFClose(t);
     EXPECT_EQ(differences, 0);
+}
+
+// YCbCr with full chroma, made from src.ppm, shows the source's colours.
+TEST(TiffReader, YCbCrShowsTheColoursItWasMadeFrom)
+{
+    TTIFFGraphic reader;
+    reader.LoadFromFile(OracleFile("ycbcr11.tif"));
+    const Pnm source = ReadPnm(OracleFile("src.ppm"));
+    ASSERT_EQ(reader.Width(), source.Width);
+    const std::vector<uint8_t> bgr = BitmapBgr(reader);
+    int worst = 0;
+    for (int32_t y = 0; y < source.Height; ++y)
+        for (int32_t x = 0; x < source.Width; ++x)
+            for (int k = 0; k < 3; ++k)
+                worst = std::max(worst, std::abs(int(source.At(x, y, k)) -
+                                                 int(bgr[(size_t(y) * source.Width + x) * 3 + 2 - k])));
+    EXPECT_LE(worst, 3);
 }
 
 // ---------------------------------------------------------------- target
