@@ -34,6 +34,8 @@ tiffcp -c jpeg:95 -r 16 rgb_none.tif rgb_jpeg_ycbcr.tif
 tiffcp -c jpeg:r:95 -r 16 rgb_none.tif rgb_jpeg_rgb.tif
 convert src.ppm -depth 16 -compress none rgb16.tif
 convert src.ppm -depth 16 -compress lzw -define tiff:endian=msb rgb16_msb.tif
+tiffcp -c lzw:2 rgb16.tif rgb16_lzw_pred.tif
+tiffcp -B -c zip:2 rgb16.tif rgb16_zip_pred_msb.tif
 convert src.ppm -alpha set -channel A -fx 'i/w' +channel -depth 8 -compress lzw rgba.tif
 convert src.ppm -alpha set -channel A -fx 'j/h' +channel -depth 16 rgba16.tif
 
