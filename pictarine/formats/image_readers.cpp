@@ -56,6 +56,8 @@ std::unique_ptr<TTargetRowSink> TTargetFields::SetupTarget(int32_t Width, int32_
                                             Direction);
 }
 
+void CheckImageSize(int32_t Width, int32_t Height) { TBitmap::ImageBytes(Width, Height, pf24bit); }
+
 void BitmapRowToBgr(const TBitmap& Bitmap, int32_t Row, uint8_t* Bgr)
 {
     const auto* src = static_cast<const uint8_t*>(Bitmap.ScanLine(Row));

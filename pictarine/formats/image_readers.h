@@ -65,6 +65,11 @@ struct TTargetFields {
     std::unique_ptr<TTargetRowSink> SetupTarget(int32_t Width, int32_t Height, int Direction) const;
 };
 
+// Refuses (EInvalidGraphic) an image whose 24-bit form would exceed the
+// bitmap size limit: the browser takes every image in 24 bits, and a small
+// hostile file must not make a reader work through gigapixels of nothing.
+void CheckImageSize(int32_t Width, int32_t Height);
+
 // Brings row Row of Bitmap (any pixel format) into blue, green, red form;
 // Bgr holds Width * 3 bytes.
 void BitmapRowToBgr(const TBitmap& Bitmap, int32_t Row, uint8_t* Bgr);

@@ -412,6 +412,7 @@ void TTIFFGraphic::LoadFromStream(TStream& Stream)
 
     if (s.Width == 0 || s.Height == 0 || s.Width > 0x7FFFFFFF || s.Height > 0x7FFFFFFF)
         throw Exception(sInvalidTIFF);
+    CheckImageSize(static_cast<int32_t>(s.Width), static_cast<int32_t>(s.Height));
     if (!TIFFIsCODECConfigured(s.Compression))
         throw Exception(sUnknownCompression);
     if (s.Compression == COMPRESSION_JPEG && s.Photometric == PHOTOMETRIC_YCBCR) {

@@ -505,6 +505,14 @@ std::vector<BadCase> BadFiles()
     // A huge image whose pixels would not fit in memory.
     auto huge = Grey(60000, 60000, px);
     cases.push_back({"Huge", huge.Build(), nullptr});
+    // 1-bit, so its own bitmap would fit, but not the 24-bit form.
+    TiffBuilder bilevel;
+    const uint32_t bits = bilevel.AddData(px);
+    bilevel.Add(256, 4, {30000});
+    bilevel.Add(257, 4, {30000});
+    bilevel.Add(273, 4, {bits});
+    bilevel.Add(279, 4, {uint32_t(px.size())});
+    cases.push_back({"HugeBilevel", bilevel.Build(), "Bitmap of 30000 x 30000 pixels is too large"});
     return cases;
 }
 
