@@ -14,6 +14,9 @@ TEST(WinTypes, SizesMatchDocumentedLayouts)
     EXPECT_EQ(sizeof(RGBTRIPLE), 3u);
     EXPECT_EQ(sizeof(LONG), 4u);
     EXPECT_EQ(sizeof(COLORREF), 4u);
+    EXPECT_EQ(sizeof(HANDLE), sizeof(void*));
+    EXPECT_EQ(sizeof(HPALETTE), sizeof(void*));
+    EXPECT_EQ(sizeof(HBITMAP), sizeof(void*));
 }
 
 TEST(WinTypes, FieldOffsetsMatchDocumentedLayouts)

@@ -15,6 +15,13 @@ typedef uint32_t UINT;
 typedef int32_t BOOL;
 typedef DWORD COLORREF;
 
+// Handles are opaque pointers; distinct struct types as in a STRICT build.
+typedef void* HANDLE;
+struct HPALETTE__ { int unused; };
+typedef struct HPALETTE__* HPALETTE;
+struct HBITMAP__ { int unused; };
+typedef struct HBITMAP__* HBITMAP;
+
 #ifndef TRUE
 #define TRUE 1
 #define FALSE 0
