@@ -1,0 +1,393 @@
+// Decoding against djpeg (the same libjpeg-turbo release): every file kind at
+// every scale and with each decode setting, byte for byte; the fitted decode,
+// its progress reports and abort; damaged and hostile files.
+#include "jpeg.h"
+#include "jpeg_test_support.h"
+
+#include "forms/exceptions.h"
+#include "forms/streams.h"
+
+#include <gtest/gtest.h>
+
+#include <jerror.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <jpeglib.h>
+
+using namespace jpeg_test;
+
+namespace {
+
+const TJPEGScale kScales[] = {TJPEGScale::jsFullSize, TJPEGScale::jsHalf, TJPEGScale::jsQuarter,
+                              TJPEGScale::jsEighth};
+
+std::string ScaleSuffix(TJPEGScale s)
+{
+    return ".s" + std::to_string(1 << static_cast<int>(s)) + ".pnm";
+}
+
+// Settings of the class and the djpeg options the oracle variant used.
+struct Variant {
+    const char* Name;
+    void (*Apply)(TJpegPicture&);
+};
+
+const Variant kPlain{"plain", [](TJpegPicture& j) { j.PixelFormat = TJPEGPixelFormat::jf24Bit; }};
+
+void Check(const std::string& file, const Variant& v, TJPEGScale scale)
+{
+    SCOPED_TRACE(file + " " + v.Name + ScaleSuffix(scale));
+    TJpegPicture jpeg;
+    kPlain.Apply(jpeg);
+    v.Apply(jpeg);
+    jpeg.LoadFromFile(OracleFile(file + ".jpg"));
+    jpeg.SetScale(scale);
+    const Pnm expected = ReadPnm(OracleFile(file + "." + v.Name + ScaleSuffix(scale)));
+    // The size is known from the header before decoding.
+    EXPECT_EQ(jpeg.Width(), expected.Width);
+    EXPECT_EQ(jpeg.Height(), expected.Height);
+    TBitmap& bmp = jpeg.Bitmap();
+    EXPECT_EQ(CountDifferences(bmp, expected), 0);
+}
+
+TEST(JpegDecode, EqualsDjpegAtEveryScale)
+{
+    for (const char* file : {"base420", "base444", "prog", "restart", "restartb", "imq85", "improg", "cmyk", "grey",
+                             "t1x1", "t1x57", "t57x1", "t17x13", "h200prog"})
+        for (TJPEGScale s : kScales)
+            Check(file, kPlain, s);
+}
+
+TEST(JpegDecode, SettingsEqualDjpegOptions)
+{
+    const Variant variants[] = {
+        {"colors", [](TJpegPicture& j) { j.PixelFormat = TJPEGPixelFormat::jf8Bit; }},
+        {"grayopt", [](TJpegPicture& j) { j.Grayscale = true; }},
+        {"fast", [](TJpegPicture& j) { j.Performance = TJPEGPerformance::jpBestSpeed; }},
+        {"fastcolors",
+         [](TJpegPicture& j) {
+             j.Performance = TJPEGPerformance::jpBestSpeed;
+             j.PixelFormat = TJPEGPixelFormat::jf8Bit;
+         }},
+    };
+    for (const Variant& v : variants)
+        for (TJPEGScale s : kScales)
+            Check("base420", v, s);
+}
+
+// Progressive display shows the scans one after another, but the final image
+// is the file's own, also quantized.
+TEST(JpegDecode, ProgressiveDisplayEndsWithTheFullImage)
+{
+    const Variant display{"plain", [](TJpegPicture& j) { j.ProgressiveDisplay = true; }};
+    for (const char* file : {"prog", "improg", "base420"})
+        for (TJPEGScale s : kScales)
+            Check(file, display, s);
+    const Variant displayColors{"colors", [](TJpegPicture& j) {
+                                    j.ProgressiveDisplay = true;
+                                    j.PixelFormat = TJPEGPixelFormat::jf8Bit;
+                                }};
+    Check("base420", displayColors, TJPEGScale::jsFullSize);
+}
+
+TEST(JpegDecode, HeaderFacts)
+{
+    struct Case {
+        const char* File;
+        int32_t W, H;
+        bool Progressive, Grey;
+    };
+    for (const Case& c : {Case{"base420", 173, 97, false, false}, Case{"prog", 173, 97, true, false},
+                          Case{"improg", 173, 97, true, false}, Case{"grey", 173, 97, false, true},
+                          Case{"t57x1", 57, 1, false, false}}) {
+        SCOPED_TRACE(c.File);
+        TJpegPicture jpeg;
+        jpeg.ProgressiveEncoding = !c.Progressive;
+        jpeg.LoadFromFile(OracleFile(std::string(c.File) + ".jpg"));
+        EXPECT_FALSE(jpeg.HasDecodedBitmap());
+        EXPECT_EQ(jpeg.Width(), c.W);
+        EXPECT_EQ(jpeg.Height(), c.H);
+        EXPECT_EQ(jpeg.ProgressiveEncoding, c.Progressive);
+        EXPECT_EQ(jpeg.Data().Grayscale, c.Grey);
+        EXPECT_FALSE(jpeg.Empty());
+        // One eighth, rounded up.
+        jpeg.SetScale(TJPEGScale::jsEighth);
+        EXPECT_EQ(jpeg.Width(), (c.W + 7) / 8);
+        EXPECT_EQ(jpeg.Height(), (c.H + 7) / 8);
+        EXPECT_FALSE(jpeg.HasDecodedBitmap());
+    }
+}
+
+// ---- the fitted decode
+
+// The exact area average of an oracle image, to compare the target with.
+double AreaAverage(const Pnm& src, int32_t tw, int32_t th, int32_t tx, int32_t ty, int c)
+{
+    const double rx = double(src.Width) / tw, ry = double(src.Height) / th;
+    double sum = 0, area = 0;
+    for (int32_t y = int32_t(ty * ry); y < src.Height && y < (ty + 1) * ry; ++y) {
+        const double cy = std::min<double>(y + 1, (ty + 1) * ry) - std::max<double>(y, ty * ry);
+        for (int32_t x = int32_t(tx * rx); x < src.Width && x < (tx + 1) * rx; ++x) {
+            const double cx = std::min<double>(x + 1, (tx + 1) * rx) - std::max<double>(x, tx * rx);
+            sum += cx * cy * src.At(x, y, c);
+            area += cx * cy;
+        }
+    }
+    return sum / area;
+}
+
+TEST(JpegFittedDecode, TargetHoldsTheAreaAverage)
+{
+    struct Case {
+        int32_t MaxW, MaxH, W, H;
+    };
+    const Pnm full = ReadPnm(OracleFile("big.plain.s1.pnm"));
+    for (const Case& c : {Case{160, 160, 160, 120}, Case{1000, 100, 133, 100}, Case{333, 333, 333, 250}}) {
+        SCOPED_TRACE(testing::Message() << "box " << c.MaxW << "x" << c.MaxH);
+        TBitmap target;
+        TJpegPicture jpeg;
+        jpeg.TargetBitmap = &target;
+        jpeg.MaxWidth = c.MaxW;
+        jpeg.MaxHeight = c.MaxH;
+        jpeg.BackgroundColor = 0x00FF00FF;
+        jpeg.LoadFromFile(OracleFile("big.jpg"));
+        jpeg.DIBNeeded();
+        ASSERT_EQ(target.Width(), c.W);
+        ASSERT_EQ(target.Height(), c.H);
+        ASSERT_EQ(target.PixelFormat(), pf24bit);
+        // The own bitmap still holds the whole image.
+        EXPECT_EQ(CountDifferences(jpeg.Bitmap(), full), 0);
+        int worst = 0;
+        for (int32_t y = 0; y < c.H; ++y)
+            for (int32_t x = 0; x < c.W; ++x) {
+                uint8_t rgb[3];
+                BitmapRGB(target, x, y, rgb);
+                for (int ch = 0; ch < 3; ++ch)
+                    worst = std::max(worst, std::abs(rgb[ch] - int(std::floor(AreaAverage(full, c.W, c.H, x, y, ch) + 1e-9))));
+            }
+        EXPECT_LE(worst, 1);
+    }
+}
+
+TEST(JpegFittedDecode, BoxAtLeastTheImageCopiesRows)
+{
+    for (const char* file : {"base420", "grey", "cmyk", "t1x57"}) {
+        SCOPED_TRACE(file);
+        TBitmap target;
+        TJpegPicture jpeg;
+        jpeg.TargetBitmap = &target;
+        jpeg.LoadFromFile(OracleFile(std::string(file) + ".jpg"));
+        jpeg.MaxWidth = jpeg.Width();
+        jpeg.MaxHeight = jpeg.Height();
+        jpeg.DIBNeeded();
+        EXPECT_EQ(CountDifferences(target, ReadPnm(OracleFile(std::string(file) + ".plain.s1.pnm"))), 0);
+    }
+}
+
+// A one-pixel-wide image into a smaller box keeps its width of one and is
+// averaged down the other way, never written past the target.
+TEST(JpegFittedDecode, OneSideShrink)
+{
+    const Pnm full = ReadPnm(OracleFile("t1x57.plain.s1.pnm"));
+    TBitmap target;
+    TJpegPicture jpeg;
+    jpeg.TargetBitmap = &target;
+    jpeg.MaxWidth = 10;
+    jpeg.MaxHeight = 10;
+    jpeg.LoadFromFile(OracleFile("t1x57.jpg"));
+    jpeg.DIBNeeded();
+    ASSERT_EQ(target.Width(), 1);
+    ASSERT_EQ(target.Height(), 10);
+    for (int32_t y = 0; y < 10; ++y) {
+        uint8_t rgb[3];
+        BitmapRGB(target, 0, y, rgb);
+        for (int ch = 0; ch < 3; ++ch)
+            EXPECT_NEAR(rgb[ch], AreaAverage(full, 1, 10, 0, y, ch), 1.0) << y;
+    }
+}
+
+TEST(JpegFittedDecode, BoxSideOfZeroRaises)
+{
+    TBitmap target;
+    TJpegPicture jpeg;
+    jpeg.TargetBitmap = &target;
+    jpeg.MaxWidth = 0;
+    jpeg.MaxHeight = 100;
+    jpeg.LoadFromFile(OracleFile("base420.jpg"));
+    EXPECT_THROW(jpeg.DIBNeeded(), EDivByZero);
+}
+
+struct Report {
+    int32_t Percent;
+    TRect R;
+};
+
+// The reports expected for a decode of Height rows: each change of
+// rows * 100 div height, with the rows since the last report.
+std::vector<Report> ExpectedReports(int32_t Height, int32_t Width)
+{
+    std::vector<Report> out;
+    int32_t lastPercent = 0, lastRow = 0;
+    for (int32_t rows = 1; rows <= Height; ++rows) {
+        const int32_t p = rows * 100 / Height;
+        if (p != lastPercent) {
+            out.push_back({p, Rect(0, lastRow, Width, rows - 1)});
+            lastPercent = p;
+            lastRow = rows - 1;
+        }
+    }
+    return out;
+}
+
+TEST(JpegFittedDecode, ProgressReportsByRows)
+{
+    for (const char* file : {"h1", "h50", "h200", "h200prog"}) {
+        for (bool display : {false, true}) {
+            SCOPED_TRACE(testing::Message() << file << (display ? " progressive display" : ""));
+            TBitmap target;
+            TJpegPicture jpeg;
+            jpeg.ProgressiveDisplay = display;
+            jpeg.TargetBitmap = &target;
+            jpeg.MaxWidth = 1000;
+            jpeg.MaxHeight = 1000;
+            std::vector<Report> seen;
+            jpeg.OnProgress = [&](TObject* sender, int32_t percent, const TRect& r) {
+                EXPECT_EQ(sender, &jpeg.Bitmap());
+                seen.push_back({percent, r});
+                return true;
+            };
+            jpeg.LoadFromFile(OracleFile(std::string(file) + ".jpg"));
+            jpeg.DIBNeeded();
+            const std::vector<Report> expected = ExpectedReports(jpeg.Height(), jpeg.Width());
+            ASSERT_EQ(seen.size(), expected.size());
+            for (size_t i = 0; i < seen.size(); ++i) {
+                EXPECT_EQ(seen[i].Percent, expected[i].Percent) << i;
+                EXPECT_EQ(seen[i].R, expected[i].R) << i;
+            }
+            EXPECT_FALSE(jpeg.Aborted());
+        }
+    }
+    // 50 rows: the first report says 2, the last 100.
+    const std::vector<Report> fifty = ExpectedReports(50, 16);
+    EXPECT_EQ(fifty.front().Percent, 2);
+    EXPECT_EQ(fifty.back().Percent, 100);
+}
+
+TEST(JpegFittedDecode, NoReportsWithoutATarget)
+{
+    TJpegPicture jpeg;
+    int calls = 0;
+    jpeg.OnProgress = [&](TObject*, int32_t, const TRect&) { return ++calls, true; };
+    jpeg.LoadFromFile(OracleFile("h50.jpg"));
+    jpeg.DIBNeeded();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(jpeg.Bitmap().Height(), 50);
+}
+
+TEST(JpegFittedDecode, AbortOnTheFirstReportKeepsTheBackground)
+{
+    TBitmap target;
+    TJpegPicture jpeg;
+    jpeg.TargetBitmap = &target;
+    jpeg.MaxWidth = 100;
+    jpeg.MaxHeight = 100;
+    jpeg.BackgroundColor = 0x00123456;
+    int calls = 0;
+    jpeg.OnProgress = [&](TObject*, int32_t, const TRect&) { return ++calls, false; };
+    jpeg.LoadFromFile(OracleFile("h50.jpg"));
+    jpeg.DIBNeeded();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(jpeg.Aborted());
+    ASSERT_EQ(target.Height(), 50);
+    // Row 0 was emitted before the first report (2 percent); the rest is background.
+    for (int32_t y = 1; y < 50; ++y)
+        for (int32_t x = 0; x < 16; ++x) {
+            uint8_t rgb[3];
+            BitmapRGB(target, x, y, rgb);
+            ASSERT_EQ(rgb[0], 0x56);
+            ASSERT_EQ(rgb[1], 0x34);
+            ASSERT_EQ(rgb[2], 0x12);
+        }
+    // The decoded bitmap stays, and asking again does not decode again.
+    EXPECT_TRUE(jpeg.HasDecodedBitmap());
+    jpeg.DIBNeeded();
+    EXPECT_EQ(calls, 1);
+}
+
+// ---- damaged and hostile input
+
+TEST(JpegDamaged, DecodesLikeDjpeg)
+{
+    for (const char* file : {"truncated", "corrupt"})
+        for (TJPEGScale s : kScales)
+            Check(file, kPlain, s);
+}
+
+int ErrorCodeOf(const std::vector<uint8_t>& bytes, bool decode)
+{
+    TMemoryStream stream;
+    if (!bytes.empty())
+        stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    stream.SetPosition(0);
+    TJpegPicture jpeg;
+    try {
+        jpeg.LoadFromStream(stream);
+        if (decode)
+            jpeg.DIBNeeded();
+    } catch (const EJPEG& e) {
+        char text[64];
+        std::snprintf(text, sizeof text, "JPEG error #%d", e.Code());
+        EXPECT_EQ(e.Message(), text);
+        return e.Code();
+    }
+    return -1;
+}
+
+TEST(JpegDamaged, LibraryErrorsRaiseEJPEG)
+{
+    const std::vector<uint8_t> good = ReadFileBytes(OracleFile("base420.jpg"));
+    EXPECT_EQ(ErrorCodeOf({'B', 'M', 0, 0, 0, 0}, false), JERR_NO_SOI);
+    // An empty file loads as empty data; decoding it finds no image.
+    EXPECT_EQ(ErrorCodeOf({}, false), -1);
+    EXPECT_EQ(ErrorCodeOf({}, true), JERR_NO_SOI);
+    // Cut inside the header: the frame header is never complete.
+    for (size_t cut : {size_t(2), size_t(20), size_t(100), size_t(160)}) {
+        SCOPED_TRACE(cut);
+        EXPECT_NE(ErrorCodeOf(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(cut)), false), -1);
+    }
+}
+
+// Where is the SOF0 frame header's height and width?
+size_t FrameHeaderSize(const std::vector<uint8_t>& bytes)
+{
+    for (size_t i = 2; i + 9 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0)
+            return i + 5; // marker, length (2), precision (1)
+    return 0;
+}
+
+TEST(JpegDamaged, HugeClaimedSizeIsRefusedBeforeAllocating)
+{
+    std::vector<uint8_t> bytes = ReadFileBytes(OracleFile("t1x1.jpg"));
+    const size_t at = FrameHeaderSize(bytes);
+    ASSERT_NE(at, 0u);
+    bytes[at] = 0xFF; // height 65500
+    bytes[at + 1] = 0xDC;
+    bytes[at + 2] = 0xFF; // width 65500
+    bytes[at + 3] = 0xDC;
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    stream.SetPosition(0);
+    TJpegPicture jpeg;
+    jpeg.LoadFromStream(stream);
+    EXPECT_EQ(jpeg.Width(), 65500);
+    EXPECT_THROW(jpeg.DIBNeeded(), EInvalidGraphic);
+    // At one eighth it is small enough, and the missing data decodes grey.
+    jpeg.SetScale(TJPEGScale::jsEighth);
+    jpeg.DIBNeeded();
+    EXPECT_EQ(jpeg.Bitmap().Width(), 8188);
+}
+
+} // namespace
