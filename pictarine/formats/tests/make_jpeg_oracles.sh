@@ -56,4 +56,5 @@ decode base420 colors -colors 236
 decode base420 grayopt -grayscale -colors 236
 decode base420 fast -dct fast
 decode base420 fastcolors -dct fast -onepass -dither ordered -colors 236
+mkdir -p encoded
 touch .made
