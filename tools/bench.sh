@@ -15,3 +15,6 @@ trap 'tools/wine-run.sh "$build/wine" --stop' EXIT
 
 echo "== pellow: SWF from 100 JPEG frames, against ffmpeg"
 bash bench/pellow_vs_ffmpeg.sh "$runner" "$build/bench/pellow_bench.exe"
+
+echo "== JPEG: decoding a 12 MP photo, against djpeg"
+bash bench/jpeg_vs_djpeg.sh "$runner" "$build/bench/jpeg_bench.exe"

@@ -1,0 +1,72 @@
+// Times the JPEG class on one file: full-size decode, one-eighth decode, and
+// the fitted decode into a 1024 x 768 box. Prints the best of N runs in ms.
+#include "jpeg.h"
+
+#include "forms/streams.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+double BestMs(int runs, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: jpeg_bench file.jpg [runs]\n");
+        return 2;
+    }
+    const std::string file = argv[1];
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    try {
+        TMemoryStream bytes;
+        bytes.LoadFromFile(file);
+        auto decode = [&](TJPEGScale scale, TBitmap* target) {
+            bytes.SetPosition(0);
+            TJpegPicture jpeg;
+            jpeg.LoadFromStream(bytes);
+            jpeg.SetScale(scale);
+            if (target) {
+                jpeg.TargetBitmap = target;
+                jpeg.MaxWidth = 1024;
+                jpeg.MaxHeight = 768;
+            }
+            jpeg.DIBNeeded();
+        };
+        TBitmap target;
+        std::printf("full %.2f\n", BestMs(runs, [&] { decode(TJPEGScale::jsFullSize, nullptr); }));
+        std::printf("eighth %.2f\n", BestMs(runs, [&] { decode(TJPEGScale::jsEighth, nullptr); }));
+        std::printf("fitted %.2f\n", BestMs(runs, [&] { decode(TJPEGScale::jsFullSize, &target); }));
+        std::printf("fitted_size %dx%d\n", target.Width(), target.Height());
+        // What sizing the full-size bitmap alone costs, inside the full decode.
+        bytes.SetPosition(0);
+        TJpegPicture header;
+        header.LoadFromStream(bytes);
+        std::printf("bitmap %.2f\n", BestMs(runs, [&] {
+                        TBitmap bmp;
+                        bmp.SetPixelFormat(pf24bit);
+                        bmp.SetSize(header.Width(), header.Height());
+                    }));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "jpeg_bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
