@@ -4,6 +4,7 @@
 
 #include "jpeg_device.h"
 #include "jpeg_glue.h"
+#include "jpeg_progress.h"
 #include "jpeg_texts.h"
 #include "target_row_sink.h"
 
@@ -19,8 +20,6 @@ TJPEGDefaults JPEGDefaults;
 namespace {
 
 constexpr int kQuantizedColors = 236;
-constexpr uint32_t kRunningReportMs = 500;
-constexpr int32_t kRedrawRows = 4;
 // The library may use this much memory for one image (whole-image buffers of
 // progressive files); a larger claim fails as a library error.
 constexpr long kMaxLibraryMemory = 1L << 30;
@@ -125,11 +124,7 @@ struct TJpegPicture::DecodeState {
     std::unique_ptr<TTargetRowSink> Sink;
     std::vector<uint8_t> Scratch; // ink rows from the library, or 24-bit rows for the sink
     bool Stalled = false;
-    // The running-stage report of the form library's progress event.
-    bool TickStarted = false;
-    uint32_t LastTick = 0;
-    uint8_t RunningPercent = 0;
-    int32_t RunningRow = 0;
+    TJpegRunningProgress Running; // the form library's running-stage reports
 };
 
 TJpegPicture::TJpegPicture()
@@ -434,29 +429,12 @@ void TJpegPicture::Decode()
 
 void TJpegPicture::ReportRunning(DecodeState& S, const jpeg_progress_mgr& P)
 {
-    const uint32_t now = jpeg_device::TickCountMs();
-    if (!S.TickStarted) {
-        S.TickStarted = true;
-        S.LastTick = now;
-        return;
-    }
-    if (now - S.LastTick < kRunningReportMs)
-        return;
-    S.LastTick = now;
-    if (P.pass_limit <= 0 || P.total_passes <= 0)
-        return;
-    const double done = (P.completed_passes + double(P.pass_counter) / double(P.pass_limit)) / P.total_passes;
-    const uint8_t percent = static_cast<uint8_t>(static_cast<int>(100.0 * done) & 0xFF);
-    if (percent == S.RunningPercent)
-        return;
-    S.RunningPercent = percent;
     const jpeg_decompress_struct& d = S.Dec.Info;
-    int32_t row = static_cast<int32_t>(d.output_scanline);
-    if (row < S.RunningRow)
-        row = static_cast<int32_t>(d.output_height);
-    const TRect r = Rect(0, S.RunningRow, static_cast<int32_t>(d.output_width), row);
-    Progress(this, psRunning, percent, r.Height() >= kRedrawRows, r, std::string());
-    S.RunningRow = row;
+    TJpegRunningProgress::Report report;
+    if (S.Running.Step(jpeg_device::TickCountMs(), P.completed_passes, P.pass_counter, P.pass_limit, P.total_passes,
+                       static_cast<int32_t>(d.output_scanline), static_cast<int32_t>(d.output_width),
+                       static_cast<int32_t>(d.output_height), report))
+        Progress(this, psRunning, report.Percent, report.RedrawNow, report.R, std::string());
 }
 
 void TJpegPicture::DecodeRows(DecodeState& S)

@@ -92,6 +92,34 @@ TEST(JpegDecode, ProgressiveDisplayEndsWithTheFullImage)
     Check("base420", displayColors, TJPEGScale::jsFullSize);
 }
 
+#ifdef _WIN32
+// A palette given by the caller becomes the library's colour map in 8-bit
+// mode, and the bitmap's colour table.
+TEST(JpegDecode, CallerPaletteEqualsDjpegMap)
+{
+    const Pnm map = ReadPnm(OracleFile("map.ppm"));
+    const int count = map.Width * map.Height;
+    std::vector<uint8_t> block(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
+    auto* log = reinterpret_cast<LOGPALETTE*>(block.data());
+    log->palVersion = 0x300;
+    log->palNumEntries = static_cast<WORD>(count);
+    for (int i = 0; i < count; ++i)
+        log->palPalEntry[i] = PALETTEENTRY{map.Px[3 * i], map.Px[3 * i + 1], map.Px[3 * i + 2], 0};
+    for (TJPEGScale s : kScales) {
+        SCOPED_TRACE(ScaleSuffix(s));
+        TJpegPicture jpeg;
+        jpeg.PixelFormat = TJPEGPixelFormat::jf8Bit;
+        jpeg.SetPalette(CreatePalette(log)); // owned by the picture
+        jpeg.LoadFromFile(OracleFile("base420.jpg"));
+        jpeg.SetScale(s);
+        TBitmap& bmp = jpeg.Bitmap();
+        ASSERT_EQ(bmp.PixelFormat(), pf8bit);
+        ASSERT_EQ(bmp.ColorTable().size(), static_cast<size_t>(count));
+        EXPECT_EQ(CountDifferences(bmp, ReadPnm(OracleFile("base420.map" + ScaleSuffix(s)))), 0);
+    }
+}
+#endif
+
 TEST(JpegDecode, HeaderFacts)
 {
     struct Case {

@@ -303,3 +303,49 @@ TEST(JpegPicture, DefaultsAndFrameworkProgress)
 }
 
 } // namespace
+
+namespace {
+
+// The form library's silent abort, raised by a progress handler, ends an
+// encode without data and a decode with what it has, and no error.
+TEST(JpegPicture, SilentAbortFromTheFrameworkProgress)
+{
+    TBitmap source;
+    LoadSource(source);
+    TJpegPicture jpeg;
+    jpeg.Assign(&source);
+    std::vector<TProgressStage> stages;
+    static_cast<TGraphic&>(jpeg).OnProgress = [&](TObject*, TProgressStage s, uint8_t, bool, const TRect&,
+                                                  const std::string&) {
+        stages.push_back(s);
+        if (s == psStarting)
+            Abort();
+    };
+    EXPECT_NO_THROW(jpeg.Compress());
+    EXPECT_EQ(jpeg.Data().Data, nullptr);
+    EXPECT_EQ(stages, (std::vector<TProgressStage>{psStarting, psEnding}));
+
+    TJpegPicture decode;
+    decode.LoadFromFile(OracleFile("base420.jpg"));
+    stages.clear();
+    static_cast<TGraphic&>(decode).OnProgress = static_cast<TGraphic&>(jpeg).OnProgress;
+    EXPECT_NO_THROW(decode.DIBNeeded());
+    EXPECT_TRUE(decode.HasDecodedBitmap());
+    EXPECT_EQ(stages, (std::vector<TProgressStage>{psStarting, psEnding}));
+}
+
+// Everything from the stream's position to its end is the file.
+TEST(JpegPicture, LoadsFromTheStreamPosition)
+{
+    const std::vector<uint8_t> file = ReadFileBytes(OracleFile("t17x13.jpg"));
+    TMemoryStream stream;
+    stream.WriteBuffer("prefix", 6);
+    stream.WriteBuffer(file.data(), static_cast<int64_t>(file.size()));
+    stream.SetPosition(6);
+    TJpegPicture jpeg;
+    jpeg.LoadFromStream(stream);
+    EXPECT_EQ(jpeg.Data().Data->Size(), static_cast<int64_t>(file.size()));
+    EXPECT_EQ(CountDifferences(jpeg.Bitmap(), ReadPnm(OracleFile("t17x13.plain.s1.pnm"))), 0);
+}
+
+} // namespace

@@ -56,5 +56,9 @@ decode base420 colors -colors 236
 decode base420 grayopt -grayscale -colors 236
 decode base420 fast -dct fast
 decode base420 fastcolors -dct fast -onepass -dither ordered -colors 236
+# A caller's palette of 64 colours: djpeg -map quantizes to it as the class
+# does with its palette handle.
+convert src.ppm -colors 64 -unique-colors -depth 8 map.ppm
+decode base420 map -map map.ppm
 mkdir -p encoded
 touch .made
