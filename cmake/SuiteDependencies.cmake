@@ -2,7 +2,6 @@
 # tools/deps/build-deps.sh, or Debian's native packages in the host flavour.
 if(WIN32)
     # The mingw sysroot also holds an import library for zlib; link the static one.
-    set(ZLIB_LIBRARY "${CMAKE_FIND_ROOT_PATH}/lib/libz.a")
     list(GET CMAKE_FIND_ROOT_PATH 0 _suite_sysroot)
     set(ZLIB_LIBRARY "${_suite_sysroot}/lib/libz.a" CACHE FILEPATH "static zlib" FORCE)
     set(ZLIB_INCLUDE_DIR "${_suite_sysroot}/include" CACHE PATH "zlib headers" FORCE)

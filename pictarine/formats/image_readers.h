@@ -1,0 +1,122 @@
+// What the read-only image readers share: the reader base (a bitmap that only
+// loads, with the row-progress rule), the fields that deliver the image into
+// a caller's fitted bitmap, the row converters, byte-order swaps, the TIFF
+// difference predictor, and the registration of the readers with the
+// picture-format registry.
+//
+// A caller loads a reader like this (TTIFFGraphic stands for any of them):
+//
+//     TTIFFGraphic reader;
+//     reader.TargetBitmap = &view;           // optional: fitted delivery
+//     reader.MaxWidth = 800; reader.MaxHeight = 600;
+//     reader.SourceWidth = &w; reader.SourceHeight = &h;
+//     reader.OnProgress = [](TObject*, int32_t percent, const TRect&) { return true; };
+//     reader.LoadFromFile("photo.tif");     // raises with the reader's text
+#pragma once
+
+#include "reader_progress.h"
+#include "target_row_sink.h"
+
+#include "forms/bitmap.h"
+#include "forms/colors.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+using TCardinalArray = std::vector<uint32_t>;
+
+// The base of every reader: a bitmap whose load-from-stream decodes a file.
+class TReaderGraphic : public TBitmap {
+public:
+    // Saving and drawing stay with TBitmap.
+    int32_t LastPercent = 0; // percentage last reported (0 at each load's start)
+    int32_t LastRow = 0;     // row last reported
+    bool Aborted = false;    // OnProgress answered false
+
+protected:
+    TReaderGraphic() = default;
+    // Starts a load: empties the bitmap and clears the progress fields.
+    void BeginLoad();
+    // The progress rule: OnProgress is called only when Percent differs from
+    // LastPercent, with R = (0, LastRow, Width, Bottom). Returns false (and
+    // sets Aborted) when the answer was false; then the load must end.
+    // NextLastRow becomes LastRow when the answer is true.
+    bool ReportProgress(int32_t Percent, int32_t Bottom, int32_t NextLastRow);
+
+public:
+    TReaderProgressEvent OnProgress; // declared last; absent by default
+};
+
+// The fields of the readers that can deliver into a caller's bitmap (TIFF,
+// Targa, PCX, Photoshop).
+struct TTargetFields {
+    TBitmap* TargetBitmap = nullptr; // the caller's; fitted and averaged when set
+    int32_t MaxWidth = 0;
+    int32_t MaxHeight = 0;
+    bool ActualSize = false;           // the target takes the image's own size
+    int32_t* SourceWidth = nullptr;    // receives the image size (with a target)
+    int32_t* SourceHeight = nullptr;
+    TColor BackgroundColor = clWhite;  // fills the target first
+
+    // With a TargetBitmap: reports the size to the caller and sets up the
+    // sink on the fitted size (or the image's own size with ActualSize).
+    // Returns none without a target. A box side of 0 raises EDivByZero.
+    std::unique_ptr<TTargetRowSink> SetupTarget(int32_t Width, int32_t Height, int Direction) const;
+};
+
+// Brings row Row of Bitmap (any pixel format) into blue, green, red form;
+// Bgr holds Width * 3 bytes.
+void BitmapRowToBgr(const TBitmap& Bitmap, int32_t Row, uint8_t* Bgr);
+
+// ---- row converters. Each writes Pixels pixels of 8-bit samples in blue,
+// green, red (, alpha) order. Stride is the number of samples of one source
+// pixel (at least the converter's own: extra samples after them are
+// skipped); 16-bit samples are little-endian words whose high byte counts.
+
+// One 16-bit sample per pixel to its high byte.
+void Convert16To8(const uint8_t* Source, uint8_t* Dest, int32_t Pixels, int Stride = 1);
+// The first 8-bit sample of each pixel (a grey image with extra samples).
+void ConvertFirstSample8(const uint8_t* Source, uint8_t* Dest, int32_t Pixels, int Stride);
+// C, M, Y, K of 8 or 16 bits.
+void ConvertCMYK(const uint8_t* Source, uint8_t* Dest, int32_t Pixels, int BitsPerSample, int Stride = 4);
+void ConvertCMYKPlanar(const uint8_t* C, const uint8_t* M, const uint8_t* Y, const uint8_t* K, uint8_t* Dest,
+                       int32_t Pixels, int BitsPerSample);
+// CIE L*a*b* of 8 bits (a and b signed).
+void ConvertLab(const uint8_t* Source, uint8_t* Dest, int32_t Pixels, int Stride = 3);
+void ConvertLabPlanar(const uint8_t* L, const uint8_t* A, const uint8_t* B, uint8_t* Dest, int32_t Pixels);
+// R, G, B of 8 or 16 bits.
+void ConvertRGB(const uint8_t* Source, uint8_t* Dest, int32_t Pixels, int BitsPerSample, int Stride = 3);
+void ConvertRGBPlanar(const uint8_t* R, const uint8_t* G, const uint8_t* B, uint8_t* Dest, int32_t Pixels,
+                      int BitsPerSample);
+// R, G, B, A of 8 or 16 bits to blue, green, red, alpha.
+void ConvertRGBA(const uint8_t* Source, uint8_t* Dest, int32_t Pixels, int BitsPerSample, int Stride = 4);
+
+// a * b / c at 64-bit width, rounded to the nearest, halves away from zero;
+// -1 when c is 0.
+int32_t MulDivRound(int32_t a, int32_t b, int32_t c);
+// One pixel's CIE L*a*b* (8-bit L, signed a and b) in blue, green, red.
+void LabToBgr(uint8_t L, int8_t A, int8_t B, uint8_t Bgr[3]);
+
+// ---- byte order (Count at least 1)
+void SwapShort(uint16_t* Values, int32_t Count);
+void SwapLong(uint32_t* Values, int32_t Count);
+uint32_t SwapLong(uint32_t Value);
+
+// The TIFF horizontal difference predictor for 8-bit samples: with
+// SamplesPerPixel N, P[i + N] += P[i] for i = 0 .. N * Count - 1, wrapping.
+// The caller passes Count = row width - 1.
+void ApplyHorizontalPredictor(uint8_t* Row, int32_t Count, int SamplesPerPixel);
+
+// ---- registration with the picture-format registry. Done when the program
+// starts and undone when it ends; a reader that is not built is skipped.
+struct TReaderRegistration {
+    const char* Extension;
+    const char* Description;
+    TGraphicClass Class; // none for a reader not built into this program
+};
+// The registrations, in order (the 28 rows, with the missing readers' rows
+// holding no class).
+std::vector<TReaderRegistration> ReaderRegistrations();
+void RegisterReaderFormats();
+void UnregisterReaderFormats();

@@ -1,0 +1,60 @@
+// Test helpers for the readers: the oracle folder, PNM/PAM reading, a small
+// TIFF writer for hand-made files, and bitmap pixel access.
+#pragma once
+
+#include "forms/bitmap.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace reader_test {
+
+// The folder that make_tiff_oracles.sh filled, and a file in it.
+std::string OracleFile(const std::string& Name);
+bool FileExists(const std::string& Path);
+
+// A binary PGM (1 channel), PPM (3) or PAM (1 to 4 channels), maxval 255.
+struct Pnm {
+    int32_t Width = 0, Height = 0, Channels = 0;
+    std::vector<uint8_t> Px;
+    uint8_t At(int32_t x, int32_t y, int c) const { return Px[(size_t(y) * Width + x) * Channels + c]; }
+};
+Pnm ReadPnm(const std::string& Path);
+
+std::vector<uint8_t> ReadFileBytes(const std::string& Path);
+
+// Blue, green, red of every pixel of a bitmap of any format, row by row.
+std::vector<uint8_t> BitmapBgr(const TBitmap& Bmp);
+
+// A little- or big-endian TIFF with one directory, built entry by entry.
+// Values that fit in four bytes are stored in the entry, others after the
+// directory; image data are appended and their offsets returned.
+class TiffBuilder {
+public:
+    explicit TiffBuilder(bool BigEndian = false) : FBig(BigEndian) {}
+    // Appends bytes to the file's data area; returns their offset.
+    uint32_t AddData(const std::vector<uint8_t>& Bytes);
+    // Type 3 SHORT or 4 LONG (or any other type with raw 4-byte values).
+    void Add(uint16_t Tag, uint16_t Type, std::vector<uint32_t> Values);
+    std::vector<uint8_t> Build() const;
+    uint16_t Version = 42;
+
+private:
+    struct Entry {
+        uint16_t Tag, Type;
+        std::vector<uint32_t> Values;
+    };
+    void Put16(std::vector<uint8_t>& B, size_t At, uint16_t V) const;
+    void Put32(std::vector<uint8_t>& B, size_t At, uint32_t V) const;
+    bool FBig;
+    std::vector<uint8_t> FData;
+    std::vector<Entry> FEntries;
+};
+
+// A plain uncompressed 8-bit RGB or grey TIFF of W x H with the given pixels
+// in one strip (the usual tags).
+std::vector<uint8_t> SimpleTiff(int32_t W, int32_t H, int Samples, const std::vector<uint8_t>& Pixels,
+                                bool BigEndian = false);
+
+} // namespace reader_test
