@@ -18,3 +18,15 @@ bash bench/pellow_vs_ffmpeg.sh "$runner" "$build/bench/pellow_bench.exe"
 
 echo "== JPEG: decoding a 12 MP photo, against djpeg"
 bash bench/jpeg_vs_djpeg.sh "$runner" "$build/bench/jpeg_bench.exe"
+
+echo "== morph engine: one frame at 640x480 and 1024x768, against ImageMagick"
+bash bench/morph_vs_imagemagick.sh "$runner" "$build/bench/morph_bench.exe"
+
+echo "== Tagloom: EXIF of 500 JPEG files through the COM object, against exiftool and exiv2"
+bash bench/tagloom_vs_exiftool.sh "$runner" "$build/bench/tagloom_bench.exe" "$build/tagloom/com/Tagloom.dll"
+
+echo "== imagelib: BMP, resample and rotate of 12 megapixels, against ImageMagick"
+bash bench/imagelib_vs_imagemagick.sh "$runner" "$build/bench/imagelib_bench.exe"
+
+echo "== effects: each routine on 12 MP, against ImageMagick on one core"
+bash bench/effects_vs_imagemagick.sh "$runner" "$build/bench/effects_bench.exe"

@@ -11,11 +11,22 @@
 
 using namespace bitmap_pixels;
 
-TBitmap::TBitmap() = default;
+TBitmap::TBitmap()
+{
+    DeviceCreate();
+}
 
 TBitmap::~TBitmap()
 {
-    DeviceFree();
+    DeviceDestroy();
+}
+
+void TBitmap::SetFillColor(TColor Value)
+{
+    if (Value != FFillColor) {
+        FFillColor = Value;
+        DeviceFillChanged();
+    }
 }
 
 int TBitmap::BitsPerPixel(TPixelFormat Format)
@@ -66,7 +77,7 @@ TBitmap::Storage TBitmap::Allocate(int32_t Width, int32_t Height, TPixelFormat F
     if (bytes != 0) {
         s.Bits.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
         if (!s.Bits)
-            throw EOutOfResources("Out of memory for a bitmap of " + std::to_string(Width) + " x " +
+            throw EOutOfMemory("Out of memory for a bitmap of " + std::to_string(Width) + " x " +
                                   std::to_string(Height) + " pixels");
         std::memset(s.Bits.get(), 0, static_cast<size_t>(bytes));
     }
@@ -76,9 +87,17 @@ TBitmap::Storage TBitmap::Allocate(int32_t Width, int32_t Height, TPixelFormat F
 void TBitmap::FillRows(Storage& S, int32_t FromRow, int32_t FromColumn) const
 {
     const uint32_t rgb = ColorToRGB(FFillColor);
+    const uint8_t* wholeRow = nullptr; // the first row filled across its width, copied to the rest
     for (int32_t y = 0; y < S.Height; ++y) {
         uint8_t* row = S.Bits.get() + static_cast<size_t>(y) * S.StrideBytes;
-        FillRow(row, y < FromRow ? FromColumn : 0, S.Width, S.Format, S.Colors, rgb);
+        if (y < FromRow) {
+            FillRow(row, FromColumn, S.Width, S.Format, S.Colors, rgb);
+        } else if (wholeRow) {
+            std::memcpy(row, wholeRow, static_cast<size_t>(S.StrideBytes));
+        } else {
+            FillRow(row, 0, S.Width, S.Format, S.Colors, rgb);
+            wholeRow = row;
+        }
     }
 }
 

@@ -168,6 +168,12 @@ void TBitmap::LoadFromStream(TStream& Stream)
     case 1: case 4: case 8: case 16: case 24: case 32: break;
     default: Invalid("bit count " + std::to_string(bitCount));
     }
+    // OS/2 2.x headers (any size but the Windows ones) give compression 3 and
+    // 4 other meanings: Huffman 1D and RLE24, which are not read.
+    const bool windowsHeader = headerBytes == 40 || headerBytes == 52 || headerBytes == 56 ||
+                               headerBytes == 108 || headerBytes == kMaxHeaderBytes;
+    if (!core && !windowsHeader && (compression == 3 || compression == 4))
+        Invalid("OS/2 compression " + std::to_string(compression));
     const bool rle = compression == BI_RLE8 || compression == BI_RLE4;
     if (compression == BI_RLE8 && bitCount != 8)
         Invalid("RLE8 needs 8 bits per pixel");

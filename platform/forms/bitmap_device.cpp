@@ -3,7 +3,11 @@
 
 #include "forms/exceptions.h"
 
+void TBitmap::DeviceCreate() {}
 void TBitmap::DeviceFree() {}
+void TBitmap::DeviceDestroy() {}
+void TBitmap::DeviceFillChanged() {}
+bool TBitmap::HandleAllocated() const { return false; }
 void TBitmap::DeviceFlush() const {}
 void TBitmap::DeviceColorsChanged() {}
 void TBitmap::ReleaseHandle() {}

@@ -90,6 +90,38 @@ void TList::Sort(const std::function<int(void*, void*)>& Compare)
     std::stable_sort(FItems.begin(), FItems.end(), [&](void* a, void* b) { return Compare(a, b) < 0; });
 }
 
+void TObjectList::Put(int32_t Index, TObject* Item)
+{
+    TObject* old = Get(Index);
+    FList.Put(Index, Item);
+    if (FOwnsObjects && old != Item)
+        delete old;
+}
+
+void TObjectList::Delete(int32_t Index)
+{
+    TObject* item = Get(Index);
+    FList.Delete(Index);
+    if (FOwnsObjects)
+        delete item;
+}
+
+int32_t TObjectList::Remove(TObject* Item)
+{
+    const int32_t i = IndexOf(Item);
+    if (i >= 0)
+        Delete(i);
+    return i;
+}
+
+void TObjectList::Clear()
+{
+    // From the end, so that an object's destructor that looks at the list
+    // sees the ones before it still in place.
+    while (Count() > 0)
+        Delete(Count() - 1);
+}
+
 TList* TThreadList::LockList()
 {
     FLock.lock();

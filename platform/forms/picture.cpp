@@ -3,6 +3,7 @@
 
 #include "forms/bitmap.h"
 #include "forms/exceptions.h"
+#include "forms/sysutils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -48,15 +49,6 @@ std::string NormalExtension(const std::string& ext)
     std::string e = !ext.empty() && ext[0] == '.' ? ext.substr(1) : ext;
     std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return e;
-}
-
-std::string FileExtension(const std::string& name)
-{
-    const size_t dot = name.find_last_of('.');
-    const size_t sep = name.find_last_of("/\\:");
-    if (dot == std::string::npos || (sep != std::string::npos && dot < sep))
-        return std::string();
-    return name.substr(dot + 1);
 }
 
 const FileFormat* FindFormat(const std::vector<FileFormat>& files, const std::string& ext)
@@ -198,7 +190,7 @@ void TPicture::Assign(const TPersistent* Source)
 
 void TPicture::LoadFromFile(const std::string& FileName)
 {
-    const std::string ext = FileExtension(FileName);
+    const std::string ext = NormalExtension(ExtractFileExt(FileName));
     TGraphicClass cls = GraphicClassForExtension(ext);
     if (!cls)
         throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");

@@ -72,10 +72,10 @@ void TMemoryStream::Reserve(int64_t NewCapacity)
     if (NewCapacity <= FCapacity)
         return;
     if (static_cast<uint64_t>(NewCapacity) > std::numeric_limits<size_t>::max())
-        throw EOutOfResources("Out of memory while expanding memory stream");
+        throw EStreamError("Out of memory while expanding memory stream");
     void* grown = std::realloc(FMemory, static_cast<size_t>(NewCapacity));
     if (!grown)
-        throw EOutOfResources("Out of memory while expanding memory stream");
+        throw EStreamError("Out of memory while expanding memory stream");
     FMemory = static_cast<uint8_t*>(grown);
     FCapacity = NewCapacity;
 }

@@ -17,6 +17,8 @@ TEST(WinTypes, SizesMatchDocumentedLayouts)
     EXPECT_EQ(sizeof(HANDLE), sizeof(void*));
     EXPECT_EQ(sizeof(HPALETTE), sizeof(void*));
     EXPECT_EQ(sizeof(HBITMAP), sizeof(void*));
+    EXPECT_EQ(sizeof(RECT), 16u);
+    EXPECT_EQ(sizeof(POINT), 8u);
 }
 
 TEST(WinTypes, FieldOffsetsMatchDocumentedLayouts)
@@ -28,6 +30,9 @@ TEST(WinTypes, FieldOffsetsMatchDocumentedLayouts)
     EXPECT_EQ(offsetof(BITMAPINFOHEADER, biCompression), 16u);
     EXPECT_EQ(offsetof(BITMAPINFOHEADER, biClrImportant), 36u);
     EXPECT_EQ(offsetof(RGBQUAD, rgbRed), 2u);
+    EXPECT_EQ(offsetof(RECT, top), 4u);
+    EXPECT_EQ(offsetof(RECT, bottom), 12u);
+    EXPECT_EQ(offsetof(POINT, y), 4u);
 }
 
 TEST(WinTypes, ColourMacrosPackRedLowest)

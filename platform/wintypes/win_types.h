@@ -70,6 +70,18 @@ struct BITMAPFILEHEADER {
 };
 #pragma pack(pop)
 
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+struct POINT {
+    LONG x;
+    LONG y;
+};
+
 #define BI_RGB 0L
 #define BI_RLE8 1L
 #define BI_RLE4 2L

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-cache="${SUITE_DEPS_DIR:-$HOME/.cache/imaging-suite/deps}"
+cache="${SUITE_DEPS_DIR:-${HOME:-/root}/.cache/imaging-suite/deps}"
 jobs="$(nproc)"
 packages=(libjpeg-turbo libpng1.6 tiff googletest benchmark)
 targets=(x86_64-w64-mingw32 i686-w64-mingw32)

@@ -19,9 +19,12 @@
 //     }
 //     bmp.SaveToFile("out.bmp");
 //
-// Rows are padded to 4 bytes (StrideBytes); 1- and 4-bit rows hold the
+// Rows are stored top-down one after another, each padded to 4 bytes:
+// ScanLine(y) is ScanLine(0) + y * StrideBytes(). 1- and 4-bit rows hold the
 // leftmost pixel in the most significant bits; pf15bit is 5-5-5 and pf16bit
-// 5-6-5 in little-endian words; pf32bit is blue, green, red, unused.
+// 5-6-5 in little-endian words; pf32bit is blue, green, red, unused; a new
+// bitmap's pfDevice is kept as 24 bits. A ScanLine pointer is valid until the
+// size, pixel format or handle changes.
 #pragma once
 
 #include "forms/colors.h"
@@ -66,7 +69,11 @@ public:
     bool GetEmpty() const override { return FWidth == 0 || FHeight == 0; }
     int32_t GetHeight() const override { return FHeight; }
     int32_t GetWidth() const override { return FWidth; }
+    // A palette handle made from the colour table of an indexed bitmap and
+    // owned by it (none for other formats, and none without Windows).
     HPALETTE GetPalette() override;
+    // Takes the palette's entries as the colour table and the handle into
+    // the bitmap's ownership.
     void SetPalette(HPALETTE Value) override;
     void SetHeight(int32_t Value) override { SetSize(FWidth, Value); }
     void SetWidth(int32_t Value) override { SetSize(Value, FHeight); }
@@ -96,7 +103,7 @@ public:
     int32_t StrideBytes() const { return FStrideBytes; }
     // The brush colour that fills new pixels when the bitmap grows.
     TColor FillColor() const { return FFillColor; }
-    void SetFillColor(TColor Value) { FFillColor = Value; }
+    void SetFillColor(TColor Value);
 
     // ---- colour table of the indexed formats (at most 2^bits entries)
     const std::vector<RGBQUAD>& ColorTable() const { return FColors; }
@@ -109,7 +116,7 @@ public:
     // ---- device side (Windows only)
     TCanvas* Canvas();
     HBITMAP Handle();
-    bool HandleAllocated() const { return FDevice != nullptr; }
+    bool HandleAllocated() const;
     // Gives back the GDI objects; the pixels stay.
     void ReleaseHandle();
 
@@ -135,9 +142,12 @@ private:
     void FillRows(Storage& S, int32_t FromRow, int32_t FromColumn) const;
 
     // Device hooks, empty where there is no GDI.
+    void DeviceCreate();
     void DeviceFree();
+    void DeviceDestroy();
     void DeviceFlush() const;
     void DeviceColorsChanged();
+    void DeviceFillChanged();
 
     int32_t FWidth = 0;
     int32_t FHeight = 0;
@@ -147,5 +157,5 @@ private:
     std::unique_ptr<uint8_t[]> FHeapBits; // owned; null while the DIB section holds the pixels
     uint8_t* FBits = nullptr;             // FHeapBits or the DIB section's bits
     TColor FFillColor = clWhite;
-    TBitmapDevice* FDevice = nullptr;     // owned; created when Canvas or Handle is asked for
+    TBitmapDevice* FDevice = nullptr;     // owned; made with the bitmap, holds GDI objects only on demand
 };

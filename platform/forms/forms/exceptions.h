@@ -29,6 +29,11 @@ public:
     EOutOfResources() : Exception("Out of system resources") {}
     using Exception::Exception;
 };
+class EOutOfMemory : public Exception {
+public:
+    EOutOfMemory() : Exception("Out of memory") {}
+    using Exception::Exception;
+};
 class EDivByZero : public Exception {
 public:
     EDivByZero() : Exception("Division by zero") {}

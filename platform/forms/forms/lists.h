@@ -1,5 +1,6 @@
-// Lists of pointers: TList (owns nothing it points to) and TThreadList, a
-// TList behind a recursive lock for lists that several threads share.
+// Lists of pointers: TList (owns nothing it points to), TObjectList (frees
+// its objects when it owns them) and TThreadList, a TList behind a recursive
+// lock for lists that several threads share.
 #pragma once
 
 #include "forms/objects.h"
@@ -38,6 +39,38 @@ private:
     void Check(int32_t Index) const;
 
     std::vector<void*> FItems; // not owned
+};
+
+// A list of objects that, while OwnsObjects is set (the default), frees an
+// object when it is deleted, replaced or cleared, and all of them when the
+// list goes. Extract hands one back without freeing it.
+class TObjectList : public TObject {
+public:
+    explicit TObjectList(bool OwnsObjects = true) : FOwnsObjects(OwnsObjects) {}
+    ~TObjectList() override { Clear(); }
+    TObjectList(const TObjectList&) = delete;
+    TObjectList& operator=(const TObjectList&) = delete;
+    const char* ClassName() const override { return "TObjectList"; }
+
+    int32_t Count() const { return FList.Count(); }
+    TObject* Get(int32_t Index) const { return static_cast<TObject*>(FList.Get(Index)); }
+    TObject* operator[](int32_t Index) const { return Get(Index); }
+    void Put(int32_t Index, TObject* Item);
+    int32_t Add(TObject* Item) { return FList.Add(Item); }
+    void Insert(int32_t Index, TObject* Item) { FList.Insert(Index, Item); }
+    void Delete(int32_t Index);
+    int32_t Remove(TObject* Item);
+    TObject* Extract(TObject* Item) { return static_cast<TObject*>(FList.Extract(Item)); }
+    int32_t IndexOf(TObject* Item) const { return FList.IndexOf(Item); }
+    void Exchange(int32_t Index1, int32_t Index2) { FList.Exchange(Index1, Index2); }
+    void Move(int32_t CurIndex, int32_t NewIndex) { FList.Move(CurIndex, NewIndex); }
+    void Clear();
+    bool OwnsObjects() const { return FOwnsObjects; }
+    void SetOwnsObjects(bool Value) { FOwnsObjects = Value; }
+
+private:
+    TList FList; // the objects, owned while FOwnsObjects is set
+    bool FOwnsObjects;
 };
 
 class TThreadList {

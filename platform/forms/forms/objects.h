@@ -14,6 +14,11 @@ protected:
 };
 
 class TPersistent : public TObject {
+protected:
+    // Makes Dest a copy of this object, for classes that know how to become
+    // another kind; the base raises the conversion error.
+    virtual void AssignTo(TPersistent* Dest) const;
+
 public:
     const char* ClassName() const override { return "TPersistent"; }
 
@@ -21,9 +26,6 @@ public:
     // overrides this; otherwise Source is asked through AssignTo, and when
     // neither knows the other EConvertError "Cannot assign a X to a Y" follows.
     virtual void Assign(const TPersistent* Source);
-
-protected:
-    virtual void AssignTo(TPersistent* Dest) const;
 
 private:
     [[noreturn]] void AssignError(const TPersistent* Source) const;

@@ -207,6 +207,14 @@ TEST(BitmapBmp, BadFilesRaiseAndLeaveTheBitmapAsItWas)
         b.u16(0x4D42).u32(0).u32(0).u32(54).u32(200);
         cases.push_back({"header size 200", b.v});
     }
+    {
+        // A 64-byte OS/2 2.x header: compression 3 is Huffman there, not bit fields.
+        Bytes b;
+        b.u16(0x4D42).u32(0).u32(0).u32(14 + 64);
+        b.u32(64).u32(8).u32(1).u16(1).u16(1).u32(3);
+        b.v.resize(14 + 64 + 8, 0);
+        cases.push_back({"OS/2 Huffman", b.v});
+    }
     cases.push_back({"width 0", InfoBmp(0, 2, 24, BI_RGB, 0, 54).v});
     cases.push_back({"width negative", InfoBmp(-5, 2, 24, BI_RGB, 0, 54).v});
     cases.push_back({"height 0", InfoBmp(2, 0, 24, BI_RGB, 0, 54).v});

@@ -37,6 +37,14 @@ const FormatCase kFormats[] = {
 
 } // namespace
 
+TEST(Bitmap, PixelFormatCodesAreTheFrameworkOnes)
+{
+    // Code that stores or passes the format as a number relies on these.
+    const TPixelFormat order[] = {pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(static_cast<int>(order[i]), i);
+}
+
 TEST(Bitmap, NewBitmapIsEmptyAndHasNoRows)
 {
     TBitmap bmp;

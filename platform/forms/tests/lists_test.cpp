@@ -37,6 +37,47 @@ TEST(List, IndexesAreCheckedAndOrderIsKept)
     EXPECT_EQ(list.First(), &a);
 }
 
+namespace {
+
+struct Counted : TObject {
+    explicit Counted(int* alive) : Alive(alive) { ++*Alive; }
+    ~Counted() override { --*Alive; }
+    int* Alive;
+};
+
+} // namespace
+
+TEST(ObjectList, OwnedObjectsAreFreedWhenDeletedReplacedClearedOrWithTheList)
+{
+    int alive = 0;
+    {
+        TObjectList list;
+        for (int i = 0; i < 4; ++i)
+            list.Add(new Counted(&alive));
+        EXPECT_EQ(alive, 4);
+        list.Delete(0);
+        EXPECT_EQ(alive, 3);
+        list.Put(0, new Counted(&alive));
+        EXPECT_EQ(alive, 3);
+        TObject* kept = list.Extract(list[1]);
+        EXPECT_EQ(list.Count(), 2);
+        EXPECT_EQ(alive, 3);
+        delete kept;
+        EXPECT_EQ(list.Remove(list[0]), 0);
+        EXPECT_EQ(alive, 1);
+        list.Add(new Counted(&alive));
+    }
+    EXPECT_EQ(alive, 0);
+
+    Counted stays(&alive);
+    {
+        TObjectList borrowed(false);
+        borrowed.Add(&stays);
+        borrowed.Clear();
+    }
+    EXPECT_EQ(alive, 1);
+}
+
 TEST(ThreadList, ConcurrentAddsAreAllKept)
 {
     TThreadList list;

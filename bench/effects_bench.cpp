@@ -1,0 +1,126 @@
+// Runs every effect routine on a 12-megapixel image and prints one line per
+// routine: "name seconds megapixels-per-second".
+//   effects_bench [--ppm FILE] [NAME...]
+// --ppm first writes the input image as a PPM file, for a peer tool to run
+// on; names pick routines (all by default).
+#include "effects/functions.h"
+
+#include "forms/bitmap.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kWidth = 4000;
+constexpr int32_t kHeight = 3000;
+
+// A photo-like test card: smooth gradients, edges and some grain.
+void Draw(TBitmap& Bmp)
+{
+    Bmp.SetPixelFormat(pf24bit);
+    Bmp.SetSize(kWidth, kHeight);
+    std::mt19937 gen(1);
+    for (int32_t y = 0; y < kHeight; ++y) {
+        auto* p = static_cast<uint8_t*>(Bmp.ScanLine(y));
+        for (int32_t x = 0; x < kWidth; ++x, p += 3) {
+            const int grain = static_cast<int>(gen() % 17) - 8;
+            const int block = ((x / 250) + (y / 250)) % 2 ? 60 : 0;
+            p[0] = static_cast<uint8_t>(std::min(255, std::max(0, x * 255 / kWidth + grain)));
+            p[1] = static_cast<uint8_t>(std::min(255, std::max(0, y * 255 / kHeight + block + grain)));
+            p[2] = static_cast<uint8_t>(std::min(255, std::max(0, 128 + block + grain)));
+        }
+    }
+}
+
+void WritePpm(const TBitmap& Bmp, const std::string& Path)
+{
+    std::ofstream out(Path, std::ios::binary);
+    out << "P6\n" << Bmp.Width() << " " << Bmp.Height() << "\n255\n";
+    std::string row(static_cast<size_t>(Bmp.Width()) * 3, '\0');
+    for (int32_t y = 0; y < Bmp.Height(); ++y) {
+        const auto* p = static_cast<const uint8_t*>(Bmp.ScanLine(y));
+        for (int32_t x = 0; x < Bmp.Width(); ++x) {
+            row[3 * x] = static_cast<char>(p[3 * x + 2]);
+            row[3 * x + 1] = static_cast<char>(p[3 * x + 1]);
+            row[3 * x + 2] = static_cast<char>(p[3 * x]);
+        }
+        out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+}
+
+struct Case {
+    const char* Name;
+    std::function<void(TBitmap&)> Run;
+};
+
+void Fisheye(TBitmap& Bmp)
+{
+    TBitmap dest;
+    dest.Assign(&Bmp);
+    ApplyFisheye(Bmp, dest, 0.66L + 0.007L * 50, nullptr);
+}
+
+void Twist(TBitmap& Bmp)
+{
+    TBitmap dest;
+    dest.Assign(&Bmp);
+    ApplyTwist(Bmp, dest, 10, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TBitmap input;
+    Draw(input);
+    std::vector<std::string> names;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--ppm" && i + 1 < argc)
+            WritePpm(input, argv[++i]);
+        else
+            names.push_back(argv[i]);
+    }
+    const Case cases[] = {
+        {"brightness", [](TBitmap& b) { AdjustColorChannels(b, 20, 20, 20, 30, 30, 30, false, nullptr); }},
+        {"saturation", [](TBitmap& b) { ApplySaturation(b, 150, nullptr); }},
+        {"threshold", [](TBitmap& b) { ApplyThreshold(b, 128, nullptr); }},
+        {"solarize", [](TBitmap& b) { ApplySolarize(b, nullptr); }},
+        {"noise", [](TBitmap& b) { AddNoise(b, 15, true, nullptr); }},
+        {"smooth", [](TBitmap& b) { ApplySmooth(b, 2, nullptr); }},
+        {"sharpen", [](TBitmap& b) { ApplySharpen(b, 3, nullptr); }},
+        {"sharpen-directional", [](TBitmap& b) { SharpenDirectional(b, sdHorizontal, nullptr); }},
+        {"maximum-32", [](TBitmap& b) { RankFilter(b, 32, 32, rmMaximum, nullptr); }},
+        {"median-3", [](TBitmap& b) { RankFilter(b, 3, 3, rmMedian, nullptr); }},
+        {"median-32", [](TBitmap& b) { RankFilter(b, 32, 32, rmMedian, nullptr); }},
+        {"minimum-32", [](TBitmap& b) { RankFilter(b, 32, 32, rmMinimum, nullptr); }},
+        {"emboss", [](TBitmap& b) { ApplyEmboss(b, 2, 1, nullptr); }},
+        {"motion-blur", [](TBitmap& b) { ApplyMotionBlur(b, 16, 5, nullptr); }},
+        {"mosaic", [](TBitmap& b) { ApplyMosaic(b, 5, 5, nullptr); }},
+        {"grid", [](TBitmap& b) { Apply3DGrid(b, 5, 5, 64, 64, nullptr); }},
+        {"sketch", [](TBitmap& b) { ApplySketch(b, false, nullptr); }},
+        {"crayon", [](TBitmap& b) { ApplySketch(b, true, nullptr); }},
+        {"splash", [](TBitmap& b) { ApplySplash(b, 10, nullptr); }},
+        {"fisheye", Fisheye},
+        {"twist", Twist},
+    };
+    const double megapixels = double(kWidth) * kHeight / 1e6;
+    for (const Case& c : cases) {
+        if (!names.empty() && std::find(names.begin(), names.end(), c.Name) == names.end())
+            continue;
+        TBitmap work;
+        work.Assign(&input);
+        const auto start = std::chrono::steady_clock::now();
+        c.Run(work);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s %.4f %.1f\n", c.Name, seconds, megapixels / seconds);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The morph engine against ImageMagick on the same images and control points:
+# our fit and three passes for the middle frame of a cross-fade morph, against
+# ImageMagick's control-point warp (-distort Shepards) of both images plus a
+# 50 % blend. Both on one core.
+#   bench/morph_vs_imagemagick.sh "<wine runner>" <morph_bench.exe>
+set -euo pipefail
+runner=$1
+bench=$2
+repeats=${MORPH_BENCH_REPEATS:-5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export MAGICK_THREAD_LIMIT=1
+
+ms_now() { date +%s%N; }
+
+printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7s\n' size points fit_ms coarse_ms medium_ms fine_ms frame_ms magick_ms ratio
+for size in 640x480 1024x768; do
+    w=${size%x*}
+    h=${size#*x}
+    convert -seed 11 -size "$size" plasma:red-blue -depth 8 "$work/source.ppm"
+    convert -seed 12 -size "$size" plasma:green-yellow -depth 8 "$work/target.ppm"
+    for n in 10 100 1000; do
+        # Deterministic pairs: a source point and a target point up to 40 px away.
+        awk -v n="$n" -v w="$w" -v h="$h" 'BEGIN {
+            srand(n);
+            for (i = 0; i < n; i++) {
+                sx = int(rand() * w); sy = int(rand() * h);
+                tx = sx + int(rand() * 81) - 40; ty = sy + int(rand() * 81) - 40;
+                if (tx < 0) tx = 0; if (tx >= w) tx = w - 1;
+                if (ty < 0) ty = 0; if (ty >= h) ty = h - 1;
+                print sx, sy, tx, ty;
+            }
+        }' > "$work/points.txt"
+        # The peer moves each image's points to the middle points.
+        src_args=$(awk '{ printf "%s,%s %s,%s ", $1, $2, ($1 + $3) / 2, ($2 + $4) / 2 }' "$work/points.txt")
+        tgt_args=$(awk '{ printf "%s,%s %s,%s ", $3, $4, ($1 + $3) / 2, ($2 + $4) / 2 }' "$work/points.txt")
+
+        ours=$($runner "$bench" "$work/source.ppm" "$work/target.ppm" "$work/points.txt" "$repeats")
+        best=""
+        for _ in 1 2 3; do
+            t0=$(ms_now)
+            convert -limit thread 1 "$work/source.ppm" -distort Shepards "$src_args" \
+                \( "$work/target.ppm" -distort Shepards "$tgt_args" \) \
+                -compose blend -define compose:args=50 -composite "$work/peer.ppm"
+            t1=$(ms_now)
+            t=$(( (t1 - t0) / 1000000 ))
+            if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+        done
+        field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$ours"; }
+        frame=$(field frame_ms)
+        printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7.1f\n' "$size" "$n" "$(field fit_ms)" "$(field coarse_ms)" \
+            "$(field medium_ms)" "$(field fine_ms)" "$frame" "$best" "$(awk -v a="$best" -v b="$frame" 'BEGIN { print a / b }')"
+    done
+done
+echo "ratio = ImageMagick time / our frame time (fit + three passes); ImageMagick time includes its start-up and file I/O."

@@ -1,0 +1,216 @@
+// The rank filters: maximum, median and minimum over a rectangular window.
+//
+// The window of a pixel depends on its column alone horizontally and on its
+// row alone vertically, and both bounds only grow as the pixel moves right
+// or down. So maximum and minimum are separable (a monotone queue along each
+// row, then the extreme over the window's rows), and the median slides a
+// per-channel histogram along each row, adding and removing whole columns;
+// both give exactly what sorting each window would. The median counts only
+// the pixels inside the image (see MedianFilter).
+#include "effects/neighbourhood_filters.h"
+
+#include "effects_internal.h"
+
+#include <algorithm>
+#include <cstring>
+
+using effects_detail::ReportProgress;
+using effects_detail::Rows24;
+
+namespace {
+
+// First and last index of the window around Index along an axis of Count
+// pixels: Size / 2 back and the rest forward, moved inward at the start and
+// cut short at the end.
+struct Span {
+    int32_t First, Last;
+};
+Span WindowSpan(int32_t Index, int64_t Size, int32_t Count)
+{
+    const int64_t first = std::max<int64_t>(Index - Size / 2, 0);
+    return {static_cast<int32_t>(first), static_cast<int32_t>(std::min<int64_t>(first + Size, Count - 1))};
+}
+
+// Sizes below 0 are taken as 0 (a one-pixel window); sizes beyond twice the
+// image give the same windows as twice the image, and keep sums in range.
+int64_t EffectiveSize(int32_t Size, int32_t Count)
+{
+    return std::min<int64_t>(std::max<int32_t>(Size, 0), int64_t(Count) * 2);
+}
+
+// Sliding-window extreme along one line of Count pixels of 3 channels:
+// Out[i] = the extreme of In[First(i)..Last(i)] per channel, where both
+// bounds never decrease. Better(a, b) is true when a beats b.
+template <class Better>
+void SlideExtreme(const uint8_t* In, ptrdiff_t InStep, uint8_t* Out, ptrdiff_t OutStep, int32_t Count,
+                  int64_t Size, std::vector<int32_t>& Queue, Better better)
+{
+    for (int c = 0; c < 3; ++c) {
+        // Queue holds indices whose values decrease in rank: the front is the extreme.
+        size_t head = 0, tail = 0;
+        int32_t added = -1;
+        for (int32_t i = 0; i < Count; ++i) {
+            const Span span = WindowSpan(i, Size, Count);
+            while (added < span.Last) {
+                ++added;
+                const uint8_t v = In[added * InStep + c];
+                while (tail > head && !better(In[Queue[tail - 1] * InStep + c], v))
+                    --tail;
+                Queue[tail++] = added;
+            }
+            while (Queue[head] < span.First)
+                ++head;
+            Out[i * OutStep + c] = In[Queue[head] * InStep + c];
+        }
+    }
+}
+
+// Maximum (Larger) or minimum: the horizontal pass runs on each input row
+// when the first window needs it, before that row is overwritten; each
+// output row then takes the extreme of its window's rows of that pass.
+template <bool Larger>
+void ExtremeFilter(std::vector<uint8_t*>& Rows, int32_t Width, int64_t SizeX, int64_t SizeY,
+                   const TFilterProgressEvent& OnProgress)
+{
+    auto better = [](uint8_t a, uint8_t b) { return Larger ? a > b : a < b; };
+    const int32_t height = static_cast<int32_t>(Rows.size());
+    const size_t rowBytes = static_cast<size_t>(Width) * 3;
+    std::vector<uint8_t> across(rowBytes * height);
+    std::vector<uint8_t> extreme(rowBytes);
+    std::vector<int32_t> queue(static_cast<size_t>(Width) + 1);
+    int32_t ready = -1;
+    const int32_t last = height - 1;
+    for (int32_t y = 0; y <= last; ++y) {
+        const Span window = WindowSpan(y, SizeY, height);
+        while (ready < window.Last) {
+            ++ready;
+            SlideExtreme(Rows[ready], 3, across.data() + rowBytes * ready, 3, Width, SizeX, queue, better);
+        }
+        uint8_t* acc = extreme.data();
+        std::memcpy(acc, across.data() + rowBytes * window.First, rowBytes);
+        for (int32_t r = window.First + 1; r <= window.Last; ++r) {
+            const uint8_t* row = across.data() + rowBytes * r;
+            for (size_t i = 0; i < rowBytes; ++i)
+                acc[i] = Larger ? std::max(acc[i], row[i]) : std::min(acc[i], row[i]);
+        }
+        std::memcpy(Rows[y], acc, rowBytes);
+        if (!ReportProgress(OnProgress, y, last))
+            return;
+    }
+}
+
+// One channel's histogram of the current window, with a cursor at the
+// lower middle value: Below counts the entries under Cursor.
+struct MedianHistogram {
+    int32_t Count[256] = {};
+    int32_t Total = 0;
+    int32_t Cursor = 0;
+    int32_t Below = 0;
+
+    void Add(uint8_t v)
+    {
+        ++Count[v];
+        ++Total;
+        Below += v < Cursor;
+    }
+    void Remove(uint8_t v)
+    {
+        --Count[v];
+        --Total;
+        Below -= v < Cursor;
+    }
+    // The mean of the two middle entries of the sorted window (shifted
+    // down), or its one entry: the lower middle is entry Total div 2 - 1.
+    uint8_t Median()
+    {
+        const int32_t rank = Total >= 2 ? Total / 2 - 1 : 0;
+        while (Below > rank)
+            Below -= Count[--Cursor];
+        while (Below + Count[Cursor] <= rank)
+            Below += Count[Cursor++];
+        const int32_t lower = Cursor;
+        if (Total < 2)
+            return static_cast<uint8_t>(lower);
+        int32_t upper = lower;
+        if (Below + Count[lower] <= rank + 1)
+            while (Count[++upper] == 0) {
+            }
+        return static_cast<uint8_t>((lower + upper) >> 1);
+    }
+};
+
+// The median of the window's real pixels. (Counting the pixels beyond the
+// right and bottom edges as zeros, as a buffer of full-window size would,
+// darkens those edges and blackens the corners; inside the image every
+// window is full and nothing differs.)
+void MedianFilter(TBitmap& Bitmap, std::vector<uint8_t*>& Rows, int64_t SizeX, int64_t SizeY,
+                  const TFilterProgressEvent& OnProgress)
+{
+    const int32_t width = Bitmap.Width();
+    const int32_t height = static_cast<int32_t>(Rows.size());
+    effects_detail::Snapshot in(Bitmap);
+    const int32_t last = height - 1;
+    MedianHistogram histograms[3];
+    for (int32_t y = 0; y <= last; ++y) {
+        const Span window = WindowSpan(y, SizeY, height);
+        for (MedianHistogram& h : histograms)
+            h = MedianHistogram{};
+        // Adds or removes one column of the window's rows.
+        auto column = [&](int32_t x, bool add) {
+            for (int32_t r = window.First; r <= window.Last; ++r) {
+                const uint8_t* p = in.Rows[r] + 3 * x;
+                for (int c = 0; c < 3; ++c) {
+                    if (add)
+                        histograms[c].Add(p[c]);
+                    else
+                        histograms[c].Remove(p[c]);
+                }
+            }
+        };
+        int32_t added = -1;
+        int32_t kept = 0; // the first column still in the histograms
+        uint8_t* out = Rows[y];
+        for (int32_t x = 0; x < width; ++x, out += 3) {
+            const Span span = WindowSpan(x, SizeX, width);
+            while (added < span.Last)
+                column(++added, true);
+            while (kept < span.First)
+                column(kept++, false);
+            out[0] = histograms[0].Median();
+            out[1] = histograms[1].Median();
+            out[2] = histograms[2].Median();
+        }
+        if (!ReportProgress(OnProgress, y, last))
+            return;
+    }
+}
+
+} // namespace
+
+void RankFilter(TBitmap& Bitmap, int32_t SizeX, int32_t SizeY, uint8_t Mode, const TFilterProgressEvent& OnProgress)
+{
+    auto rows = Rows24(Bitmap);
+    if (rows.empty())
+        return;
+    const int32_t width = Bitmap.Width();
+    const int32_t height = static_cast<int32_t>(rows.size());
+    const int64_t sizeX = EffectiveSize(SizeX, width);
+    const int64_t sizeY = EffectiveSize(SizeY, height);
+    switch (Mode) {
+    case rmMaximum:
+        ExtremeFilter<true>(rows, width, sizeX, sizeY, OnProgress);
+        break;
+    case rmMinimum:
+        ExtremeFilter<false>(rows, width, sizeX, sizeY, OnProgress);
+        break;
+    case rmMedian:
+        MedianFilter(Bitmap, rows, sizeX, sizeY, OnProgress);
+        break;
+    default:
+        // Any other mode leaves every pixel as it was; progress still runs.
+        for (int32_t y = 0; y < height; ++y)
+            if (!ReportProgress(OnProgress, y, height - 1))
+                return;
+        break;
+    }
+}

@@ -1,0 +1,196 @@
+// The conventions every routine shares: the progress sequence, stopping when
+// the callback answers false, empty bitmaps, other pixel formats.
+#include "effects/functions.h"
+#include "effects_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+// Which loop a routine reports on.
+enum class Loop { AllRows, InnerRows, BlockColumns, DestRows };
+
+struct Routine {
+    const char* Name;
+    Loop Frame;
+    std::function<void(TBitmap&, const TFilterProgressEvent&)> Run;
+};
+
+void Fisheye(TBitmap& Bmp, const TFilterProgressEvent& Cb)
+{
+    TBitmap dest;
+    dest.Assign(&Bmp);
+    ApplyFisheye(Bmp, dest, 0.9L, Cb);
+    Bmp.Assign(&dest);
+}
+
+void Twist(TBitmap& Bmp, const TFilterProgressEvent& Cb)
+{
+    TBitmap dest;
+    dest.Assign(&Bmp);
+    ApplyTwist(Bmp, dest, 3, Cb);
+    Bmp.Assign(&dest);
+}
+
+const Routine kRoutines[] = {
+    {"AdjustColorChannels", Loop::AllRows,
+     [](TBitmap& b, const TFilterProgressEvent& c) { AdjustColorChannels(b, 10, 20, 30, 5, 0, -5, true, c); }},
+    {"ApplySaturation", Loop::AllRows, [](TBitmap& b, const TFilterProgressEvent& c) { ApplySaturation(b, 150, c); }},
+    {"ApplyThreshold", Loop::AllRows, [](TBitmap& b, const TFilterProgressEvent& c) { ApplyThreshold(b, 100, c); }},
+    {"ApplySolarize", Loop::AllRows, [](TBitmap& b, const TFilterProgressEvent& c) { ApplySolarize(b, c); }},
+    {"AddNoise", Loop::AllRows, [](TBitmap& b, const TFilterProgressEvent& c) { AddNoise(b, 60, true, c); }},
+    {"ApplySmooth", Loop::InnerRows, [](TBitmap& b, const TFilterProgressEvent& c) { ApplySmooth(b, 1, c); }},
+    {"ApplySharpen", Loop::InnerRows, [](TBitmap& b, const TFilterProgressEvent& c) { ApplySharpen(b, 3, c); }},
+    {"SharpenDirectional", Loop::InnerRows,
+     [](TBitmap& b, const TFilterProgressEvent& c) { SharpenDirectional(b, sdVertical, c); }},
+    {"RankFilter max", Loop::AllRows,
+     [](TBitmap& b, const TFilterProgressEvent& c) { RankFilter(b, 3, 3, rmMaximum, c); }},
+    {"RankFilter median", Loop::AllRows,
+     [](TBitmap& b, const TFilterProgressEvent& c) { RankFilter(b, 3, 3, rmMedian, c); }},
+    {"RankFilter min", Loop::AllRows,
+     [](TBitmap& b, const TFilterProgressEvent& c) { RankFilter(b, 3, 3, rmMinimum, c); }},
+    {"ApplyEmboss", Loop::AllRows, [](TBitmap& b, const TFilterProgressEvent& c) { ApplyEmboss(b, 3, 2, c); }},
+    {"ApplyMotionBlur", Loop::AllRows, [](TBitmap& b, const TFilterProgressEvent& c) { ApplyMotionBlur(b, 4, 6, c); }},
+    {"ApplyMosaic", Loop::BlockColumns, [](TBitmap& b, const TFilterProgressEvent& c) { ApplyMosaic(b, 3, 2, c); }},
+    {"Apply3DGrid", Loop::AllRows,
+     [](TBitmap& b, const TFilterProgressEvent& c) { Apply3DGrid(b, 2, 2, 64, 64, c); }},
+    {"ApplySketch", Loop::InnerRows, [](TBitmap& b, const TFilterProgressEvent& c) { ApplySketch(b, false, c); }},
+    {"ApplySketch crayon", Loop::InnerRows,
+     [](TBitmap& b, const TFilterProgressEvent& c) { ApplySketch(b, true, c); }},
+    {"ApplySplash", Loop::AllRows, [](TBitmap& b, const TFilterProgressEvent& c) { ApplySplash(b, 2, c); }},
+    {"ApplyFisheye", Loop::DestRows, Fisheye},
+    {"ApplyTwist", Loop::DestRows, Twist},
+};
+
+// Hand-worked progress sequences: i * 100 div L after each index i.
+TEST(EffectRoutines, ReportProgressPerRowOfTheirLoop)
+{
+    // A 7 by 5 image: rows 0..4 (L = 4), inner rows 1..3 (L = 3), mosaic
+    // with blocks 3 wide: columns 0..2 (L = 2).
+    const std::vector<int32_t> allRows{0, 25, 50, 75, 100};
+    const std::vector<int32_t> innerRows{33, 66, 100};
+    const std::vector<int32_t> blockColumns{0, 50, 100};
+    for (const Routine& r : kRoutines) {
+        SCOPED_TRACE(r.Name);
+        auto bmp = PatternBitmap(7, 5, 1);
+        std::vector<int32_t> seen;
+        r.Run(*bmp, [&](int32_t p) {
+            seen.push_back(p);
+            return true;
+        });
+        switch (r.Frame) {
+        case Loop::AllRows:
+        case Loop::DestRows: EXPECT_EQ(seen, allRows); break;
+        case Loop::InnerRows: EXPECT_EQ(seen, innerRows); break;
+        case Loop::BlockColumns: EXPECT_EQ(seen, blockColumns); break;
+        }
+    }
+}
+
+TEST(EffectRoutines, AOneStepLoopReportsOneHundredOnce)
+{
+    for (const Routine& r : kRoutines) {
+        if (r.Frame == Loop::InnerRows)
+            continue; // needs three rows; see below
+        SCOPED_TRACE(r.Name);
+        // One row; for mosaic, one column of blocks (narrower than a block).
+        auto bmp = r.Frame == Loop::BlockColumns ? PatternBitmap(2, 4, 2) : PatternBitmap(5, 1, 2);
+        std::vector<int32_t> seen;
+        r.Run(*bmp, [&](int32_t p) {
+            seen.push_back(p);
+            return true;
+        });
+        EXPECT_EQ(seen, std::vector<int32_t>{100});
+    }
+}
+
+TEST(EffectRoutines, BorderFiltersLeaveImagesBelowThreeRowsOrColumnsAlone)
+{
+    for (const Routine& r : kRoutines) {
+        if (r.Frame != Loop::InnerRows)
+            continue;
+        for (auto size : {std::pair<int, int>{2, 5}, {5, 2}, {1, 1}}) {
+            SCOPED_TRACE(std::string(r.Name) + " " + std::to_string(size.first) + "x" + std::to_string(size.second));
+            auto bmp = PatternBitmap(size.first, size.second, 3);
+            const auto before = Pixels(*bmp);
+            int calls = 0;
+            r.Run(*bmp, [&](int32_t) {
+                ++calls;
+                return true;
+            });
+            EXPECT_EQ(Pixels(*bmp), before);
+            EXPECT_EQ(calls, 0);
+        }
+    }
+}
+
+// A false answer after the first reported step stops the routine: what was
+// finished keeps its new values, everything else its old ones.
+TEST(EffectRoutines, StopAfterTheFirstStepKeepsTheRest)
+{
+    for (const Routine& r : kRoutines) {
+        SCOPED_TRACE(r.Name);
+        auto full = PatternBitmap(9, 6, 4);
+        auto stopped = PatternBitmap(9, 6, 4);
+        const auto before = Pixels(*stopped);
+        SetRandSeed(7);
+        r.Run(*full, nullptr);
+        SetRandSeed(7);
+        int calls = 0;
+        r.Run(*stopped, [&](int32_t) { return ++calls < 1; });
+        EXPECT_EQ(calls, 1);
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 9; ++x) {
+                bool finished;
+                switch (r.Frame) {
+                case Loop::AllRows:
+                case Loop::DestRows: finished = y == 0; break;
+                case Loop::InnerRows: finished = y == 1; break;
+                default: finished = x < 3; break;
+                }
+                // Splash reseeds from the clock: only its untouched rows are known.
+                if (finished && std::string(r.Name) == "ApplySplash")
+                    continue;
+                const Bgr expected = finished ? PixelAt(*full, x, y) : before[y * 9 + x];
+                EXPECT_EQ(PixelAt(*stopped, x, y), expected) << "at " << x << "," << y;
+            }
+    }
+}
+
+TEST(EffectRoutines, EmptyBitmapsAreLeftAloneWithoutProgress)
+{
+    for (const Routine& r : kRoutines) {
+        for (auto size : {std::pair<int, int>{0, 0}, {0, 5}, {5, 0}}) {
+            SCOPED_TRACE(std::string(r.Name) + " " + std::to_string(size.first) + "x" + std::to_string(size.second));
+            auto bmp = MakeBitmap(size.first, size.second);
+            int calls = 0;
+            r.Run(*bmp, [&](int32_t) {
+                ++calls;
+                return true;
+            });
+            EXPECT_EQ(calls, 0);
+            EXPECT_TRUE(bmp->Empty());
+        }
+    }
+}
+
+// A bitmap of another format is converted to 24 bits first (reading its
+// shorter rows as 24-bit ones would run past them).
+TEST(EffectRoutines, OtherPixelFormatsAreConvertedTo24Bits)
+{
+    for (const Routine& r : kRoutines) {
+        for (TPixelFormat format : {pf8bit, pf32bit, pf1bit}) {
+            SCOPED_TRACE(r.Name);
+            auto bmp = MakeBitmap(6, 5, format);
+            r.Run(*bmp, nullptr);
+            EXPECT_EQ(bmp->PixelFormat(), pf24bit);
+            EXPECT_EQ(bmp->Width(), 6);
+            EXPECT_EQ(bmp->Height(), 5);
+        }
+    }
+}
+
+} // namespace

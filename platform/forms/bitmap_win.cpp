@@ -1,0 +1,332 @@
+// TBitmap's device side: the DIB section and memory device context made on
+// demand, drawing onto canvases, palette handles and clipboard formats.
+#include "forms/bitmap.h"
+
+#include "forms/canvas.h"
+#include "forms/exceptions.h"
+#include "forms/streams.h"
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// The canvas of a bitmap: a memory device context with the bitmap's DIB
+// section selected, made when first used and freed whenever the bitmap's
+// storage changes. Its brush colour is the bitmap's fill colour.
+class TBitmapCanvas : public TCanvas {
+public:
+    explicit TBitmapCanvas(TBitmap* Owner) : FOwner(Owner)
+    {
+        Brush()->SetColor(Owner->FillColor());
+        // Drawing on the canvas changes the bitmap.
+        OnChange = [this](TObject*) { FOwner->Changed(FOwner); };
+    }
+    ~TBitmapCanvas() override { FreeHandle(); }
+    const char* ClassName() const override { return "TBitmapCanvas"; }
+
+    void FreeHandle() override
+    {
+        if (!FMemoryDC)
+            return;
+        SetHandle(nullptr);
+        if (FOldBitmap)
+            SelectObject(FMemoryDC, FOldBitmap);
+        DeleteDC(FMemoryDC);
+        FMemoryDC = nullptr;
+        FOldBitmap = nullptr;
+    }
+
+protected:
+    void BrushChanged() override { FOwner->SetFillColor(Brush()->Color()); }
+
+    void CreateHandle() override
+    {
+        HBITMAP section = FOwner->GetEmpty() ? nullptr : FOwner->Handle();
+        FMemoryDC = CreateCompatibleDC(nullptr);
+        if (!FMemoryDC)
+            throw EOutOfResources();
+        if (section)
+            FOldBitmap = SelectObject(FMemoryDC, section);
+        SetHandle(FMemoryDC);
+    }
+
+private:
+    TBitmap* FOwner;              // the bitmap that owns this canvas
+    HDC FMemoryDC = nullptr;      // owned
+    HGDIOBJ FOldBitmap = nullptr; // the context's own bitmap, put back before deleting
+};
+
+// The GDI objects of one bitmap. The pixels move into the DIB section while
+// it exists, so that GDI drawing and ScanLine see the same memory.
+struct TBitmapDevice {
+    HBITMAP Bitmap = nullptr;                 // owned DIB section, or none
+    HPALETTE Palette = nullptr;               // owned, made on demand or given by SetPalette
+    std::unique_ptr<TBitmapCanvas> Canvas;    // owned; lives as long as the bitmap
+
+};
+
+namespace {
+
+constexpr UINT kClipboardBitmap = CF_BITMAP;
+
+// Packs a BITMAPINFO for the bitmap's layout: top-down rows, colour table or
+// 5-6-5 masks as the format needs.
+std::vector<uint8_t> BitmapInfo(const TBitmap& bmp)
+{
+    const int bits = TBitmap::BitsPerPixel(bmp.PixelFormat());
+    const size_t colors = bits <= 8 ? bmp.ColorTable().size() : 0;
+    std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 4 * (colors ? colors : 3), 0);
+    auto* h = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+    h->biSize = sizeof(BITMAPINFOHEADER);
+    h->biWidth = bmp.Width();
+    h->biHeight = -bmp.Height();
+    h->biPlanes = 1;
+    h->biBitCount = static_cast<WORD>(bits);
+    h->biCompression = bmp.PixelFormat() == pf16bit ? BI_BITFIELDS : BI_RGB;
+    h->biClrUsed = static_cast<DWORD>(colors);
+    if (colors) {
+        std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), bmp.ColorTable().data(), 4 * colors);
+    } else if (bmp.PixelFormat() == pf16bit) {
+        const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
+        std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), masks, sizeof masks);
+    }
+    return info;
+}
+
+} // namespace
+
+void TBitmap::DeviceCreate()
+{
+    // The record is made now, so that threads sharing a bitmap never race to
+    // make it; the GDI objects in it still come only on demand.
+    FDevice = new TBitmapDevice();
+}
+
+void TBitmap::DeviceFree()
+{
+    if (!FDevice)
+        return;
+    if (FDevice->Canvas)
+        FDevice->Canvas->FreeHandle();
+    if (FDevice->Bitmap) {
+        DeleteObject(FDevice->Bitmap);
+        FDevice->Bitmap = nullptr;
+        FBits = FHeapBits.get();
+    }
+    if (FDevice->Palette) {
+        DeleteObject(FDevice->Palette);
+        FDevice->Palette = nullptr;
+    }
+}
+
+void TBitmap::DeviceDestroy()
+{
+    DeviceFree();
+    delete FDevice;
+    FDevice = nullptr;
+}
+
+void TBitmap::DeviceFillChanged()
+{
+    if (FDevice && FDevice->Canvas && FDevice->Canvas->Brush()->Color() != FFillColor)
+        FDevice->Canvas->Brush()->SetColor(FFillColor);
+}
+
+bool TBitmap::HandleAllocated() const
+{
+    return FDevice && FDevice->Bitmap;
+}
+
+void TBitmap::DeviceFlush() const
+{
+    if (FDevice && FDevice->Bitmap)
+        GdiFlush();
+}
+
+void TBitmap::DeviceColorsChanged()
+{
+    if (!FDevice)
+        return;
+    if (FDevice->Palette) {
+        DeleteObject(FDevice->Palette);
+        FDevice->Palette = nullptr;
+    }
+    if (FDevice->Bitmap && FDevice->Canvas && FDevice->Canvas->HandleAllocated() && !FColors.empty())
+        SetDIBColorTable(FDevice->Canvas->Handle(), 0, static_cast<UINT>(FColors.size()), FColors.data());
+    else if (FDevice->Bitmap)
+        ReleaseHandle(); // the next handle is made with the new table
+}
+
+HBITMAP TBitmap::Handle()
+{
+    if (FDevice->Bitmap || GetEmpty())
+        return FDevice->Bitmap;
+    const std::vector<uint8_t> info = BitmapInfo(*this);
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
+                                       &bits, nullptr, 0);
+    if (!section || !bits)
+        throw EOutOfResources();
+    std::memcpy(bits, FBits, static_cast<size_t>(FStrideBytes) * FHeight);
+    FDevice->Bitmap = section;
+    FBits = static_cast<uint8_t*>(bits);
+    FHeapBits.reset();
+    return section;
+}
+
+void TBitmap::ReleaseHandle()
+{
+    if (!FDevice || !FDevice->Bitmap) {
+        DeviceFree();
+        return;
+    }
+    GdiFlush();
+    const size_t bytes = static_cast<size_t>(FStrideBytes) * FHeight;
+    std::unique_ptr<uint8_t[]> heap(new (std::nothrow) uint8_t[bytes]);
+    if (!heap)
+        throw EOutOfMemory();
+    std::memcpy(heap.get(), FBits, bytes);
+    FHeapBits = std::move(heap);
+    DeviceFree();
+}
+
+TCanvas* TBitmap::Canvas()
+{
+    // The worker that fills a bitmap and the interface thread that paints it
+    // may both ask for the canvas first, to lock it.
+    static std::mutex creating;
+    std::lock_guard<std::mutex> lock(creating);
+    if (!FDevice->Canvas)
+        FDevice->Canvas.reset(new TBitmapCanvas(this));
+    return FDevice->Canvas.get();
+}
+
+HPALETTE TBitmap::GetPalette()
+{
+    if (BitsPerPixel(FPixelFormat) > 8 || FColors.empty())
+        return nullptr;
+    if (!FDevice->Palette) {
+        std::vector<uint8_t> buf(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * FColors.size());
+        auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
+        lp->palVersion = 0x300;
+        lp->palNumEntries = static_cast<WORD>(FColors.size());
+        for (size_t i = 0; i < FColors.size(); ++i) {
+            lp->palPalEntry[i].peRed = FColors[i].rgbRed;
+            lp->palPalEntry[i].peGreen = FColors[i].rgbGreen;
+            lp->palPalEntry[i].peBlue = FColors[i].rgbBlue;
+            lp->palPalEntry[i].peFlags = 0;
+        }
+        FDevice->Palette = CreatePalette(lp);
+    }
+    return FDevice->Palette;
+}
+
+void TBitmap::SetPalette(HPALETTE Value)
+{
+    // The bitmap takes the palette's entries as its colour table and owns the
+    // handle from now on.
+    if (!Value || (FDevice && Value == FDevice->Palette))
+        return;
+    if (BitsPerPixel(FPixelFormat) > 8) {
+        DeleteObject(Value);
+        return;
+    }
+    PALETTEENTRY entries[256];
+    const UINT count = GetPaletteEntries(Value, 0, 1u << BitsPerPixel(FPixelFormat), entries);
+    std::vector<RGBQUAD> colors(count);
+    for (UINT i = 0; i < count; ++i)
+        colors[i] = RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+    SetColorTable(colors);
+    if (FDevice->Palette)
+        DeleteObject(FDevice->Palette);
+    FDevice->Palette = Value;
+}
+
+void TBitmap::Draw(TCanvas& ACanvas, const TRect& R)
+{
+    if (GetEmpty())
+        return;
+    HDC dc = ACanvas.Handle();
+    DeviceFlush();
+    // Straight from the pixel memory: drawing needs no GDI bitmap of our own.
+    const std::vector<uint8_t> info = BitmapInfo(*this);
+    const bool stretched = R.Width() != FWidth || R.Height() != FHeight;
+    const int oldMode = stretched ? SetStretchBltMode(dc, COLORONCOLOR) : 0;
+    StretchDIBits(dc, R.Left, R.Top, R.Width(), R.Height(), 0, 0, FWidth, FHeight, FBits,
+                  reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, ACanvas.CopyMode());
+    if (stretched)
+        SetStretchBltMode(dc, oldMode);
+}
+
+void TBitmap::SaveToClipboardFormat(uint16_t& AFormat, HANDLE& AData, HPALETTE& APalette)
+{
+    // A copy of the pixels as a DIB section the receiver owns.
+    AFormat = kClipboardBitmap;
+    AData = nullptr;
+    APalette = nullptr;
+    if (GetEmpty())
+        return;
+    DeviceFlush();
+    const std::vector<uint8_t> info = BitmapInfo(*this);
+    void* bits = nullptr;
+    HBITMAP copy = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
+                                    &bits, nullptr, 0);
+    if (!copy || !bits)
+        throw EOutOfResources();
+    std::memcpy(bits, FBits, static_cast<size_t>(FStrideBytes) * FHeight);
+    AData = copy;
+    if (HPALETTE own = GetPalette()) {
+        PALETTEENTRY entries[256];
+        const UINT n = GetPaletteEntries(own, 0, 256, entries);
+        std::vector<uint8_t> buf(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * n);
+        auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
+        lp->palVersion = 0x300;
+        lp->palNumEntries = static_cast<WORD>(n);
+        std::memcpy(lp->palPalEntry, entries, sizeof(PALETTEENTRY) * n);
+        APalette = CreatePalette(lp);
+    }
+}
+
+void TBitmap::LoadFromClipboardFormat(uint16_t AFormat, HANDLE AData, HPALETTE)
+{
+    if (AFormat == CF_DIB && AData) {
+        // A packed DIB: a BMP file without its file header.
+        const SIZE_T size = GlobalSize(AData);
+        const void* mem = GlobalLock(AData);
+        if (!mem)
+            throw EInvalidGraphic("Invalid clipboard data");
+        TMemoryStream s;
+        uint8_t head[14] = {'B', 'M'};
+        const uint32_t total = static_cast<uint32_t>(size + sizeof head);
+        std::memcpy(head + 2, &total, 4);
+        s.Write(head, sizeof head);
+        s.Write(mem, static_cast<int64_t>(size));
+        GlobalUnlock(AData);
+        // Pixels follow the header and colour table; the reader finds them there.
+        s.SetPosition(0);
+        LoadFromStream(s);
+        return;
+    }
+    if (AFormat != kClipboardBitmap || !AData)
+        throw EInvalidGraphic("Unsupported clipboard format");
+    BITMAP info = {};
+    if (!GetObjectA(AData, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0)
+        throw EInvalidGraphic("Invalid clipboard bitmap");
+    Storage s = Allocate(info.bmWidth, info.bmHeight, pf24bit, {});
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = info.bmWidth;
+    bi.bmiHeader.biHeight = -info.bmHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    HDC dc = GetDC(nullptr);
+    const int rows = GetDIBits(dc, static_cast<HBITMAP>(AData), 0, static_cast<UINT>(info.bmHeight), s.Bits.get(),
+                               &bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    if (rows != info.bmHeight)
+        throw EInvalidGraphic("Invalid clipboard bitmap");
+    Commit(std::move(s));
+    Changed(this);
+}

@@ -1,0 +1,458 @@
+// TCanvas and its pen, brush and font over GDI.
+#include "forms/canvas.h"
+
+#include "forms/exceptions.h"
+
+namespace {
+
+COLORREF ToColorRef(TColor c)
+{
+    return static_cast<COLORREF>(ColorToRGB(c));
+}
+
+TColor FromColorRef(COLORREF c)
+{
+    return static_cast<TColor>(c & 0xFFFFFF);
+}
+
+} // namespace
+
+// ---- pen, brush, font
+
+TGraphicsObject::~TGraphicsObject()
+{
+    if (FHandle)
+        DeleteObject(FHandle);
+}
+
+void TGraphicsObject::Changed()
+{
+    // The owner deselects the old object first: a selected object cannot be deleted.
+    if (OnChange)
+        OnChange(this);
+    if (FHandle) {
+        DeleteObject(FHandle);
+        FHandle = nullptr;
+    }
+}
+
+void TPen::Assign(const TPersistent* Source)
+{
+    if (const auto* p = dynamic_cast<const TPen*>(Source)) {
+        FColor = p->FColor;
+        FWidth = p->FWidth;
+        FStyle = p->FStyle;
+        Changed();
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TPen::SetColor(TColor Value)
+{
+    if (Value != FColor) {
+        FColor = Value;
+        Changed();
+    }
+}
+
+void TPen::SetWidth(int32_t Value)
+{
+    if (Value != FWidth) {
+        FWidth = Value;
+        Changed();
+    }
+}
+
+void TPen::SetStyle(TPenStyle Value)
+{
+    if (Value != FStyle) {
+        FStyle = Value;
+        Changed();
+    }
+}
+
+HPEN TPen::Handle()
+{
+    if (!FHandle) {
+        static const int kStyles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
+        FHandle = CreatePen(kStyles[static_cast<int>(FStyle)], FWidth, ToColorRef(FColor));
+        if (!FHandle)
+            throw EOutOfResources();
+    }
+    return static_cast<HPEN>(FHandle);
+}
+
+void TBrush::Assign(const TPersistent* Source)
+{
+    if (const auto* b = dynamic_cast<const TBrush*>(Source)) {
+        FColor = b->FColor;
+        FStyle = b->FStyle;
+        Changed();
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TBrush::SetColor(TColor Value)
+{
+    if (Value != FColor || FStyle == TBrushStyle::bsClear) {
+        FColor = Value;
+        // Choosing a colour makes a cleared brush solid again.
+        FStyle = TBrushStyle::bsSolid;
+        Changed();
+    }
+}
+
+void TBrush::SetStyle(TBrushStyle Value)
+{
+    if (Value != FStyle) {
+        FStyle = Value;
+        Changed();
+    }
+}
+
+HBRUSH TBrush::Handle()
+{
+    // A clear brush is the stock null brush, which is not ours to delete.
+    if (FStyle == TBrushStyle::bsClear)
+        return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    if (!FHandle) {
+        FHandle = CreateSolidBrush(ToColorRef(FColor));
+        if (!FHandle)
+            throw EOutOfResources();
+    }
+    return static_cast<HBRUSH>(FHandle);
+}
+
+void TFont::Assign(const TPersistent* Source)
+{
+    if (const auto* f = dynamic_cast<const TFont*>(Source)) {
+        FName = f->FName;
+        FHeight = f->FHeight;
+        FColor = f->FColor;
+        FStyle = f->FStyle;
+        Changed();
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TFont::SetName(const std::string& Value)
+{
+    if (Value != FName) {
+        FName = Value;
+        Changed();
+    }
+}
+
+int32_t TFont::Size() const
+{
+    return -MulDiv(FHeight, 72, 96);
+}
+
+void TFont::SetSize(int32_t Points)
+{
+    SetHeight(-MulDiv(Points, 96, 72));
+}
+
+void TFont::SetHeight(int32_t Value)
+{
+    if (Value != FHeight) {
+        FHeight = Value;
+        Changed();
+    }
+}
+
+void TFont::SetColor(TColor Value)
+{
+    if (Value != FColor) {
+        FColor = Value;
+        if (OnChange)
+            OnChange(this); // the GDI font does not hold the colour: nothing to remake
+    }
+}
+
+void TFont::SetStyle(TFontStyles Value)
+{
+    if (Value != FStyle) {
+        FStyle = Value;
+        Changed();
+    }
+}
+
+HFONT TFont::Handle()
+{
+    if (!FHandle) {
+        LOGFONTA lf = {};
+        lf.lfHeight = FHeight;
+        lf.lfWeight = (FStyle & fsBold) ? FW_BOLD : FW_NORMAL;
+        lf.lfItalic = (FStyle & fsItalic) ? 1 : 0;
+        lf.lfUnderline = (FStyle & fsUnderline) ? 1 : 0;
+        lf.lfStrikeOut = (FStyle & fsStrikeOut) ? 1 : 0;
+        lf.lfCharSet = DEFAULT_CHARSET;
+        lstrcpynA(lf.lfFaceName, FName.c_str(), LF_FACESIZE);
+        FHandle = CreateFontIndirectA(&lf);
+        if (!FHandle)
+            throw EOutOfResources();
+    }
+    return static_cast<HFONT>(FHandle);
+}
+
+// ---- canvas
+
+TCanvas::TCanvas()
+{
+    // A changed pen, brush or font is selected again at the next drawing call.
+    FPen.OnChange = [this](TObject*) { Deselect(); };
+    FBrush.OnChange = [this](TObject*) {
+        Deselect();
+        BrushChanged();
+    };
+    FFont.OnChange = [this](TObject*) { Deselect(); };
+}
+
+TCanvas::~TCanvas()
+{
+    Deselect();
+}
+
+HDC TCanvas::Handle()
+{
+    if (!FHandle)
+        CreateHandle();
+    if (!FHandle)
+        throw EInvalidGraphicOperation("Canvas does not allow drawing");
+    return FHandle;
+}
+
+void TCanvas::SetHandle(HDC Value)
+{
+    if (Value == FHandle)
+        return;
+    Deselect();
+    FHandle = Value;
+}
+
+void TCanvas::FreeHandle()
+{
+    SetHandle(nullptr);
+}
+
+void TCanvas::Lock()
+{
+    FLock.lock();
+}
+
+void TCanvas::Unlock()
+{
+    FLock.unlock();
+}
+
+bool TCanvas::TryLock()
+{
+    return FLock.try_lock();
+}
+
+void TCanvas::Changing()
+{
+    if (OnChanging)
+        OnChanging(this);
+}
+
+void TCanvas::Changed()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+void TCanvas::Select(bool pen, bool brush, bool font)
+{
+    HDC dc = Handle();
+    if (pen) {
+        HGDIOBJ old = SelectObject(dc, FPen.Handle());
+        if (!FOldPen)
+            FOldPen = old;
+    }
+    if (brush) {
+        HGDIOBJ old = SelectObject(dc, FBrush.Handle());
+        if (!FOldBrush)
+            FOldBrush = old;
+        if (FBrush.Style() == TBrushStyle::bsClear) {
+            SetBkMode(dc, TRANSPARENT);
+        } else {
+            SetBkMode(dc, OPAQUE);
+            SetBkColor(dc, ToColorRef(FBrush.Color()));
+        }
+    }
+    if (font) {
+        HGDIOBJ old = SelectObject(dc, FFont.Handle());
+        if (!FOldFont)
+            FOldFont = old;
+        SetTextColor(dc, ToColorRef(FFont.Color()));
+    }
+}
+
+void TCanvas::Deselect()
+{
+    // Puts the context's own objects back so that ours can be deleted.
+    if (FHandle) {
+        if (FOldPen)
+            SelectObject(FHandle, FOldPen);
+        if (FOldBrush)
+            SelectObject(FHandle, FOldBrush);
+        if (FOldFont)
+            SelectObject(FHandle, FOldFont);
+    }
+    FOldPen = FOldBrush = FOldFont = nullptr;
+}
+
+void TCanvas::FillRect(const TRect& R)
+{
+    Changing();
+    const RECT rc = {R.Left, R.Top, R.Right, R.Bottom};
+    ::FillRect(Handle(), &rc, FBrush.Handle());
+    Changed();
+}
+
+void TCanvas::FrameRect(const TRect& R)
+{
+    Changing();
+    const RECT rc = {R.Left, R.Top, R.Right, R.Bottom};
+    ::FrameRect(Handle(), &rc, FBrush.Handle());
+    Changed();
+}
+
+void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
+{
+    Changing();
+    Select(true, true, false);
+    ::Rectangle(FHandle, X1, Y1, X2, Y2);
+    Changed();
+}
+
+void TCanvas::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
+{
+    Changing();
+    Select(true, true, false);
+    ::Ellipse(FHandle, X1, Y1, X2, Y2);
+    Changed();
+}
+
+void TCanvas::MoveTo(int32_t X, int32_t Y)
+{
+    MoveToEx(Handle(), X, Y, nullptr);
+    FPenPos = Point(X, Y);
+}
+
+void TCanvas::LineTo(int32_t X, int32_t Y)
+{
+    Changing();
+    Select(true, false, false);
+    MoveToEx(FHandle, FPenPos.X, FPenPos.Y, nullptr);
+    ::LineTo(FHandle, X, Y);
+    FPenPos = Point(X, Y);
+    Changed();
+}
+
+void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text)
+{
+    Changing();
+    Select(false, true, true);
+    ::TextOutA(FHandle, X, Y, Text.c_str(), static_cast<int>(Text.size()));
+    FPenPos = Point(X + TextWidth(Text), Y);
+    Changed();
+}
+
+void TCanvas::TextRect(const TRect& R, int32_t X, int32_t Y, const std::string& Text)
+{
+    Changing();
+    Select(false, true, true);
+    const RECT rc = {R.Left, R.Top, R.Right, R.Bottom};
+    const UINT opaque = FBrush.Style() == TBrushStyle::bsClear ? 0 : ETO_OPAQUE;
+    ExtTextOutA(FHandle, X, Y, ETO_CLIPPED | opaque, &rc, Text.c_str(), static_cast<UINT>(Text.size()), nullptr);
+    Changed();
+}
+
+TPoint TCanvas::TextExtent(const std::string& Text)
+{
+    Select(false, false, true);
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(FHandle, Text.c_str(), static_cast<int>(Text.size()), &size);
+    return Point(size.cx, size.cy);
+}
+
+TColor TCanvas::Pixel(int32_t X, int32_t Y)
+{
+    const COLORREF c = ::GetPixel(Handle(), X, Y);
+    return c == CLR_INVALID ? clNone : FromColorRef(c);
+}
+
+void TCanvas::SetPixel(int32_t X, int32_t Y, TColor Color)
+{
+    Changing();
+    ::SetPixel(Handle(), X, Y, ToColorRef(Color));
+    Changed();
+}
+
+void TCanvas::Draw(int32_t X, int32_t Y, TGraphic* Graphic)
+{
+    if (Graphic && !Graphic->Empty())
+        StretchDraw(Bounds(X, Y, Graphic->Width(), Graphic->Height()), Graphic);
+}
+
+void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic)
+{
+    if (!Graphic || Graphic->Empty())
+        return;
+    Changing();
+    Handle();
+    Graphic->Draw(*this, R);
+    Changed();
+}
+
+void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source)
+{
+    Changing();
+    HDC dst = Handle();
+    HDC src = Canvas->Handle();
+    StretchBlt(dst, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, Source.Left, Source.Top, Source.Width(),
+               Source.Height(), FCopyMode);
+    Changed();
+}
+
+// ---- canvas over a window
+
+TControlCanvas::TControlCanvas(HWND Window) : FWindow(Window) {}
+
+TControlCanvas::~TControlCanvas()
+{
+    FreeHandle();
+}
+
+void TControlCanvas::SetWindow(HWND Window)
+{
+    if (Window != FWindow) {
+        FreeHandle();
+        FWindow = Window;
+    }
+}
+
+void TControlCanvas::CreateHandle()
+{
+    if (FWindow && !FWindowDC) {
+        FWindowDC = GetDC(FWindow);
+        if (!FWindowDC)
+            throw EOutOfResources();
+        SetHandle(FWindowDC);
+    }
+}
+
+void TControlCanvas::FreeHandle()
+{
+    if (FWindowDC) {
+        SetHandle(nullptr);
+        ReleaseDC(FWindow, FWindowDC);
+        FWindowDC = nullptr;
+    }
+}

@@ -1,0 +1,146 @@
+// BMP files against ImageMagick on Windows: the files bmp_oracle.sh made load
+// with ImageMagick's pixels, and the files written here are checked by the
+// script afterwards against the pixels their stored fields stand for.
+#include "forms/bitmap.h"
+#include "forms/streams.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Set by CMake: the fixture folder, as a path Wine maps to the build machine.
+const std::string kDir = FORMS_BMP_ORACLE_DIR;
+
+std::vector<uint8_t> ReadAll(const std::string& name)
+{
+    TMemoryStream m;
+    m.LoadFromFile(name);
+    const auto* p = static_cast<const uint8_t*>(m.Memory());
+    return std::vector<uint8_t>(p, p + m.Size());
+}
+
+void WriteAll(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    TFileStream f(name, fmCreate);
+    f.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+std::vector<uint8_t> OurRgb(const TBitmap& bmp)
+{
+    TBitmap copy;
+    copy.Assign(&bmp);
+    copy.SetPixelFormat(pf24bit);
+    std::vector<uint8_t> rgb;
+    for (int32_t y = 0; y < copy.Height(); ++y) {
+        const auto* row = static_cast<const uint8_t*>(copy.ScanLine(y));
+        for (int32_t x = 0; x < copy.Width(); ++x)
+            rgb.insert(rgb.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+    }
+    return rgb;
+}
+
+uint32_t U32(const std::vector<uint8_t>& b, size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+// Rows reversed and height negated: the same picture stored top-down.
+std::vector<uint8_t> TopDown(const std::vector<uint8_t>& file)
+{
+    std::vector<uint8_t> out = file;
+    const uint32_t off = U32(file, 10);
+    const int32_t w = static_cast<int32_t>(U32(file, 18));
+    const int32_t h = static_cast<int32_t>(U32(file, 22));
+    const uint32_t bits = file[28] | (file[29] << 8);
+    const size_t stride = (static_cast<size_t>(w) * bits + 31) / 32 * 4;
+    for (int32_t y = 0; y < h; ++y)
+        std::copy(file.begin() + off + y * stride, file.begin() + off + (y + 1) * stride,
+                  out.begin() + off + (h - 1 - y) * stride);
+    const uint32_t neg = static_cast<uint32_t>(-h);
+    for (int i = 0; i < 4; ++i)
+        out[22 + i] = static_cast<uint8_t>(neg >> (8 * i));
+    return out;
+}
+
+} // namespace
+
+TEST(BmpOracleWindows, FilesImageMagickWroteLoadWithItsPixels)
+{
+    struct Case {
+        const char* Name;
+        TPixelFormat Format;
+        bool TopDownToo;
+    };
+    const Case cases[] = {
+        {"1bit", pf1bit, true},       {"4bit", pf4bit, true},        {"8bit", pf8bit, true},
+        {"rle8", pf8bit, false},      {"565", pf16bit, true},        {"555", pf15bit, true},
+        {"24bit", pf24bit, true},     {"32bit-alpha", pf32bit, true}, {"v5-palette", pf4bit, true},
+        {"os2-4bit", pf4bit, false},  {"os2-24bit", pf24bit, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string base = kDir + "/" + c.Name;
+        TBitmap bmp;
+        bmp.LoadFromFile(base + ".bmp");
+        EXPECT_EQ(bmp.PixelFormat(), c.Format);
+        EXPECT_EQ(OurRgb(bmp), ReadAll(base + ".rgb"));
+        if (c.TopDownToo) {
+            WriteAll(base + "-topdown.bmp", TopDown(ReadAll(base + ".bmp")));
+            TBitmap td;
+            td.LoadFromFile(base + "-topdown.bmp");
+            EXPECT_EQ(OurRgb(td), ReadAll(base + ".rgb")) << "top-down";
+        }
+    }
+}
+
+TEST(BmpOracleWindows, WritesFilesOfEveryFormatForImageMagickToRead)
+{
+    std::mt19937 random(4321);
+    for (TPixelFormat f : {pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit}) {
+        const int bits = TBitmap::BitsPerPixel(f);
+        TBitmap bmp;
+        bmp.SetPixelFormat(f);
+        std::vector<RGBQUAD> colors;
+        if (bits <= 8) {
+            for (int i = 0; i < (1 << bits); ++i)
+                colors.push_back(RGBQUAD{static_cast<BYTE>(random()), static_cast<BYTE>(random()),
+                                         static_cast<BYTE>(random()), 0});
+            bmp.SetColorTable(colors);
+        }
+        bmp.SetSize(13, 7);
+        std::vector<uint8_t> expected;
+        for (int32_t y = 0; y < 7; ++y) {
+            auto* row = static_cast<uint8_t*>(bmp.ScanLine(y));
+            for (int32_t i = 0; i < (13 * bits + 7) / 8; ++i)
+                row[i] = static_cast<uint8_t>(random());
+            // The colour each stored field stands for, by the documented layouts.
+            for (int32_t x = 0; x < 13; ++x) {
+                if (bits <= 8) {
+                    const int index = bits == 1   ? (row[x / 8] >> (7 - x % 8)) & 1
+                                      : bits == 4 ? ((x % 2) ? (row[x / 2] & 15) : (row[x / 2] >> 4))
+                                                  : row[x];
+                    expected.insert(expected.end(),
+                                    {colors[index].rgbRed, colors[index].rgbGreen, colors[index].rgbBlue});
+                } else if (bits == 16) {
+                    const uint32_t w = row[2 * x] | (row[2 * x + 1] << 8);
+                    const uint32_t r = f == pf15bit ? (w >> 10) & 31 : (w >> 11) & 31;
+                    const uint32_t g = f == pf15bit ? (w >> 5) & 31 : (w >> 5) & 63;
+                    const uint32_t b = w & 31;
+                    const auto widen5 = [](uint32_t v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); };
+                    const auto widen6 = [](uint32_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); };
+                    expected.insert(expected.end(), {widen5(r), f == pf15bit ? widen5(g) : widen6(g), widen5(b)});
+                } else {
+                    const int step = bits / 8;
+                    expected.insert(expected.end(), {row[step * x + 2], row[step * x + 1], row[step * x]});
+                }
+            }
+        }
+        const std::string base = kDir + "/ours-" + std::to_string(bits) + (f == pf15bit ? "-555" : "");
+        bmp.SaveToFile(base + ".bmp");
+        WriteAll(base + ".expected.rgb", expected);
+    }
+}

@@ -1,0 +1,7 @@
+// Private: UTF-8 file names to UTF-16 for the C runtime's wide file calls on
+// Windows, without the Windows API.
+#pragma once
+
+#include <string>
+
+std::wstring Utf8ToWide(const std::string& s);

@@ -1,0 +1,87 @@
+// Internals shared by the reader's files: the decoded entry, the value-text
+// helpers, the main table and the maker notes. Only the core includes this.
+#pragma once
+
+#include "exif_reader.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tagloom {
+
+enum TiffType : uint16_t {
+    kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kRational = 5,
+    kSByte = 6, kUndefined = 7, kSShort = 8, kSLong = 9, kSRational = 10
+};
+
+// One directory entry after its value was read.
+struct Entry {
+    uint16_t tag = 0;
+    uint16_t type = 0;
+    uint32_t count = 0;
+    // The value field as the tables look at it: the number for inline numbers
+    // (the first SHORT in either byte order), the file-order bytes for inline
+    // byte types, otherwise the offset.
+    uint32_t value = 0;
+    // The value's bytes in file order (inline: the 4 bytes of the field, zero
+    // padded past count; out of line: the bytes read), for the byte types.
+    std::string bytes;
+    // Numerator and denominator when the entry holds exactly one rational.
+    uint32_t numerator = 0;
+    uint32_t denominator = 0;
+    std::string text;
+};
+
+// Value-text lookup: string base + value when value <= maximum and the string
+// exists, else the fallback printed with "%d".
+std::string LookupText(const StringTable& strings, unsigned base, uint32_t maximum,
+                       uint32_t value, uint32_t fallback);
+std::string LookupText(const StringTable& strings, unsigned base, uint32_t maximum, uint32_t value);
+
+// "c1.c2" of a four-character version text such as "0220"; shorter texts stay.
+std::string VersionText(const std::string& text);
+
+// A single rational as a decimal number without trailing zeros ("0.004", "2").
+std::string SingleRationalText(uint32_t numerator, uint32_t denominator, bool isSigned);
+
+// Appends " X" (zoom ratios): a text equal to `unusedText` or empty becomes
+// string 186 ("Not used").
+std::string ZoomText(const StringTable& strings, const std::string& text, const char* unusedText);
+
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Per-read state of the main table: what the later steps need from IFD0 and
+// the Exif sub-directory.
+struct MainState {
+    std::string make;  // first 7 characters
+    std::string model; // first 7 characters
+    uint32_t exifOffset = 0;
+    uint32_t makerNoteOffset = 0;
+    uint32_t interopOffset = 0;
+};
+
+// Files an IFD0 or Exif sub-directory entry into its main slot.
+void FileMainEntry(const StringTable& strings, const Entry& entry, MainState& state, ExifData& data);
+
+// Where a maker note's directory lies, as the make decides.
+struct MakerNoteLocation {
+    uint64_t directoryPos; // in the TIFF data
+    uint64_t basePos;      // offsets inside the note count from here
+    bool forceIntel;       // read little-endian whatever the file's order
+    bool forceMotorola;    // read big-endian (a note with its own TIFF header)
+    std::string label;     // the upper-cased make
+};
+
+// Decides the maker note's directory; false when the make has no known note.
+bool LocateMakerNote(const MainState& state, const uint8_t* tiff, size_t tiffSize,
+                     MakerNoteLocation& location);
+
+// Name of an entry outside IFD0 and the Exif sub-directory.
+std::string MakerEntryName(const StringTable& strings, const std::string& label,
+                           const std::string& model, uint16_t tag);
+
+// Rewrites an entry's text by the decoder of the make in `label`, if it has one.
+void DecodeMakerEntry(const StringTable& strings, const std::string& label,
+                      const std::string& model, Entry& entry);
+
+} // namespace tagloom

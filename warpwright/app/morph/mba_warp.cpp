@@ -1,0 +1,268 @@
+// Multilevel B-spline approximation: the fit of each level to what the coarser
+// levels left over, and the evaluation of the sum of all levels at a pixel.
+// Single precision throughout, in a fixed order of operations, so that every
+// build computes the same warp bit for bit.
+#include "mba_warp.h"
+
+#include <cmath>
+#include <cstring>
+
+const float kMbaBasis[4][4] = {
+    {-0.16666667f, 0.5f, -0.5f, 0.16666667f},  // (1 - t)^3 / 6
+    {0.5f, -1.0f, 0.0f, 0.6666667f},
+    {-0.5f, 0.5f, 0.5f, 0.16666667f},
+    {0.16666667f, 0.0f, 0.0f, 0.0f},
+};
+
+float EvalBasis(const float* coefficients, int count, float t)
+{
+    float r = coefficients[0];
+    for (int i = 1; i < count; ++i)
+        r = r * t + coefficients[i];
+    return r;
+}
+
+namespace {
+
+using Axis = MbaAxis;
+
+Axis AxisOf(float g)
+{
+    Axis a;
+    a.cell = static_cast<int>(g);
+    const float s = g - static_cast<float>(a.cell);
+    for (int k = 0; k < 4; ++k)
+        a.b[k] = EvalBasis(kMbaBasis[k], 4, s);
+    return a;
+}
+
+// Positions must lie in [0, domain) or their 4 x 4 nodes leave the lattice;
+// points from elsewhere (a project file, a curve outside 0..100) are pulled
+// onto the domain's edge. NaN goes to 0.
+float ClampToDomain(float v, int domain)
+{
+    if (!(v >= 0.0f))
+        return 0.0f;
+    const float top = static_cast<float>(domain);
+    if (v >= top)
+        return std::nextafter(top, 0.0f);
+    return v;
+}
+
+// Weighted sum of the 4 x 4 nodes that act on a point, rows outer.
+void SumNodes(const Axis& col, const Axis& row, int e, const MbaNode* lattice, float* sx, float* sy)
+{
+    float ax = 0.0f;
+    float ay = 0.0f;
+    for (int l = 0; l < 4; ++l) {
+        const MbaNode* line = lattice + (row.cell + l) * e + col.cell;
+        for (int k = 0; k < 4; ++k) {
+            const float w = row.b[l] * col.b[k];
+            ax += w * line[k].x;
+            ay += w * line[k].y;
+        }
+    }
+    *sx = ax;
+    *sy = ay;
+}
+
+}  // namespace
+
+void FitLevel(const MbaPoint* positions, const MbaPoint* values, int count, int e, MbaNode* lattice)
+{
+    const int nodes = e * e;
+    std::vector<MbaNode> delta(nodes, MbaNode{0.0f, 0.0f});
+    std::vector<float> omega(nodes, 0.0f);
+
+    for (int p = 0; p < count; ++p) {
+        const float x = positions[p].x;
+        const float y = positions[p].y;
+        const Axis col = AxisOf(x);
+        const Axis row = AxisOf(y);
+
+        float w[4][4];
+        float sumW2 = 0.0f;
+        for (int l = 0; l < 4; ++l)
+            for (int k = 0; k < 4; ++k) {
+                w[l][k] = row.b[l] * col.b[k];
+                sumW2 += w[l][k] * w[l][k];
+            }
+
+        const float dx = values[p].x - x;
+        const float dy = values[p].y - y;
+        for (int l = 0; l < 4; ++l)
+            for (int k = 0; k < 4; ++k) {
+                const int n = (row.cell + l) * e + col.cell + k;
+                const float wk = w[l][k];
+                const float w2 = wk * wk;
+                const float phiX = wk * dx / sumW2;
+                const float phiY = wk * dy / sumW2;
+                delta[n].x += w2 * phiX;
+                delta[n].y += w2 * phiY;
+                omega[n] += w2;
+            }
+    }
+
+    for (int n = 0; n < nodes; ++n) {
+        if (omega[n] != 0.0f)
+            lattice[n] = MbaNode{delta[n].x / omega[n], delta[n].y / omega[n]};
+        else
+            lattice[n] = MbaNode{0.0f, 0.0f};
+    }
+}
+
+void EvalLevel(int e, const MbaNode* lattice, float x, float y, int d, float* outX, float* outY)
+{
+    const float spacing = static_cast<float>(d);
+    const Axis col = AxisOf(x / spacing);
+    const Axis row = AxisOf(y / spacing);
+    float sx;
+    float sy;
+    SumNodes(col, row, e, lattice, &sx, &sy);
+    *outX = x + spacing * sx;
+    *outY = y + spacing * sy;
+}
+
+int FitMultilevelSpline(const MbaPoint* positions, const MbaPoint* values, int count, int domain,
+                        MbaStore& store, MbaStore& work)
+{
+    if (domain < 1)
+        domain = 1;
+    if (count < 0)
+        count = 0;
+    std::memset(work.data(), 0, sizeof(MbaNode) * work.size());
+
+    const float scale = static_cast<float>(2 * domain);
+    std::vector<MbaPoint> pos(count);
+    std::vector<MbaPoint> val(count);
+    for (int p = 0; p < count; ++p) {
+        pos[p] = MbaPoint{ClampToDomain(positions[p].x, domain) / scale,
+                          ClampToDomain(positions[p].y, domain) / scale};
+        val[p] = MbaPoint{values[p].x / scale, values[p].y / scale};
+    }
+
+    int e = 0;
+    int d = 0;
+    int start = 0;
+    for (bool first = true;; first = false) {
+        if (!first) {
+            const float tolerance = 1.0f / static_cast<float>(d);
+            bool met = true;
+            for (int p = 0; p < count && met; ++p)
+                met = std::fabs(pos[p].x - val[p].x) <= tolerance && std::fabs(pos[p].y - val[p].y) <= tolerance;
+            if (met)
+                break;
+        }
+
+        // Two points at one place with different values never meet the test:
+        // stop at the last level that fits both lattices and still has a
+        // spacing of at least one pixel.
+        const int next = first ? 4 : MbaNextSide(e);
+        const long long nextNodes = static_cast<long long>(next) * next;
+        if (!first && (nextNodes > static_cast<long long>(work.size()) ||
+                       start + nextNodes > static_cast<long long>(store.size()) || domain / (next - 3) < 1))
+            break;
+
+        for (int p = 0; p < count; ++p) {
+            pos[p].x *= 2.0f;
+            pos[p].y *= 2.0f;
+            val[p].x *= 2.0f;
+            val[p].y *= 2.0f;
+        }
+        e = next;
+        d = domain / (e - 3);
+
+        FitLevel(pos.data(), val.data(), count, e, work.data());
+
+        const float spacing = static_cast<float>(d);
+        for (int p = 0; p < count; ++p) {
+            float ox;
+            float oy;
+            EvalLevel(e, work.data(), spacing * pos[p].x, spacing * pos[p].y, d, &ox, &oy);
+            val[p].x = val[p].x - ox / spacing + pos[p].x;
+            val[p].y = val[p].y - oy / spacing + pos[p].y;
+        }
+
+        std::memcpy(store.data() + start, work.data(), sizeof(MbaNode) * static_cast<size_t>(e * e));
+        start += e * e;
+    }
+    return e;
+}
+
+// The levels that EvalSpline visits, with their store offsets and spacings.
+template <typename Visit>
+void ForEachLevel(int side, const MbaStore& store, int domain, Visit visit)
+{
+    int start = 0;
+    int d = domain;
+    for (int e = 4; e <= side && d >= 1 && start + e * e <= static_cast<int>(store.size()); e = MbaNextSide(e)) {
+        visit(e, start, d);
+        start += e * e;
+        d = domain / (MbaNextSide(e) - 3);
+    }
+}
+
+void EvalSpline(int side, const MbaStore& store, float x, float y, int baseSpacing, float* outX, float* outY)
+{
+    const int domain = baseSpacing * (side - 3);
+    const float gx = domain >= 1 ? ClampToDomain(x, domain) : 0.0f;
+    const float gy = domain >= 1 ? ClampToDomain(y, domain) : 0.0f;
+    float ox = 0.0f;
+    float oy = 0.0f;
+    ForEachLevel(side, store, domain, [&](int e, int start, int d) {
+        const float spacing = static_cast<float>(d);
+        const Axis col = AxisOf(gx / spacing);
+        const Axis row = AxisOf(gy / spacing);
+        float sx;
+        float sy;
+        SumNodes(col, row, e, store.data() + start, &sx, &sy);
+        ox += spacing * sx;
+        oy += spacing * sy;
+    });
+    *outX = ox + x;
+    *outY = oy + y;
+}
+
+CSplineRowSampler::CSplineRowSampler(int side, const MbaStore& store, int baseSpacing, int width)
+    : m_store(store), m_domain(baseSpacing * (side - 3)), m_width(width)
+{
+    if (m_domain < 1)
+        return;
+    ForEachLevel(side, store, m_domain, [&](int e, int start, int d) { m_levels.push_back(Level{e, start, d}); });
+    m_columns.resize(m_levels.size() * static_cast<size_t>(width));
+    for (size_t l = 0; l < m_levels.size(); ++l) {
+        const float spacing = static_cast<float>(m_levels[l].spacing);
+        for (int x = 0; x < width; ++x) {
+            m_columns[l * width + x] = AxisOf(ClampToDomain(static_cast<float>(x), m_domain) / spacing);
+        }
+    }
+}
+
+int CSplineRowSampler::EvalRow(int y, int x0, int step, std::vector<float>* outX, std::vector<float>* outY)
+{
+    const int count = x0 < m_width ? (m_width - 1 - x0) / step + 1 : 0;
+    outX->assign(count, 0.0f);
+    outY->assign(count, 0.0f);
+    float* ox = outX->data();
+    float* oy = outY->data();
+    const float gy = m_domain >= 1 ? ClampToDomain(static_cast<float>(y), m_domain) : 0.0f;
+    for (size_t l = 0; l < m_levels.size(); ++l) {
+        const Level& level = m_levels[l];
+        const float spacing = static_cast<float>(level.spacing);
+        const Axis row = AxisOf(gy / spacing);
+        const MbaNode* nodes = m_store.data() + level.start;
+        const Axis* columns = m_columns.data() + l * m_width;
+        for (int i = 0; i < count; ++i) {
+            float sx;
+            float sy;
+            SumNodes(columns[x0 + i * step], row, level.side, nodes, &sx, &sy);
+            ox[i] += spacing * sx;
+            oy[i] += spacing * sy;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        ox[i] = ox[i] + static_cast<float>(x0 + i * step);
+        oy[i] = oy[i] + static_cast<float>(y);
+    }
+    return count;
+}

@@ -1,0 +1,327 @@
+// CMorphEngine: interpolated control points, the two warps, the three
+// progressive passes and the blend of the two warped images.
+#include "morph_engine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// Curve values come from the chart and from project settings; outside
+// 0..100 they would push morph points off the warp's domain and wrap the
+// byte channels of the blend. NaN counts as 0.
+float ClampPercent(float v)
+{
+    if (!(v >= 0.0f))
+        return 0.0f;
+    return v > 100.0f ? 100.0f : v;
+}
+
+int ClampPosition(int position) { return std::clamp(position, 0, kMorphPositions - 1); }
+
+MorphImageBuffer MakeBuffer(int width, int height)
+{
+    MorphImageBuffer b;
+    b.width = width;
+    b.height = height;
+    b.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * kMorphBytesPerPixel, 0);
+    return b;
+}
+
+// The generator of the C library the program was first built with (multiplier
+// 214013, increment 2531011, bits 16..30 of the state, seed 1): the dissolve
+// pattern is the same in every build and no global generator state is touched.
+class CDissolveRandom {
+public:
+    int Next()
+    {
+        m_state = m_state * 214013u + 2531011u;
+        return static_cast<int>((m_state >> 16) & 0x7FFF);
+    }
+
+private:
+    uint32_t m_state = 1;
+};
+
+constexpr int kRandMax = 32767;
+
+}  // namespace
+
+int MorphDomainSize(int width, int height)
+{
+    const int m = std::max(width, height);
+    if (m <= 1 || m > 65536)
+        return m;
+    int size = 2;
+    while (size < m)
+        size *= 2;
+    return size;
+}
+
+CMorphEngine::CMorphEngine(int width, int height)
+    : m_width(width), m_height(height)
+{
+    if (width < 1 || height < 1 || width > kMorphMaxSide || height > kMorphMaxSide ||
+        int64_t{width} * height > kMorphMaxPixels)
+        throw std::invalid_argument("morph engine: image size out of range");
+
+    m_sourceStore.assign(kMbaStoreNodes, MbaNode{0.0f, 0.0f});
+    m_targetStore.assign(kMbaStoreNodes, MbaNode{0.0f, 0.0f});
+    m_work.assign(kMbaWorkNodes, MbaNode{0.0f, 0.0f});
+    // Cleared, so that a hand-over before the first render shows black.
+    m_sourceWarp = MakeBuffer(width, height);
+    m_targetWarp = MakeBuffer(width, height);
+    m_morph = MakeBuffer(width, height);
+    m_settings = std::make_unique<MorphSettingsBlock>();
+    std::memset(m_settings.get(), 0, sizeof(MorphSettingsBlock));
+    m_domainSize = MorphDomainSize(width, height);
+
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    m_dissolve.resize(pixels);
+    CDissolveRandom random;
+    for (size_t i = 0; i < pixels; ++i)
+        m_dissolve[i] = static_cast<uint8_t>(random.Next() * 100 / kRandMax);
+}
+
+void CMorphEngine::SetSettings(const MorphSettingsBlock& block) { *m_settings = block; }
+
+void CMorphEngine::Prepare(const MorphImageBuffer* source, const MorphImageBuffer* target,
+                           const ControlPointPairs& pairs, int /*positionCount*/, int position, int renderMode)
+{
+    m_source = source;
+    m_target = target;
+    std::memcpy(m_sourcePoints, pairs.source, sizeof(m_sourcePoints));
+    std::memcpy(m_targetPoints, pairs.target, sizeof(m_targetPoints));
+    m_count = std::clamp<int>(pairs.count, 0, kMorphMaxPoints);
+    m_position = ClampPosition(position);
+    m_renderMode = renderMode;
+
+    const float d = ClampPercent(m_settings->distortion[m_position]);
+    for (int i = 0; i < m_count; ++i) {
+        m_morphPoints[i].x = ((100.0f - d) * m_sourcePoints[i].x + d * m_targetPoints[i].x) * 0.01f;
+        m_morphPoints[i].y = ((100.0f - d) * m_sourcePoints[i].y + d * m_targetPoints[i].y) * 0.01f;
+    }
+    m_domainSize = MorphDomainSize(m_width, m_height);
+}
+
+void CMorphEngine::FitWarps()
+{
+    static_assert(sizeof(MorphPoint) == sizeof(MbaPoint), "point layouts agree");
+    const auto* morph = reinterpret_cast<const MbaPoint*>(m_morphPoints);
+    if (m_renderMode == kRenderSourceWarp || m_renderMode == kRenderMorphMerge)
+        m_sourceLatticeSize = FitMultilevelSpline(morph, reinterpret_cast<const MbaPoint*>(m_sourcePoints), m_count,
+                                                  m_domainSize, m_sourceStore, m_work);
+    if (m_renderMode == kRenderTargetWarp || m_renderMode == kRenderMorphMerge)
+        m_targetLatticeSize = FitMultilevelSpline(morph, reinterpret_cast<const MbaPoint*>(m_targetPoints), m_count,
+                                                  m_domainSize, m_targetStore, m_work);
+}
+
+bool CMorphEngine::RenderCoarse(ICancelPoll& cancel) { return RenderPass(Pass::Coarse, cancel); }
+bool CMorphEngine::RenderMedium(ICancelPoll& cancel) { return RenderPass(Pass::Medium, cancel); }
+bool CMorphEngine::RenderFine(ICancelPoll& cancel) { return RenderPass(Pass::Fine, cancel); }
+
+bool CMorphEngine::RenderPass(Pass pass, ICancelPoll& cancel)
+{
+    switch (m_renderMode) {
+    case kRenderSourceWarp:
+        return WarpPass(pass, m_source, m_sourceLatticeSize, m_sourceStore, m_sourceWarp, cancel);
+    case kRenderTargetWarp:
+        return WarpPass(pass, m_target, m_targetLatticeSize, m_targetStore, m_targetWarp, cancel);
+    case kRenderMorphMerge:
+        if (!WarpPass(pass, m_source, m_sourceLatticeSize, m_sourceStore, m_sourceWarp, cancel))
+            return false;
+        if (!WarpPass(pass, m_target, m_targetLatticeSize, m_targetStore, m_targetWarp, cancel))
+            return false;
+        Blend();
+        return true;
+    default:
+        return true;
+    }
+}
+
+namespace {
+
+// The columns a pass computes in row y, as x0, x0 + step, ...; false for none.
+bool ComputedColumns(int pass, int y, int* x0, int* step)
+{
+    switch (pass) {
+    case 0:  // coarse: x and y multiples of 4
+        *x0 = 0;
+        *step = 4;
+        return y % 4 == 0;
+    case 1:  // medium: x and y even, not both multiples of 4
+        if (y % 2 != 0)
+            return false;
+        *x0 = y % 4 == 0 ? 2 : 0;
+        *step = y % 4 == 0 ? 4 : 2;
+        return true;
+    default:  // fine: x or y odd
+        *x0 = y % 2 == 0 ? 1 : 0;
+        *step = y % 2 == 0 ? 2 : 1;
+        return true;
+    }
+}
+
+}  // namespace
+
+bool CMorphEngine::WarpPass(Pass pass, const MorphImageBuffer* record, int latticeSize, const MbaStore& store,
+                            MorphImageBuffer& out, ICancelPoll& cancel)
+{
+    // A missing or short record reads as all background (black without a record).
+    const bool readable = record != nullptr && record->IsComplete();
+    const COLORREF background = record != nullptr ? record->background : 0;
+    const BYTE bgRed = GetRValue(background);
+    const BYTE bgGreen = GetGValue(background);
+    const BYTE bgBlue = GetBValue(background);
+    const int recordWidth = readable ? record->width : 0;
+    const float widthF = static_cast<float>(recordWidth);
+    const float heightF = static_cast<float>(readable ? record->height : 0);
+    const BYTE* recordPixels = readable ? record->pixels.data() : nullptr;
+
+    const int width = m_width;
+    const size_t rowBytes = static_cast<size_t>(width) * kMorphBytesPerPixel;
+    BYTE* pixels = out.pixels.data();
+    auto at = [pixels, width](int x, int y) { return pixels + (static_cast<size_t>(y) * width + x) * kMorphBytesPerPixel; };
+
+    CSplineRowSampler sampler(latticeSize, store, m_domainSize / (latticeSize - 3), width);
+    std::vector<float> xs;
+    std::vector<float> ys;
+    const int passIndex = static_cast<int>(pass);
+
+    for (int y = 0; y < m_height; ++y) {
+        if (cancel.PollCancel())
+            return false;
+
+        int x0 = 0;
+        int step = 1;
+        if (ComputedColumns(passIndex, y, &x0, &step)) {
+            const int count = sampler.EvalRow(y, x0, step, &xs, &ys);
+            for (int i = 0; i < count; ++i) {
+                BYTE* p = at(x0 + i * step, y);
+                const float sx = xs[i];
+                const float sy = ys[i];
+                if (sx >= 0.0f && sx < widthF && sy >= 0.0f && sy < heightF) {
+                    // An integer index: a single-precision sum could round up to the
+                    // next row, past the record's end on its last row.
+                    const size_t index = static_cast<size_t>(static_cast<int>(sy)) * recordWidth + static_cast<int>(sx);
+                    std::memcpy(p, recordPixels + index * kMorphBytesPerPixel, kMorphBytesPerPixel);
+                } else {
+                    p[kMorphRed] = bgRed;
+                    p[kMorphGreen] = bgGreen;
+                    p[kMorphBlue] = bgBlue;
+                }
+            }
+        }
+
+        // Copies from pixels this pass has already computed: a whole row where
+        // every pixel copies the row above's anchors, else within the row.
+        switch (pass) {
+        case Pass::Coarse:
+            if (y % 4 != 0) {
+                std::memcpy(at(0, y), at(0, y & ~3), rowBytes);
+            } else {
+                for (int x = 0; x < width; ++x)
+                    if (x % 4 != 0)
+                        std::memcpy(at(x, y), at(x & ~3, y), kMorphBytesPerPixel);
+            }
+            break;
+        case Pass::Medium:
+            if (y % 2 != 0) {
+                std::memcpy(at(0, y), at(0, y - 1), rowBytes);
+            } else {
+                for (int x = 1; x < width; x += 2)
+                    std::memcpy(at(x, y), at(x - 1, y), kMorphBytesPerPixel);
+            }
+            break;
+        case Pass::Fine:
+            break;
+        }
+    }
+    return true;
+}
+
+void CMorphEngine::Blend()
+{
+    const MorphSettingsBlock& s = *m_settings;
+    if (s.mode == kMorphModeTransparence) {
+        BlendTransparence(static_cast<int>(ClampPercent(s.transparence[m_position])));
+        return;
+    }
+    const int percent = static_cast<int>(ClampPercent(s.blend[m_position]));
+    switch (s.blendType) {
+    case kBlendTopToBottom:
+    case kBlendBottomToUp:
+    case kBlendLeftToRight:
+    case kBlendRightToLeft:
+        BlendWipe(s.blendType, percent);
+        break;
+    case kBlendRandom:
+        BlendRandom(percent);
+        break;
+    default:
+        break;  // no such type: the morph buffer keeps what it holds
+    }
+}
+
+void CMorphEngine::BlendTransparence(int g)
+{
+    const BYTE* src = m_sourceWarp.pixels.data();
+    const BYTE* tgt = m_targetWarp.pixels.data();
+    BYTE* out = m_morph.pixels.data();
+    const size_t pixels = static_cast<size_t>(m_width) * m_height;
+    for (size_t i = 0; i < pixels; ++i) {
+        const size_t o = i * kMorphBytesPerPixel;
+        for (int c = kMorphRed; c <= kMorphBlue; ++c)
+            out[o + c] = static_cast<BYTE>((tgt[o + c] * g + src[o + c] * (100 - g)) / 100);
+    }
+}
+
+void CMorphEngine::BlendWipe(int type, int percent)
+{
+    const bool vertical = type == kBlendTopToBottom || type == kBlendBottomToUp;
+    const int n = vertical ? m_height : m_width;
+    const float soft = ClampPercent(m_settings->softEdge);
+    const int band = static_cast<int>(static_cast<float>(n) * soft * 0.01f);
+    const int half = band / 2;
+    const int limit = n * percent;
+    const int bandDivisor = std::max(band, 1);
+
+    const BYTE* src = m_sourceWarp.pixels.data();
+    const BYTE* tgt = m_targetWarp.pixels.data();
+    BYTE* out = m_morph.pixels.data();
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            int r = 0;
+            switch (type) {
+            case kBlendTopToBottom: r = y; break;
+            case kBlendBottomToUp: r = m_height - 1 - y; break;
+            case kBlendLeftToRight: r = x; break;
+            default: r = m_width - 1 - x; break;
+            }
+            const size_t o = (static_cast<size_t>(y) * m_width + x) * kMorphBytesPerPixel;
+            if ((r - half) * 100 > limit) {
+                std::memcpy(out + o + kMorphRed, src + o + kMorphRed, 3);
+            } else if ((r + half) * 100 < limit) {
+                std::memcpy(out + o + kMorphRed, tgt + o + kMorphRed, 3);
+            } else {
+                const int a = ((limit / 100) - r) * 100 / bandDivisor + 50;
+                for (int c = kMorphRed; c <= kMorphBlue; ++c)
+                    out[o + c] = static_cast<BYTE>((tgt[o + c] * a + src[o + c] * (100 - a)) / 100);
+            }
+        }
+    }
+}
+
+void CMorphEngine::BlendRandom(int percent)
+{
+    const BYTE* src = m_sourceWarp.pixels.data();
+    const BYTE* tgt = m_targetWarp.pixels.data();
+    BYTE* out = m_morph.pixels.data();
+    const size_t pixels = static_cast<size_t>(m_width) * m_height;
+    for (size_t i = 0; i < pixels; ++i) {
+        const BYTE* from = (m_dissolve[i] < percent || percent == 100) ? tgt : src;
+        const size_t o = i * kMorphBytesPerPixel;
+        std::memcpy(out + o + kMorphRed, from + o + kMorphRed, 3);
+    }
+}

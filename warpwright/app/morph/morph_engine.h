@@ -1,0 +1,102 @@
+// CMorphEngine: one frame of the morph of two images, from their matched
+// control points, rendered in three progressive passes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cancel_poll.h"
+#include "mba_warp.h"
+#include "morph_types.h"
+
+// Largest side of a morph image: lattice spacings stay whole powers of two of
+// the domain, and points are packed into 16 bits per coordinate elsewhere.
+constexpr int kMorphMaxSide = 65535;
+// Largest pixel count of an engine: three buffers, a table and the records
+// take about 20 bytes per pixel.
+constexpr int64_t kMorphMaxPixels = int64_t{1} << 26;
+
+// Side of the square that the warps cover: the smallest power of two 2^k
+// (k = 1..16) at least as large as the larger side; that side itself when it
+// is 1 or less, or above 65536.
+int MorphDomainSize(int width, int height);
+
+class CMorphEngine {
+public:
+    // Throws std::invalid_argument for a size outside 1..kMorphMaxSide or
+    // above kMorphMaxPixels.
+    CMorphEngine(int width, int height);
+
+    CMorphEngine(const CMorphEngine&) = delete;
+    CMorphEngine& operator=(const CMorphEngine&) = delete;
+
+    // ---- operations (user-interface thread, while no pass runs)
+    void SetSettings(const MorphSettingsBlock& block);
+    // positionCount is always 100 and has no effect.
+    void Prepare(const MorphImageBuffer* source, const MorphImageBuffer* target, const ControlPointPairs& pairs,
+                 int positionCount, int position, int renderMode);
+    void FitWarps();
+    const MorphPoint* GetMorphPoints() const { return m_morphPoints; }
+
+    // ---- passes (worker thread): true when complete, false when cancelled
+    bool RenderCoarse(ICancelPoll& cancel);
+    bool RenderMedium(ICancelPoll& cancel);
+    bool RenderFine(ICancelPoll& cancel);
+
+    // ---- attributes
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int PointCount() const { return m_count; }
+    int Position() const { return m_position; }
+    int RenderMode() const { return m_renderMode; }
+    int DomainSize() const { return m_domainSize; }
+    int SourceLatticeSize() const { return m_sourceLatticeSize; }
+    int TargetLatticeSize() const { return m_targetLatticeSize; }
+    const MbaStore& SourceStore() const { return m_sourceStore; }
+    const MbaStore& TargetStore() const { return m_targetStore; }
+    const MorphImageBuffer& SourceWarpBuffer() const { return m_sourceWarp; }
+    const MorphImageBuffer& TargetWarpBuffer() const { return m_targetWarp; }
+    const MorphImageBuffer& MorphBuffer() const { return m_morph; }
+    const MorphSettingsBlock& Settings() const { return *m_settings; }
+    const std::vector<uint8_t>& DissolveTable() const { return m_dissolve; }
+
+private:
+    enum class Pass { Coarse = 0, Medium = 1, Fine = 2 };
+
+    bool RenderPass(Pass pass, ICancelPoll& cancel);
+    bool WarpPass(Pass pass, const MorphImageBuffer* record, int latticeSize, const MbaStore& store,
+                  MorphImageBuffer& out, ICancelPoll& cancel);
+    void Blend();
+    void BlendTransparence(int transparence);
+    void BlendWipe(int type, int percent);
+    void BlendRandom(int percent);
+
+    int m_width;
+    int m_height;
+
+    MorphImageBuffer m_sourceWarp;
+    MorphImageBuffer m_targetWarp;
+    MorphImageBuffer m_morph;
+
+    const MorphImageBuffer* m_source = nullptr;  // borrowed: the main frame's records
+    const MorphImageBuffer* m_target = nullptr;
+
+    MorphPoint m_sourcePoints[kMorphMaxPoints] = {};
+    MorphPoint m_targetPoints[kMorphMaxPoints] = {};
+    int m_count = 0;
+
+    int m_position = 0;
+    int m_renderMode = kRenderMorphMerge;
+    std::unique_ptr<MorphSettingsBlock> m_settings;
+    int m_domainSize = 1;
+    MorphPoint m_morphPoints[kMorphMaxPoints] = {};
+
+    int m_sourceLatticeSize = 4;
+    int m_targetLatticeSize = 4;
+    MbaStore m_sourceStore;
+    MbaStore m_targetStore;
+    MbaStore m_work;  // the level being fitted; only FitWarps uses it
+
+    std::vector<uint8_t> m_dissolve;  // width * height values 0..100
+};

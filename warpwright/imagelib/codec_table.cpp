@@ -1,0 +1,74 @@
+// The formats that the load and save operations reach, in one table.
+#include <new>
+
+#include "bmp_codec.h"
+#include "ico_codec.h"
+#include "imagelib_private.h"
+
+namespace {
+
+const char kOutOfMemory[] = "Can't allocate memory";
+
+// Runs Codec's decoder on a codec object of its own and moves the result into
+// the image; on failure only the reason (and, for multi-image formats, the
+// number of images found) reaches the image.
+template <class Codec, bool kTakesFrame>
+bool DecodeWith(CRasterImage& image, CByteStream* file)
+{
+    Codec codec(RasterCodecAccess::Info(image).type);
+    CRasterImageInfo& codecInfo = RasterCodecAccess::Info(codec);
+    const CRasterImageInfo& imageInfo = RasterCodecAccess::Info(image);
+    if (kTakesFrame)
+        codecInfo.frame = imageInfo.frame;
+    codecInfo.escape = imageInfo.escape;
+    bool ok;
+    try {
+        ok = codec.Decode(file);
+    } catch (const std::bad_alloc&) {
+        RasterCodecAccess::SetLastError(codec, kOutOfMemory);
+        ok = false;
+    }
+    if (ok) {
+        image.Transfer(codec);
+        return true;
+    }
+    RasterCodecAccess::SetLastError(image, codec.GetLastError());
+    if (kTakesFrame)
+        RasterCodecAccess::Info(image).numFrames = codecInfo.numFrames;
+    return false;
+}
+
+// Runs Codec's encoder on a ghost of the image, which shares its pixels.
+template <class Codec>
+bool EncodeWith(CRasterImage& image, CByteStream* file)
+{
+    Codec codec(RasterCodecAccess::Info(image).type);
+    RasterCodecAccess::Ghost(codec, &image);
+    bool ok;
+    try {
+        ok = codec.Encode(file);
+    } catch (const std::bad_alloc&) {
+        RasterCodecAccess::SetLastError(codec, kOutOfMemory);
+        ok = false;
+    }
+    if (!ok)
+        RasterCodecAccess::SetLastError(image, codec.GetLastError());
+    return ok;
+}
+
+// Formats without a codec here yet answer "Unsupported operation for this format".
+const RasterCodecEntry kCodecs[] = {
+    {RASTER_FORMAT_BMP, DecodeWith<BmpCodec, false>, EncodeWith<BmpCodec>},
+    {RASTER_FORMAT_ICO, DecodeWith<IcoCodec, true>, EncodeWith<IcoCodec>},
+};
+
+} // namespace
+
+const RasterCodecEntry* FindRasterCodec(DWORD type)
+{
+    for (const RasterCodecEntry& entry : kCodecs) {
+        if (entry.type == type)
+            return &entry;
+    }
+    return nullptr;
+}

@@ -1,0 +1,154 @@
+// Loading and saving the raster image by format identifier, through streams,
+// C files, memory and file names.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "imagelib_private.h"
+#include "raster_image.h"
+
+namespace {
+
+const char kUnsupported[] = "Unsupported operation for this format";
+const char kSaveWmf[] = "Save WMF not supported";
+const char kNoStream[] = "Invalid file pointer";
+const char kOpenFailed[] = "Can't open file";
+const char kWriteFailed[] = "Error writing file";
+const char kEmptyImage[] = "Image is empty";
+
+} // namespace
+
+bool CRasterImage::Decode(CByteStream* file, DWORD imagetype)
+{
+    info.lastError[0] = 0;
+    const RasterCodecEntry* codec = FindRasterCodec(imagetype);
+    if (!codec || !codec->decode) {
+        SetLastError(kUnsupported);
+        return false;
+    }
+    if (!file) {
+        SetLastError(kNoStream);
+        return false;
+    }
+    return codec->decode(*this, file);
+}
+
+bool CRasterImage::Decode(FILE* file, DWORD imagetype)
+{
+    if (!file) {
+        info.lastError[0] = 0;
+        SetLastError(kNoStream);
+        return false;
+    }
+    CFileStream stream(file); // wraps, never closes, the caller's file
+    return Decode(&stream, imagetype);
+}
+
+bool CRasterImage::Decode(BYTE* buffer, DWORD size, DWORD imagetype)
+{
+    if (!buffer) {
+        info.lastError[0] = 0;
+        SetLastError(kNoStream);
+        return false;
+    }
+    CMemoryStream stream(buffer, size); // wraps, never frees, the caller's buffer
+    return Decode(&stream, imagetype);
+}
+
+bool CRasterImage::Load(const char* filename, DWORD imagetype)
+{
+    info.lastError[0] = 0;
+    CFileStream stream;
+    if (!filename || !stream.Open(filename, "rb")) {
+        SetLastError(kOpenFailed);
+        return false;
+    }
+    return Decode(&stream, imagetype);
+}
+
+bool CRasterImage::Encode(CByteStream* file, DWORD imagetype)
+{
+    info.lastError[0] = 0;
+    if (imagetype == RASTER_FORMAT_WMF) {
+        SetLastError(kSaveWmf);
+        return false;
+    }
+    const RasterCodecEntry* codec = FindRasterCodec(imagetype);
+    if (!codec || !codec->encode) {
+        SetLastError(kUnsupported);
+        return false;
+    }
+    if (!file) {
+        SetLastError(kNoStream);
+        return false;
+    }
+    if (!dib) {
+        SetLastError(kEmptyImage);
+        return false;
+    }
+    return codec->encode(*this, file);
+}
+
+bool CRasterImage::Encode(FILE* file, DWORD imagetype)
+{
+    if (!file) {
+        info.lastError[0] = 0;
+        SetLastError(kNoStream);
+        return false;
+    }
+    CFileStream stream(file);
+    if (!Encode(&stream, imagetype))
+        return false;
+    if (!stream.Flush()) {
+        SetLastError(kWriteFailed);
+        return false;
+    }
+    return true;
+}
+
+bool CRasterImage::Encode(BYTE*& buffer, long& size, DWORD imagetype)
+{
+    if (buffer)
+        return false;
+    CMemoryStream stream;
+    if (!stream.Open()) {
+        info.lastError[0] = 0;
+        SetLastError(kWriteFailed);
+        return false;
+    }
+    if (!Encode(&stream, imagetype))
+        return false; // the stream frees its buffer
+    size = stream.Size();
+    buffer = stream.GetBuffer();
+    return true;
+}
+
+bool CRasterImage::Encode(CByteStream* file, CRasterImage** images, int count, DWORD imagetype)
+{
+    info.lastError[0] = 0;
+    (void)file;
+    (void)images;
+    (void)count;
+    (void)imagetype;
+    // Only GIF and TIFF hold several images, and neither has a codec here yet.
+    SetLastError(kUnsupported);
+    return false;
+}
+
+bool CRasterImage::Encode(FILE* file, CRasterImage** images, int count, DWORD imagetype)
+{
+    CFileStream stream(file);
+    return Encode(file ? &stream : nullptr, images, count, imagetype);
+}
+
+bool CRasterImage::Save(const char* filename, DWORD imagetype)
+{
+    return SaveReplacing(*this, filename, "wb", imagetype);
+}
+
+#ifndef _WIN32
+bool RasterReplaceFile(const char* from, const char* to)
+{
+    return rename(from, to) == 0;
+}
+#endif

@@ -1,0 +1,50 @@
+// The Windows side of loading and saving: wide file names and module resources.
+#include <cstdio>
+
+#include "imagelib_private.h"
+#include "raster_image.h"
+
+bool RasterReplaceFile(const char* from, const char* to)
+{
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool RasterReplaceFile(const wchar_t* from, const wchar_t* to)
+{
+    return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool CRasterImage::Load(const wchar_t* filename, DWORD imagetype)
+{
+    info.lastError[0] = 0;
+    CFileStream stream;
+    if (!filename || !stream.Open(filename, L"rb")) {
+        SetLastError("Can't open file");
+        return false;
+    }
+    return Decode(&stream, imagetype);
+}
+
+bool CRasterImage::Save(const wchar_t* filename, DWORD imagetype)
+{
+    return SaveReplacing(*this, filename, L"wb", imagetype);
+}
+
+bool CRasterImage::LoadResource(HRSRC resource, DWORD imagetype, HINSTANCE module)
+{
+    info.lastError[0] = 0;
+    // The member name hides the Windows function: call that one by its global name.
+    const DWORD size = ::SizeofResource(module, resource);
+    HGLOBAL data = ::LoadResource(module, resource);
+    if (!data) {
+        SetLastError("Unable to load resource!");
+        return false;
+    }
+    void* bytes = ::LockResource(data);
+    if (!bytes) {
+        SetLastError("Unable to lock resource");
+        return false;
+    }
+    CMemoryStream stream(static_cast<BYTE*>(bytes), size);
+    return Decode(&stream, imagetype);
+}

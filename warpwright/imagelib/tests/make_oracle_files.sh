@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Writes BMP and ICO files of every depth with ImageMagick, netpbm and icoutils,
+# with ImageMagick's own decode of each beside it (raw RGB, and alpha for
+# icons), and a manifest listing them for imagelib_oracle_test.
+#   make_oracle_files.sh DIR
+set -euo pipefail
+dir="$1"
+rm -rf "$dir"
+mkdir -p "$dir/out"
+cd "$dir"
+
+# A picture with smooth gradients and hard edges, 37 x 23 so that every row needs padding.
+convert -size 37x23 gradient:red-blue -fill yellow -draw "circle 18,11 25,15" \
+    -fill '#20c040' -draw "rectangle 2,2 10,8" src.png
+convert src.png -colors 2 src2.png
+convert src.png -colors 16 src16.png
+convert src.png -colors 200 src200.png
+
+manifest=manifest.txt
+: > "$manifest"
+add() { # kind file: decode with ImageMagick into file.rgb (and file.alpha for icons)
+    convert "$2" -alpha off -depth 8 "rgb:$2.rgb"
+    if [ "$1" = ico ]; then
+        convert "$2" -alpha extract -depth 8 "gray:$2.alpha"
+    fi
+    echo "$1 $2" >> "$manifest"
+}
+
+# BMP3 writes the 40-byte header, BMP the 124-byte one, BMP2 the old 12-byte one.
+convert src.png -type TrueColor BMP3:bmp24.bmp;                           add bmp bmp24.bmp
+convert src200.png -type Palette -compress None BMP3:bmp8.bmp;            add bmp bmp8.bmp
+convert src200.png -type Palette -compress RLE BMP3:bmp8rle.bmp;          add bmp bmp8rle.bmp
+convert src16.png -type Palette BMP3:bmp4.bmp;                            add bmp bmp4.bmp
+convert src2.png -type Palette BMP3:bmp1.bmp;                             add bmp bmp1.bmp
+convert src.png -type TrueColor BMP:bmp24v5.bmp;                          add bmp bmp24v5.bmp
+convert src200.png -type Palette BMP:bmp8v5rle.bmp;                       add bmp bmp8v5rle.bmp
+convert src16.png -type Palette BMP2:bmp4os2.bmp;                         add bmp bmp4os2.bmp
+convert src.png -type TrueColor BMP2:bmp24os2.bmp;                        add bmp bmp24os2.bmp
+convert src.png -alpha set -channel A -evaluate set 50% +channel BMP:bmp32v5.bmp; add bmp bmp32v5.bmp
+convert src.png -alpha set -define bmp3:alpha=true BMP3:bmp32.bmp;        add bmp bmp32.bmp
+# Run-length files made byte by byte (ImageMagick writes no 4-bit ones): runs
+# that start on an odd pixel, odd deltas, odd literals with their pad byte.
+python3 - <<'PY'
+import struct
+def bmp(name, width, height, bits, rle):
+    colours = 1 << bits
+    palette = b"".join(bytes([i * 255 // (colours - 1)] * 3 + [0]) for i in range(colours))
+    rle = bytes(rle + [0, 0])  # ImageMagick wants a little data after the end code
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 2 if bits == 4 else 1, len(rle),
+                       2835, 2835, colours, 0)
+    head = info + palette
+    data = b"BM" + struct.pack("<IHHI", 14 + len(head) + len(rle), 0, 0, 14 + len(head)) + head + rle
+    open(name, "wb").write(data)
+bmp("rle4_hand.bmp", 8, 3, 4, [1, 0x30, 3, 0x45, 0, 3, 0x12, 0x30, 0, 0,
+                               0, 2, 3, 0, 2, 0x90, 0, 0,
+                               0, 4, 0xAB, 0xCD, 4, 0xEF, 0, 1])
+bmp("rle8_hand.bmp", 8, 3, 8, [2, 5, 0, 3, 70, 80, 90, 0, 0, 2, 1, 1, 3, 60, 0, 0,
+                               0, 4, 10, 20, 30, 40, 0, 1])
+PY
+add bmp rle4_hand.bmp
+add bmp rle8_hand.bmp
+
+# netpbm writes files of its own: palettes of exactly the colours used.
+convert src16.png ppm:- | ppmtobmp -windows -bpp 4 > pnm4.bmp 2>/dev/null; add bmp pnm4.bmp
+convert src200.png ppm:- | ppmtobmp -os2 -bpp 8 > pnm8os2.bmp 2>/dev/null; add bmp pnm8os2.bmp
+convert src2.png ppm:- | ppmtobmp -windows -bpp 1 > pnm1.bmp 2>/dev/null; add bmp pnm1.bmp
+
+# Icons from icoutils at every depth, a multi-image icon, and an icon from ImageMagick.
+convert src.png -resize 32x20! s32.png
+convert s32.png -colors 2 s2.png
+convert s32.png -colors 16 s16.png
+convert s32.png -colors 200 s200.png
+convert src.png -resize 48x48! -alpha set -channel A -fx "i/w" +channel salpha.png
+icotool -c -b 1 -o ico1.ico s2.png;          add ico ico1.ico
+icotool -c -b 4 -o ico4.ico s16.png;         add ico ico4.ico
+icotool -c -b 8 -o ico8.ico s200.png;        add ico ico8.ico
+icotool -c -b 24 -o ico24.ico s32.png;       add ico ico24.ico
+icotool -c -b 32 -o ico32.ico salpha.png;    add ico ico32.ico
+icotool -c -o multi.ico -b 8 s200.png -b 32 salpha.png
+icotool -x -i 2 -o multi2.png multi.ico
+cp multi.ico multi2.ico  # the test reads image 2 of it; ImageMagick's decode is of that image
+convert multi2.png -alpha off -depth 8 rgb:multi2.ico.rgb
+convert multi2.png -alpha extract -depth 8 gray:multi2.ico.alpha
+echo "ico2 multi2.ico" >> "$manifest"
+convert s32.png -alpha set -channel A -fx "j<10?0:1" +channel ICO:imico.ico; add ico imico.ico
+
+# Transforms that ImageMagick computes the same way, as raw RGB of the result.
+convert src.png -resize 40x24! -type TrueColor BMP3:t_src.bmp
+transform() { # name, ImageMagick options...
+    local name="$1"; shift
+    convert t_src.bmp "$@" -depth 8 "rgb:t_$name.rgb"
+    echo "$name $(convert t_src.bmp "$@" -format '%w %h' info:)" >> transforms.txt
+}
+: > transforms.txt
+transform flip -flip
+transform mirror -flop
+transform right -rotate 90
+transform left -rotate -90
+transform half -rotate 180
+transform scale2 -scale 20x12!
+transform scale4 -scale 10x6!
+transform grey -grayscale Rec601Luma
