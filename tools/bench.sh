@@ -30,3 +30,6 @@ bash bench/imagelib_vs_imagemagick.sh "$runner" "$build/bench/imagelib_bench.exe
 
 echo "== effects: each routine on 12 MP, against ImageMagick on one core"
 bash bench/effects_vs_imagemagick.sh "$runner" "$build/bench/effects_bench.exe"
+
+echo "== thumbnails: 200 JPEG files of 12 MP, against vipsthumbnail and ImageMagick on one thread"
+bash bench/thumbnails_vs_vips.sh "$runner" "$build/bench/thumbnail_bench.exe"

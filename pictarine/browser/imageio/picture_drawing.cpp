@@ -1,5 +1,5 @@
-// Without the form library's icon and metafile classes these pictures have
-// no reader: loading one fails cleanly.
+// Drawing icons and metafiles needs GDI: without Windows loading one fails
+// cleanly.
 #include "picture_drawing.h"
 
 #include "forms/exceptions.h"

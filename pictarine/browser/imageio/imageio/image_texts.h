@@ -34,3 +34,8 @@ using TLeadByteFunc = std::function<bool(uint8_t Byte)>;
 // character is taken whole or not at all.
 std::string EllipsisText(const std::string& Text, int32_t MaxWidth, const TTextWidthFunc& TextWidth,
                          const TLeadByteFunc& IsLeadByte);
+
+class TCanvas;
+// Windows only: EllipsisText measured with the canvas's font, two-byte
+// characters as the system's code page has them.
+void EllipsisText(TCanvas& Canvas, const std::string& Text, int32_t MaxWidth, std::string& Result);

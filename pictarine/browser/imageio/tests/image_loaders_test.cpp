@@ -104,13 +104,17 @@ TEST(LoadThumbnailImage, BitmapsShrinkFitAndSharpen)
     }
 }
 
-// Whether the program can read a format yet: bitmaps and JPEG always, a
-// reader once it is registered; the GIF picture class and the icon and
-// metafile classes are not part of the program yet.
+// Whether the program can read a format yet: bitmaps and JPEG always,
+// icons and metafiles where GDI draws them, a reader once it is registered;
+// the GIF picture class is not part of the program yet.
 bool Readable(const std::string& Ext)
 {
     if (Ext == "BMP" || Ext == "DIB" || Ext == "RLE" || Ext == "JPG" || Ext == "JPE" || Ext == "JPEG")
         return true;
+#ifdef _WIN32
+    if (Ext == "ICO" || Ext == "WMF" || Ext == "EMF")
+        return true;
+#endif
     if (Ext == "GIF" || Ext == "ICO" || Ext == "WMF" || Ext == "EMF")
         return false;
     std::string lower = Ext;
