@@ -12,10 +12,11 @@ namespace {
 const char* const kShrinkStage = "SmallInt";
 const char* const kResampleStage = "SmallOpt";
 
-// A 24-bit view of Source: Source itself, or a converted copy in Holder.
-const TBitmap& As24Bit(const TBitmap& Source, TBitmap& Holder)
+// Source itself when it is 24-bit and not Dest (which is emptied first),
+// else a 24-bit copy in Holder.
+const TBitmap& As24BitSource(const TBitmap& Source, const TBitmap& Dest, TBitmap& Holder)
 {
-    if (Source.PixelFormat() == pf24bit)
+    if (Source.PixelFormat() == pf24bit && &Source != &Dest)
         return Source;
     Holder.Assign(&Source);
     Holder.SetPixelFormat(pf24bit);
@@ -118,8 +119,8 @@ void ShrinkByFactor(TBitmap& Bitmap, uint8_t Factor, const TResampleProgressEven
 void ResampleArea(const TBitmap& Source, TBitmap& Dest, int32_t NewWidth, int32_t NewHeight, TColor BackColor,
                   const TResampleProgressEvent& OnProgress)
 {
-    TBitmap converted;
-    const TBitmap& src = As24Bit(Source, converted);
+    TBitmap holder;
+    const TBitmap& src = As24BitSource(Source, Dest, holder);
     const int32_t w = src.Width();
     const int32_t h = src.Height();
     Dest.SetSize(0, 0);

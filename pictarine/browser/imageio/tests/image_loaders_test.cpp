@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,7 @@ TEST(LoadThumbnailImage, BitmapsShrinkFitAndSharpen)
         {"b24.bmp", 600, 400, 24, 4}, // 600 > 4 x 120: shrunk to 150 x 100, fitted to 120 x 80
         {"b24.dib", 600, 400, 24, 4}, {"b8.bmp", 600, 400, 8, 4},  {"b8rle.rle", 600, 400, 8, 4},
         {"b1.bmp", 600, 400, 1, 4},   {"small.bmp", 100, 80, 24, 1}, // copied, not sharpened
+        {"thin.bmp", 1, 1000, 24, 8}, // one column: shrunk to 1 x 125 from the pixels that exist
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
@@ -230,6 +232,30 @@ TEST(LoadImageFile, BitmapAtFullSizeReportsOnceAndFitsOnBackColor)
     EXPECT_EQ(out.At(10, fh - 1, 0), 0);
 }
 
+// A reader told to stop still gives true: the caller decides what a partial
+// picture is worth.
+TEST(Loaders, AStoppedReaderStillSucceeds)
+{
+    TBitmap thumb;
+    int32_t w = 0, h = 0;
+    uint8_t bits = 0;
+    int calls = 0;
+    auto stop = [&](TObject*, int32_t, const TRect&) {
+        ++calls;
+        return false;
+    };
+    EXPECT_TRUE(LoadThumbnailImage(OracleFile("photo.tif"), thumb, kBoxW, kBoxH, w, h, bits, nullptr, stop));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(w, 600);
+    EXPECT_EQ(h, 400);
+    calls = 0;
+    TBitmap dest;
+    EXPECT_TRUE(LoadImageFile(OracleFile("photo.tif"), dest, nullptr, clWhite, 160, 120, w, h, false, nullptr, stop,
+                              nullptr));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(w, 600);
+}
+
 TEST(Loaders, FailuresGiveFalse)
 {
     const char* files[] = {
@@ -245,6 +271,26 @@ TEST(Loaders, FailuresGiveFalse)
                                    nullptr));
         EXPECT_FALSE(LoadImageFile(OracleFile(file), bmp, nullptr, clWhite, 0, 0, w, h, true, nullptr, nullptr,
                                    nullptr));
+    }
+    // A bitmap of no width: 14-byte file header, 40-byte info header with
+    // width 0, height 10, 24 bits, and no pixels.
+    std::vector<uint8_t> bmp0 = {'B', 'M', 54, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0,
+                                 10, 0, 0, 0, 1, 0, 24, 0};
+    bmp0.resize(54, 0);
+    const std::string zeroWidth = OracleFile("zerowidth.bmp");
+    if (FILE* f = std::fopen(zeroWidth.c_str(), "wb")) {
+        std::fwrite(bmp0.data(), 1, bmp0.size(), f);
+        std::fclose(f);
+    }
+    {
+        SCOPED_TRACE("zero width");
+        TBitmap out;
+        int32_t w = 0, h = 0;
+        uint8_t bits = 0;
+        EXPECT_FALSE(LoadThumbnailImage(zeroWidth, out, kBoxW, kBoxH, w, h, bits, nullptr, nullptr));
+        EXPECT_FALSE(LoadImageFile(zeroWidth, out, nullptr, clWhite, 100, 100, w, h, false, nullptr, nullptr,
+                                   nullptr));
+        EXPECT_FALSE(LoadImageFile(zeroWidth, out, nullptr, clWhite, 0, 0, w, h, true, nullptr, nullptr, nullptr));
     }
     // A box of 0 cannot be fitted into.
     TBitmap bmp;

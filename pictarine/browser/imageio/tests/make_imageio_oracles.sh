@@ -58,6 +58,7 @@ $im small.ppm -type TrueColor bmp3:small.bmp
 $im photo.ppm -colors 200 -type Palette bmp3:b8.bmp
 $im photo.ppm -colors 200 -type Palette -compress RLE bmp3:b8rle.rle
 $im photo.ppm -monochrome bmp3:b1.bmp
+$im thin.ppm -type TrueColor bmp3:thin.bmp
 cp b24.bmp b24.dib
 $im photo.ppm tif:photo.tif
 $im photo.ppm -colorspace Gray tif:grey.tiff
@@ -73,7 +74,7 @@ $im photo.ppm -monochrome pbm:photo.pbm
 $im photo.ppm -colors 256 gif:photo.gif
 $im small.ppm -resize 48x48! ico:photo.ico
 $im photo.ppm sgi:photo.sgi
-for f in b24.bmp small.bmp b8.bmp b8rle.rle b1.bmp b24.dib photo.tif grey.tiff lzw.tif photo.tga photo.pcx \
+for f in b24.bmp small.bmp thin.bmp b8.bmp b8rle.rle b1.bmp b24.dib photo.tif grey.tiff lzw.tif photo.tga photo.pcx \
          photo.psd photo.pgm photo.pbm photo.gif photo.ico; do
     decode "$f"
 done

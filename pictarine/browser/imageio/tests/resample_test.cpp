@@ -292,6 +292,15 @@ TEST(ResampleArea, OtherSourceFormatsAreReadAs24Bit)
     EXPECT_EQ(MaxDifference(FromBitmap(dest), ReferenceResample(FromBitmap(expected), 13, 13)), 0);
 }
 
+TEST(ResampleArea, IntoItself)
+{
+    const Bgr src = RandomImage(50, 40, 8);
+    TBitmap bmp;
+    ToBitmap(src, bmp);
+    ResampleArea(bmp, bmp, 20, 16, clWhite, nullptr);
+    EXPECT_EQ(MaxDifference(FromBitmap(bmp), ReferenceResample(src, 20, 16)), 0);
+}
+
 // ImageMagick's -scale: the exact area average in floating point, rounded.
 // Ours quantises each share to 1/1024 and truncates the mean, so it lies at
 // most one below ImageMagick's (never above by more than the 1/1024 error).
