@@ -63,6 +63,41 @@ void FinishThumbnail(TBitmap& Working, TBitmap& Thumb, int32_t BoxWidth, int32_t
         ApplySharpen(Thumb, 1, nullptr);
 }
 
+// Loads a plain bitmap; false when it is empty.
+bool LoadBitmapFile(const std::string& FileName, TBitmap& Bitmap, int32_t& Width, int32_t& Height)
+{
+    Bitmap.LoadFromFile(FileName);
+    Width = Bitmap.Width();
+    Height = Bitmap.Height();
+    return HasPixels(Width, Height);
+}
+
+// Draws an icon or a metafile onto a white bitmap; false when it is empty.
+bool DrawOnWhite(TLoaderKind Kind, const std::string& FileName, TBitmap& Bitmap, int32_t& Width,
+                 int32_t& Height, uint8_t& BitsPerPixel)
+{
+    if (Kind == TLoaderKind::Icon) {
+        DrawIconOnWhite(FileName, Bitmap, BitsPerPixel);
+    } else {
+        DrawMetafileOnWhite(FileName, Bitmap);
+        BitsPerPixel = PixelFormatBits(Bitmap);
+    }
+    Width = Bitmap.Width();
+    Height = Bitmap.Height();
+    return HasPixels(Width, Height);
+}
+
+// Lets a reader decode into itself; false when the picture is empty.
+bool LoadIntoReader(TReaderGraphic& Reader, const std::string& FileName, const TReaderProgressEvent& OnProgress,
+                    int32_t& Width, int32_t& Height)
+{
+    Reader.OnProgress = OnProgress;
+    Reader.LoadFromFile(FileName);
+    Width = Reader.Width();
+    Height = Reader.Height();
+    return HasPixels(Width, Height);
+}
+
 TJPEGScale JpegThumbnailScale(int32_t Width, int32_t Height, int32_t BoxWidth, int32_t BoxHeight)
 {
     const int64_t w = Width, h = Height, bw = BoxWidth, bh = BoxHeight;
@@ -82,10 +117,7 @@ bool ThumbnailOf(const std::string& FileName, TLoaderKind Kind, const std::strin
     switch (Kind) {
     case TLoaderKind::Bitmap: {
         TBitmap bitmap;
-        bitmap.LoadFromFile(FileName);
-        Width = bitmap.Width();
-        Height = bitmap.Height();
-        if (!HasPixels(Width, Height))
+        if (!LoadBitmapFile(FileName, bitmap, Width, Height))
             return false;
         const uint8_t factor = PreShrinkFactor(Width, Height, BoxWidth, BoxHeight);
         BitsPerPixel = PixelFormatBits(bitmap);
@@ -113,15 +145,7 @@ bool ThumbnailOf(const std::string& FileName, TLoaderKind Kind, const std::strin
     case TLoaderKind::Icon:
     case TLoaderKind::Metafile: {
         TBitmap bitmap;
-        if (Kind == TLoaderKind::Icon) {
-            DrawIconOnWhite(FileName, bitmap, BitsPerPixel);
-        } else {
-            DrawMetafileOnWhite(FileName, bitmap);
-            BitsPerPixel = PixelFormatBits(bitmap);
-        }
-        Width = bitmap.Width();
-        Height = bitmap.Height();
-        if (!HasPixels(Width, Height))
+        if (!DrawOnWhite(Kind, FileName, bitmap, Width, Height, BitsPerPixel))
             return false;
         FinishThumbnail(bitmap, Thumb, BoxWidth, BoxHeight, Width, Height, false, OnResampleProgress);
         return true;
@@ -130,11 +154,7 @@ bool ThumbnailOf(const std::string& FileName, TLoaderKind Kind, const std::strin
         std::unique_ptr<TReaderGraphic> reader = CreateReader(Ext);
         if (!reader)
             return false;
-        reader->OnProgress = OnReaderProgress;
-        reader->LoadFromFile(FileName);
-        Width = reader->Width();
-        Height = reader->Height();
-        if (!HasPixels(Width, Height))
+        if (!LoadIntoReader(*reader, FileName, OnReaderProgress, Width, Height))
             return false;
         const uint8_t factor = PreShrinkFactor(Width, Height, BoxWidth, BoxHeight);
         BitsPerPixel = PixelFormatBits(*reader);
@@ -174,10 +194,7 @@ bool ImageOf(const std::string& FileName, TLoaderKind Kind, const std::string& E
     switch (Kind) {
     case TLoaderKind::Bitmap: {
         TBitmap bitmap;
-        bitmap.LoadFromFile(FileName);
-        Width = bitmap.Width();
-        Height = bitmap.Height();
-        if (!HasPixels(Width, Height))
+        if (!LoadBitmapFile(FileName, bitmap, Width, Height))
             return false;
         FitOrCopy(bitmap, Dest, ActualSize, MaxWidth, MaxHeight, BackColor, OnResampleProgress);
         if (ActualSize && OnReaderProgress)
@@ -207,13 +224,7 @@ bool ImageOf(const std::string& FileName, TLoaderKind Kind, const std::string& E
     case TLoaderKind::Metafile: {
         TBitmap bitmap;
         uint8_t bits = 0;
-        if (Kind == TLoaderKind::Icon)
-            DrawIconOnWhite(FileName, bitmap, bits);
-        else
-            DrawMetafileOnWhite(FileName, bitmap);
-        Width = bitmap.Width();
-        Height = bitmap.Height();
-        if (!HasPixels(Width, Height))
+        if (!DrawOnWhite(Kind, FileName, bitmap, Width, Height, bits))
             return false;
         FitOrCopy(bitmap, Dest, ActualSize, MaxWidth, MaxHeight, BackColor, OnResampleProgress);
         return true;
@@ -237,11 +248,7 @@ bool ImageOf(const std::string& FileName, TLoaderKind Kind, const std::string& E
             reader->LoadFromFile(FileName);
             return HasPixels(Width, Height);
         }
-        reader->OnProgress = OnReaderProgress;
-        reader->LoadFromFile(FileName);
-        Width = reader->Width();
-        Height = reader->Height();
-        if (!HasPixels(Width, Height))
+        if (!LoadIntoReader(*reader, FileName, OnReaderProgress, Width, Height))
             return false;
         FitOrCopy(*reader, Dest, ActualSize, MaxWidth, MaxHeight, clWhite, OnResampleProgress);
         return true;

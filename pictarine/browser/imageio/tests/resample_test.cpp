@@ -302,8 +302,11 @@ TEST(ResampleArea, IntoItself)
 }
 
 // ImageMagick's -scale: the exact area average in floating point, rounded.
-// Ours quantises each share to 1/1024 and truncates the mean, so it lies at
-// most one below ImageMagick's (never above by more than the 1/1024 error).
+// Most pixels agree. Ours truncates the mean, so it is one below where
+// ImageMagick rounds up (a third of the channels at 640 x 480 to 640 x 240,
+// where equal widths mix in 1/1024 of the left column and rows pair up to
+// halves); and each share is truncated to 1/1024, which moves a sliver of a
+// source pixel to the next destination pixel and can put ours one above.
 TEST(ResampleArea, WithinOneOfImageMagicksBoxAverage)
 {
     const struct {
