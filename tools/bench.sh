@@ -16,6 +16,9 @@ trap 'tools/wine-run.sh "$build/wine" --stop' EXIT
 echo "== pellow: SWF from 100 JPEG frames, against ffmpeg"
 bash bench/pellow_vs_ffmpeg.sh "$runner" "$build/bench/pellow_bench.exe"
 
+echo "== JPEG: decoding a 12 MP photo, against djpeg"
+bash bench/jpeg_vs_djpeg.sh "$runner" "$build/bench/jpeg_bench.exe"
+
 echo "== morph engine: one frame at 640x480 and 1024x768, against ImageMagick"
 bash bench/morph_vs_imagemagick.sh "$runner" "$build/bench/morph_bench.exe"
 
@@ -28,8 +31,8 @@ bash bench/imagelib_vs_imagemagick.sh "$runner" "$build/bench/imagelib_bench.exe
 echo "== effects: each routine on 12 MP, against ImageMagick on one core"
 bash bench/effects_vs_imagemagick.sh "$runner" "$build/bench/effects_bench.exe"
 
-echo "== JPEG: decoding a 12 MP photo, against djpeg"
-bash bench/jpeg_vs_djpeg.sh "$runner" "$build/bench/jpeg_bench.exe"
-
 echo "== TIFF: decoding 12 MP LZW and Deflate files, against tifftopnm and ImageMagick"
 bash bench/tiff_vs_tifftopnm.sh "$runner" "$build/bench/tiff_bench.exe"
+
+echo "== thumbnails: 200 JPEG files of 12 MP, against vipsthumbnail and ImageMagick on one thread"
+bash bench/thumbnails_vs_vips.sh "$runner" "$build/bench/thumbnail_bench.exe"
