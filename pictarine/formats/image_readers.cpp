@@ -3,6 +3,8 @@
 
 #include "fit_box.h"
 #include "tiff_reader.h"
+#include "targa_reader.h"
+#include "pcx_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/picture.h"
@@ -281,8 +283,8 @@ std::vector<TReaderRegistration> ReaderRegistrations()
     const TGraphicClass bitmap = GraphicClassOf<TBitmap>();
     const TGraphicClass tiff = GraphicClassOf<TTIFFGraphic>();
     // Readers still to come: their rows stay without a class until they exist.
-    const TGraphicClass targa = nullptr;
-    const TGraphicClass pcx = nullptr;
+    const TGraphicClass targa = GraphicClassOf<TTargaGraphic>();
+    const TGraphicClass pcx = GraphicClassOf<TPCXGraphic>();
     const TGraphicClass psd = nullptr;
     const TGraphicClass gif = nullptr;
     const TGraphicClass ppm = nullptr;
@@ -334,7 +336,7 @@ void UnregisterReaderFormats()
 {
     // The reader classes in their order of removal; TBitmap's rows stay.
     const TGraphicClass order[] = {
-        nullptr /* Targa */, GraphicClassOf<TTIFFGraphic>(), nullptr /* SGI */, nullptr /* PCX */,
+        GraphicClassOf<TTargaGraphic>(), GraphicClassOf<TTIFFGraphic>(), nullptr /* SGI */, GraphicClassOf<TPCXGraphic>(),
         nullptr /* Autodesk */, nullptr /* Photo CD */, nullptr /* portable pixmaps */, nullptr /* CUT */,
         nullptr /* simple GIF */, nullptr /* RLA */, nullptr /* Photoshop */,
     };
