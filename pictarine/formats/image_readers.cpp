@@ -5,6 +5,7 @@
 #include "tiff_reader.h"
 #include "targa_reader.h"
 #include "pcx_reader.h"
+#include "psd_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/picture.h"
@@ -285,7 +286,7 @@ std::vector<TReaderRegistration> ReaderRegistrations()
     // Readers still to come: their rows stay without a class until they exist.
     const TGraphicClass targa = GraphicClassOf<TTargaGraphic>();
     const TGraphicClass pcx = GraphicClassOf<TPCXGraphic>();
-    const TGraphicClass psd = nullptr;
+    const TGraphicClass psd = GraphicClassOf<TPSDGraphic>();
     const TGraphicClass gif = nullptr;
     const TGraphicClass ppm = nullptr;
     const TGraphicClass pcd = nullptr;
@@ -338,7 +339,7 @@ void UnregisterReaderFormats()
     const TGraphicClass order[] = {
         GraphicClassOf<TTargaGraphic>(), GraphicClassOf<TTIFFGraphic>(), nullptr /* SGI */, GraphicClassOf<TPCXGraphic>(),
         nullptr /* Autodesk */, nullptr /* Photo CD */, nullptr /* portable pixmaps */, nullptr /* CUT */,
-        nullptr /* simple GIF */, nullptr /* RLA */, nullptr /* Photoshop */,
+        nullptr /* simple GIF */, nullptr /* RLA */, GraphicClassOf<TPSDGraphic>(),
     };
     for (TGraphicClass c : order)
         if (c)

@@ -91,9 +91,33 @@ ppmtopcx -24bit small.ppm > pcx_24bit_small.pcx 2>/dev/null
 convert src.ppm -compress RLE pcx_im24.pcx
 convert src16.ppm -type palette pcx_im8.pcx
 
+# ---- Photoshop
+convert src.ppm -compress RLE psd_rgb_rle.psd
+convert src.ppm -compress None psd_rgb_raw.psd
+convert src.ppm -alpha set -channel A -fx 'i/w' +channel -compress RLE psd_rgba.psd
+convert src.ppm -depth 16 -compress RLE psd_rgb16.psd
+convert src.ppm -depth 16 -compress None psd_rgb16_raw.psd
+convert srcgrey.pgm -compress RLE psd_grey_rle.psd
+convert srcgrey.pgm -compress None psd_grey_raw.psd
+convert src16.ppm -type palette -compress RLE psd_indexed.psd
+convert src.ppm -colorspace CMYK -compress RLE psd_cmyk.psd
+convert src.ppm -colorspace CMYK -compress None psd_cmyk_raw.psd
+for f in psd_*.psd; do
+    case "$f" in
+    # This ImageMagick cannot read back the indexed files it writes; the
+    # colour table holds the source's 14 colours exactly.
+    psd_indexed.psd) cp src16.ppm "$f.ppm" ;;
+    # Its decode of the merged RGBA image mixes in the alpha; the colour
+    # channels are stored as the source's.
+    psd_rgba.psd) cp src.ppm "$f.ppm" ;;
+    *) convert "$f[0]" -alpha off -colorspace sRGB -depth 8 "$f.ppm" ;;
+    esac
+done
+
 # ---- Large files for the fitted target.
 ppmtotga -rgb big.ppm > big.tga 2>/dev/null
 ppmtopcx -24bit big.ppm > big.pcx 2>/dev/null
+convert big.ppm -compress RLE big.psd
 
 # The decodes, all at 8 bits. This ImageMagick turns bottom-up Targa files
 # upside down (and writes its own that way unless told the orientation) and
