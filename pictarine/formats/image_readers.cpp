@@ -6,6 +6,7 @@
 #include "targa_reader.h"
 #include "pcx_reader.h"
 #include "psd_reader.h"
+#include "ppm_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/picture.h"
@@ -288,7 +289,7 @@ std::vector<TReaderRegistration> ReaderRegistrations()
     const TGraphicClass pcx = GraphicClassOf<TPCXGraphic>();
     const TGraphicClass psd = GraphicClassOf<TPSDGraphic>();
     const TGraphicClass gif = nullptr;
-    const TGraphicClass ppm = nullptr;
+    const TGraphicClass ppm = GraphicClassOf<TPPMGraphic>();
     const TGraphicClass pcd = nullptr;
     const TGraphicClass sgi = nullptr;
     const TGraphicClass autodesk = nullptr;
@@ -338,7 +339,7 @@ void UnregisterReaderFormats()
     // The reader classes in their order of removal; TBitmap's rows stay.
     const TGraphicClass order[] = {
         GraphicClassOf<TTargaGraphic>(), GraphicClassOf<TTIFFGraphic>(), nullptr /* SGI */, GraphicClassOf<TPCXGraphic>(),
-        nullptr /* Autodesk */, nullptr /* Photo CD */, nullptr /* portable pixmaps */, nullptr /* CUT */,
+        nullptr /* Autodesk */, nullptr /* Photo CD */, GraphicClassOf<TPPMGraphic>(), nullptr /* CUT */,
         nullptr /* simple GIF */, nullptr /* RLA */, GraphicClassOf<TPSDGraphic>(),
     };
     for (TGraphicClass c : order)

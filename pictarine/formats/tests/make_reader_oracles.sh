@@ -114,6 +114,20 @@ for f in psd_*.psd; do
     esac
 done
 
+# ---- Portable pixmaps, text and raw, 8 and 16 bits per sample.
+convert src.ppm -compress none pnm_p3.ppm
+convert srcgrey.pgm -compress none pnm_p2.pgm
+convert srcbw.pgm -compress none pnm_p1.pbm
+cp src.ppm pnm_p6.ppm
+cp srcgrey.pgm pnm_p5.pgm
+convert srcbw.pgm pnm_p4.pbm
+convert src.ppm -depth 16 pnm_p6_16.ppm
+convert srcgrey.pgm -depth 16 -compress none pnm_p2_16.pgm
+pnmtopnm -plain < pnm_p4.pbm > pnm_p1_netpbm.pbm 2>/dev/null
+for f in pnm_*; do
+    convert "$f" -depth 8 "$f.ppm"
+done
+
 # ---- Large files for the fitted target.
 ppmtotga -rgb big.ppm > big.tga 2>/dev/null
 ppmtopcx -24bit big.ppm > big.pcx 2>/dev/null
