@@ -7,6 +7,7 @@
 #include "pcx_reader.h"
 #include "psd_reader.h"
 #include "ppm_reader.h"
+#include "sgi_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/picture.h"
@@ -291,7 +292,7 @@ std::vector<TReaderRegistration> ReaderRegistrations()
     const TGraphicClass gif = nullptr;
     const TGraphicClass ppm = GraphicClassOf<TPPMGraphic>();
     const TGraphicClass pcd = nullptr;
-    const TGraphicClass sgi = nullptr;
+    const TGraphicClass sgi = GraphicClassOf<TSGIGraphic>();
     const TGraphicClass autodesk = nullptr;
     const TGraphicClass rla = nullptr;
     const TGraphicClass cut = nullptr;
@@ -338,7 +339,7 @@ void UnregisterReaderFormats()
 {
     // The reader classes in their order of removal; TBitmap's rows stay.
     const TGraphicClass order[] = {
-        GraphicClassOf<TTargaGraphic>(), GraphicClassOf<TTIFFGraphic>(), nullptr /* SGI */, GraphicClassOf<TPCXGraphic>(),
+        GraphicClassOf<TTargaGraphic>(), GraphicClassOf<TTIFFGraphic>(), GraphicClassOf<TSGIGraphic>(), GraphicClassOf<TPCXGraphic>(),
         nullptr /* Autodesk */, nullptr /* Photo CD */, GraphicClassOf<TPPMGraphic>(), nullptr /* CUT */,
         nullptr /* simple GIF */, nullptr /* RLA */, GraphicClassOf<TPSDGraphic>(),
     };

@@ -128,6 +128,26 @@ for f in pnm_*; do
     convert "$f" -depth 8 "$f.ppm"
 done
 
+# ---- SGI: netpbm and ImageMagick, run-length and verbatim, 1 to 4 channels,
+# 1 and 2 bytes per sample; both decoders must agree.
+pnmtosgi -rle src.ppm > sgi_rgb_rle.sgi 2>/dev/null
+pnmtosgi -verbatim src.ppm > sgi_rgb_raw.sgi 2>/dev/null
+pnmtosgi -rle srcgrey.pgm > sgi_grey_rle.bw 2>/dev/null
+pnmtosgi -verbatim srcgrey.pgm > sgi_grey_raw.bw 2>/dev/null
+convert src.ppm -compress RLE sgi_im_rle.sgi
+convert src.ppm -depth 16 -compress None sgi_16_raw.sgi
+convert src.ppm -alpha set -channel A -fx 'i/w' +channel -compress RLE sgi:sgi_rgba_rle.rgba
+convert src.ppm -alpha set -channel A -fx 'j/h' +channel -compress None sgi:sgi_rgba_raw.rgba
+for f in sgi_*; do
+    convert "sgi:$f" -alpha off -depth 8 "$f.ppm"
+    case "$f" in
+    *.rgba) convert "sgi:$f" -depth 8 "$f.pam" ;;
+    esac
+    sgitopnm "$f" 2>/dev/null | convert - -depth 8 netpbm.ppm
+    [ "$(compare -metric AE -alpha off "$f.ppm" netpbm.ppm null: 2>&1)" = 0 ] || { echo "decoders differ on $f"; exit 1; }
+done
+rm -f netpbm.ppm
+
 # ---- Large files for the fitted target.
 ppmtotga -rgb big.ppm > big.tga 2>/dev/null
 ppmtopcx -24bit big.ppm > big.pcx 2>/dev/null
