@@ -8,6 +8,7 @@
 #include "psd_reader.h"
 #include "ppm_reader.h"
 #include "sgi_reader.h"
+#include "gif_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/picture.h"
@@ -289,7 +290,7 @@ std::vector<TReaderRegistration> ReaderRegistrations()
     const TGraphicClass targa = GraphicClassOf<TTargaGraphic>();
     const TGraphicClass pcx = GraphicClassOf<TPCXGraphic>();
     const TGraphicClass psd = GraphicClassOf<TPSDGraphic>();
-    const TGraphicClass gif = nullptr;
+    const TGraphicClass gif = GraphicClassOf<TGifGraphic>();
     const TGraphicClass ppm = GraphicClassOf<TPPMGraphic>();
     const TGraphicClass pcd = nullptr;
     const TGraphicClass sgi = GraphicClassOf<TSGIGraphic>();
@@ -341,7 +342,7 @@ void UnregisterReaderFormats()
     const TGraphicClass order[] = {
         GraphicClassOf<TTargaGraphic>(), GraphicClassOf<TTIFFGraphic>(), GraphicClassOf<TSGIGraphic>(), GraphicClassOf<TPCXGraphic>(),
         nullptr /* Autodesk */, nullptr /* Photo CD */, GraphicClassOf<TPPMGraphic>(), nullptr /* CUT */,
-        nullptr /* simple GIF */, nullptr /* RLA */, GraphicClassOf<TPSDGraphic>(),
+        GraphicClassOf<TGifGraphic>(), nullptr /* RLA */, GraphicClassOf<TPSDGraphic>(),
     };
     for (TGraphicClass c : order)
         if (c)

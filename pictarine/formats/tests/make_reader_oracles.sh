@@ -148,6 +148,19 @@ for f in sgi_*; do
 done
 rm -f netpbm.ppm
 
+# ---- GIF: the first image of files from ImageMagick and netpbm; one with a
+# delay of 44 (0x2C, a comma) in its graphic control extension.
+convert src16.ppm gif_im.gif
+convert -delay 44 src16.ppm gif_delay44.gif
+convert srcgrey.pgm gif_grey.gif
+ppmtogif src16.ppm > gif_netpbm.gif 2>/dev/null
+ppmtogif -interlace src16.ppm > gif_interlaced.gif 2>/dev/null
+convert src.ppm -interlace GIF gif_im_interlaced.gif
+for f in gif_*.gif; do
+    giftopnm "$f" 2>/dev/null | convert - -depth 8 "$f.ppm"
+    [ "$(compare -metric AE -alpha off "$f[0]" "$f.ppm" null: 2>&1)" = 0 ] || { echo "decoders differ on $f"; exit 1; }
+done
+
 # ---- Large files for the fitted target.
 ppmtotga -rgb big.ppm > big.tga 2>/dev/null
 ppmtopcx -24bit big.ppm > big.pcx 2>/dev/null
