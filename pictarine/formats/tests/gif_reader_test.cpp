@@ -37,10 +37,16 @@ INSTANTIATE_TEST_SUITE_P(Files, GifFiles,
 // that every code is 3 bits wide.
 struct GifBuilder {
     int32_t Width = 2, Height = 1;
-    std::vector<uint8_t> Pixels = {1, 2};
+    std::vector<uint8_t> Pixels;
     std::vector<uint8_t> BeforeImage; // extensions and other blocks
     uint8_t CodeSize = 2;
     uint8_t DescriptorFlags = 0;
+
+    GifBuilder()
+    {
+        Pixels.push_back(1);
+        Pixels.push_back(2);
+    }
 
     std::vector<uint8_t> Build() const
     {
