@@ -9,6 +9,7 @@
 #include "ppm_reader.h"
 #include "sgi_reader.h"
 #include "gif_reader.h"
+#include "pcd_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/picture.h"
@@ -292,7 +293,7 @@ std::vector<TReaderRegistration> ReaderRegistrations()
     const TGraphicClass psd = GraphicClassOf<TPSDGraphic>();
     const TGraphicClass gif = GraphicClassOf<TGifGraphic>();
     const TGraphicClass ppm = GraphicClassOf<TPPMGraphic>();
-    const TGraphicClass pcd = nullptr;
+    const TGraphicClass pcd = GraphicClassOf<TPCDGraphic>();
     const TGraphicClass sgi = GraphicClassOf<TSGIGraphic>();
     const TGraphicClass autodesk = nullptr;
     const TGraphicClass rla = nullptr;
@@ -341,7 +342,7 @@ void UnregisterReaderFormats()
     // The reader classes in their order of removal; TBitmap's rows stay.
     const TGraphicClass order[] = {
         GraphicClassOf<TTargaGraphic>(), GraphicClassOf<TTIFFGraphic>(), GraphicClassOf<TSGIGraphic>(), GraphicClassOf<TPCXGraphic>(),
-        nullptr /* Autodesk */, nullptr /* Photo CD */, GraphicClassOf<TPPMGraphic>(), nullptr /* CUT */,
+        nullptr /* Autodesk */, GraphicClassOf<TPCDGraphic>(), GraphicClassOf<TPPMGraphic>(), nullptr /* CUT */,
         GraphicClassOf<TGifGraphic>(), nullptr /* RLA */, GraphicClassOf<TPSDGraphic>(),
     };
     for (TGraphicClass c : order)

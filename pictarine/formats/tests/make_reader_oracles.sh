@@ -161,6 +161,20 @@ for f in gif_*.gif; do
     [ "$(compare -metric AE -alpha off "$f[0]" "$f.ppm" null: 2>&1)" = 0 ] || { echo "decoders differ on $f"; exit 1; }
 done
 
+# ---- Photo CD: an image pack from ImageMagick, its decode at the three base
+# resolutions, and copies with the other orientations patched in.
+convert -seed 3 -size 768x512 plasma:red-green -depth 8 pcdsrc.ppm
+convert pcdsrc.ppm PCD:pcd_plain.pcd
+convert -size 192x128 pcd_plain.pcd -depth 8 pcd_plain.pcd.0.ppm
+convert -size 384x256 pcd_plain.pcd -depth 8 pcd_plain.pcd.1.ppm
+convert pcd_plain.pcd -depth 8 pcd_plain.pcd.2.ppm
+python3 - <<'PY'
+data = bytearray(open('pcd_plain.pcd', 'rb').read())
+for o in (1, 2, 3):
+    data[0x2F84B] = (data[0x2F84B] & ~3) | o
+    open('pcd_orient%d.pcd' % o, 'wb').write(data)
+PY
+
 # ---- Large files for the fitted target.
 ppmtotga -rgb big.ppm > big.tga 2>/dev/null
 ppmtopcx -24bit big.ppm > big.pcx 2>/dev/null
