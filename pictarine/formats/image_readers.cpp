@@ -10,6 +10,9 @@
 #include "sgi_reader.h"
 #include "gif_reader.h"
 #include "pcd_reader.h"
+#include "rla_reader.h"
+#include "autodesk_reader.h"
+#include "cut_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/picture.h"
@@ -287,7 +290,6 @@ std::vector<TReaderRegistration> ReaderRegistrations()
 {
     const TGraphicClass bitmap = GraphicClassOf<TBitmap>();
     const TGraphicClass tiff = GraphicClassOf<TTIFFGraphic>();
-    // Readers still to come: their rows stay without a class until they exist.
     const TGraphicClass targa = GraphicClassOf<TTargaGraphic>();
     const TGraphicClass pcx = GraphicClassOf<TPCXGraphic>();
     const TGraphicClass psd = GraphicClassOf<TPSDGraphic>();
@@ -295,9 +297,9 @@ std::vector<TReaderRegistration> ReaderRegistrations()
     const TGraphicClass ppm = GraphicClassOf<TPPMGraphic>();
     const TGraphicClass pcd = GraphicClassOf<TPCDGraphic>();
     const TGraphicClass sgi = GraphicClassOf<TSGIGraphic>();
-    const TGraphicClass autodesk = nullptr;
-    const TGraphicClass rla = nullptr;
-    const TGraphicClass cut = nullptr;
+    const TGraphicClass autodesk = GraphicClassOf<TAutodeskGraphic>();
+    const TGraphicClass rla = GraphicClassOf<TRLAGraphic>();
+    const TGraphicClass cut = GraphicClassOf<TCUTGraphic>();
     return {
         {"dib", "Windows bitmap", bitmap},
         {"rle", "Windows bitmap", bitmap},
@@ -342,8 +344,8 @@ void UnregisterReaderFormats()
     // The reader classes in their order of removal; TBitmap's rows stay.
     const TGraphicClass order[] = {
         GraphicClassOf<TTargaGraphic>(), GraphicClassOf<TTIFFGraphic>(), GraphicClassOf<TSGIGraphic>(), GraphicClassOf<TPCXGraphic>(),
-        nullptr /* Autodesk */, GraphicClassOf<TPCDGraphic>(), GraphicClassOf<TPPMGraphic>(), nullptr /* CUT */,
-        GraphicClassOf<TGifGraphic>(), nullptr /* RLA */, GraphicClassOf<TPSDGraphic>(),
+        GraphicClassOf<TAutodeskGraphic>(), GraphicClassOf<TPCDGraphic>(), GraphicClassOf<TPPMGraphic>(), GraphicClassOf<TCUTGraphic>(),
+        GraphicClassOf<TGifGraphic>(), GraphicClassOf<TRLAGraphic>(), GraphicClassOf<TPSDGraphic>(),
     };
     for (TGraphicClass c : order)
         if (c)
