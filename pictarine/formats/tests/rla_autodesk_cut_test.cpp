@@ -259,3 +259,48 @@ TEST(CutReader, ShortDataAndBadFiles)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- all readers
+
+#include "gif_reader.h"
+#include "pcd_reader.h"
+#include "pcx_reader.h"
+#include "ppm_reader.h"
+#include "psd_reader.h"
+#include "sgi_reader.h"
+#include "targa_reader.h"
+
+namespace {
+
+// Every cut of real files either loads or raises the reader's clear error.
+template <class Reader> void LoadCuts(const std::string& Name)
+{
+    const auto bytes = reader_test::ReadFileBytes(Oracle(Name));
+    for (size_t cut = 0; cut < bytes.size(); cut += std::max<size_t>(1, bytes.size() / 61)) {
+        SCOPED_TRACE(Name + " cut at " + std::to_string(cut));
+        Reader reader;
+        try {
+            LoadBytes(reader, Bytes(bytes.begin(), bytes.begin() + long(cut)));
+        } catch (const Exception&) {
+        }
+    }
+}
+
+TEST(AllReaders, TruncatedFilesNeverCrash)
+{
+    for (const char* f : {"tga_rgb_rle.tga", "tga_cmap_raw.tga", "tga_16_rle_topdown.tga"})
+        LoadCuts<TTargaGraphic>(f);
+    for (const char* f : {"pcx_planes4.pcx", "pcx_8bit.pcx", "pcx_24bit.pcx"})
+        LoadCuts<TPCXGraphic>(f);
+    for (const char* f : {"psd_rgb_rle.psd", "psd_cmyk_raw.psd", "psd_indexed.psd"})
+        LoadCuts<TPSDGraphic>(f);
+    for (const char* f : {"pnm_p3.ppm", "pnm_p4.pbm", "pnm_p6_16.ppm"})
+        LoadCuts<TPPMGraphic>(f);
+    for (const char* f : {"sgi_rgb_rle.sgi", "sgi_16_raw.sgi", "sgi_rgba_rle.rgba"})
+        LoadCuts<TSGIGraphic>(f);
+    for (const char* f : {"gif_im.gif", "gif_interlaced.gif"})
+        LoadCuts<TGifGraphic>(f);
+    LoadCuts<TPCDGraphic>("pcd_plain.pcd");
+}
+
+} // namespace

@@ -283,6 +283,11 @@ TEST(PcxReader, GreyFlagGivesGreyRamps)
     LoadBytes(reader, eight);
     EXPECT_EQ(static_cast<const uint8_t*>(reader.ScanLine(299))[2], uint8_t(899));
     EXPECT_EQ(BitmapBgr(reader)[3 * 5], 5);
+    // Neither the trailing palette nor the grey flag: the system beeps and
+    // the image still shows, in grey.
+    eight[68] = 1;
+    LoadBytes(reader, eight);
+    EXPECT_EQ(BitmapBgr(reader)[3 * 7], 7);
 }
 
 TEST(PcxReader, WidthsThatAreNoMultipleOfABytesKeepTheirLastPixels)
