@@ -36,3 +36,6 @@ bash bench/tiff_vs_tifftopnm.sh "$runner" "$build/bench/tiff_bench.exe"
 
 echo "== thumbnails: 200 JPEG files of 12 MP, against vipsthumbnail and ImageMagick on one thread"
 bash bench/thumbnails_vs_vips.sh "$runner" "$build/bench/thumbnail_bench.exe"
+
+echo "== readers: Targa, PCX and Photoshop of 12 megapixels, against netpbm and ImageMagick"
+bash bench/readers_vs_netpbm.sh "$runner" "$build/bench/readers_bench.exe"

@@ -3,6 +3,16 @@
 
 #include "fit_box.h"
 #include "tiff_reader.h"
+#include "targa_reader.h"
+#include "pcx_reader.h"
+#include "psd_reader.h"
+#include "ppm_reader.h"
+#include "sgi_reader.h"
+#include "gif_reader.h"
+#include "pcd_reader.h"
+#include "rla_reader.h"
+#include "autodesk_reader.h"
+#include "cut_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/picture.h"
@@ -282,17 +292,16 @@ std::vector<TReaderRegistration> ReaderRegistrations()
 {
     const TGraphicClass bitmap = GraphicClassOf<TBitmap>();
     const TGraphicClass tiff = GraphicClassOf<TTIFFGraphic>();
-    // Readers still to come: their rows stay without a class until they exist.
-    const TGraphicClass targa = nullptr;
-    const TGraphicClass pcx = nullptr;
-    const TGraphicClass psd = nullptr;
-    const TGraphicClass gif = nullptr;
-    const TGraphicClass ppm = nullptr;
-    const TGraphicClass pcd = nullptr;
-    const TGraphicClass sgi = nullptr;
-    const TGraphicClass autodesk = nullptr;
-    const TGraphicClass rla = nullptr;
-    const TGraphicClass cut = nullptr;
+    const TGraphicClass targa = GraphicClassOf<TTargaGraphic>();
+    const TGraphicClass pcx = GraphicClassOf<TPCXGraphic>();
+    const TGraphicClass psd = GraphicClassOf<TPSDGraphic>();
+    const TGraphicClass gif = GraphicClassOf<TGifGraphic>();
+    const TGraphicClass ppm = GraphicClassOf<TPPMGraphic>();
+    const TGraphicClass pcd = GraphicClassOf<TPCDGraphic>();
+    const TGraphicClass sgi = GraphicClassOf<TSGIGraphic>();
+    const TGraphicClass autodesk = GraphicClassOf<TAutodeskGraphic>();
+    const TGraphicClass rla = GraphicClassOf<TRLAGraphic>();
+    const TGraphicClass cut = GraphicClassOf<TCUTGraphic>();
     return {
         {"dib", "Windows bitmap", bitmap},
         {"rle", "Windows bitmap", bitmap},
@@ -336,9 +345,9 @@ void UnregisterReaderFormats()
 {
     // The reader classes in their order of removal; TBitmap's rows stay.
     const TGraphicClass order[] = {
-        nullptr /* Targa */, GraphicClassOf<TTIFFGraphic>(), nullptr /* SGI */, nullptr /* PCX */,
-        nullptr /* Autodesk */, nullptr /* Photo CD */, nullptr /* portable pixmaps */, nullptr /* CUT */,
-        nullptr /* simple GIF */, nullptr /* RLA */, nullptr /* Photoshop */,
+        GraphicClassOf<TTargaGraphic>(), GraphicClassOf<TTIFFGraphic>(), GraphicClassOf<TSGIGraphic>(), GraphicClassOf<TPCXGraphic>(),
+        GraphicClassOf<TAutodeskGraphic>(), GraphicClassOf<TPCDGraphic>(), GraphicClassOf<TPPMGraphic>(), GraphicClassOf<TCUTGraphic>(),
+        GraphicClassOf<TGifGraphic>(), GraphicClassOf<TRLAGraphic>(), GraphicClassOf<TPSDGraphic>(),
     };
     for (TGraphicClass c : order)
         if (c)

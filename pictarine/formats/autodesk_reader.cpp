@@ -1,0 +1,42 @@
+// The Autodesk reader: header, palette, rows.
+#include "autodesk_reader.h"
+
+#include "reader_bytes.h"
+
+#include "forms/exceptions.h"
+#include "forms/streams.h"
+
+namespace {
+
+const char* const sNotOldStyle = "Cannot load image. Only old style Autodesk images are supported.";
+
+} // namespace
+
+void TAutodeskGraphic::LoadFromStream(TStream& Stream)
+{
+    BeginLoad();
+    uint8_t h[32];
+    Stream.ReadBuffer(h, 2);
+    if (LE16(h) != 0x9119)
+        throw Exception(sNotOldStyle);
+    Stream.ReadBuffer(h + 2, 30);
+    const int32_t width = LE16(h + 2);
+    const int32_t height = LE16(h + 4);
+    if (width == 0 || height == 0)
+        throw Exception(sNotOldStyle);
+
+    uint8_t rgb[768];
+    Stream.ReadBuffer(rgb, sizeof rgb);
+    std::vector<RGBQUAD> palette(256);
+    for (int i = 0; i < 256; ++i)
+        palette[size_t(i)] = {uint8_t(rgb[3 * i + 2] * 4), uint8_t(rgb[3 * i + 1] * 4), uint8_t(rgb[3 * i] * 4), 0};
+    SetPixelFormat(pf8bit);
+    SetColorTable(palette);
+    SetSize(width, height);
+
+    for (int32_t y = 0; y < height; ++y) {
+        Stream.ReadBuffer(ScanLine(y), width);
+        if (OnProgress && !ReportProgress(static_cast<int32_t>(int64_t(y) * 100 / height), y, y))
+            return;
+    }
+}

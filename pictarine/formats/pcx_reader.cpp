@@ -1,0 +1,157 @@
+// The PCX reader: header, palette, the whole pixel data decoded at once, then
+// the rows top-down, each handed to the target and the progress report.
+#include "pcx_reader.h"
+
+#include "graphic_compression.h"
+#include "reader_bytes.h"
+
+#include "forms/exceptions.h"
+
+#include <cstring>
+
+namespace {
+
+const char* const sNotPCX = "Not a PCX or SCR file.";
+const char* const sWrongFormat = "PCX: wrong pixel format";
+
+} // namespace
+
+const RGBQUAD StandardColors16[16] = {
+    {0, 0, 0, 0},       {0, 0, 128, 0},   {0, 128, 0, 0},   {0, 128, 128, 0}, {128, 0, 0, 0},   {128, 0, 128, 0},
+    {128, 128, 0, 0},   {192, 192, 192, 0}, {128, 128, 128, 0}, {0, 0, 255, 0}, {0, 255, 0, 0},   {0, 255, 255, 0},
+    {255, 0, 0, 0},     {255, 0, 255, 0}, {255, 255, 0, 0}, {255, 255, 255, 0},
+};
+
+void TPCXGraphic::LoadFromStream(TStream& Stream)
+{
+    BeginLoad();
+    const int64_t streamSize = Stream.Size();
+    Stream.SetPosition(0);
+    uint8_t h[128];
+    Stream.ReadBuffer(h, sizeof h);
+    if (h[0] != 10 && h[0] != 0xCD)
+        throw Exception(sNotPCX);
+    const int version = h[1];
+    const bool runLength = h[2] == 1;
+    const int bits = h[3];
+    const int planes = h[65];
+    const int32_t bytesPerLine = LE16(h + 66);
+    const int paletteInfo = LE16(h + 68);
+    const int32_t width = int32_t(LE16(h + 8)) - LE16(h + 4) + 1;
+    const int32_t height = int32_t(LE16(h + 10)) - LE16(h + 6) + 1;
+
+    TPixelFormat format;
+    if (bits == 1 && planes >= 1 && planes <= 4)
+        format = planes == 1 ? pf1bit : pf4bit; // several 1-bit planes make 16 colours
+    else if (bits == 4 && planes == 1)
+        format = pf4bit;
+    else if (bits == 8 && planes == 1)
+        format = pf8bit;
+    else if (bits == 8 && planes == 3)
+        format = pf24bit;
+    else
+        throw Exception(sWrongFormat);
+    if (width <= 0 || height <= 0 || int64_t(bytesPerLine) * 8 < int64_t(width) * bits)
+        throw Exception(sNotPCX);
+
+    int64_t dataSize = streamSize - 128;
+    std::vector<RGBQUAD> palette;
+    if (format == pf1bit) {
+        palette = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    } else if (format == pf4bit) {
+        palette.resize(16);
+        for (int i = 0; i < 16; ++i) {
+            if (version == 3) {
+                palette[size_t(i)] = StandardColors16[i];
+            } else if (paletteInfo == 2) {
+                palette[size_t(i)] = {uint8_t(i * 16), uint8_t(i * 16), uint8_t(i * 16), 0};
+            } else {
+                const uint8_t* e = h + 16 + 3 * i;
+                palette[size_t(i)] = {e[2], e[1], e[0], 0};
+            }
+        }
+    } else if (format == pf8bit) {
+        // The trailing palette: a marker byte 12 and 768 bytes, when the file
+        // is long enough to hold them after its header.
+        uint8_t tail[769];
+        bool found = false;
+        if (streamSize >= 128 + 769) {
+            Stream.SetPosition(streamSize - 769);
+            Stream.ReadBuffer(tail, sizeof tail);
+            found = tail[0] == 12;
+        }
+        palette.resize(256);
+        if (found) {
+            dataSize -= 769;
+            for (int i = 0; i < 256; ++i)
+                palette[size_t(i)] = {tail[1 + 3 * i + 2], tail[1 + 3 * i + 1], tail[1 + 3 * i], 0};
+        } else {
+            if (paletteInfo != 2)
+                ReaderBeep(); // no colours stored: shown in grey
+            for (int i = 0; i < 256; ++i)
+                palette[size_t(i)] = {uint8_t(i), uint8_t(i), uint8_t(i), 0};
+        }
+        Stream.SetPosition(128);
+    }
+
+    SetPixelFormat(format);
+    if (!palette.empty())
+        SetColorTable(palette);
+    SetSize(width, height);
+
+    const int64_t lineSize = int64_t(planes) * bytesPerLine;
+    const uint64_t decodedSize = uint64_t(lineSize) * uint64_t(height);
+    if (decodedSize > TBitmap::MaxImageBytes)
+        throw Exception(sNotPCX);
+    std::vector<uint8_t> data(static_cast<size_t>(std::max<int64_t>(dataSize, 0)));
+    if (!data.empty())
+        Stream.ReadBuffer(data.data(), int64_t(data.size()));
+    std::vector<uint8_t> decoded(static_cast<size_t>(decodedSize), 0);
+    if (runLength) {
+        const uint8_t* src = data.data();
+        TPCXRLE rle;
+        // Files larger than 2 GB hold no more than their image.
+        rle.Decode(src, decoded.data(), static_cast<int32_t>(std::min<int64_t>(int64_t(data.size()), INT32_MAX)),
+                   static_cast<int32_t>(decoded.size()));
+    } else if (!data.empty()) {
+        std::memcpy(decoded.data(), data.data(), std::min(data.size(), decoded.size()));
+    }
+
+    std::unique_ptr<TTargetRowSink> sink = SetupTarget(width, height, +1);
+    std::vector<uint8_t> bgr(sink ? size_t(width) * 3 : 0);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* in = decoded.data() + size_t(y) * size_t(lineSize);
+        auto* out = static_cast<uint8_t*>(ScanLine(y));
+        if (format == pf1bit) {
+            std::memcpy(out, in, size_t(width + 7) / 8);
+        } else if (format == pf4bit && bits == 4) {
+            std::memcpy(out, in, size_t(width + 1) / 2);
+        } else if (format == pf4bit) {
+            // Plane p gives bit p of each pixel's colour index.
+            std::memset(out, 0, size_t(width + 1) / 2);
+            for (int32_t x = 0; x < width; ++x) {
+                int index = 0;
+                for (int p = 0; p < planes; ++p)
+                    index |= ((in[size_t(p) * bytesPerLine + (x >> 3)] >> (7 - (x & 7))) & 1) << p;
+                out[x >> 1] |= uint8_t((x & 1) ? index : index << 4);
+            }
+        } else if (format == pf8bit) {
+            std::memcpy(out, in, size_t(width));
+        } else {
+            const uint8_t* r = in;
+            const uint8_t* g = in + bytesPerLine;
+            const uint8_t* b = in + 2 * size_t(bytesPerLine);
+            for (int32_t x = 0; x < width; ++x, out += 3) {
+                out[0] = b[x];
+                out[1] = g[x];
+                out[2] = r[x];
+            }
+        }
+        if (sink) {
+            BitmapRowToBgr(*this, y, bgr.data());
+            sink->AddRow(bgr.data(), y);
+        }
+        if (OnProgress && !ReportProgress(static_cast<int32_t>(int64_t(y) * 100 / height), y - 1, y - 1))
+            return;
+    }
+}

@@ -1,0 +1,6 @@
+// The system's default beep.
+#include "pcx_reader.h"
+
+#include <windows.h>
+
+void ReaderBeep() { MessageBeep(0); }

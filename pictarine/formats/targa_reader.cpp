@@ -1,0 +1,162 @@
+// The Targa reader: header, colour map, then rows uncompressed or run-length
+// encoded, in file order, each handed to the target and the progress report.
+#include "targa_reader.h"
+
+#include "reader_bytes.h"
+
+#include "forms/exceptions.h"
+
+#include <cstring>
+
+namespace {
+
+const char* const sInvalidTarga = "Targa: invalid image";
+
+// Run-length packets decoded as one stream over the whole image: a packet
+// that crosses the end of a row goes on in the next row.
+class TargaRuns {
+public:
+    TargaRuns(TByteSource& Source, int PixelBytes) : FSource(Source), FPixelBytes(PixelBytes) {}
+
+    // Fills Count bytes (whole pixels) of Dest; false when the data ended first.
+    bool Row(uint8_t* Dest, int64_t Count)
+    {
+        int64_t done = 0;
+        while (done < Count) {
+            if (FLeft == 0) {
+                const int header = FSource.Byte();
+                if (header < 0)
+                    return false;
+                FLeft = (header & 0x7F) + 1;
+                FRun = (header & 0x80) != 0;
+                if (FRun && FSource.Read(FPixel, FPixelBytes) < FPixelBytes)
+                    return false;
+            }
+            const int64_t pixels = std::min<int64_t>(FLeft, (Count - done) / FPixelBytes);
+            if (FRun) {
+                for (int64_t i = 0; i < pixels; ++i, done += FPixelBytes)
+                    std::memcpy(Dest + done, FPixel, static_cast<size_t>(FPixelBytes));
+            } else {
+                const int64_t bytes = pixels * FPixelBytes;
+                if (FSource.Read(Dest + done, bytes) < bytes)
+                    return false;
+                done += bytes;
+            }
+            FLeft -= static_cast<int32_t>(pixels);
+        }
+        return true;
+    }
+
+private:
+    TByteSource& FSource;
+    int FPixelBytes;
+    int32_t FLeft = 0; // pixels still due from the current packet
+    bool FRun = false;
+    uint8_t FPixel[4] = {};
+};
+
+} // namespace
+
+void TTargaGraphic::LoadFromStream(TStream& Stream)
+{
+    BeginLoad();
+    uint8_t h[18];
+    Stream.ReadBuffer(h, sizeof h);
+    const int idLength = h[0];
+    const int colorMapType = h[1];
+    const int imageType = h[2];
+    const int colorMapStart = LE16(h + 3);
+    const int colorMapLength = LE16(h + 5);
+    const int colorMapEntrySize = h[7];
+    const int32_t width = LE16(h + 12);
+    const int32_t height = LE16(h + 14);
+    const int pixelSize = h[16];
+    const bool topDown = (h[17] & 0x20) != 0;
+
+    std::string id(static_cast<size_t>(idLength), '\0');
+    if (idLength > 0)
+        Stream.ReadBuffer(id.data(), idLength);
+    ImageID = id;
+
+    const int kind = imageType & 7; // 1 colour-mapped, 2 true-colour, 3 grey
+    const bool runLength = (imageType & 8) != 0;
+    if ((imageType & ~8) < 1 || (imageType & ~8) > 3 || width == 0 || height == 0)
+        throw Exception(sInvalidTarga); // nothing to show: type 0 and unknown types
+    TPixelFormat format;
+    switch (pixelSize) {
+    case 8: format = pf8bit; break;
+    case 15:
+    case 16: format = pf15bit; break;
+    case 24: format = pf24bit; break;
+    case 32: format = pf32bit; break;
+    default: throw Exception(sInvalidTarga);
+    }
+    // Indices and grey levels are bytes; wider ones would not be shown right.
+    if ((kind == 1 || kind == 3) != (pixelSize == 8))
+        throw Exception(sInvalidTarga);
+
+    std::vector<RGBQUAD> palette;
+    const int entryBytes = (colorMapEntrySize + 7) / 8;
+    if (kind == 3) {
+        palette.resize(256);
+        for (int i = 0; i < 256; ++i)
+            palette[size_t(i)] = {uint8_t(i), uint8_t(i), uint8_t(i), 0};
+        if (colorMapType == 1)
+            Stream.Seek(int64_t(colorMapLength) * entryBytes, soCurrent);
+    } else if (colorMapType == 1) {
+        if (kind == 1 && entryBytes != 2 && entryBytes != 3 && entryBytes != 4)
+            throw Exception(sInvalidTarga);
+        std::vector<uint8_t> map(size_t(colorMapLength) * entryBytes);
+        if (!map.empty())
+            Stream.ReadBuffer(map.data(), int64_t(map.size()));
+        if (kind == 1) {
+            // The map's first entry is index ColorMapStart.
+            palette.resize(256);
+            for (int i = 0; i < colorMapLength && colorMapStart + i < 256; ++i) {
+                const uint8_t* e = map.data() + size_t(i) * entryBytes;
+                RGBQUAD& q = palette[size_t(colorMapStart + i)];
+                if (entryBytes >= 3) {
+                    q = {e[0], e[1], e[2], 0};
+                } else {
+                    const uint16_t v = LE16(e);
+                    q = {uint8_t((v & 31) * 8), uint8_t(((v & 0x3E0) >> 5) * 8), uint8_t(((v & 0x7C00) >> 10) * 8), 0};
+                }
+            }
+        }
+    } else if (kind == 1) {
+        throw Exception(sInvalidTarga); // indices without a map
+    }
+
+    SetPixelFormat(format);
+    if (!palette.empty())
+        SetColorTable(palette);
+    SetSize(width, height);
+
+    const int pixelBytes = (pixelSize + 7) / 8;
+    const int64_t bytesPerRow = int64_t(pixelBytes) * width;
+    std::unique_ptr<TTargetRowSink> sink = SetupTarget(width, height, topDown ? +1 : -1);
+    std::vector<uint8_t> bgr(sink ? size_t(width) * 3 : 0);
+
+    TByteSource source(Stream);
+    TargaRuns runs(source, pixelBytes);
+    bool dataLeft = true;
+    for (int32_t i = 0; i < height; ++i) {
+        const int32_t row = topDown ? i : height - 1 - i;
+        auto* out = static_cast<uint8_t*>(ScanLine(row));
+        if (!runLength) {
+            if (source.Read(out, bytesPerRow) < bytesPerRow)
+                throw Exception(sInvalidTarga);
+        } else if (dataLeft) {
+            dataLeft = runs.Row(out, bytesPerRow);
+        }
+        if (sink) {
+            BitmapRowToBgr(*this, row, bgr.data());
+            sink->AddRow(bgr.data(), i);
+        }
+        if (OnProgress) {
+            const int32_t percent = static_cast<int32_t>(int64_t(i) * 100 / height);
+            if (!ReportProgress(topDown ? percent : -percent, i - 1, i - 1))
+                return;
+        }
+    }
+}
