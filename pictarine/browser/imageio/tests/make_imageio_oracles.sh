@@ -51,7 +51,12 @@ head -c 300 j2000x1500.jpg > truncated.jpg
 $im -seed 9 -size 600x400 plasma:teal-pink -depth 8 photo.ppm
 $im -seed 9 -size 100x80 plasma:teal-pink -depth 8 small.ppm
 decode() { # file
-    $im "$1" -depth 8 "ppm:$1.ppm"
+    case "$1" in
+    # ImageMagick 6 reads the rows of Targa files against their orientation
+    # bit; netpbm's reader honours it.
+    *.tga) tgatoppm "$1" > "$1.ppm" ;;
+    *) $im "$1" -depth 8 "ppm:$1.ppm" ;;
+    esac
 }
 $im photo.ppm -type TrueColor bmp3:b24.bmp
 $im small.ppm -type TrueColor bmp3:small.bmp
