@@ -5,6 +5,8 @@
 #include "effects/functions.h"
 #include "effects_test_support.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -52,9 +54,10 @@ std::vector<Bgr> ReadPnm(const std::string& Path, int32_t& Width, int32_t& Heigh
 // Runs ImageMagick with Operation on Input and returns its pixels.
 std::vector<Bgr> ImageMagick(const TBitmap& Input, const std::string& Operation)
 {
-    const std::string dir = testing::TempDir();
-    const std::string in = dir + "effects_oracle_in.ppm";
-    const std::string out = dir + "effects_oracle_out.ppm";
+    // Named by process, so that two test runs on one machine keep apart.
+    const std::string dir = testing::TempDir() + "effects_oracle_" + std::to_string(getpid()) + "_";
+    const std::string in = dir + "in.ppm";
+    const std::string out = dir + "out.ppm";
     WritePpm(Input, in);
     std::remove(out.c_str());
     const std::string command = std::string(kConvert) + " " + in + " " + Operation + " -depth 8 -type TrueColor ppm:" +
