@@ -5,11 +5,11 @@
 # image (a run without the operation is subtracted).
 #   effects_vs_imagemagick.sh "<wine runner>" <effects_bench.exe>
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 runner=$1
 bench=$2
 convert=/usr/bin/convert-im6.q16 # /usr/local/bin may shadow convert
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_workdir
 
 ours=$($runner "$bench" --ppm "$work/in.ppm" | tr -d '\r')
 echo "routine              ours s    ours MP/s"

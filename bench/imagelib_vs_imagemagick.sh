@@ -4,24 +4,16 @@
 #   imagelib_vs_imagemagick.sh "RUNNER" BENCH_EXE
 # RUNNER runs a Windows program (empty to run it directly).
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 runner="$1"
 exe="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+bench_workdir
 
 convert -size 4000x3000 -seed 1 gradient:red-blue -attenuate 0.4 +noise Uniform -type TrueColor BMP3:"$work/in.bmp"
 
 # Best of three wall-clock runs of an ImageMagick command, in milliseconds.
 best_ms() {
-    local best="" i start end ms
-    for i in 1 2 3; do
-        start=$(date +%s%N)
-        "$@" > /dev/null
-        end=$(date +%s%N)
-        ms=$(( (end - start) / 1000000 ))
-        if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-    done
-    echo "$best"
+    echo $(( $(best_us 3 "$@") / 1000 ))
 }
 
 in="$work/in.bmp"

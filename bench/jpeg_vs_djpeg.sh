@@ -4,10 +4,10 @@
 # eighth scale; and the class's fitted decode into a 1024 x 768 box.
 # Usage: jpeg_vs_djpeg.sh "<wine runner>" <jpeg_bench.exe>
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 runner=$1
 bench=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_workdir
 
 # Plasma with a little noise: smooth areas and fine texture, like a photo.
 convert -seed 12 -size 4000x3000 plasma:orange-navy -attenuate 0.3 +noise Gaussian -depth 8 "$work/photo.ppm"
@@ -15,17 +15,9 @@ cjpeg -quality 90 -outfile "$work/photo.jpg" "$work/photo.ppm"
 
 runs=7
 best_djpeg() { # scale [options]
-    local best="" scale=$1
+    local scale=$1
     shift
-    for _ in $(seq "$runs"); do
-        local start end ms
-        start=$(date +%s%N)
-        djpeg -scale "$scale" "$@" "$work/photo.jpg"
-        end=$(date +%s%N)
-        ms=$(( (end - start) / 1000 ))
-        if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-    done
-    awk -v us="$best" 'BEGIN { printf "%.2f", us / 1000 }'
+    awk -v us="$(best_us "$runs" djpeg -scale "$scale" "$@" "$work/photo.jpg")" 'BEGIN { printf "%.2f", us / 1000 }'
 }
 
 ours=$($runner "$bench" "$work/photo.jpg" "$runs" | tr -d '\r')

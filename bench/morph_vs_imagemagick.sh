@@ -5,14 +5,12 @@
 # 50 % blend. Both on one core.
 #   bench/morph_vs_imagemagick.sh "<wine runner>" <morph_bench.exe>
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 runner=$1
 bench=$2
 repeats=${MORPH_BENCH_REPEATS:-5}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_workdir
 export MAGICK_THREAD_LIMIT=1
-
-ms_now() { date +%s%N; }
 
 printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7s\n' size points fit_ms coarse_ms medium_ms fine_ms frame_ms magick_ms ratio
 for size in 640x480 1024x768; do
@@ -37,16 +35,9 @@ for size in 640x480 1024x768; do
         tgt_args=$(awk '{ printf "%s,%s %s,%s ", $3, $4, ($1 + $3) / 2, ($2 + $4) / 2 }' "$work/points.txt")
 
         ours=$($runner "$bench" "$work/source.ppm" "$work/target.ppm" "$work/points.txt" "$repeats")
-        best=""
-        for _ in 1 2 3; do
-            t0=$(ms_now)
-            convert -limit thread 1 "$work/source.ppm" -distort Shepards "$src_args" \
-                \( "$work/target.ppm" -distort Shepards "$tgt_args" \) \
-                -compose blend -define compose:args=50 -composite "$work/peer.ppm"
-            t1=$(ms_now)
-            t=$(( (t1 - t0) / 1000000 ))
-            if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-        done
+        best=$(( $(best_us 3 convert -limit thread 1 "$work/source.ppm" -distort Shepards "$src_args" \
+            \( "$work/target.ppm" -distort Shepards "$tgt_args" \) \
+            -compose blend -define compose:args=50 -composite "$work/peer.ppm") / 1000 ))
         field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$ours"; }
         frame=$(field frame_ms)
         printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7.1f\n' "$size" "$n" "$(field fit_ms)" "$(field coarse_ms)" \

@@ -5,20 +5,15 @@
 #   the runner prefix is empty for a native build, e.g. "wine" or
 #   "tools/wine-run.sh build/win64/wine" for the Windows build.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# Words of the runner that name files or folders are made absolute, since
-# the work below happens in a scratch folder.
-runner=()
-for word in ${1-}; do
-    [ -e "$word" ] && word=$(realpath "$word")
-    runner+=("$word")
-done
+# The work below happens in a scratch folder.
+bench_runner "${1-}"
 bench=$(realpath "$2")
 runs=${3:-5}
 frames=100
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_workdir
 cd "$work"
 
 for i in $(seq 1 "$frames"); do
@@ -38,8 +33,7 @@ for _ in $(seq 1 "$runs"); do
     stop=$(date +%s%N)
     times+=("$(( (stop - start) / 1000 ))")
 done
-ffmpeg_ms=$(printf '%s\n' "${times[@]}" | sort -n |
-    awk '{t[NR] = $1} END {printf "%.3f", t[int((NR + 1) / 2)] / 1000}')
+ffmpeg_ms=$(printf '%s\n' "${times[@]}" | median_ms)
 
 echo "frames $frames runs $runs"
 echo "pellow_ms $pellow_ms"

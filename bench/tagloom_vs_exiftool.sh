@@ -4,19 +4,15 @@
 # Usage: tagloom_vs_exiftool.sh "<runner prefix>" <tagloom_bench executable> <Tagloom.dll> [runs]
 #   the runner prefix is e.g. "tools/wine-run.sh build/win64/wine".
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-runner=()
-for word in ${1-}; do
-    [ -e "$word" ] && word=$(realpath "$word")
-    runner+=("$word")
-done
+bench_runner "${1-}"
 bench=$(realpath "$2")
 dll=$(realpath "$3")
 runs=${4:-5}
 files=500
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_workdir
 cd "$work"
 
 # Camera-like files: some 40 tags, a thumbnail, a 640x480 picture each.
@@ -37,10 +33,6 @@ for i in $(seq 1 "$files"); do
     fi
 done
 rm -f thumb.jpg
-
-median_ms() {
-    sort -n | awk '{t[NR] = $1} END {printf "%.3f", t[int((NR + 1) / 2)] / 1000}'
-}
 
 time_tool() {
     local times=() start stop

@@ -11,33 +11,18 @@
 #include <vector>
 
 #include "test_jpeg.h"
+#include "testsupport/tool.h"
 
 namespace {
 
 using pellowtest::ReadFile;
 using pellowtest::TempFolder;
+using testsupport::RunTool;
 using Bytes = std::vector<uint8_t>;
 
 std::string Quote(const std::string& text)
 {
     return "'" + text + "'";
-}
-
-// Runs a shell command; returns its standard output, or sets `ok` false.
-std::string RunTool(const std::string& command, bool& ok)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        ok = false;
-        return output;
-    }
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, got);
-    ok = pclose(pipe) == 0;
-    return output;
 }
 
 bool HaveTool(const char* name)
@@ -83,7 +68,7 @@ TEST_P(PellowOracle, ToolsReadTheMovie)
                 : "convert -seed " + std::to_string(i) + " -size " + size +
                       " plasma: ppm:- | cjpeg -quality 80 -outfile " + Quote(path);
         bool ok = true;
-        RunTool(command, ok);
+        RunTool(command, &ok);
         ASSERT_TRUE(ok) << command;
         paths.push_back(path);
     }
@@ -98,7 +83,7 @@ TEST_P(PellowOracle, ToolsReadTheMovie)
     std::string probe = RunTool("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
                             "stream=codec_name,width,height,r_frame_rate,nb_read_frames "
                             "-of default=noprint_wrappers=1 " + Quote(out),
-                            ok);
+                            &ok);
     ASSERT_TRUE(ok) << probe;
     std::string expected = "codec_name=mjpeg\nwidth=" + std::to_string(c.width) +
                            "\nheight=" + std::to_string(c.height) + "\nr_frame_rate=" +
@@ -109,7 +94,7 @@ TEST_P(PellowOracle, ToolsReadTheMovie)
     // ffmpeg drops the EOI/SOI pair in front of each payload and keeps the
     // extra EOI behind it, so each copied frame is its input plus FF D9.
     std::string pattern = (folder / "copy%03d.jpg").string();
-    RunTool("ffmpeg -v error -i " + Quote(out) + " -c copy -f image2 " + Quote(pattern), ok);
+    RunTool("ffmpeg -v error -i " + Quote(out) + " -c copy -f image2 " + Quote(pattern), &ok);
     ASSERT_TRUE(ok);
     for (int i = 1; i <= c.count; ++i) {
         SCOPED_TRACE(testing::Message() << "frame " << i);
@@ -123,11 +108,11 @@ TEST_P(PellowOracle, ToolsReadTheMovie)
     // The decoded movie equals the decoded inputs, pixel for pixel.
     std::string movie = (folder / "movie.rgb").string();
     std::string inputs = (folder / "inputs.rgb").string();
-    RunTool("ffmpeg -v error -i " + Quote(out) + " -f rawvideo -pix_fmt rgb24 " + Quote(movie), ok);
+    RunTool("ffmpeg -v error -i " + Quote(out) + " -f rawvideo -pix_fmt rgb24 " + Quote(movie), &ok);
     ASSERT_TRUE(ok);
     RunTool("ffmpeg -v error -i " + Quote((folder / "temp%03d.jpg").string()) +
             " -f rawvideo -pix_fmt rgb24 " + Quote(inputs),
-        ok);
+        &ok);
     ASSERT_TRUE(ok);
     Bytes moviePixels = ReadFile(movie);
     EXPECT_EQ(moviePixels.size(), size_t(c.width) * size_t(c.height) * 3u * size_t(c.count));

@@ -4,31 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
+#include "swf_file_bytes.h"
 #include "swf_records.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// The buffer's logical content, chunks included, as the file would hold it.
-Bytes FileBytes(const CSwfBuffer& buffer)
-{
-    FILE* file = std::tmpfile();
-    EXPECT_NE(file, nullptr);
-    if (!file)
-        return {};
-    buffer.WriteToFile(file);
-    std::rewind(file);
-    Bytes out;
-    int c;
-    while ((c = std::fgetc(file)) != EOF)
-        out.push_back(static_cast<uint8_t>(c));
-    std::fclose(file);
-    return out;
-}
+using swftest::FileBytes;
 
 struct BitsCase {
     const char* label;

@@ -5,32 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "swf_buffer.h"
+#include "swf_file_bytes.h"
 #include "swf_test_reader.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes FileBytes(const CSwfBuffer& buffer)
-{
-    FILE* file = std::tmpfile();
-    EXPECT_NE(file, nullptr);
-    if (!file)
-        return {};
-    buffer.WriteToFile(file);
-    std::rewind(file);
-    Bytes out;
-    int c;
-    while ((c = std::fgetc(file)) != EOF)
-        out.push_back(static_cast<uint8_t>(c));
-    std::fclose(file);
-    return out;
-}
+using swftest::FileBytes;
 
 Bytes TagBytes(const CSwfTag& tag)
 {

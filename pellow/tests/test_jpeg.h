@@ -2,11 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "testsupport/files.h"
 
 namespace pellowtest {
 
@@ -59,53 +58,13 @@ inline std::vector<uint8_t> JpegWithComment(const std::string& text)
     return out;
 }
 
-inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
-{
-    FILE* file = std::fopen(path.string().c_str(), "wb");
-    if (!file)
-        return;
-    if (!bytes.empty())
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
-inline std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
-{
-    std::vector<uint8_t> bytes;
-    FILE* file = std::fopen(path.string().c_str(), "rb");
-    if (!file)
-        return bytes;
-    uint8_t buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    std::fclose(file);
-    return bytes;
-}
-
-// A fresh, empty folder for one test, removed again by the destructor.
-class TempFolder {
+// A scratch folder named after the module and the test.
+class TempFolder : public testsupport::TempFolder {
 public:
-    explicit TempFolder(const std::string& name)
-    {
-        // A random suffix keeps build flavours that run at once apart.
-        std::random_device random;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("pellow-test-" + name + "-" + std::to_string(random()));
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::filesystem::path& Path() const { return m_path; }
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
+    explicit TempFolder(const std::string& name) : testsupport::TempFolder("pellow-test-" + name) {}
 };
 
 }  // namespace pellowtest

@@ -159,6 +159,19 @@ struct ReadResult {
     Texts main, makerNames, makerValues;
 };
 
+// The three arrays of a read; each is empty when the file has no such part.
+void TakeArrays(ReadResult& r, const VARIANT& main, const VARIANT& names, const VARIANT& values)
+{
+    r.hasMain = main.vt != VT_EMPTY;
+    r.hasMaker = names.vt != VT_EMPTY;
+    if (r.hasMain)
+        r.main = ArrayTexts(main);
+    if (r.hasMaker) {
+        r.makerNames = ArrayTexts(names);
+        r.makerValues = ArrayTexts(values);
+    }
+}
+
 ReadResult ReadByVtable(IExif* exif, const std::wstring& path)
 {
     ReadResult r;
@@ -170,14 +183,7 @@ ReadResult ReadByVtable(IExif* exif, const std::wstring& path)
     EXPECT_EQ(exif->get_MainExifInfo(&main.v), S_OK);
     EXPECT_EQ(exif->get_MakerExifName(&names.v), S_OK);
     EXPECT_EQ(exif->get_MakerExifInfo(&values.v), S_OK);
-    r.hasMain = main.v.vt != VT_EMPTY;
-    r.hasMaker = names.v.vt != VT_EMPTY;
-    if (r.hasMain)
-        r.main = ArrayTexts(main.v);
-    if (r.hasMaker) {
-        r.makerNames = ArrayTexts(names.v);
-        r.makerValues = ArrayTexts(values.v);
-    }
+    TakeArrays(r, main.v, names.v, values.v);
     return r;
 }
 
@@ -195,14 +201,7 @@ ReadResult ReadLateBound(IDispatch* exif, const std::wstring& path)
     EXPECT_EQ(LateGet(exif, L"MainExifInfo", &main.v), S_OK);
     EXPECT_EQ(LateGet(exif, L"MakerExifName", &names.v), S_OK);
     EXPECT_EQ(LateGet(exif, L"MakerExifInfo", &values.v), S_OK);
-    r.hasMain = main.v.vt != VT_EMPTY;
-    r.hasMaker = names.v.vt != VT_EMPTY;
-    if (r.hasMain)
-        r.main = ArrayTexts(main.v);
-    if (r.hasMaker) {
-        r.makerNames = ArrayTexts(names.v);
-        r.makerValues = ArrayTexts(values.v);
-    }
+    TakeArrays(r, main.v, names.v, values.v);
     return r;
 }
 

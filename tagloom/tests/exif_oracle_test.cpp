@@ -3,6 +3,7 @@
 #include "exif_builder.h"
 #include "exif_reader.h"
 #include "stdio_source.h"
+#include "testsupport/tool.h"
 
 #include <gtest/gtest.h>
 
@@ -20,24 +21,13 @@
 
 namespace {
 
-std::string Run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
+using testsupport::RunTool;
 
 // exiftool -n -args -G1: "-IFD0:Make=Canon" per line.
 std::map<std::string, std::string> ExiftoolValues(const std::string& file)
 {
     std::map<std::string, std::string> values;
-    std::istringstream lines(Run("exiftool -n -args -G1 -a '" + file + "'"));
+    std::istringstream lines(RunTool("exiftool -n -args -G1 -a '" + file + "'"));
     for (std::string line; std::getline(lines, line);) {
         const size_t eq = line.find('=');
         if (line.size() > 1 && line[0] == '-' && eq != std::string::npos)
@@ -50,7 +40,7 @@ std::map<std::string, std::string> ExiftoolValues(const std::string& file)
 std::map<std::string, std::string> Exiv2Values(const std::string& file)
 {
     std::map<std::string, std::string> values;
-    std::istringstream lines(Run("exiv2 -pv '" + file + "' 2>/dev/null"));
+    std::istringstream lines(RunTool("exiv2 -pv '" + file + "' 2>/dev/null"));
     const std::regex row(R"(^(0x[0-9a-f]{4})\s+(\S+)\s+\S+\s+\S+\s+\d+\s*(.*)$)");
     for (std::string line; std::getline(lines, line);) {
         std::smatch m;
@@ -364,7 +354,7 @@ TEST_P(ExifOracle, MainTextsAgreeWithExiftoolAndExiv2)
 std::vector<std::pair<std::string, std::string>> Exiv2Group(const std::string& file, const std::string& group)
 {
     std::vector<std::pair<std::string, std::string>> rows;
-    std::istringstream lines(Run("exiv2 -pv '" + file + "' 2>/dev/null"));
+    std::istringstream lines(RunTool("exiv2 -pv '" + file + "' 2>/dev/null"));
     const std::regex row(R"(^(0x[0-9a-f]{4})\s+(\S+)\s+\S+\s+\S+\s+\d+\s*(.*)$)");
     for (std::string line; std::getline(lines, line);) {
         std::smatch m;

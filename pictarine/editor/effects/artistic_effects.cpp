@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+using effects_detail::ForEachInnerRow;
 using effects_detail::ReportProgress;
 using effects_detail::Rows24;
 
@@ -103,41 +104,26 @@ void Apply3DGrid(TBitmap& Bitmap, int32_t CellWidth, int32_t CellHeight, uint8_t
 
 void ApplySketch(TBitmap& Bitmap, bool Crayon, const TFilterProgressEvent& OnProgress)
 {
-    auto rows = Rows24(Bitmap);
-    const int32_t width = Bitmap.Width();
-    const int32_t height = static_cast<int32_t>(rows.size());
-    if (width < 3 || height < 3)
-        return;
-    // The input of the rows above and at the centre, which are overwritten.
-    const size_t rowBytes = static_cast<size_t>(width) * 3;
-    std::vector<uint8_t> above(rows[0], rows[0] + rowBytes);
-    std::vector<uint8_t> centre(rowBytes);
-    const int32_t last = height - 2;
-    for (int32_t y = 1; y <= last; ++y) {
-        std::memcpy(centre.data(), rows[y], rowBytes);
-        const uint8_t* up = above.data();
-        const uint8_t* mid = centre.data();
-        const uint8_t* down = rows[y + 1];
-        uint8_t* out = rows[y];
-        for (size_t i = 3; i < rowBytes - 3; i += 3) {
-            int32_t g[3];
-            for (int c = 0; c < 3; ++c) {
-                const size_t k = i + c;
-                g[c] = ClampByte(std::abs(down[k] - mid[k]) + std::abs(mid[k - 3] - mid[k + 3]) +
-                                 std::abs(up[k - 3] - down[k + 3]) + std::abs(up[k + 3] - down[k - 3]));
-            }
-            if (Crayon) {
-                for (int c = 0; c < 3; ++c)
-                    out[i + c] = ClampByte(2 * g[c]);
-            } else {
-                const uint8_t v = static_cast<uint8_t>(255 - ClampByte((g[0] + g[1] + g[2]) >> 1));
-                out[i] = out[i + 1] = out[i + 2] = v;
-            }
-        }
-        above.swap(centre);
-        if (!ReportProgress(OnProgress, y, last))
-            return;
-    }
+    ForEachInnerRow(Bitmap, OnProgress,
+                    [&](const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* out, size_t rowBytes) {
+                        for (size_t i = 3; i < rowBytes - 3; i += 3) {
+                            int32_t g[3];
+                            for (int c = 0; c < 3; ++c) {
+                                const size_t k = i + c;
+                                g[c] = ClampByte(std::abs(down[k] - mid[k]) + std::abs(mid[k - 3] - mid[k + 3]) +
+                                                 std::abs(up[k - 3] - down[k + 3]) +
+                                                 std::abs(up[k + 3] - down[k - 3]));
+                            }
+                            if (Crayon) {
+                                for (int c = 0; c < 3; ++c)
+                                    out[i + c] = ClampByte(2 * g[c]);
+                            } else {
+                                const uint8_t v =
+                                    static_cast<uint8_t>(255 - ClampByte((g[0] + g[1] + g[2]) >> 1));
+                                out[i] = out[i + 1] = out[i + 2] = v;
+                            }
+                        }
+                    });
 }
 
 void ApplySplash(TBitmap& Bitmap, int32_t Radius, const TFilterProgressEvent& OnProgress)

@@ -8,6 +8,7 @@
 #include "forms/bitmap.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace effects_detail {
@@ -32,6 +33,32 @@ inline bool ReportProgress(const TFilterProgressEvent& OnProgress, int32_t I, in
     if (!OnProgress)
         return true;
     return OnProgress(Last > 0 ? static_cast<int32_t>(int64_t(I) * 100 / Last) : 100);
+}
+
+// Calls RowFn(up, mid, down, out, rowBytes) for rows 1..H-2 of a 24-bit
+// bitmap of at least 3 by 3 pixels; smaller ones are left as they are. Two row
+// buffers keep the input of the rows above and at the centre, which are
+// overwritten; the row below is not written yet. Reports progress per row.
+template <class RowFn>
+void ForEachInnerRow(TBitmap& Bitmap, const TFilterProgressEvent& OnProgress, RowFn rowFn)
+{
+    auto rows = Rows24(Bitmap);
+    const int32_t width = Bitmap.Width();
+    const int32_t height = static_cast<int32_t>(rows.size());
+    if (width < 3 || height < 3)
+        return;
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    std::vector<uint8_t> above(rows[0], rows[0] + rowBytes);
+    std::vector<uint8_t> centre(rowBytes);
+    const int32_t last = height - 2;
+    for (int32_t y = 1; y <= last; ++y) {
+        std::memcpy(centre.data(), rows[y], rowBytes);
+        rowFn(static_cast<const uint8_t*>(above.data()), static_cast<const uint8_t*>(centre.data()),
+              static_cast<const uint8_t*>(rows[y + 1]), rows[y], rowBytes);
+        above.swap(centre);
+        if (!ReportProgress(OnProgress, y, last))
+            return;
+    }
 }
 
 // Holds the program-wide generator for a run of draws (one row of noise or

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+using effects_detail::ForEachInnerRow;
 using effects_detail::ReportProgress;
 using effects_detail::Rows24;
 
@@ -14,33 +15,15 @@ namespace {
 
 // Runs a 3-by-3 kernel over rows 1..H-2 and columns 1..W-2, per channel.
 // The kernel gets the centre byte of the rows above, at and below; its
-// left and right neighbours are 3 bytes away. Two row buffers keep the
-// input of the rows above and at the centre, which are overwritten.
+// left and right neighbours are 3 bytes away.
 template <class Kernel>
 void Filter3x3(TBitmap& Bitmap, const TFilterProgressEvent& OnProgress, Kernel kernel)
 {
-    auto rows = Rows24(Bitmap);
-    const int32_t width = Bitmap.Width();
-    const int32_t height = static_cast<int32_t>(rows.size());
-    if (width < 3 || height < 3)
-        return;
-    const size_t rowBytes = static_cast<size_t>(width) * 3;
-    std::vector<uint8_t> above(rows[0], rows[0] + rowBytes);
-    std::vector<uint8_t> centre(rowBytes);
-    const int32_t last = height - 2;
-    const size_t endByte = rowBytes - 3;
-    for (int32_t y = 1; y <= last; ++y) {
-        std::memcpy(centre.data(), rows[y], rowBytes);
-        const uint8_t* up = above.data();
-        const uint8_t* mid = centre.data();
-        const uint8_t* down = rows[y + 1]; // not written yet
-        uint8_t* out = rows[y];
-        for (size_t i = 3; i < endByte; ++i)
-            out[i] = ClampByte(kernel(up + i, mid + i, down + i));
-        above.swap(centre);
-        if (!ReportProgress(OnProgress, y, last))
-            return;
-    }
+    ForEachInnerRow(Bitmap, OnProgress,
+                    [&](const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* out, size_t rowBytes) {
+                        for (size_t i = 3; i < rowBytes - 3; ++i)
+                            out[i] = ClampByte(kernel(up + i, mid + i, down + i));
+                    });
 }
 
 inline int32_t Cross(const uint8_t* up, const uint8_t* mid, const uint8_t* down)

@@ -3,16 +3,23 @@
 // every pixel format decode in ImageMagick to the pixels we stored.
 #include "forms/bitmap.h"
 #include "forms/streams.h"
+#include "bmp_oracle_support.h"
+#include "testsupport/files.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
+
+using bmporacle::OurRgb;
+using bmporacle::TopDown;
+using bmporacle::U32;
+using testsupport::ReadFile;
 
 // The real ImageMagick 6; a stand-in named "convert" may shadow it on PATH.
 const char* const kConvert = "/usr/bin/convert-im6.q16";
@@ -21,36 +28,20 @@ class BmpOracle : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        char tmpl[] = "/tmp/forms-bmp-oracle.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        Dir = tmpl;
+        Dir = std::make_unique<testsupport::TempFolder>("forms-bmp-oracle");
         // 13 x 7: odd widths exercise the row padding of every depth.
         Run(std::string(kConvert) + " -size 13x7 -seed 7 plasma:red-blue " + Path("src.png"));
     }
-    static void TearDownTestSuite() { Run("rm -rf '" + Dir + "'"); }
+    static void TearDownTestSuite() { Dir.reset(); }
 
-    static std::string Path(const std::string& name) { return Dir + "/" + name; }
+    static std::string Path(const std::string& name) { return (*Dir / name).string(); }
     static void Run(const std::string& cmd)
     {
         ASSERT_EQ(std::system((cmd + " 2>&1").c_str()), 0) << cmd;
     }
-    static std::vector<uint8_t> ReadFile(const std::string& name)
-    {
-        std::vector<uint8_t> bytes;
-        if (FILE* f = std::fopen(name.c_str(), "rb")) {
-            int c;
-            while ((c = std::fgetc(f)) != EOF)
-                bytes.push_back(static_cast<uint8_t>(c));
-            std::fclose(f);
-        }
-        return bytes;
-    }
     static void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes)
     {
-        FILE* f = std::fopen(name.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        ASSERT_TRUE(testsupport::WriteFile(name, bytes)) << name;
     }
     // ImageMagick's decode of a file: red, green, blue bytes, rows from the top.
     static std::vector<uint8_t> OracleRgb(const std::string& file)
@@ -59,51 +50,11 @@ protected:
         Run(std::string(kConvert) + " " + file + " -alpha off -depth 8 rgb:" + out);
         return ReadFile(out);
     }
-    // Our decode, in the same layout.
-    static std::vector<uint8_t> OurRgb(TBitmap& bmp)
-    {
-        TBitmap copy;
-        copy.Assign(&bmp);
-        copy.SetPixelFormat(pf24bit);
-        std::vector<uint8_t> rgb;
-        for (int32_t y = 0; y < copy.Height(); ++y) {
-            const auto* row = static_cast<const uint8_t*>(copy.ScanLine(y));
-            for (int32_t x = 0; x < copy.Width(); ++x) {
-                rgb.push_back(row[3 * x + 2]);
-                rgb.push_back(row[3 * x + 1]);
-                rgb.push_back(row[3 * x]);
-            }
-        }
-        return rgb;
-    }
 
-    static std::string Dir;
+    static std::unique_ptr<testsupport::TempFolder> Dir;
 };
 
-std::string BmpOracle::Dir;
-
-uint32_t U32(const std::vector<uint8_t>& b, size_t at)
-{
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-
-// Rewrites a bottom-up uncompressed file as top-down: rows reversed, height negated.
-std::vector<uint8_t> TopDown(const std::vector<uint8_t>& file)
-{
-    std::vector<uint8_t> out = file;
-    const uint32_t off = U32(file, 10);
-    const int32_t w = static_cast<int32_t>(U32(file, 18));
-    const int32_t h = static_cast<int32_t>(U32(file, 22));
-    const uint32_t bits = file[28] | (file[29] << 8);
-    const size_t stride = (static_cast<size_t>(w) * bits + 31) / 32 * 4;
-    for (int32_t y = 0; y < h; ++y)
-        std::copy(file.begin() + off + y * stride, file.begin() + off + (y + 1) * stride,
-                  out.begin() + off + (h - 1 - y) * stride);
-    const uint32_t neg = static_cast<uint32_t>(-h);
-    for (int i = 0; i < 4; ++i)
-        out[22 + i] = static_cast<uint8_t>(neg >> (8 * i));
-    return out;
-}
+std::unique_ptr<testsupport::TempFolder> BmpOracle::Dir;
 
 } // namespace
 

@@ -46,6 +46,14 @@ private:
 
 constexpr int kRandMax = 32767;
 
+// Red, green and blue of the pixel at byte offset o: `a` percent of the
+// target's, the rest of the source's.
+void MixPixel(BYTE* out, const BYTE* src, const BYTE* tgt, size_t o, int a)
+{
+    for (int c = kMorphRed; c <= kMorphBlue; ++c)
+        out[o + c] = static_cast<BYTE>((tgt[o + c] * a + src[o + c] * (100 - a)) / 100);
+}
+
 }  // namespace
 
 int MorphDomainSize(int width, int height)
@@ -271,9 +279,7 @@ void CMorphEngine::BlendTransparence(int g)
     BYTE* out = m_morph.pixels.data();
     const size_t pixels = static_cast<size_t>(m_width) * m_height;
     for (size_t i = 0; i < pixels; ++i) {
-        const size_t o = i * kMorphBytesPerPixel;
-        for (int c = kMorphRed; c <= kMorphBlue; ++c)
-            out[o + c] = static_cast<BYTE>((tgt[o + c] * g + src[o + c] * (100 - g)) / 100);
+        MixPixel(out, src, tgt, i * kMorphBytesPerPixel, g);
     }
 }
 
@@ -305,9 +311,7 @@ void CMorphEngine::BlendWipe(int type, int percent)
             } else if ((r + half) * 100 < limit) {
                 std::memcpy(out + o + kMorphRed, tgt + o + kMorphRed, 3);
             } else {
-                const int a = ((limit / 100) - r) * 100 / bandDivisor + 50;
-                for (int c = kMorphRed; c <= kMorphBlue; ++c)
-                    out[o + c] = static_cast<BYTE>((tgt[o + c] * a + src[o + c] * (100 - a)) / 100);
+                MixPixel(out, src, tgt, o, ((limit / 100) - r) * 100 / bandDivisor + 50);
             }
         }
     }
