@@ -3,6 +3,8 @@
 
 #include "bmp_codec.h"
 #include "ico_codec.h"
+#include "jpeg_codec.h"
+#include "png_codec.h"
 #include "imagelib_private.h"
 
 namespace {
@@ -60,6 +62,8 @@ bool EncodeWith(CRasterImage& image, CByteStream* file)
 const RasterCodecEntry kCodecs[] = {
     {RASTER_FORMAT_BMP, DecodeWith<BmpCodec, false>, EncodeWith<BmpCodec>},
     {RASTER_FORMAT_ICO, DecodeWith<IcoCodec, true>, EncodeWith<IcoCodec>},
+    {RASTER_FORMAT_JPEG, DecodeWith<JpegCodec, false>, EncodeWith<JpegCodec>},
+    {RASTER_FORMAT_PNG, DecodeWith<PngCodec, false>, EncodeWith<PngCodec>},
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "byte_stream.h"
 #include "raster_image.h"
 #include "test_bytes.h"
+#include "test_streams.h"
 #include "test_images.h"
 
 namespace {
@@ -391,21 +392,6 @@ TEST(Dispatch, MemoryEncodingNeedsANullBuffer)
     EXPECT_STREQ(empty.GetLastError(), "Image is empty");
 }
 
-// A stream whose writes fail after a number of bytes, as on a full disk.
-class FullDisk : public CMemoryStream {
-public:
-    explicit FullDisk(size_t room) : room_(room) { Open(); }
-    size_t Write(const void* buffer, size_t size, size_t count) override
-    {
-        if (size * count > room_)
-            return 0;
-        room_ -= size * count;
-        return CMemoryStream::Write(buffer, size, count);
-    }
-
-private:
-    size_t room_;
-};
 
 TEST(Dispatch, WriteFailuresAreReported)
 {

@@ -13,5 +13,16 @@ while read -r name; do
         convert "$name" -alpha extract -depth 8 gray:- | cmp -s - "$name.alpha" || { echo "$name: alpha differs"; status=1; }
     fi
 done < list.txt
+# Our PNG files pass pngcheck; our JPEG files decode like cjpeg's of the same pixels.
+for f in *.png; do
+    pngcheck -q "$f" > /dev/null || { echo "$f: pngcheck refuses it"; pngcheck "$f"; status=1; }
+done
+if [ -e jpeg.txt ]; then
+    while read -r name quality; do
+        quality="${quality%$'\r'}"
+        cjpeg -quality "$quality" -baseline "$name.pnm" | djpeg -pnm > "$name.theirs.pnm"
+        djpeg -pnm "$name" | cmp -s - "$name.theirs.pnm" || { echo "$name: differs from cjpeg"; status=1; }
+    done < jpeg.txt
+fi
 echo "checked $(wc -l < list.txt) files"
 exit "$status"

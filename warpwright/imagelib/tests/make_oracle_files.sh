@@ -84,6 +84,112 @@ convert multi2.png -alpha extract -depth 8 gray:multi2.ico.alpha
 echo "ico2 multi2.ico" >> "$manifest"
 convert s32.png -alpha set -channel A -fx "j<10?0:1" +channel ICO:imico.ico; add ico imico.ico
 
+# JPEG files from cjpeg and ImageMagick; djpeg's decode is the reference, byte for byte.
+convert src.png ppm:src.ppm
+convert src.png -colorspace Gray pgm:src.pgm
+jpeg() { # name: the .rgb is djpeg's output as raw RGB
+    djpeg -ppm "$1" | convert pnm:- -depth 8 "rgb:$1.rgb"
+    echo "jpeg $1" >> "$manifest"
+}
+cjpeg -quality 75 src.ppm > jq75.jpg;                  jpeg jq75.jpg
+cjpeg -quality 95 -sample 1x1 src.ppm > jq95_444.jpg;  jpeg jq95_444.jpg
+cjpeg -progressive src.ppm > jprog.jpg;                jpeg jprog.jpg
+cjpeg -restart 1 -optimize src.ppm > jrestart.jpg;     jpeg jrestart.jpg
+cjpeg -grayscale src.ppm > jgrey.jpg;                  jpeg jgrey.jpg
+cjpeg src.pgm > jpgm.jpg;                              jpeg jpgm.jpg
+convert src.png -sampling-factor 2x1 -quality 60 jim422.jpg; jpeg jim422.jpg
+# Adobe CMYK: djpeg gives the stored (inverted) CMYK; the reference is our rule applied to it.
+convert src.png -colorspace CMYK -quality 90 jcmyk.jpg
+# ImageMagick hands back what libjpeg delivers, with its own inversion: keep the
+# bytes libjpeg delivered (re-inverted) and apply the Adobe rule to them.
+python3 - <<'PY'
+import subprocess
+raw = subprocess.run(["convert", "jcmyk.jpg", "-depth", "8", "cmyk:-"], capture_output=True, check=True).stdout
+out = bytearray()
+for i in range(0, len(raw), 4):
+    c, m, y, k = (255 - v for v in raw[i:i + 4])
+    out += bytes([c * k // 255, m * k // 255, y * k // 255])
+open("jcmyk.jpg.rgb", "wb").write(out)
+PY
+echo "jpeg jcmyk.jpg" >> "$manifest"
+
+# PNG files of every colour type and depth.  Sixteen-bit samples are cut to
+# their high byte; a colour key is composited on the file's background or grey 192.
+high_bytes() { python3 -c 'import sys; d = sys.stdin.buffer.read(); sys.stdout.buffer.write(d[0::2])'; }
+png() { # name [16]: ImageMagick's decode as raw RGB (and alpha when the file has it)
+    if [ "${2:-8}" = 16 ]; then
+        convert "$1" -alpha off -depth 16 -endian MSB rgb:- | high_bytes > "$1.rgb"
+    else
+        convert "$1" -alpha off -depth 8 "rgb:$1.rgb"
+    fi
+    echo "png $1" >> "$manifest"
+}
+pngalpha() { # name [16]
+    png "$@"
+    if [ "${2:-8}" = 16 ]; then
+        convert "$1" -alpha extract -depth 16 -endian MSB gray:- | high_bytes > "$1.alpha"
+    else
+        convert "$1" -alpha extract -depth 8 "gray:$1.alpha"
+    fi
+}
+pngkey() { # name background: the colour key composited on the background
+    convert "$1" -background "$2" -flatten -alpha off -depth 8 "rgb:$1.rgb"
+    echo "png $1" >> "$manifest"
+}
+for d in 1 2 4 8; do
+    convert src.png -colorspace Gray -define png:color-type=0 -define png:bit-depth=$d "pg$d.png"; png "pg$d.png"
+done
+convert src.png -colorspace Gray -define png:color-type=0 -define png:bit-depth=16 pg16.png; png pg16.png 16
+convert src200.png -define png:color-type=3 -define png:bit-depth=8 pp8.png;        png pp8.png
+# Palettes of 1, 2 and 4 bits and transparency entries, written byte by byte.
+python3 - <<'PY'
+import struct, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+def palette_png(name, width, height, bits, colours, trns=None):
+    rows = b""
+    for y in range(height):
+        idx = [(x * 3 + y * 5) % colours for x in range(width)]
+        bitsrow, acc, n = bytearray(), 0, 0
+        for i in idx:
+            acc = (acc << bits) | i
+            n += bits
+            if n == 8:
+                bitsrow.append(acc); acc, n = 0, 0
+        if n:
+            bitsrow.append(acc << (8 - n))
+        rows += b"\0" + bytes(bitsrow)
+    plte = b"".join(bytes([(i * 67) % 256, (255 - i * 29) % 256, (i * 13 + 40) % 256]) for i in range(colours))
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, bits, 3, 0, 0, 0))
+    data += chunk(b"PLTE", plte)
+    if trns is not None:
+        data += chunk(b"tRNS", trns)
+    data += chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+    open(name, "wb").write(data)
+palette_png("pp1.png", 37, 23, 1, 2)
+palette_png("pp2.png", 37, 23, 2, 4)
+palette_png("pp4.png", 37, 23, 4, 16)
+palette_png("ptrns1.png", 37, 23, 8, 200, bytes([0]))
+palette_png("ptrnsn.png", 37, 23, 8, 200, bytes([0, 80, 160] + [255] * 20))
+PY
+for f in pp1 pp2 pp4 ptrns1 ptrnsn; do png $f.png; done
+convert src.png -depth 8 -define png:color-type=2 -define png:bit-depth=8 prgb8.png;         png prgb8.png
+convert src.png -define png:color-type=2 -define png:bit-depth=16 prgb16.png;       png prgb16.png 16
+convert src.png -depth 8 -define png:color-type=2 -interlace PNG pinter.png;        png pinter.png
+convert src200.png -define png:color-type=3 -interlace PNG pinterp.png;             png pinterp.png
+convert src.png -alpha set -channel A -fx "i/w" +channel -depth 8 -define png:color-type=6 prgba8.png; pngalpha prgba8.png
+convert src.png -alpha set -channel A -fx "j/h" +channel -define png:color-type=6 -define png:bit-depth=16 prgba16.png
+pngalpha prgba16.png 16
+convert src.png -alpha set -channel A -fx "i/w" +channel -depth 8 -define png:color-type=6 -interlace PNG pintera.png
+pngalpha pintera.png
+convert src.png -colorspace Gray -alpha set -channel A -fx "i/w" +channel -depth 8 -define png:color-type=4 pga8.png
+pngalpha pga8.png
+convert src.png -fill '#123456' -draw "rectangle 3,3 9,9" -transparent '#123456' -background '#336699' \
+    -define png:color-type=2 -define png:bit-depth=8 pkey.png;                       pngkey pkey.png '#336699'
+convert src.png -fill '#123456' -draw "rectangle 3,3 9,9" -transparent '#123456' \
+    -define png:exclude-chunk=bKGD -define png:color-type=2 -define png:bit-depth=8 pkeygrey.png
+pngkey pkeygrey.png '#c0c0c0'
+
 # Transforms that ImageMagick computes the same way, as raw RGB of the result.
 convert src.png -resize 40x24! -type TrueColor BMP3:t_src.bmp
 transform() { # name, ImageMagick options...

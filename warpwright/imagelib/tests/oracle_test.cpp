@@ -71,6 +71,28 @@ std::vector<BYTE> RawAlpha(const CRasterImage& image)
     return ::testing::AssertionSuccess();
 }
 
+DWORD FormatOfKind(const std::string& kind)
+{
+    static const struct {
+        const char* kind;
+        DWORD format;
+    } kKinds[] = {{"bmp", RASTER_FORMAT_BMP}, {"ico", RASTER_FORMAT_ICO}, {"ico2", RASTER_FORMAT_ICO},
+                  {"jpeg", RASTER_FORMAT_JPEG}, {"png", RASTER_FORMAT_PNG},   {"gif", RASTER_FORMAT_GIF},
+                  {"tiff", RASTER_FORMAT_TIFF}, {"tga", RASTER_FORMAT_TGA},   {"pcx", RASTER_FORMAT_PCX},
+                  {"wbmp", RASTER_FORMAT_WBMP}};
+    for (const auto& k : kKinds)
+        if (kind == k.kind)
+            return k.format;
+    ADD_FAILURE() << "unknown kind " << kind;
+    return RASTER_FORMAT_BMP;
+}
+
+bool Exists(const std::string& path)
+{
+    std::ifstream f(path);
+    return f.good();
+}
+
 TEST(Oracle, FilesOfOtherToolsDecodeToTheirPixels)
 {
     std::ifstream manifest(kDir + "/manifest.txt");
@@ -81,15 +103,15 @@ TEST(Oracle, FilesOfOtherToolsDecodeToTheirPixels)
         SCOPED_TRACE(name);
         ++files;
         const std::string path = kDir + "/" + name;
-        CRasterImage image(kind == "bmp" ? RASTER_FORMAT_BMP : RASTER_FORMAT_ICO);
+        const DWORD format = FormatOfKind(kind);
+        CRasterImage image(format);
         if (kind == "ico2")
             image.SetFrame(1);
-        ASSERT_TRUE(image.Load(path.c_str(), kind == "bmp" ? RASTER_FORMAT_BMP : RASTER_FORMAT_ICO))
-            << image.GetLastError();
+        ASSERT_TRUE(image.Load(path.c_str(), format)) << image.GetLastError();
         EXPECT_STREQ(image.GetLastError(), "");
         const long w = static_cast<long>(image.GetWidth());
         EXPECT_TRUE(SameBytes(RawRgb(image), ReadAll(path + ".rgb"), 3, w));
-        if (kind != "bmp") {
+        if (kind == "ico" || kind == "ico2") {
             // icoutils marks pixels of alpha 127 or less transparent in the
             // AND mask as well, and the mask makes them 0.
             std::vector<BYTE> expected = ReadAll(path + ".alpha");
@@ -99,9 +121,12 @@ TEST(Oracle, FilesOfOtherToolsDecodeToTheirPixels)
                         a = 0;
             }
             EXPECT_TRUE(SameBytes(RawAlpha(image), expected, 1, w));
+        } else if (Exists(path + ".alpha")) {
+            EXPECT_TRUE(image.HasAlpha());
+            EXPECT_TRUE(SameBytes(RawAlpha(image), ReadAll(path + ".alpha"), 1, w));
         }
     }
-    EXPECT_GT(files, 20);
+    EXPECT_GT(files, 50);
 }
 
 // Writes our files for the read-back step, with the pixels they must hold.
@@ -148,6 +173,117 @@ TEST(Oracle, WrittenFilesForReadBack)
     EXPECT_EQ(file[12] | (file[13] << 8), 32); // the directory's bit count
     CRasterImage back((kDir + "/out/alpha.ico").c_str(), RASTER_FORMAT_ICO);
     EXPECT_TRUE(SamePixels(image, back));
+}
+
+// Portable pixmap of the image, as cjpeg reads it (grey images as PGM).
+std::vector<BYTE> Pnm(const CRasterImage& image, bool grey)
+{
+    const std::string head = std::string(grey ? "P5\n" : "P6\n") + std::to_string(image.GetWidth()) + " " +
+                             std::to_string(image.GetHeight()) + "\n255\n";
+    std::vector<BYTE> out(head.begin(), head.end());
+    const std::vector<BYTE> rgb = RawRgb(image);
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        if (grey)
+            out.push_back(rgb[i]);
+        else
+            out.insert(out.end(), rgb.begin() + static_cast<long>(i), rgb.begin() + static_cast<long>(i) + 3);
+    }
+    return out;
+}
+
+// PNG files of every kind we write, and JPEG files that cjpeg must make alike.
+TEST(Oracle, WrittenPngAndJpegForReadBack)
+{
+    std::ofstream list(kDir + "/out/list.txt", std::ios::binary | std::ios::app);
+    auto save = [&](CRasterImage& image, const std::string& name, bool alphaFile) {
+        const CRasterImage before(image);
+        ASSERT_TRUE(image.Save((kDir + "/out/" + name).c_str(), RASTER_FORMAT_PNG)) << image.GetLastError();
+        // Saving changes nothing in the caller's image.
+        EXPECT_TRUE(SamePixels(before, image));
+        EXPECT_EQ(before.GetTransIndex(), image.GetTransIndex());
+        WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(image));
+        if (alphaFile) {
+            std::vector<BYTE> a = RawAlpha(image);
+            if (image.GetTransIndex() >= 0) {
+                // The transparent colour (or index) is written with alpha 0.
+                const RGBQUAD key = image.GetTransColor();
+                size_t i = 0;
+                for (long y = static_cast<long>(image.GetHeight()) - 1; y >= 0; --y)
+                    for (long x = 0; x < static_cast<long>(image.GetWidth()); ++x, ++i)
+                        if (image.IsIndexed() ? image.GetPixelIndex(x, y) == image.GetTransIndex()
+                                              : SameColour(image.GetPixelColor(x, y), key))
+                            a[i] = 0;
+            }
+            WriteAll(kDir + "/out/" + name + ".alpha", a);
+        }
+        list << name << "\n";
+    };
+    for (long bpp : {1L, 4L, 8L, 24L}) {
+        for (DWORD w : {1u, 13u, 32u}) {
+            SCOPED_TRACE(testing::Message() << w << " x " << bpp);
+            CRasterImage image(w, 7, bpp, 0);
+            FillPattern(image, static_cast<unsigned>(bpp));
+            const std::string name = "png" + std::to_string(bpp) + "_" + std::to_string(w) + ".png";
+            save(image, name, false);
+            CRasterImage back((kDir + "/out/" + name).c_str(), RASTER_FORMAT_PNG);
+            EXPECT_TRUE(SamePixels(image, back));
+        }
+    }
+    {
+        SCOPED_TRACE("24-bit with alpha plane");
+        CRasterImage image(21, 9, 24, 0);
+        FillPattern(image);
+        image.AlphaCreate();
+        for (long y = 0; y < 9; ++y)
+            for (long x = 0; x < 21; ++x)
+                image.AlphaSet(x, y, static_cast<BYTE>(x * 12 + y));
+        save(image, "pngalpha.png", true);
+        CRasterImage back((kDir + "/out/pngalpha.png").c_str(), RASTER_FORMAT_PNG);
+        EXPECT_TRUE(SamePixels(image, back));
+    }
+    {
+        SCOPED_TRACE("24-bit with a transparent colour");
+        CRasterImage image(21, 9, 24, 0);
+        FillPattern(image);
+        const RGBQUAD key = image.GetPixelColor(3, 4);
+        image.SetTransColor(key);
+        image.SetTransIndex(0);
+        save(image, "pngkey24.png", true);
+        EXPECT_FALSE(image.HasAlpha());
+    }
+    {
+        SCOPED_TRACE("8-bit with transparent index 5");
+        CRasterImage image(19, 6, 8, 0);
+        FillPattern(image);
+        image.SetTransIndex(5);
+        save(image, "pngtrans8.png", true);
+        CRasterImage back((kDir + "/out/pngtrans8.png").c_str(), RASTER_FORMAT_PNG);
+        EXPECT_EQ(back.GetTransIndex(), 0);
+        // Entries 0 and 5 are exchanged in the file only.
+        for (long y = 0; y < 6; ++y)
+            for (long x = 0; x < 19; ++x)
+                EXPECT_TRUE(SameColour(back.GetPixelColor(x, y), image.GetPixelColor(x, y)));
+    }
+
+    std::ofstream jpegs(kDir + "/out/jpeg.txt", std::ios::binary);
+    for (int quality : {30, 75, 95}) {
+        for (long bpp : {8L, 24L}) {
+            SCOPED_TRACE(testing::Message() << "JPEG " << quality << " " << bpp);
+            CRasterImage image(45, 17, bpp, 0);
+            FillPattern(image);
+            if (bpp == 8) {
+                image.SetGrayPalette();
+            }
+            image.SetJpegQuality(static_cast<BYTE>(quality));
+            const std::string name = "jpeg" + std::to_string(quality) + "_" + std::to_string(bpp) + ".jpg";
+            ASSERT_TRUE(image.Save((kDir + "/out/" + name).c_str(), RASTER_FORMAT_JPEG)) << image.GetLastError();
+            WriteAll(kDir + "/out/" + name + ".pnm", Pnm(image, bpp == 8));
+            jpegs << name << " " << quality << "\n";
+            CRasterImage back((kDir + "/out/" + name).c_str(), RASTER_FORMAT_JPEG);
+            EXPECT_EQ(back.GetBpp(), bpp);
+            EXPECT_EQ(back.GetXDPI(), 72);
+        }
+    }
 }
 
 } // namespace
