@@ -2,6 +2,7 @@
 #include <new>
 
 #include "bmp_codec.h"
+#include "gif_codec.h"
 #include "ico_codec.h"
 #include "jpeg_codec.h"
 #include "png_codec.h"
@@ -58,12 +59,30 @@ bool EncodeWith(CRasterImage& image, CByteStream* file)
     return ok;
 }
 
+// Runs Codec's multi-image encoder; only the reason of a failure reaches the image.
+template <class Codec>
+bool EncodeManyWith(CRasterImage& image, CByteStream* file, CRasterImage** images, int count)
+{
+    Codec codec(RasterCodecAccess::Info(image).type);
+    bool ok;
+    try {
+        ok = codec.Encode(file, images, count);
+    } catch (const std::bad_alloc&) {
+        RasterCodecAccess::SetLastError(codec, kOutOfMemory);
+        ok = false;
+    }
+    if (!ok)
+        RasterCodecAccess::SetLastError(image, codec.GetLastError());
+    return ok;
+}
+
 // Formats without a codec here yet answer "Unsupported operation for this format".
 const RasterCodecEntry kCodecs[] = {
-    {RASTER_FORMAT_BMP, DecodeWith<BmpCodec, false>, EncodeWith<BmpCodec>},
-    {RASTER_FORMAT_ICO, DecodeWith<IcoCodec, true>, EncodeWith<IcoCodec>},
-    {RASTER_FORMAT_JPEG, DecodeWith<JpegCodec, false>, EncodeWith<JpegCodec>},
-    {RASTER_FORMAT_PNG, DecodeWith<PngCodec, false>, EncodeWith<PngCodec>},
+    {RASTER_FORMAT_BMP, DecodeWith<BmpCodec, false>, EncodeWith<BmpCodec>, nullptr},
+    {RASTER_FORMAT_GIF, DecodeWith<GifCodec, true>, EncodeWith<GifCodec>, EncodeManyWith<GifCodec>},
+    {RASTER_FORMAT_ICO, DecodeWith<IcoCodec, true>, EncodeWith<IcoCodec>, nullptr},
+    {RASTER_FORMAT_JPEG, DecodeWith<JpegCodec, false>, EncodeWith<JpegCodec>, nullptr},
+    {RASTER_FORMAT_PNG, DecodeWith<PngCodec, false>, EncodeWith<PngCodec>, nullptr},
 };
 
 } // namespace

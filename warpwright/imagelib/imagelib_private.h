@@ -121,6 +121,8 @@ struct RasterCodecEntry {
     DWORD type;
     bool (*decode)(CRasterImage& image, CByteStream* file);
     bool (*encode)(CRasterImage& image, CByteStream* file);
+    // Several images into one file; null for formats that hold one image.
+    bool (*encodeMany)(CRasterImage& image, CByteStream* file, CRasterImage** images, int count);
 };
 
 const RasterCodecEntry* FindRasterCodec(DWORD type);

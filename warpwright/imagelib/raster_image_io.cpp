@@ -126,13 +126,13 @@ bool CRasterImage::Encode(BYTE*& buffer, long& size, DWORD imagetype)
 bool CRasterImage::Encode(CByteStream* file, CRasterImage** images, int count, DWORD imagetype)
 {
     info.lastError[0] = 0;
-    (void)file;
-    (void)images;
-    (void)count;
-    (void)imagetype;
-    // Only GIF and TIFF hold several images, and neither has a codec here yet.
-    SetLastError(kUnsupported);
-    return false;
+    // Only GIF and TIFF hold several images.
+    const RasterCodecEntry* codec = FindRasterCodec(imagetype);
+    if (!codec || !codec->encodeMany) {
+        SetLastError(kUnsupported);
+        return false;
+    }
+    return codec->encodeMany(*this, file, images, count);
 }
 
 bool CRasterImage::Encode(FILE* file, CRasterImage** images, int count, DWORD imagetype)

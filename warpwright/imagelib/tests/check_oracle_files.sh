@@ -17,6 +17,13 @@ done < list.txt
 for f in *.png; do
     pngcheck -q "$f" > /dev/null || { echo "$f: pngcheck refuses it"; pngcheck "$f"; status=1; }
 done
+# Tiled GIF files: the tiles laid out on the screen give the picture.
+if [ -e gifflat.txt ]; then
+    while read -r name; do
+        name="${name%$'\r'}"
+        convert "$name" -layers flatten -alpha off -depth 8 rgb:- | cmp -s - "$name.rgb" || { echo "$name: pixels differ"; status=1; }
+    done < gifflat.txt
+fi
 if [ -e jpeg.txt ]; then
     while read -r name quality; do
         quality="${quality%$'\r'}"

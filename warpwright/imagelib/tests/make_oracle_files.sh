@@ -190,6 +190,24 @@ convert src.png -fill '#123456' -draw "rectangle 3,3 9,9" -transparent '#123456'
     -define png:exclude-chunk=bKGD -define png:color-type=2 -define png:bit-depth=8 pkeygrey.png
 pngkey pkeygrey.png '#c0c0c0'
 
+# GIF files from ImageMagick: every table size, GIF87a, interlacing at every
+# height from 1 to 17, transparency, and frames of an animation ("gif@N" reads frame N).
+gif() { # name [frame]
+    convert "$1[${2:-0}]" -alpha off -depth 8 "rgb:$1.$((${2:-0})).rgb"
+    echo "gif@${2:-0} $1" >> "$manifest"
+}
+for n in 2 4 16 32 256; do
+    convert src.png -colors $n "gif$n.gif"; gif "gif$n.gif"
+done
+convert src16.png GIF87:gif87.gif; gif gif87.gif
+for h in $(seq 1 17); do
+    convert src.png -resize "13x$h!" -colors 16 -interlace GIF "gifi$h.gif"; gif "gifi$h.gif"
+done
+convert src200.png -interlace GIF gifi200.gif; gif gifi200.gif
+convert src200.png -transparent "$(convert src200.png -format '%[pixel:p{5,5}]' info:)" giftrans.gif; gif giftrans.gif
+convert -delay 10 src16.png \( src200.png -flip \) \( src2.png -crop 20x10+5+6 \) -loop 3 gifanim.gif
+for k in 0 1 2; do gif gifanim.gif $k; done
+
 # Transforms that ImageMagick computes the same way, as raw RGB of the result.
 convert src.png -resize 40x24! -type TrueColor BMP3:t_src.bmp
 transform() { # name, ImageMagick options...

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "byte_stream.h"
 #include "raster_image.h"
 #include "test_images.h"
 
@@ -103,14 +104,20 @@ TEST(Oracle, FilesOfOtherToolsDecodeToTheirPixels)
         SCOPED_TRACE(name);
         ++files;
         const std::string path = kDir + "/" + name;
-        const DWORD format = FormatOfKind(kind);
+        // "kind@N" reads frame N, whose decode is in name.N.rgb.
+        const size_t at = kind.find('@');
+        const long frame = at == std::string::npos ? 0 : std::stol(kind.substr(at + 1));
+        const std::string rgbPath = at == std::string::npos ? path + ".rgb" : path + "." + std::to_string(frame) + ".rgb";
+        const DWORD format = FormatOfKind(kind.substr(0, at));
         CRasterImage image(format);
         if (kind == "ico2")
             image.SetFrame(1);
+        else
+            image.SetFrame(frame);
         ASSERT_TRUE(image.Load(path.c_str(), format)) << image.GetLastError();
         EXPECT_STREQ(image.GetLastError(), "");
         const long w = static_cast<long>(image.GetWidth());
-        EXPECT_TRUE(SameBytes(RawRgb(image), ReadAll(path + ".rgb"), 3, w));
+        EXPECT_TRUE(SameBytes(RawRgb(image), ReadAll(rgbPath), 3, w));
         if (kind == "ico" || kind == "ico2") {
             // icoutils marks pixels of alpha 127 or less transparent in the
             // AND mask as well, and the mask makes them 0.
@@ -263,6 +270,69 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
         for (long y = 0; y < 6; ++y)
             for (long x = 0; x < 19; ++x)
                 EXPECT_TRUE(SameColour(back.GetPixelColor(x, y), image.GetPixelColor(x, y)));
+    }
+
+    {
+        // GIF: each depth and width, long runs at every minimum code size.
+        for (long bpp : {1L, 4L, 8L}) {
+            for (DWORD w : {1u, 13u, 32u}) {
+                SCOPED_TRACE(testing::Message() << "GIF " << w << " x " << bpp);
+                CRasterImage image(w, 7, bpp, 0);
+                FillPattern(image, static_cast<unsigned>(bpp));
+                const std::string name = "gif" + std::to_string(bpp) + "_" + std::to_string(w) + ".gif";
+                ASSERT_TRUE(image.Save((kDir + "/out/" + name).c_str(), RASTER_FORMAT_GIF)) << image.GetLastError();
+                WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(image));
+                list << name << "\n";
+                CRasterImage back((kDir + "/out/" + name).c_str(), RASTER_FORMAT_GIF);
+                EXPECT_TRUE(SamePixels(image, back));
+            }
+            for (long run : {1L, 2L, 3L, 7L, 255L, 256L, 1000L, 5000L, 20000L}) {
+                SCOPED_TRACE(testing::Message() << "GIF runs of " << run << " at " << bpp << " bits");
+                CRasterImage image(4000, 6, bpp, 0);
+                FillPattern(image);
+                long i = 0;
+                const DWORD colours = image.GetNumColors();
+                for (long y = 5; y >= 0; --y)
+                    for (long x = 0; x < 4000; ++x, ++i)
+                        image.SetPixelIndex(x, y, static_cast<BYTE>((i / run * 5 + 1) % colours));
+                const std::string name = "gifrun" + std::to_string(bpp) + "_" + std::to_string(run) + ".gif";
+                ASSERT_TRUE(image.Save((kDir + "/out/" + name).c_str(), RASTER_FORMAT_GIF)) << image.GetLastError();
+                WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(image));
+                list << name << "\n";
+                CRasterImage back((kDir + "/out/" + name).c_str(), RASTER_FORMAT_GIF);
+                EXPECT_TRUE(SamePixels(image, back));
+            }
+        }
+        // A 24-bit image becomes tiles with palettes of their own: lossless.
+        CRasterImage deep(45, 32, 24, 0);
+        FillPattern(deep);
+        ASSERT_TRUE(deep.Save((kDir + "/out/gifdeep.gif").c_str(), RASTER_FORMAT_GIF)) << deep.GetLastError();
+        WriteAll(kDir + "/out/gifdeep.gif.rgb", RawRgb(deep));
+        std::ofstream(kDir + "/out/gifflat.txt", std::ios::binary) << "gifdeep.gif\n";
+        // An animation whose frames have palettes of their own.
+        CRasterImage frames[3] = {CRasterImage(30, 20, 8, 0), CRasterImage(30, 20, 4, 0), CRasterImage(12, 9, 8, 0)};
+        CRasterImage* pointers[3];
+        for (int i = 0; i < 3; ++i) {
+            FillPattern(frames[i], static_cast<unsigned>(i * 40));
+            frames[i].SetFrameDelay(static_cast<DWORD>(10 * (i + 1)));
+            pointers[i] = &frames[i];
+        }
+        frames[2].SetOffset(4, 5);
+        CFileStream anim;
+        ASSERT_TRUE(anim.Open((kDir + "/out/ganim.gif").c_str(), "wb"));
+        ASSERT_TRUE(frames[0].Encode(&anim, pointers, 3, RASTER_FORMAT_GIF)) << frames[0].GetLastError();
+        anim.Close();
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "ganim.gif[" + std::to_string(i) + "]";
+            WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(frames[i]));
+            list << name << "\n";
+            CRasterImage back(RASTER_FORMAT_GIF);
+            back.SetFrame(i);
+            ASSERT_TRUE(back.Load((kDir + "/out/ganim.gif").c_str(), RASTER_FORMAT_GIF));
+            EXPECT_TRUE(SamePixels(frames[i], back));
+            EXPECT_EQ(back.GetFrameDelay(), static_cast<DWORD>(10 * (i + 1)));
+            EXPECT_EQ(back.GetNumFrames(), 3);
+        }
     }
 
     std::ofstream jpegs(kDir + "/out/jpeg.txt", std::ios::binary);
