@@ -6,6 +6,7 @@
 #include "ico_codec.h"
 #include "jpeg_codec.h"
 #include "png_codec.h"
+#include "tiff_codec.h"
 #include "imagelib_private.h"
 
 namespace {
@@ -83,6 +84,7 @@ const RasterCodecEntry kCodecs[] = {
     {RASTER_FORMAT_ICO, DecodeWith<IcoCodec, true>, EncodeWith<IcoCodec>, nullptr},
     {RASTER_FORMAT_JPEG, DecodeWith<JpegCodec, false>, EncodeWith<JpegCodec>, nullptr},
     {RASTER_FORMAT_PNG, DecodeWith<PngCodec, false>, EncodeWith<PngCodec>, nullptr},
+    {RASTER_FORMAT_TIFF, DecodeWith<TiffCodec, true>, EncodeWith<TiffCodec>, EncodeManyWith<TiffCodec>},
 };
 
 } // namespace

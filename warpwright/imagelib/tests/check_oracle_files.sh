@@ -24,6 +24,16 @@ if [ -e gifflat.txt ]; then
         convert "$name" -layers flatten -alpha off -depth 8 rgb:- | cmp -s - "$name.rgb" || { echo "$name: pixels differ"; status=1; }
     done < gifflat.txt
 fi
+# Our TIFF files: libtiff reads them whole; colour is JPEG in strips of 8 rows.
+for f in tif*.tif; do
+    tiffinfo -D "$f" > /dev/null 2>&1 || { echo "$f: tiffinfo refuses it"; status=1; }
+done
+for f in tif24_*.tif; do
+    info="$(tiffinfo "$f")"
+    grep -q "Compression Scheme: JPEG" <<< "$info" && grep -q "Rows/Strip: 8" <<< "$info" ||
+        { echo "$f: not JPEG in strips of 8 rows"; status=1; }
+done
+[ "$(tiffinfo tifpages.tif | grep -c 'Page Number')" = 3 ] || { echo "tifpages.tif: page numbers missing"; status=1; }
 if [ -e jpeg.txt ]; then
     while read -r name quality; do
         quality="${quality%$'\r'}"

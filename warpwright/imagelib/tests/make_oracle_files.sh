@@ -208,6 +208,72 @@ convert src200.png -transparent "$(convert src200.png -format '%[pixel:p{5,5}]' 
 convert -delay 10 src16.png \( src200.png -flip \) \( src2.png -crop 20x10+5+6 \) -loop 3 gifanim.gif
 for k in 0 1 2; do gif gifanim.gif $k; done
 
+# TIFF files from ImageMagick and tiffcp: every compression, strips and
+# tiles, depths 1 to 16, palettes, alpha, CMYK, pages and orientations.
+tiff() { # name [16] [frame]
+    local frame="${3:-0}"
+    if [ "${2:-8}" = 16 ]; then
+        convert "$1[$frame]" -alpha off -depth 16 -endian MSB rgb:- | high_bytes > "$1.$frame.rgb"
+    elif [ "${2:-8}" = 16rgba ]; then
+        # libtiff's RGBA reader scales 16-bit samples by 255 / 65535.
+        convert "$1[$frame]" -alpha off -depth 16 -endian MSB rgb:- | python3 -c '
+import sys
+d = sys.stdin.buffer.read()
+sys.stdout.buffer.write(bytes(((d[i] << 8 | d[i + 1]) * 255 + 32767) // 65535 for i in range(0, len(d), 2)))' > "$1.$frame.rgb"
+    else
+        convert "$1[$frame]" -alpha off -depth 8 "rgb:$1.$frame.rgb"
+    fi
+    echo "tiff@$frame $1" >> "$manifest"
+}
+tiffalpha() { # name: the alpha as well
+    tiff "$1"
+    convert "$1" -alpha extract -depth 8 "gray:$1.alpha"
+}
+convert src.png -depth 8 -compress none trgb.tif;                    tiff trgb.tif
+for c in lzw packbits zip jpeg; do tiffcp -c $c trgb.tif "trgb_$c.tif"; tiff "trgb_$c.tif"; done
+tiffcp -c lzw -r 3 trgb.tif trgb_r3.tif;                             tiff trgb_r3.tif
+tiffcp -c zip -t -w 16 -l 16 trgb.tif trgb_tiles.tif;                tiff trgb_tiles.tif
+tiffcp -p separate trgb.tif trgb_planes.tif;                         tiff trgb_planes.tif
+convert src.png -depth 16 -compress zip trgb16.tif;                  tiff trgb16.tif 16rgba
+convert src.png -colorspace Gray -depth 8 -compress none tg8.tif;    tiff tg8.tif
+tiffcp -c packbits -r 5 tg8.tif tg8_pb.tif;                          tiff tg8_pb.tif
+tiffcp -c zip -t -w 16 -l 16 tg8.tif tg8_tiles.tif;                  tiff tg8_tiles.tif
+convert src.png -colorspace Gray -depth 16 -compress none tg16.tif;  tiff tg16.tif 16
+convert src.png -colorspace Gray -depth 4 tg4.tif;                   tiff tg4.tif
+convert src.png -colorspace Gray -depth 2 tg2.tif;                   tiff tg2.tif
+convert src2.png -monochrome -depth 1 tg1.tif;                                tiff tg1.tif
+tiffcp -c g3 tg1.tif tg1_g3.tif;                                     tiff tg1_g3.tif
+tiffcp -c g4 tg1.tif tg1_g4.tif;                                     tiff tg1_g4.tif
+convert src2.png -monochrome -depth 1 -define tiff:photometric=min-is-white tg1w.tif; tiff tg1w.tif
+convert src200.png -type Palette -compress lzw tp8.tif;              tiff tp8.tif
+convert src16.png -type Palette -depth 4 tp4.tif;                    tiff tp4.tif
+# CMYK: the stored inks, turned to RGB the way libtiff's RGBA reader does.
+convert src.png -colorspace CMYK -depth 8 -compress lzw tcmyk.tif
+convert tcmyk.tif -depth 8 cmyk:- | python3 -c '
+import sys
+d = sys.stdin.buffer.read()
+out = bytearray()
+for i in range(0, len(d), 4):
+    c, m, y, k = d[i:i + 4]
+    out += bytes([(255 - k) * (255 - c) // 255, (255 - k) * (255 - m) // 255, (255 - k) * (255 - y) // 255])
+sys.stdout.buffer.write(out)' > tcmyk.tif.0.rgb
+echo "tiff@0 tcmyk.tif" >> "$manifest"
+convert src.png -colorspace Gray -depth 8 -alpha set -channel A -fx "i/w" +channel tga8.tif; tiffalpha tga8.tif
+# Alpha of 0 or 255 only: libtiff's RGBA reader premultiplies, so colour is kept where opaque.
+convert src.png -depth 8 -alpha set -channel A -fx "i<w/2?0:1" +channel -background black -alpha background trgba.tif
+tiffalpha trgba.tif
+tiffcp tg8.tif trgb.tif tp8.tif tpages.tif
+for k in 0 1 2; do tiff tpages.tif 8 $k; done
+# Orientations: the reference is ImageMagick's picture turned upright.
+for o in 1 2 3 4 5 6 7 8; do
+    for base in tg8 trgb; do
+        cp "$base.tif" "${base}_o$o.tif"
+        tiffset -s 274 $o "${base}_o$o.tif"
+        convert "${base}_o$o.tif" -auto-orient -alpha off -depth 8 "rgb:${base}_o$o.tif.0.rgb"
+        echo "tiff@0 ${base}_o$o.tif" >> "$manifest"
+    done
+done
+
 # Transforms that ImageMagick computes the same way, as raw RGB of the result.
 convert src.png -resize 40x24! -type TrueColor BMP3:t_src.bmp
 transform() { # name, ImageMagick options...

@@ -2,6 +2,7 @@
 // pixels of ImageMagick's own decode; the files we write are left in out/ with
 // the pixels they must hold, for check_oracle_files.sh to read back.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -54,6 +55,16 @@ std::vector<BYTE> RawAlpha(const CRasterImage& image)
         for (long x = 0; x < static_cast<long>(image.GetWidth()); ++x)
             raw.push_back(image.HasAlpha() ? image.AlphaGet(x, y) : 255);
     return raw;
+}
+
+// Same size and colours, whatever the depth and palette order.
+::testing::AssertionResult SameRgb(const CRasterImage& a, const CRasterImage& b)
+{
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+        return ::testing::AssertionFailure() << "size differs";
+    if (RawRgb(a) != RawRgb(b))
+        return ::testing::AssertionFailure() << "colours differ";
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult SameBytes(const std::vector<BYTE>& ours, const std::vector<BYTE>& theirs, int perPixel,
@@ -332,6 +343,106 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
             EXPECT_TRUE(SamePixels(frames[i], back));
             EXPECT_EQ(back.GetFrameDelay(), static_cast<DWORD>(10 * (i + 1)));
             EXPECT_EQ(back.GetNumFrames(), 3);
+        }
+    }
+
+    {
+        // TIFF: each depth (24 bits as JPEG: ImageMagick must decode it as we do),
+        // alpha with grey and colour, and pages.
+        for (long bpp : {1L, 4L, 8L, 24L}) {
+            for (DWORD w : {1u, 13u, 32u}) {
+                for (bool grey : {false, true}) {
+                    if (grey && bpp == 24)
+                        continue;
+                    SCOPED_TRACE(testing::Message() << "TIFF " << w << " x " << bpp << (grey ? " grey" : ""));
+                    CRasterImage image(w, 19, bpp, 0);
+                    FillPattern(image, static_cast<unsigned>(bpp));
+                    if (grey)
+                        image.SetGrayPalette();
+                    if (bpp == 1) {
+                        // Two-tone files hold black and white, in either order.
+                        image.SetPaletteIndex(0, grey ? 0 : 255, grey ? 0 : 255, grey ? 0 : 255);
+                        image.SetPaletteIndex(1, grey ? 255 : 0, grey ? 255 : 0, grey ? 255 : 0);
+                    }
+                    const std::string name = "tif" + std::to_string(bpp) + "_" + std::to_string(w) +
+                                             (grey ? "g" : "") + ".tif";
+                    const CRasterImage before(image);
+                    ASSERT_TRUE(image.Save((kDir + "/out/" + name).c_str(), RASTER_FORMAT_TIFF))
+                        << image.GetLastError();
+                    EXPECT_TRUE(SamePixels(before, image));
+                    CRasterImage back((kDir + "/out/" + name).c_str(), RASTER_FORMAT_TIFF);
+                    ASSERT_TRUE(back.IsValid()) << back.GetLastError();
+                    if (bpp == 24) {
+                        // Lossy: close to the source, and exactly what ImageMagick sees.
+                        ASSERT_EQ(back.GetWidth(), w);
+                        double err = 0;
+                        for (long y = 0; y < 19; ++y)
+                            for (long x = 0; x < static_cast<long>(w); ++x) {
+                                const RGBQUAD a = image.GetPixelColor(x, y), b = back.GetPixelColor(x, y);
+                                err += (a.rgbRed - b.rgbRed) * (a.rgbRed - b.rgbRed) +
+                                       (a.rgbGreen - b.rgbGreen) * (a.rgbGreen - b.rgbGreen) +
+                                       (a.rgbBlue - b.rgbBlue) * (a.rgbBlue - b.rgbBlue);
+                            }
+                        const double mse = err / (3.0 * w * 19);
+                        EXPECT_GT(mse > 0 ? 10 * log10(255.0 * 255.0 / mse) : 99, 20.0);
+                        WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(back));
+                    } else {
+                        EXPECT_TRUE(SameRgb(image, back));
+                        WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(image));
+                    }
+                    list << name << "\n";
+                }
+            }
+        }
+        for (long bpp : {8L, 24L}) {
+            SCOPED_TRACE(testing::Message() << "TIFF with alpha, " << bpp);
+            CRasterImage image(23, 11, bpp, 0);
+            FillPattern(image);
+            if (bpp == 8)
+                image.SetGrayPalette();
+            image.AlphaCreate();
+            for (long y = 0; y < 11; ++y)
+                for (long x = 0; x < 23; ++x)
+                    image.AlphaSet(x, y, static_cast<BYTE>(x * 11 + y));
+            const std::string name = "tifalpha" + std::to_string(bpp) + ".tif";
+            ASSERT_TRUE(image.Save((kDir + "/out/" + name).c_str(), RASTER_FORMAT_TIFF)) << image.GetLastError();
+            CRasterImage back((kDir + "/out/" + name).c_str(), RASTER_FORMAT_TIFF);
+            ASSERT_TRUE(back.HasAlpha());
+            // Colour with alpha is JPEG-compressed too: alpha comes back close.
+            const std::vector<BYTE> ours = RawAlpha(back), theirs = RawAlpha(image);
+            int worst = 0;
+            for (size_t i = 0; i < ours.size(); ++i)
+                worst = std::max(worst, std::abs(int(ours[i]) - int(theirs[i])));
+            EXPECT_LE(worst, bpp == 8 ? 0 : 24);
+            if (bpp == 8) {
+                EXPECT_TRUE(SameRgb(image, back));
+                WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(image));
+                WriteAll(kDir + "/out/" + name + ".alpha", RawAlpha(image));
+                list << name << "\n";
+            }
+        }
+        CRasterImage pages[3] = {CRasterImage(20, 10, 8, 0), CRasterImage(15, 12, 4, 0), CRasterImage(9, 9, 1, 0)};
+        CRasterImage* pointers[3];
+        for (int i = 0; i < 3; ++i) {
+            FillPattern(pages[i], static_cast<unsigned>(i * 7));
+            pointers[i] = &pages[i];
+        }
+        pages[2].SetPaletteIndex(0, 0, 0, 0);
+        pages[2].SetPaletteIndex(1, 255, 255, 255);
+        // libtiff reads back earlier directories to link new ones: the file is opened for both.
+        CFileStream file;
+        ASSERT_TRUE(file.Open((kDir + "/out/tifpages.tif").c_str(), "w+b"));
+        ASSERT_TRUE(pages[0].Encode(&file, pointers, 3, RASTER_FORMAT_TIFF)) << pages[0].GetLastError();
+        file.Close();
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "tifpages.tif[" + std::to_string(i) + "]";
+            WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(pages[i]));
+            list << name << "\n";
+            CRasterImage back(RASTER_FORMAT_TIFF);
+            back.SetFrame(i);
+            ASSERT_TRUE(back.Load((kDir + "/out/tifpages.tif").c_str(), RASTER_FORMAT_TIFF));
+            EXPECT_EQ(back.GetNumFrames(), 3);
+            EXPECT_TRUE(SameRgb(pages[i], back));
         }
     }
 
