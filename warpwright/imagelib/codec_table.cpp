@@ -7,6 +7,9 @@
 #include "jpeg_codec.h"
 #include "png_codec.h"
 #include "tiff_codec.h"
+#include "tga_codec.h"
+#include "pcx_codec.h"
+#include "wbmp_codec.h"
 #include "imagelib_private.h"
 
 namespace {
@@ -85,6 +88,9 @@ const RasterCodecEntry kCodecs[] = {
     {RASTER_FORMAT_JPEG, DecodeWith<JpegCodec, false>, EncodeWith<JpegCodec>, nullptr},
     {RASTER_FORMAT_PNG, DecodeWith<PngCodec, false>, EncodeWith<PngCodec>, nullptr},
     {RASTER_FORMAT_TIFF, DecodeWith<TiffCodec, true>, EncodeWith<TiffCodec>, EncodeManyWith<TiffCodec>},
+    {RASTER_FORMAT_TGA, DecodeWith<TgaCodec, false>, EncodeWith<TgaCodec>, nullptr},
+    {RASTER_FORMAT_PCX, DecodeWith<PcxCodec, false>, EncodeWith<PcxCodec>, nullptr},
+    {RASTER_FORMAT_WBMP, DecodeWith<WbmpCodec, false>, EncodeWith<WbmpCodec>, nullptr},
 };
 
 } // namespace

@@ -34,6 +34,23 @@ for f in tif24_*.tif; do
         { echo "$f: not JPEG in strips of 8 rows"; status=1; }
 done
 [ "$(tiffinfo tifpages.tif | grep -c 'Page Number')" = 3 ] || { echo "tifpages.tif: page numbers missing"; status=1; }
+# Targa, PCX and WBMP files: netpbm's readers.
+if [ -e netpbm.txt ]; then
+    while read -r name; do
+        name="${name%$'\r'}"
+        case "$name" in
+            *.tga) reader=(tgatoppm) ;;
+            *.pcx) reader=(pcxtoppm) ;;
+            *.wbmp) reader=(wbmptopbm) ;;
+        esac
+        "${reader[@]}" "$name" 2>/dev/null | convert pnm:- -depth 8 rgb:- | cmp -s - "$name.rgb" ||
+            { echo "$name: pixels differ"; status=1; }
+        if [ -e "$name.alpha" ]; then
+            tgatoppm -alphaout=- "$name" 2>/dev/null | convert pgm:- -depth 8 gray:- | cmp -s - "$name.alpha" ||
+                { echo "$name: alpha differs"; status=1; }
+        fi
+    done < netpbm.txt
+fi
 if [ -e jpeg.txt ]; then
     while read -r name quality; do
         quality="${quality%$'\r'}"

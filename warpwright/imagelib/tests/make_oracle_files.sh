@@ -274,6 +274,105 @@ for o in 1 2 3 4 5 6 7 8; do
     done
 done
 
+# Targa files from netpbm and ImageMagick, and hand-made ones for what
+# neither writes: top-down and right-to-left rows, 16-bit pixels and runs
+# that carry on into the next row.
+# ImageMagick leaves Targa rows in file order (its orientation tag says how
+# to turn them); netpbm's reader turns them upright.
+tga() {
+    tgatoppm "$1" 2>/dev/null | convert ppm:- -depth 8 "rgb:$1.rgb"
+    echo "tga $1" >> "$manifest"
+}
+convert src.png ppm:- | ppmtotga -rgb -norle > tga24.tga 2>/dev/null;    tga tga24.tga
+convert src.png ppm:- | ppmtotga -rgb > tga24rle.tga 2>/dev/null;        tga tga24rle.tga
+convert src200.png ppm:- | ppmtotga -cmap -norle > tga8.tga 2>/dev/null; tga tga8.tga
+convert src200.png ppm:- | ppmtotga -cmap > tga8rle.tga 2>/dev/null;     tga tga8rle.tga
+convert src.png -colorspace Gray pgm:- | ppmtotga -mono > tgagrey.tga 2>/dev/null; tga tgagrey.tga
+convert src.png -depth 8 -compress RLE tgaim.tga;                       tga tgaim.tga
+convert src.png -depth 8 -alpha set -channel A -fx "i/w" +channel tgaim32.tga; tga tgaim32.tga
+tgatoppm -alphaout=tgaim32.pgm tgaim32.tga > /dev/null 2>&1 && convert tgaim32.pgm -depth 8 gray:tgaim32.tga.alpha
+python3 - <<'PY'
+import struct
+w, h = 7, 5
+def header(kind, depth, desc, cmap=b"", mapbits=0):
+    n = len(cmap) // max(1, mapbits // 8)
+    return struct.pack("<BBBHHBHHHHBB", 0, 1 if cmap else 0, kind, 0, n, mapbits, 0, 0, w, h, depth, desc) + cmap
+px = [[((x * 40) % 256, (y * 60) % 256, (x * y * 9) % 256) for x in range(w)] for y in range(h)]
+def rows24(order):
+    return b"".join(bytes([b, g, r]) for y in order for (r, g, b) in px[y])
+# Top-down (bit 5) and right-to-left (bit 4): the file's first row is the top row.
+open("tgatopdown.tga", "wb").write(header(2, 24, 0x20) + rows24(range(h)))
+for name in ("tgatopdown.tga", "tgaright.tga"):
+    open(name + ".rgb", "wb").write(b"".join(bytes(p) for y in range(h) for p in px[y]))
+open("tgaright.tga", "wb").write(header(2, 24, 0x10) + b"".join(
+    bytes([b, g, r]) for y in reversed(range(h)) for (r, g, b) in reversed(px[y])))
+# One run-length stream whose packets cross rows.
+flat = [p for y in reversed(range(h)) for p in px[y]]
+data = bytearray()
+i = 0
+while i < len(flat):
+    if i + 3 <= len(flat) and i % 4 == 2:
+        data += bytes([0x82]) + bytes([flat[i][2], flat[i][1], flat[i][0]])
+        flat[i + 1] = flat[i + 2] = flat[i]
+        i += 3
+    else:
+        n = min(5, len(flat) - i)
+        data += bytes([n - 1]) + b"".join(bytes([b, g, r]) for (r, g, b) in flat[i:i + n])
+        i += n
+open("tgacross.tga", "wb").write(header(10, 24, 0) + bytes(data))
+# 16-bit pixels: 5 bits a channel, expanded by shifting (v << 3).
+vals = [[(x * 4681 + y * 1234) & 0x7FFF for x in range(w)] for y in range(h)]
+open("tga16.tga", "wb").write(header(2, 16, 0) + b"".join(
+    struct.pack("<H", vals[y][x]) for y in reversed(range(h)) for x in range(w)))
+open("tga16.tga.rgb", "wb").write(b"".join(
+    bytes([(v >> 7) & 0xF8, (v >> 2) & 0xF8, (v & 0x1F) << 3]) for y in range(h) for v in vals[y]))
+PY
+echo "tga tgatopdown.tga" >> "$manifest"
+echo "tga tgaright.tga" >> "$manifest"
+convert tgacross.tga -alpha off -depth 8 rgb:tgacross.tga.rgb 2>/dev/null || true
+python3 - <<'PY'
+# ImageMagick stops runs at row ends; the reference is the run stream decoded whole.
+import struct
+d = open("tgacross.tga", "rb").read()
+w, h = struct.unpack("<HH", d[12:16])
+p, out = 18, []
+while len(out) < w * h:
+    c = d[p]; p += 1
+    if c & 0x80:
+        out += [d[p:p + 3]] * ((c & 0x7F) + 1); p += 3
+    else:
+        for _ in range(c + 1):
+            out.append(d[p:p + 3]); p += 3
+rows = [out[y * w:(y + 1) * w] for y in range(h)]
+open("tgacross.tga.rgb", "wb").write(b"".join(bytes([q[2], q[1], q[0]]) for row in reversed(rows) for q in row))
+PY
+echo "tga tgacross.tga" >> "$manifest"
+echo "tga tga16.tga" >> "$manifest"
+
+# PCX files from netpbm and ImageMagick: 1 to 4 planes of 1 bit, packed 2 and
+# 4 bits, 8 bits with a palette, 24 bits in 3 planes.
+pcx() { # netpbm's reader: ImageMagick reads some two-tone files inverted
+    pcxtoppm "$1" 2>/dev/null | convert ppm:- -depth 8 "rgb:$1.rgb"
+    echo "pcx $1" >> "$manifest"
+}
+convert src.png ppm:- | ppmtopcx -24bit > pcx24.pcx 2>/dev/null;              pcx pcx24.pcx
+convert src200.png ppm:- | ppmtopcx -8bit > pcx8.pcx 2>/dev/null;             pcx pcx8.pcx
+convert src16.png ppm:- | ppmtopcx -planes 4 > pcx4p.pcx 2>/dev/null;         pcx pcx4p.pcx
+convert src16.png ppm:- | ppmtopcx -packed > pcx4.pcx 2>/dev/null;            pcx pcx4.pcx
+convert src.png -colors 4 ppm:- | ppmtopcx -packed > pcx2.pcx 2>/dev/null;    pcx pcx2.pcx
+convert src.png -colors 4 ppm:- | ppmtopcx -planes 2 > pcx2p.pcx 2>/dev/null; pcx pcx2p.pcx
+convert src.png -colors 8 ppm:- | ppmtopcx -planes 3 > pcx3p.pcx 2>/dev/null; pcx pcx3p.pcx
+convert src2.png -monochrome ppm:- | ppmtopcx > pcx1.pcx 2>/dev/null;          pcx pcx1.pcx
+convert src.png pcxim.pcx;                                                    pcx pcxim.pcx
+convert src200.png -type Palette pcxim8.pcx;                                  pcx pcxim8.pcx
+
+# WBMP files from netpbm at widths around the one-byte size limit.
+for wb in 16 127 128 200; do
+    convert src2.png -resize "${wb}x9!" -monochrome pbm:- | pbmtowbmp > "wbmp$wb.wbmp"
+    convert src2.png -resize "${wb}x9!" -monochrome -depth 8 "rgb:wbmp$wb.wbmp.rgb"
+    echo "wbmp wbmp$wb.wbmp" >> "$manifest"
+done
+
 # Transforms that ImageMagick computes the same way, as raw RGB of the result.
 convert src.png -resize 40x24! -type TrueColor BMP3:t_src.bmp
 transform() { # name, ImageMagick options...

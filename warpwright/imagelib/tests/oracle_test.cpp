@@ -446,6 +446,60 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
         }
     }
 
+    {
+        // Targa, PCX and WBMP files, read back by netpbm.
+        std::ofstream netpbm(kDir + "/out/netpbm.txt", std::ios::binary);
+        struct Case {
+            DWORD format;
+            const char* ext;
+            long bpp;
+        } cases[] = {{RASTER_FORMAT_TGA, "tga", 8},  {RASTER_FORMAT_TGA, "tga", 24}, {RASTER_FORMAT_PCX, "pcx", 1},
+                     {RASTER_FORMAT_PCX, "pcx", 4},  {RASTER_FORMAT_PCX, "pcx", 8},  {RASTER_FORMAT_PCX, "pcx", 24},
+                     {RASTER_FORMAT_WBMP, "wbmp", 1}};
+        for (const Case& c : cases) {
+            for (DWORD w : {1u, 5u, 13u, 32u, 127u, 128u, 200u}) {
+                for (bool swapped : {false, true}) {
+                    if (swapped && c.bpp != 1)
+                        continue;
+                    SCOPED_TRACE(testing::Message() << c.ext << " " << w << " x " << c.bpp << (swapped ? " white first" : ""));
+                    CRasterImage image(w, 9, c.bpp, 0);
+                    FillPattern(image, static_cast<unsigned>(w));
+                    if (c.bpp == 1) {
+                        // Two-tone files hold black and white; either palette order is kept.
+                        image.SetPaletteIndex(0, swapped ? 255 : 0, swapped ? 255 : 0, swapped ? 255 : 0);
+                        image.SetPaletteIndex(1, swapped ? 0 : 255, swapped ? 0 : 255, swapped ? 0 : 255);
+                    }
+                    const std::string name = std::string(c.ext) + std::to_string(c.bpp) + "_" + std::to_string(w) +
+                                             (swapped ? "s" : "") + "." + c.ext;
+                    const CRasterImage before(image);
+                    ASSERT_TRUE(image.Save((kDir + "/out/" + name).c_str(), c.format)) << image.GetLastError();
+                    EXPECT_TRUE(SamePixels(before, image));
+                    WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(image));
+                    netpbm << name << "\n";
+                    CRasterImage back((kDir + "/out/" + name).c_str(), c.format);
+                    ASSERT_TRUE(back.IsValid()) << back.GetLastError();
+                    EXPECT_TRUE(SameRgb(image, back));
+                }
+            }
+        }
+        CRasterImage withAlpha(21, 7, 24, 0);
+        FillPattern(withAlpha);
+        withAlpha.AlphaCreate();
+        for (long y = 0; y < 7; ++y)
+            for (long x = 0; x < 21; ++x)
+                withAlpha.AlphaSet(x, y, static_cast<BYTE>(x * 12));
+        for (DWORD format : {RASTER_FORMAT_TGA, RASTER_FORMAT_PCX}) {
+            SCOPED_TRACE(format);
+            const std::string name = format == RASTER_FORMAT_TGA ? "tga32.tga" : "pcx32.pcx";
+            ASSERT_TRUE(withAlpha.Save((kDir + "/out/" + name).c_str(), format)) << withAlpha.GetLastError();
+            CRasterImage back((kDir + "/out/" + name).c_str(), format);
+            EXPECT_TRUE(SamePixels(withAlpha, back));
+        }
+        WriteAll(kDir + "/out/tga32.tga.rgb", RawRgb(withAlpha));
+        WriteAll(kDir + "/out/tga32.tga.alpha", RawAlpha(withAlpha));
+        netpbm << "tga32.tga\n";
+    }
+
     std::ofstream jpegs(kDir + "/out/jpeg.txt", std::ios::binary);
     for (int quality : {30, 75, 95}) {
         for (long bpp : {8L, 24L}) {

@@ -1,0 +1,16 @@
+// The WBMP codec: Wireless bitmaps: type 0, one bit per pixel.
+#pragma once
+
+#include "raster_image.h"
+
+class IMAGELIB_EXPORT WbmpCodec : public CRasterImage {
+public:
+    explicit WbmpCodec(DWORD imagetype = RASTER_FORMAT_WBMP) : CRasterImage(imagetype) {}
+    ~WbmpCodec() override {}
+
+    bool Decode(CByteStream* file);
+    bool Encode(CByteStream* file);
+
+private:
+    bool Fail(const char* text);
+};
