@@ -10,6 +10,9 @@
 #include "tga_codec.h"
 #include "pcx_codec.h"
 #include "wbmp_codec.h"
+#ifdef _WIN32
+#include "wmf_codec.h"
+#endif
 #include "imagelib_private.h"
 
 namespace {
@@ -91,6 +94,10 @@ const RasterCodecEntry kCodecs[] = {
     {RASTER_FORMAT_TGA, DecodeWith<TgaCodec, false>, EncodeWith<TgaCodec>, nullptr},
     {RASTER_FORMAT_PCX, DecodeWith<PcxCodec, false>, EncodeWith<PcxCodec>, nullptr},
     {RASTER_FORMAT_WBMP, DecodeWith<WbmpCodec, false>, EncodeWith<WbmpCodec>, nullptr},
+#ifdef _WIN32
+    // Metafiles are played by Windows itself.
+    {RASTER_FORMAT_WMF, DecodeWith<WmfCodec, false>, EncodeWith<WmfCodec>, nullptr},
+#endif
 };
 
 } // namespace
