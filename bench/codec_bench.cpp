@@ -1,0 +1,82 @@
+// Times the raster library's codecs on one 12-megapixel picture per format:
+// decode from memory and encode to memory, the best of a few runs. Prints
+// "<format>_<decode|encode> <milliseconds>" for bench/codecs_vs_tools.sh.
+//   codec_bench DIR   (DIR holds in.jpg, in.png, in.gif, in.tif, in.tga, in.pcx)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "byte_stream.h"
+#include "raster_image.h"
+
+namespace {
+
+const int kRuns = 3;
+
+double BestMs(const std::function<bool()>& work)
+{
+    double best = 1e300;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!work())
+            return -1;
+        const auto end = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    return best;
+}
+
+std::vector<BYTE> ReadFile(const std::string& path)
+{
+    std::vector<BYTE> data;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f)
+        return data;
+    BYTE chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof(chunk), f)) > 0)
+        data.insert(data.end(), chunk, chunk + n);
+    fclose(f);
+    return data;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        fprintf(stderr, "usage: codec_bench DIR\n");
+        return 2;
+    }
+    const struct {
+        const char* name;
+        const char* file;
+        DWORD format;
+    } formats[] = {{"jpeg", "in.jpg", RASTER_FORMAT_JPEG}, {"png", "in.png", RASTER_FORMAT_PNG},
+                   {"gif", "in.gif", RASTER_FORMAT_GIF},   {"tiff", "in.tif", RASTER_FORMAT_TIFF},
+                   {"tga", "in.tga", RASTER_FORMAT_TGA},   {"pcx", "in.pcx", RASTER_FORMAT_PCX}};
+    for (const auto& f : formats) {
+        std::vector<BYTE> bytes = ReadFile(std::string(argv[1]) + "/" + f.file);
+        if (bytes.empty()) {
+            fprintf(stderr, "cannot read %s\n", f.file);
+            return 1;
+        }
+        CRasterImage image;
+        printf("%s_decode %.1f\n", f.name, BestMs([&] {
+                   return image.Decode(bytes.data(), static_cast<DWORD>(bytes.size()), f.format);
+               }));
+        printf("%s_encode %.1f\n", f.name, BestMs([&] {
+                   BYTE* out = nullptr;
+                   long size = 0;
+                   const bool ok = image.Encode(out, size, f.format);
+                   free(out);
+                   return ok;
+               }));
+        fflush(stdout);
+    }
+    return 0;
+}

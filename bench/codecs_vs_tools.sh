@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The raster library's codecs against ImageMagick (and djpeg/cjpeg for JPEG)
+# on one 12-megapixel picture per format, same input, same run.
+#   codecs_vs_tools.sh "RUNNER" BENCH_EXE
+# RUNNER runs a Windows program (empty to run it directly).
+set -euo pipefail
+runner="$1"
+exe="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+convert -size 4000x3000 -seed 1 gradient:red-blue -attenuate 0.4 +noise Uniform -depth 8 -type TrueColor ppm:in.ppm
+cjpeg -quality 75 in.ppm > in.jpg
+convert in.ppm in.png
+convert in.ppm -colors 256 in.gif
+convert in.ppm -compress jpeg -quality 75 in.tif
+convert in.ppm in.tga
+convert in.ppm in.pcx
+
+best_ms() {
+    local best="" i start end ms
+    for i in 1 2 3; do
+        start=$(date +%s%N)
+        "$@" > /dev/null
+        end=$(date +%s%N)
+        ms=$(( (end - start) / 1000000 ))
+        if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+    done
+    echo "$best"
+}
+
+declare -A peer name
+peer[jpeg_decode]=$(best_ms djpeg -ppm -outfile /dev/null in.jpg)
+peer[jpeg_encode]=$(best_ms cjpeg -quality 75 -outfile /dev/null in.ppm)
+name[jpeg]="djpeg/cjpeg"
+read_ppm=$(best_ms convert in.ppm null:)
+for f in png gif tif tga pcx; do
+    key=$f; [ $f = tif ] && key=tiff
+    peer[${key}_decode]=$(best_ms convert "in.$f" null:)
+    src=in.ppm; [ $f = gif ] && src=in.gif
+    # ImageMagick cannot time a step alone: a whole command minus reading its input.
+    base=$read_ppm; [ $f = gif ] && base=${peer[gif_decode]}
+    opts=(); [ $f = tif ] && opts=(-compress jpeg -quality 75)
+    peer[${key}_encode]=$(( $(best_ms convert "$src" "${opts[@]}" "$work/out.$f") - base ))
+    name[$key]=ImageMagick
+done
+
+# shellcheck disable=SC2086  # the runner is a command with arguments
+ours="$($runner "$exe" "$work")"
+
+printf '%-14s %10s %10s %8s  %s\n' operation "ours ms" "peer ms" ratio peer
+while read -r op ms; do
+    theirs=${peer[$op]}
+    [ "$theirs" -gt 0 ] || theirs=1
+    printf '%-14s %10s %10s %8s  %s\n' "$op" "$ms" "$theirs" \
+        "$(awk -v a="$ms" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')" "${name[${op%_*}]}"
+done <<< "$ours"
+echo "(ratio = our time / the peer's; below 1 is faster. Ours runs under Wine from memory; the peers read and write files.)"
