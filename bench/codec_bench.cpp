@@ -1,6 +1,7 @@
 // Times the raster library's codecs on one 12-megapixel picture per format:
 // decode from memory and encode to memory, the best of a few runs. Prints
-// "<format>_<decode|encode> <milliseconds>" for bench/codecs_vs_tools.sh.
+// "<format>_<decode|encode> <milliseconds>" for bench/codecs_vs_tools.sh. Encoding
+// saves into DIR.
 //   codec_bench DIR   (DIR holds in.jpg, in.png, in.gif, in.tif, in.tga, in.pcx)
 #include <algorithm>
 #include <chrono>
@@ -69,13 +70,9 @@ int main(int argc, char** argv)
         printf("%s_decode %.1f\n", f.name, BestMs([&] {
                    return image.Decode(bytes.data(), static_cast<DWORD>(bytes.size()), f.format);
                }));
-        printf("%s_encode %.1f\n", f.name, BestMs([&] {
-                   BYTE* out = nullptr;
-                   long size = 0;
-                   const bool ok = image.Encode(out, size, f.format);
-                   free(out);
-                   return ok;
-               }));
+        // Saved to a file, as the tools it is compared with do.
+        const std::string out = std::string(argv[1]) + "/ours_" + f.file;
+        printf("%s_encode %.1f\n", f.name, BestMs([&] { return image.Save(out.c_str(), f.format); }));
         fflush(stdout);
     }
     return 0;

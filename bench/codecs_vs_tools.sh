@@ -56,4 +56,4 @@ while read -r op ms; do
     printf '%-14s %10s %10s %8s  %s\n' "$op" "$ms" "$theirs" \
         "$(awk -v a="$ms" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')" "${name[${op%_*}]}"
 done <<< "$ours"
-echo "(ratio = our time / the peer's; below 1 is faster. Ours runs under Wine from memory; the peers read and write files.)"
+echo "(ratio = our time / the peer's; below 1 is faster. Ours decodes from memory and saves to files, under Wine; the peers read and write files.)"

@@ -866,9 +866,17 @@ void GifCodec::WriteImage(GifBitWriter& out, const CRasterImage& image, long lef
     out.Byte(static_cast<BYTE>(minSize));
     RunCoder coder(out, minSize + 1);
     coder.Start();
-    for (long y = height - 1; y >= 0; --y)
-        for (long x = 0; x < width; ++x)
-            coder.Pixel(image.GetPixelIndex(x, y));
+    for (long y = height - 1; y >= 0; --y) {
+        const BYTE* row = image.GetBits() + static_cast<size_t>(y) * image.GetEffWidth();
+        for (long x = 0; x < width; ++x) {
+            if (bpp == 8)
+                coder.Pixel(row[x]);
+            else if (bpp == 4)
+                coder.Pixel((row[x / 2] >> ((x & 1) ? 0 : 4)) & 0x0F);
+            else
+                coder.Pixel((row[x / 8] >> (7 - (x & 7))) & 1);
+        }
+    }
     coder.Finish();
     out.Byte(0);
 }

@@ -186,20 +186,30 @@ bool JpegCodec::DecodeRows(void* decompressor)
         SetGrayPalette();
 
     const size_t width = cinfo.output_width;
-    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                static_cast<JDIMENSION>(width * components), 1);
-    const size_t rowBytes = width * components < info.effWidth ? width * components : info.effWidth;
     const long height = static_cast<long>(cinfo.output_height);
-    for (long y = height - 1; cinfo.output_scanline < cinfo.output_height; --y) {
-        if (EscapeRequested())
-            return false; // stopped: the text stays as it was
-        jpeg_read_scanlines(&cinfo, row, 1);
-        BYTE* dst = RowOf(y);
-        if (components != 4) {
-            memcpy(dst, row[0], rowBytes);
-        } else {
+    if (components != 4) {
+        // Grey and colour rows land in the image's own rows, several at a time.
+        const int kBatch = 16;
+        JSAMPROW rows[kBatch];
+        while (cinfo.output_scanline < cinfo.output_height) {
+            if (EscapeRequested())
+                return false; // stopped: the text stays as it was
+            const long first = static_cast<long>(cinfo.output_scanline);
+            int n = 0;
+            for (; n < kBatch && first + n < height; ++n)
+                rows[n] = RowOf(height - 1 - (first + n));
+            jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(n));
+        }
+    } else {
+        JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                    static_cast<JDIMENSION>(width * components), 1);
+        for (long y = height - 1; cinfo.output_scanline < cinfo.output_height; --y) {
+            if (EscapeRequested())
+                return false;
+            jpeg_read_scanlines(&cinfo, row, 1);
             // Adobe applications store CMYK inverted: each byte is 255 - ink.
             const BYTE* s = row[0];
+            BYTE* dst = RowOf(y);
             for (size_t x = 0; x < width; ++x, s += 4, dst += 3) {
                 const unsigned k = s[3];
                 dst[0] = static_cast<BYTE>(s[2] * k / 255);
