@@ -94,77 +94,55 @@ bool PcxCodec::Decode(CByteStream* file)
     if (EscapeRequested())
         return Fail(kCancelled);
 
-    // The whole image's plane lines, run-length decoded.
+    // Plane lines are run-length decoded one row at a time; a run may go on
+    // into the next row but not past the image.
     const size_t lineBytes = static_cast<size_t>(bytesPerLine);
-    const size_t total = static_cast<size_t>(height) * planes * lineBytes;
-    std::vector<BYTE> data(total);
-    {
-        std::vector<BYTE> chunk(16384);
-        size_t have = 0, used = 0;
-        auto next = [&]() -> long {
-            if (used == have) {
-                have = file->Read(chunk.data(), 1, chunk.size());
-                used = 0;
-                if (have == 0)
-                    return -1;
-            }
-            return chunk[used++];
-        };
-        size_t at = 0;
-        while (at < total) {
-            long c = next();
-            if (c < 0)
-                return Fail(kCorrupted);
-            size_t count = 1;
-            if (c > 191) {
-                count = static_cast<size_t>(c & 0x3F);
-                c = next();
-                if (c < 0)
-                    return Fail(kCorrupted);
-                if (count > total - at)
-                    return Fail(kRepeatSpans);
-            }
-            memset(&data[at], static_cast<int>(c), count);
-            at += count;
+    const size_t rowBytes = static_cast<size_t>(planes) * lineBytes;
+    const unsigned long long total = static_cast<unsigned long long>(height) * rowBytes;
+    std::vector<BYTE> rowData(rowBytes);
+    std::vector<BYTE> chunk(16384);
+    size_t have = 0, used = 0;
+    auto next = [&]() -> long {
+        if (used == have) {
+            have = file->Read(chunk.data(), 1, chunk.size());
+            used = 0;
+            if (have == 0)
+                return -1;
         }
-        // Give back what was read ahead, for the palette that follows.
-        file->Seek(static_cast<long>(used) - static_cast<long>(have), SEEK_CUR);
-    }
-
-    // Palette: the header's 16 colours, or 256 after the data, or black and white.
-    if (IsIndexed()) {
-        RGBQUAD* pal = GetPalette();
-        const DWORD colours = GetNumColors();
-        if (bits == 8 && planes == 1) {
-            // The palette is the file's last 769 bytes; there may be bytes before it.
-            const long size = file->Size();
-            if (size >= start + 128 + 769)
-                file->Seek(size - 769, SEEK_SET);
-            BYTE map[769];
-            if (file->Read(map, 1, 769) != 769 || map[0] != 12)
-                return Fail(kBadColourMap);
-            for (DWORD i = 0; i < colours; ++i) {
-                pal[i].rgbRed = map[1 + i * 3];
-                pal[i].rgbGreen = map[2 + i * 3];
-                pal[i].rgbBlue = map[3 + i * 3];
-            }
-        } else if (bits == 1 && planes == 1) {
-            SetPaletteIndex(0, 0, 0, 0);
-            SetPaletteIndex(1, 255, 255, 255);
-        } else {
-            for (DWORD i = 0; i < colours && i < 16; ++i) {
-                pal[i].rgbRed = h[16 + i * 3];
-                pal[i].rgbGreen = h[17 + i * 3];
-                pal[i].rgbBlue = h[18 + i * 3];
-            }
-        }
-    }
-
+        return chunk[used++];
+    };
+    unsigned long long done = 0;
+    size_t pending = 0; // bytes of a run that belong to the next rows
+    BYTE pendingValue = 0;
     for (long r = 0; r < height; ++r) {
         if (EscapeRequested())
             return Fail(kCancelled);
+        size_t at = 0;
+        while (at < rowBytes) {
+            if (pending == 0) {
+                long c = next();
+                if (c < 0)
+                    return Fail(kCorrupted);
+                size_t count = 1;
+                if (c > 191) {
+                    count = static_cast<size_t>(c & 0x3F);
+                    c = next();
+                    if (c < 0)
+                        return Fail(kCorrupted);
+                    if (count > total - done)
+                        return Fail(kRepeatSpans);
+                }
+                pending = count;
+                pendingValue = static_cast<BYTE>(c);
+            }
+            const size_t n = pending < rowBytes - at ? pending : rowBytes - at;
+            memset(&rowData[at], pendingValue, n);
+            at += n;
+            pending -= n;
+            done += n;
+        }
         const long y = height - 1 - r;
-        const BYTE* src = &data[static_cast<size_t>(r) * planes * lineBytes];
+        const BYTE* src = rowData.data();
         BYTE* dst = RowOf(y);
         if (depth == 24) {
             for (long x = 0; x < width; ++x) {
@@ -196,6 +174,38 @@ bool PcxCodec::Decode(CByteStream* file)
             }
         }
     }
+    // Give back what was read ahead, for the palette that follows.
+    file->Seek(static_cast<long>(used) - static_cast<long>(have), SEEK_CUR);
+
+    // Palette: the header's 16 colours, or 256 after the data, or black and white.
+    if (IsIndexed()) {
+        RGBQUAD* pal = GetPalette();
+        const DWORD colours = GetNumColors();
+        if (bits == 8 && planes == 1) {
+            // The palette is the file's last 769 bytes; there may be bytes before it.
+            const long size = file->Size();
+            if (size >= start + 128 + 769)
+                file->Seek(size - 769, SEEK_SET);
+            BYTE map[769];
+            if (file->Read(map, 1, 769) != 769 || map[0] != 12)
+                return Fail(kBadColourMap);
+            for (DWORD i = 0; i < colours; ++i) {
+                pal[i].rgbRed = map[1 + i * 3];
+                pal[i].rgbGreen = map[2 + i * 3];
+                pal[i].rgbBlue = map[3 + i * 3];
+            }
+        } else if (bits == 1 && planes == 1) {
+            SetPaletteIndex(0, 0, 0, 0);
+            SetPaletteIndex(1, 255, 255, 255);
+        } else {
+            for (DWORD i = 0; i < colours && i < 16; ++i) {
+                pal[i].rgbRed = h[16 + i * 3];
+                pal[i].rgbGreen = h[17 + i * 3];
+                pal[i].rgbBlue = h[18 + i * 3];
+            }
+        }
+    }
+
     return true;
 }
 
