@@ -299,6 +299,42 @@ TEST(Gif, FramesOnAScreenWithoutGlobalTableAreComposed)
     EXPECT_TRUE(SameColour(back.GetPixelColor(0, 2), RGBQUAD{0, 0, 0, 0}));
 }
 
+TEST(Gif, DoNotDisposeLaysAFrameOverThePreviousOne)
+{
+    // Two frames with one palette; the second, smaller and offset, asks to be
+    // laid over the first (disposal 1) and has a transparent index.
+    CRasterImage first(12, 8, 8, 0), second(5, 3, 8, 0);
+    first.SetGrayPalette();
+    second.SetGrayPalette();
+    for (long y = 0; y < 8; ++y)
+        for (long x = 0; x < 12; ++x)
+            first.SetPixelIndex(x, y, static_cast<BYTE>(10 + x));
+    for (long y = 0; y < 3; ++y)
+        for (long x = 0; x < 5; ++x)
+            second.SetPixelIndex(x, y, static_cast<BYTE>(x == 2 ? 99 : 200 + y)); // column 2 transparent
+    second.SetTransIndex(99);
+    second.SetOffset(4, 2);
+    Bytes f = EncodeMany({&first, &second});
+    ASSERT_FALSE(f.empty());
+    const std::vector<Block> blocks = Blocks(f);
+    ASSERT_EQ(blocks.size(), 5u);
+    EXPECT_EQ(f[blocks[4].at + 9] & 0x80, 0); // same palette: no local table
+    f[blocks[3].at + 3] = static_cast<BYTE>(f[blocks[3].at + 3] | (1 << 2));
+
+    CRasterImage back;
+    ASSERT_TRUE(Decode(back, f, 1));
+    ASSERT_EQ(back.GetWidth(), 12u);
+    ASSERT_EQ(back.GetHeight(), 8u);
+    for (long top = 0; top < 8; ++top) {
+        for (long x = 0; x < 12; ++x) {
+            const bool inside = x >= 4 && x < 9 && top >= 2 && top < 5 && x != 6;
+            // The second frame's row from the top: its bottom-up rows were 0 .. 2.
+            const BYTE expected = inside ? static_cast<BYTE>(200 + (2 - (top - 2))) : static_cast<BYTE>(10 + x);
+            EXPECT_EQ(back.GetPixelIndex(x, 7 - top), expected) << x << ", " << top;
+        }
+    }
+}
+
 TEST(Gif, WritingChangesNothingAndReportsFailures)
 {
     CRasterImage image = Pattern(30, 30, 8);

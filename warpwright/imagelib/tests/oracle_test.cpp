@@ -127,6 +127,14 @@ TEST(Oracle, FilesOfOtherToolsDecodeToTheirPixels)
             image.SetFrame(frame);
         ASSERT_TRUE(image.Load(path.c_str(), format)) << image.GetLastError();
         EXPECT_STREQ(image.GetLastError(), "");
+        // GIF depth follows the table: 2 entries 1 bit, up to 16 4 bits, more 8 bits.
+        const struct {
+            const char* name;
+            WORD bpp;
+        } kGifDepths[] = {{"gif2.gif", 1}, {"gif4.gif", 4}, {"gif16.gif", 4}, {"gif32.gif", 8}, {"gif256.gif", 8}};
+        for (const auto& d : kGifDepths)
+            if (name == d.name)
+                EXPECT_EQ(image.GetBpp(), d.bpp);
         const long w = static_cast<long>(image.GetWidth());
         EXPECT_TRUE(SameBytes(RawRgb(image), ReadAll(rgbPath), 3, w));
         if (kind == "ico" || kind == "ico2") {
