@@ -132,9 +132,11 @@ TEST(Oracle, FilesOfOtherToolsDecodeToTheirPixels)
             const char* name;
             WORD bpp;
         } kGifDepths[] = {{"gif2.gif", 1}, {"gif4.gif", 4}, {"gif16.gif", 4}, {"gif32.gif", 8}, {"gif256.gif", 8}};
-        for (const auto& d : kGifDepths)
-            if (name == d.name)
+        for (const auto& d : kGifDepths) {
+            if (name == d.name) {
                 EXPECT_EQ(image.GetBpp(), d.bpp);
+            }
+        }
         const long w = static_cast<long>(image.GetWidth());
         EXPECT_TRUE(SameBytes(RawRgb(image), ReadAll(rgbPath), 3, w));
         if (kind == "ico" || kind == "ico2") {
