@@ -96,6 +96,8 @@ bool PngCodec::DecodeBody(void* pngPtr, void* infoPtr, BYTE** rowsOut, BYTE** bu
     const bool withAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0;
     const bool palette = colorType == PNG_COLOR_TYPE_PALETTE;
     const bool hasTrns = png_get_valid(png, pngInfo, PNG_INFO_tRNS) != 0;
+    const bool keyed = hasTrns && !palette && !(colorType & PNG_COLOR_MASK_ALPHA);
+    BYTE keyBackground[3] = {192, 192, 192}; // blue, green, red
     int depth; // of the image made
     if (withAlpha || colorType == PNG_COLOR_TYPE_RGB || (hasTrns && !palette && colorType != PNG_COLOR_TYPE_GRAY))
         depth = 24;
@@ -112,19 +114,24 @@ bool PngCodec::DecodeBody(void* pngPtr, void* infoPtr, BYTE** rowsOut, BYTE** bu
             png_set_gray_to_rgb(png);
         png_set_bgr(png);
     } else if (hasTrns && !palette) {
-        // A colour key: composite it on the file's background, else on grey 192.
+        // A colour key: the keyed pixels come as alpha 0 and are replaced by
+        // the file's background colour, else grey 192.
         png_set_expand(png);
-        png_color_16p fileBackground;
-        if (png_get_bKGD(png, pngInfo, &fileBackground)) {
-            png_set_background(png, fileBackground, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
-        } else {
-            png_color_16 grey;
-            memset(&grey, 0, sizeof(grey));
-            grey.red = grey.green = grey.blue = grey.gray = 192;
-            png_set_background(png, &grey, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
-        }
         if (depth == 24)
             png_set_bgr(png);
+        png_color_16p fileBackground;
+        if (png_get_bKGD(png, pngInfo, &fileBackground)) {
+            auto scale = [&](unsigned v) {
+                return static_cast<BYTE>(bitDepth == 16 ? v >> 8 : bitDepth < 8 ? v * 255 / ((1u << bitDepth) - 1) : v);
+            };
+            if (colorType == PNG_COLOR_TYPE_GRAY)
+                keyBackground[0] = keyBackground[1] = keyBackground[2] = scale(fileBackground->gray);
+            else {
+                keyBackground[0] = scale(fileBackground->blue);
+                keyBackground[1] = scale(fileBackground->green);
+                keyBackground[2] = scale(fileBackground->red);
+            }
+        }
     } else if (colorType == PNG_COLOR_TYPE_RGB) {
         png_set_bgr(png);
     }
@@ -151,8 +158,8 @@ bool PngCodec::DecodeBody(void* pngPtr, void* infoPtr, BYTE** rowsOut, BYTE** bu
     }
     info.transColor = keepTrans;
     // The rows as libpng delivers them must fit what was made.
-    const int expectChannels = withAlpha ? 4 : (depth == 24 ? 3 : 1);
-    const int expectDepth = depth == 24 ? 8 : bitDepth > 8 ? 8 : bitDepth;
+    const int expectChannels = withAlpha ? 4 : keyed ? (depth == 24 ? 4 : 2) : (depth == 24 ? 3 : 1);
+    const int expectDepth = depth == 24 || (hasTrns && !palette) ? 8 : bitDepth > 8 ? 8 : bitDepth;
     if (channels != expectChannels || outDepth != expectDepth) {
         SetLastError("PNG layout not supported");
         return false;
@@ -194,7 +201,7 @@ bool PngCodec::DecodeBody(void* pngPtr, void* infoPtr, BYTE** rowsOut, BYTE** bu
 
     // Rows go straight into the image when their layout matches it; otherwise
     // into a buffer of the whole image, which also gathers interlaced passes.
-    const bool direct = !withAlpha && !(bitDepth == 2 && depth == 4) && rowBytes <= info.effWidth;
+    const bool direct = !withAlpha && !keyed && !(bitDepth == 2 && depth == 4) && rowBytes <= info.effWidth;
     BYTE** rows = reinterpret_cast<BYTE**>(malloc(sizeof(BYTE*) * height));
     *rowsOut = reinterpret_cast<BYTE*>(rows);
     if (!rows) {
@@ -224,7 +231,12 @@ bool PngCodec::DecodeBody(void* pngPtr, void* infoPtr, BYTE** rowsOut, BYTE** bu
             const long y = static_cast<long>(height - 1 - j);
             const BYTE* src = rows[j];
             BYTE* dst = RowOf(y);
-            if (withAlpha) {
+            if (keyed) {
+                const int n = depth == 24 ? 3 : 1;
+                for (png_uint_32 x = 0; x < width; ++x, src += n + 1, dst += n)
+                    for (int c = 0; c < n; ++c)
+                        dst[c] = src[n] ? src[c] : keyBackground[n == 3 ? c : 0];
+            } else if (withAlpha) {
                 BYTE* a = alpha + static_cast<size_t>(y) * width;
                 for (png_uint_32 x = 0; x < width; ++x, src += 4, dst += 3) {
                     dst[0] = src[0];

@@ -189,6 +189,11 @@ convert src.png -fill '#123456' -draw "rectangle 3,3 9,9" -transparent '#123456'
 convert src.png -fill '#123456' -draw "rectangle 3,3 9,9" -transparent '#123456' \
     -define png:exclude-chunk=bKGD -define png:color-type=2 -define png:bit-depth=8 pkeygrey.png
 pngkey pkeygrey.png '#c0c0c0'
+# Grey colour keys of 2 and 16 bits, composited on their background (white, as ImageMagick writes it).
+convert src.png -colorspace Gray -depth 2 -transparent black -background white \
+    -define png:color-type=0 -define png:bit-depth=2 pgkey2.png;                    pngkey pgkey2.png white
+convert src.png -colorspace Gray -depth 8 -fill black -draw "rectangle 2,2 8,8" -transparent black -background white \
+    -define png:color-type=0 -define png:bit-depth=8 pgkey8.png;                    pngkey pgkey8.png white
 
 # GIF files from ImageMagick: every table size, GIF87a, interlacing at every
 # height from 1 to 17, transparency, and frames of an animation ("gif@N" reads frame N).
