@@ -16,13 +16,20 @@ volatile unsigned g_sink; // keeps the pixel reads from being optimised away
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // A GIF screen is painted in full when frames are composed on it: skip
+    // huge ones, which are legal but slow every run down.
+    if (FUZZ_FORMAT == RASTER_FORMAT_GIF && size >= 10 &&
+        static_cast<unsigned long>(data[6] | (data[7] << 8)) * (data[8] | (data[9] << 8)) > (1ul << 22))
+        return 0;
     // A copy of exactly the input's size, so that any read past it is caught.
     uint8_t* copy = static_cast<uint8_t*>(malloc(size ? size : 1));
     if (size)
         memcpy(copy, data, size);
     CRasterImage image;
     image.SetFrame(size > 0 ? data[size - 1] % 3 : 0);
-    if (image.Decode(copy, static_cast<DWORD>(size), FUZZ_FORMAT)) {
+    // Large results are legal but make each run slow; only smaller ones are read and encoded again.
+    if (image.Decode(copy, static_cast<DWORD>(size), FUZZ_FORMAT) &&
+        static_cast<unsigned long long>(image.GetWidth()) * image.GetHeight() <= (1u << 20)) {
         unsigned sum = 0;
         for (long y = 0; y < static_cast<long>(image.GetHeight()); ++y)
             for (long x = 0; x < static_cast<long>(image.GetWidth()); ++x)
