@@ -39,3 +39,6 @@ bash bench/thumbnails_vs_vips.sh "$runner" "$build/bench/thumbnail_bench.exe"
 
 echo "== readers: Targa, PCX and Photoshop of 12 megapixels, against netpbm and ImageMagick"
 bash bench/readers_vs_netpbm.sh "$runner" "$build/bench/readers_bench.exe"
+
+echo "== imagelib codecs: JPEG, PNG, GIF, TIFF, TGA and PCX of 12 megapixels, against djpeg, cjpeg and ImageMagick"
+bash bench/codecs_vs_tools.sh "$runner" "$build/bench/codec_bench.exe"
