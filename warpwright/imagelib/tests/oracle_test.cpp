@@ -157,6 +157,64 @@ TEST(Oracle, FilesOfOtherToolsDecodeToTheirPixels)
     EXPECT_GT(files, 50);
 }
 
+// Every PngSuite file decodes to ImageMagick's pixels (see make_pngsuite_files.sh
+// for how transparency is compared).
+TEST(Oracle, PngSuiteDecodesToImageMagicksPixels)
+{
+    const std::string dir = PNGSUITE_DIR;
+    std::ifstream manifest(dir + "/manifest.txt");
+    ASSERT_TRUE(manifest.good()) << "no PngSuite files in " << dir;
+    std::string kind, name;
+    int files = 0;
+    while (manifest >> kind >> name) {
+        SCOPED_TRACE(name);
+        ++files;
+        const std::string path = dir + "/" + name;
+        CRasterImage image(RASTER_FORMAT_PNG);
+        ASSERT_TRUE(image.Load(path.c_str(), RASTER_FORMAT_PNG)) << image.GetLastError();
+        EXPECT_STREQ(image.GetLastError(), "");
+        const long w = static_cast<long>(image.GetWidth());
+        EXPECT_TRUE(SameBytes(RawRgb(image), ReadAll(path + ".rgb"), 3, w));
+        if (Exists(path + ".alpha")) {
+            EXPECT_TRUE(image.HasAlpha());
+            EXPECT_TRUE(SameBytes(RawAlpha(image), ReadAll(path + ".alpha"), 1, w));
+        } else if (Exists(path + ".palpha")) {
+            ASSERT_TRUE(image.IsIndexed());
+            std::vector<BYTE> alpha;
+            for (long y = static_cast<long>(image.GetHeight()) - 1; y >= 0; --y) {
+                for (long x = 0; x < w; ++x) {
+                    const BYTE index = image.GetPixelIndex(x, y);
+                    if (image.IsAlphaPaletteEnabled())
+                        alpha.push_back(image.GetPaletteColor(index).rgbReserved);
+                    else
+                        alpha.push_back(index == image.GetTransIndex() ? 0 : 255);
+                }
+            }
+            EXPECT_TRUE(SameBytes(alpha, ReadAll(path + ".palpha"), 1, w));
+        } else {
+            EXPECT_FALSE(image.HasAlpha());
+        }
+
+        // Broken copies: a damaged header checksum is refused with a text; a
+        // file cut short anywhere fails with a text or keeps what was read.
+        std::vector<BYTE> bytes = ReadAll(path);
+        ASSERT_GT(bytes.size(), 33u);
+        std::vector<BYTE> badCrc = bytes;
+        badCrc[29] ^= 0x5A; // inside the header's checksum
+        CRasterImage bad(RASTER_FORMAT_PNG);
+        EXPECT_FALSE(bad.Decode(badCrc.data(), static_cast<DWORD>(badCrc.size()), RASTER_FORMAT_PNG));
+        EXPECT_STRNE(bad.GetLastError(), "");
+        for (size_t cut : {size_t(8), size_t(33), bytes.size() / 2, bytes.size() - 13}) {
+            SCOPED_TRACE(testing::Message() << "cut at " << cut);
+            CRasterImage part(RASTER_FORMAT_PNG);
+            if (!part.Decode(bytes.data(), static_cast<DWORD>(cut), RASTER_FORMAT_PNG)) {
+                EXPECT_STRNE(part.GetLastError(), "");
+            }
+        }
+    }
+    EXPECT_GE(files, 54);
+}
+
 // Writes our files for the read-back step, with the pixels they must hold.
 TEST(Oracle, WrittenFilesForReadBack)
 {
