@@ -169,12 +169,7 @@ TEST(GifReader, BadFilesRaiseTheirTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TGifGraphic reader;
-        try {
-            LoadBytes(reader, c.File);
-            ADD_FAILURE() << "no exception";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), c.Message);
-        }
+        ExpectLoadError(reader, c.File, c.Message);
     }
     // The version is not looked at, and the signature's case does not matter.
     auto lower = good;

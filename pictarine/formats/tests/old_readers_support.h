@@ -1,14 +1,19 @@
 // Helpers of the tests of the older formats' readers: the oracle folder that
-// make_reader_oracles.sh filled, loading from bytes, and the comparison of a
-// bitmap with ImageMagick's decode.
+// make_reader_oracles.sh filled, loading from bytes (and failing with a text),
+// the cases of oracle files, and the comparison of a bitmap with
+// ImageMagick's decode.
 #pragma once
 
 #include "reader_test_support.h"
 
 #include "forms/bitmap.h"
+#include "forms/exceptions.h"
 #include "forms/streams.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,31 @@ template <class Reader> void LoadBytes(Reader& R, const std::vector<uint8_t>& By
         s.WriteBuffer(Bytes.data(), int64_t(Bytes.size()));
     s.SetPosition(0);
     R.LoadFromStream(s);
+}
+
+// Loads R from Bytes and expects the load to fail with Message.
+template <class Reader> void ExpectLoadError(Reader& R, const std::vector<uint8_t>& Bytes, const std::string& Message)
+{
+    try {
+        LoadBytes(R, Bytes);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), Message);
+    }
+}
+
+// An oracle file, the pixel format its reader must give, and how far its
+// pixels may differ from ImageMagick's decode; printed and named by the file.
+struct FileCase {
+    const char* File;
+    TPixelFormat Format;
+    int Tolerance;
+};
+inline std::ostream& operator<<(std::ostream& os, const FileCase& c) { return os << c.File; }
+inline std::string FileCaseName(const ::testing::TestParamInfo<FileCase>& i)
+{
+    const std::string n = i.param.File;
+    return n.substr(0, n.find('.'));
 }
 
 // Pixels of Bmp that differ from the PNM/PAM at Path by more than Tolerance

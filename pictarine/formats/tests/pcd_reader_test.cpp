@@ -170,12 +170,7 @@ TEST(PcdReader, BadPacksRaiseTheirTexts)
         SCOPED_TRACE(c.Name);
         TPCDGraphic reader;
         reader.Resolution = c.Resolution;
-        try {
-            LoadBytes(reader, c.File);
-            ADD_FAILURE() << "no exception";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), c.Message);
-        }
+        ExpectLoadError(reader, c.File, c.Message);
     }
 }
 

@@ -15,13 +15,7 @@ using reader_test::BitmapBgr;
 
 namespace {
 
-struct FileCase {
-    const char* File;
-    TPixelFormat Format;
-    int Tolerance; // 16-bit samples: the reader truncates where ImageMagick rounds
-};
-
-std::ostream& operator<<(std::ostream& os, const FileCase& c) { return os << c.File; }
+// Nonzero tolerances: 16-bit samples: the reader truncates where ImageMagick rounds.
 
 class PnmFiles : public ::testing::TestWithParam<FileCase> {};
 
@@ -41,10 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"pnm_p4.pbm", pf1bit, 0}, FileCase{"pnm_p5.pgm", pf8bit, 0},
                       FileCase{"pnm_p6.ppm", pf24bit, 0}, FileCase{"pnm_p6_16.ppm", pf24bit, 1},
                       FileCase{"pnm_p2_16.pgm", pf8bit, 1}),
-    [](const ::testing::TestParamInfo<FileCase>& i) {
-        std::string n = i.param.File;
-        return n.substr(0, n.find('.'));
-    });
+    FileCaseName);
 
 std::vector<uint8_t> Text(const std::string& S) { return std::vector<uint8_t>(S.begin(), S.end()); }
 
@@ -122,12 +113,7 @@ TEST(PpmReader, BadFilesRaiseTheirTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TPPMGraphic reader;
-        try {
-            LoadBytes(reader, Text(c.File));
-            ADD_FAILURE() << "no exception";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), c.Message);
-        }
+        ExpectLoadError(reader, Text(c.File), c.Message);
     }
     // An image too large for memory is refused before anything is read.
     TPPMGraphic reader;

@@ -13,13 +13,7 @@ using reader_test::BitmapBgr;
 
 namespace {
 
-struct FileCase {
-    const char* File;
-    TPixelFormat Format;
-    int Tolerance; // CMYK: ImageMagick rounds where the reader truncates
-};
-
-std::ostream& operator<<(std::ostream& os, const FileCase& c) { return os << c.File; }
+// Nonzero tolerances: CMYK: ImageMagick rounds where the reader truncates.
 
 class PsdFiles : public ::testing::TestWithParam<FileCase> {};
 
@@ -39,10 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"psd_rgb16_raw.psd", pf24bit, 0}, FileCase{"psd_grey_rle.psd", pf8bit, 0},
                       FileCase{"psd_grey_raw.psd", pf8bit, 0}, FileCase{"psd_indexed.psd", pf8bit, 0},
                       FileCase{"psd_cmyk.psd", pf24bit, 1}, FileCase{"psd_cmyk_raw.psd", pf24bit, 1}),
-    [](const ::testing::TestParamInfo<FileCase>& i) {
-        std::string n = i.param.File;
-        return n.substr(0, n.find('.'));
-    });
+    FileCaseName);
 
 // A Photoshop file built section by section, raw or PackBits rows.
 struct PsdBuilder {
@@ -219,22 +210,12 @@ TEST(PsdReader, FilesThatCannotBeShownRaiseTheText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TPSDGraphic reader;
-        try {
-            LoadBytes(reader, c.B.Build());
-            ADD_FAILURE() << "no exception";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), c.Message);
-        }
+        ExpectLoadError(reader, c.B.Build(), c.Message);
     }
     auto notPsd = PsdBuilder().Build();
     notPsd[3] = 'X';
     TPSDGraphic reader;
-    try {
-        LoadBytes(reader, notPsd);
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Not a valid psd file.");
-    }
+    ExpectLoadError(reader, notPsd, "Not a valid psd file.");
 }
 
 } // namespace

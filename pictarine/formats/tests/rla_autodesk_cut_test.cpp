@@ -23,12 +23,7 @@ namespace {
 template <class Reader> void ExpectError(const Bytes& File, const char* Message)
 {
     Reader reader;
-    try {
-        LoadBytes(reader, File);
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), Message);
-    }
+    ExpectLoadError(reader, File, Message);
 }
 
 // ---------------------------------------------------------------- RLA

@@ -15,13 +15,7 @@ using reader_test::BitmapBgr;
 
 namespace {
 
-struct FileCase {
-    const char* File;
-    TPixelFormat Format;
-    int Tolerance; // 16-bit samples: the reader keeps the high byte where ImageMagick rounds
-};
-
-std::ostream& operator<<(std::ostream& os, const FileCase& c) { return os << c.File; }
+// Nonzero tolerances: 16-bit samples: the reader keeps the high byte where ImageMagick rounds.
 
 class SgiFiles : public ::testing::TestWithParam<FileCase> {};
 
@@ -43,10 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"sgi_grey_rle.bw", pf8bit, 0}, FileCase{"sgi_grey_raw.bw", pf8bit, 0},
                       FileCase{"sgi_im_rle.sgi", pf24bit, 0}, FileCase{"sgi_16_raw.sgi", pf24bit, 1},
                       FileCase{"sgi_rgba_rle.rgba", pf32bit, 0}, FileCase{"sgi_rgba_raw.rgba", pf32bit, 0}),
-    [](const ::testing::TestParamInfo<FileCase>& i) {
-        std::string n = i.param.File;
-        return n.substr(0, n.find('.'));
-    });
+    FileCaseName);
 
 // A verbatim SGI file: header, then the channel rows as given.
 std::vector<uint8_t> Sgi(int Storage, int Bpc, int W, int H, int Z, const std::vector<uint8_t>& Data)
@@ -147,12 +138,7 @@ TEST(SgiReader, BadFilesRaiseTheirTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TSGIGraphic reader;
-        try {
-            LoadBytes(reader, c.File);
-            ADD_FAILURE() << "no exception";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), c.Message);
-        }
+        ExpectLoadError(reader, c.File, c.Message);
     }
 }
 

@@ -14,13 +14,7 @@ using reader_test::BitmapBgr;
 
 namespace {
 
-struct FileCase {
-    const char* File;
-    TPixelFormat Format;
-    int Tolerance; // 15-bit colours: ImageMagick widens 5 bits otherwise
-};
-
-std::ostream& operator<<(std::ostream& os, const FileCase& c) { return os << c.File; }
+// Nonzero tolerances: 15-bit colours: ImageMagick widens 5 bits otherwise.
 
 template <class Reader> void CheckFile(const FileCase& c)
 {
@@ -46,10 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"tga_cmap_im.tga", pf8bit, 0}, FileCase{"tga_16_raw.tga", pf15bit, 7},
                       FileCase{"tga_16_rle_topdown.tga", pf15bit, 7}, FileCase{"tga_15_rle.tga", pf15bit, 7},
                       FileCase{"tga_cmap16_start10.tga", pf8bit, 7}),
-    [](const ::testing::TestParamInfo<FileCase>& i) {
-        std::string n = i.param.File;
-        return n.substr(0, n.find('.'));
-    });
+    FileCaseName);
 
 class PcxFiles : public ::testing::TestWithParam<FileCase> {};
 TEST_P(PcxFiles, DecodeLikeImageMagick) { CheckFile<TPCXGraphic>(GetParam()); }
@@ -60,10 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"pcx_24bit.pcx", pf24bit, 0}, FileCase{"pcx_1bit.pcx", pf1bit, 0},
                       FileCase{"pcx_1bit_small.pcx", pf1bit, 0}, FileCase{"pcx_24bit_small.pcx", pf24bit, 0},
                       FileCase{"pcx_im24.pcx", pf24bit, 0}, FileCase{"pcx_im8.pcx", pf8bit, 0}),
-    [](const ::testing::TestParamInfo<FileCase>& i) {
-        std::string n = i.param.File;
-        return n.substr(0, n.find('.'));
-    });
+    FileCaseName);
 
 // ---------------------------------------------------------------- Targa
 
@@ -212,12 +200,7 @@ TEST(TargaReader, BadFilesRaiseTheirText)
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TTargaGraphic reader;
-        try {
-            LoadBytes(reader, c.File);
-            ADD_FAILURE() << "no exception";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), c.Message);
-        }
+        ExpectLoadError(reader, c.File, c.Message);
     }
 }
 
@@ -391,12 +374,7 @@ TEST(PcxReader, BadFilesRaiseTheirText)
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TPCXGraphic reader;
-        try {
-            LoadBytes(reader, c.File);
-            ADD_FAILURE() << "no exception";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), c.Message);
-        }
+        ExpectLoadError(reader, c.File, c.Message);
     }
 }
 

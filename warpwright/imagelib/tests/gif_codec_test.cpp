@@ -2,48 +2,32 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "byte_stream.h"
+#include "codec_bytes.h"
 #include "raster_image.h"
 #include "test_images.h"
 #include "test_streams.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using codecbytes::Bytes;
 
-Bytes Encode(CRasterImage& image)
-{
-    BYTE* buffer = nullptr;
-    long size = 0;
-    if (!image.Encode(buffer, size, RASTER_FORMAT_GIF))
-        return Bytes();
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
-}
+Bytes Encode(CRasterImage& image) { return codecbytes::EncodeToBytes(image, RASTER_FORMAT_GIF); }
 
 Bytes EncodeMany(std::vector<CRasterImage*> images)
 {
-    CMemoryStream stream;
-    stream.Open();
-    if (!images[0]->Encode(&stream, images.data(), static_cast<int>(images.size()), RASTER_FORMAT_GIF))
-        return Bytes();
-    const long size = stream.Size();
-    BYTE* buffer = stream.GetBuffer();
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
+    return codecbytes::EncodeManyToBytes(std::move(images), RASTER_FORMAT_GIF);
 }
 
 bool Decode(CRasterImage& image, Bytes bytes, long frame = 0)
 {
     image.SetFrame(frame);
-    bytes.push_back(0); // a null buffer is refused; the size says what counts
-    return image.Decode(bytes.data(), static_cast<DWORD>(bytes.size() - 1), RASTER_FORMAT_GIF);
+    return codecbytes::DecodePadded(image, std::move(bytes), RASTER_FORMAT_GIF);
 }
 
 // The blocks of a GIF file: '!' + label for extensions, ',' for images, at their offsets.

@@ -7,24 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "byte_stream.h"
+#include "codec_bytes.h"
 #include "raster_image.h"
 #include "test_images.h"
 #include "test_streams.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-Bytes EncodeToBytes(CRasterImage& image, DWORD type)
-{
-    BYTE* buffer = nullptr;
-    long size = 0;
-    if (!image.Encode(buffer, size, type))
-        return Bytes();
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
-}
+using codecbytes::Bytes;
+using codecbytes::EncodeToBytes;
 
 bool DecodeBytes(CRasterImage& image, Bytes bytes, DWORD type)
 {

@@ -1,33 +1,25 @@
 // The Targa, PCX and WBMP codecs: layouts byte by byte, refusals and bad input.
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "byte_stream.h"
+#include "codec_bytes.h"
 #include "raster_image.h"
 #include "test_images.h"
 #include "test_streams.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using codecbytes::Bytes;
 
-Bytes EncodeAs(CRasterImage& image, DWORD type)
-{
-    BYTE* buffer = nullptr;
-    long size = 0;
-    if (!image.Encode(buffer, size, type))
-        return Bytes();
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
-}
+Bytes EncodeAs(CRasterImage& image, DWORD type) { return codecbytes::EncodeToBytes(image, type); }
 
 bool DecodeAs(CRasterImage& image, Bytes bytes, DWORD type)
 {
-    bytes.push_back(0);
-    return image.Decode(bytes.data(), static_cast<DWORD>(bytes.size() - 1), type);
+    return codecbytes::DecodePadded(image, std::move(bytes), type);
 }
 
 Bytes TgaHeader(BYTE type, WORD w, WORD h, BYTE depth, BYTE descriptor)

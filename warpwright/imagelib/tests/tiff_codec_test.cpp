@@ -1,47 +1,31 @@
 // The TIFF codec: pages, what saving leaves alone, and bad input.
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "byte_stream.h"
+#include "codec_bytes.h"
 #include "raster_image.h"
 #include "test_images.h"
 #include "test_streams.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using codecbytes::Bytes;
 
-Bytes EncodeOne(CRasterImage& image)
-{
-    BYTE* buffer = nullptr;
-    long size = 0;
-    if (!image.Encode(buffer, size, RASTER_FORMAT_TIFF))
-        return Bytes();
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
-}
+Bytes EncodeOne(CRasterImage& image) { return codecbytes::EncodeToBytes(image, RASTER_FORMAT_TIFF); }
 
 Bytes EncodePages(std::vector<CRasterImage*> images)
 {
-    CMemoryStream stream;
-    stream.Open();
-    if (!images[0]->Encode(&stream, images.data(), static_cast<int>(images.size()), RASTER_FORMAT_TIFF))
-        return Bytes();
-    const long size = stream.Size();
-    BYTE* buffer = stream.GetBuffer();
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
+    return codecbytes::EncodeManyToBytes(std::move(images), RASTER_FORMAT_TIFF);
 }
 
 bool Decode(CRasterImage& image, Bytes bytes, long frame = 0)
 {
     image.SetFrame(frame);
-    bytes.push_back(0);
-    return image.Decode(bytes.data(), static_cast<DWORD>(bytes.size() - 1), RASTER_FORMAT_TIFF);
+    return codecbytes::DecodePadded(image, std::move(bytes), RASTER_FORMAT_TIFF);
 }
 
 CRasterImage Grey(DWORD w, DWORD h)
