@@ -3,6 +3,7 @@
 // "<format>_<decode|encode> <milliseconds>" for bench/codecs_vs_tools.sh. Encoding
 // saves into DIR.
 //   codec_bench DIR   (DIR holds in.jpg, in.png, in.gif, in.tif, in.tga, in.pcx)
+#include "bench_timing.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,19 +18,6 @@
 namespace {
 
 const int kRuns = 3;
-
-double BestMs(const std::function<bool()>& work)
-{
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!work())
-            return -1;
-        const auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
-    }
-    return best;
-}
 
 std::vector<BYTE> ReadFile(const std::string& path)
 {
@@ -67,12 +55,12 @@ int main(int argc, char** argv)
             return 1;
         }
         CRasterImage image;
-        printf("%s_decode %.1f\n", f.name, BestMs([&] {
+        printf("%s_decode %.1f\n", f.name, BestMs(kRuns, [&] {
                    return image.Decode(bytes.data(), static_cast<DWORD>(bytes.size()), f.format);
                }));
         // Saved to a file, as the tools it is compared with do.
         const std::string out = std::string(argv[1]) + "/ours_" + f.file;
-        printf("%s_encode %.1f\n", f.name, BestMs([&] { return image.Save(out.c_str(), f.format); }));
+        printf("%s_encode %.1f\n", f.name, BestMs(kRuns, [&] { return image.Save(out.c_str(), f.format); }));
         fflush(stdout);
     }
     return 0;

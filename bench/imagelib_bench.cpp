@@ -2,6 +2,7 @@
 // (nearest and bilinear) and rotation. Prints "<operation> <milliseconds>",
 // the best of a few runs, for bench/imagelib_vs_imagemagick.sh.
 //   imagelib_bench IN.bmp OUT.bmp
+#include "bench_timing.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,21 +15,6 @@
 namespace {
 
 const int kRuns = 3;
-
-double BestMs(const std::function<bool()>& prepare, const std::function<bool()>& work)
-{
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        if (!prepare())
-            return -1;
-        const auto start = std::chrono::steady_clock::now();
-        if (!work())
-            return -1;
-        const auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
-    }
-    return best;
-}
 
 } // namespace
 
@@ -58,21 +44,21 @@ int main(int argc, char** argv)
     auto nothing = [] { return true; };
     auto fresh = [&] { return image.Decode(bytes, static_cast<DWORD>(size), RASTER_FORMAT_BMP); };
 
-    printf("decode %.1f\n", BestMs(nothing, fresh));
-    printf("encode %.1f\n", BestMs(fresh, [&] { return image.Save(argv[2], RASTER_FORMAT_BMP); }));
+    printf("decode %.1f\n", BestMs(kRuns, nothing, fresh));
+    printf("encode %.1f\n", BestMs(kRuns, fresh, [&] { return image.Save(argv[2], RASTER_FORMAT_BMP); }));
     // Half size by nearest neighbour; one and a half times by bilinear (mode 0 enlarging).
-    printf("resample_nearest %.1f\n", BestMs(fresh, [&] {
+    printf("resample_nearest %.1f\n", BestMs(kRuns, fresh, [&] {
                return image.Resample(static_cast<long>(image.GetWidth() / 2), static_cast<long>(image.GetHeight() / 2), 1);
            }));
-    printf("resample_bilinear %.1f\n", BestMs(fresh, [&] {
+    printf("resample_bilinear %.1f\n", BestMs(kRuns, fresh, [&] {
                return image.Resample(static_cast<long>(image.GetWidth() * 3 / 2),
                                      static_cast<long>(image.GetHeight() * 3 / 2), 0);
            }));
-    printf("resample_area %.1f\n", BestMs(fresh, [&] {
+    printf("resample_area %.1f\n", BestMs(kRuns, fresh, [&] {
                return image.Resample(static_cast<long>(image.GetWidth() / 4), static_cast<long>(image.GetHeight() / 4), 0);
            }));
-    printf("rotate_90 %.1f\n", BestMs(fresh, [&] { return image.RotateRight(); }));
-    printf("rotate_33 %.1f\n", BestMs(fresh, [&] { return image.Rotate(33); }));
+    printf("rotate_90 %.1f\n", BestMs(kRuns, fresh, [&] { return image.RotateRight(); }));
+    printf("rotate_33 %.1f\n", BestMs(kRuns, fresh, [&] { return image.Rotate(33); }));
     free(bytes);
     return 0;
 }

@@ -1,5 +1,6 @@
 // Times the JPEG class on one file: full-size decode, one-eighth decode, and
 // the fitted decode into a 1024 x 768 box. Prints the best of N runs in ms.
+#include "bench_timing.h"
 #include "jpeg.h"
 
 #include "forms/streams.h"
@@ -10,22 +11,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-
-namespace {
-
-double BestMs(int runs, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

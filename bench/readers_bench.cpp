@@ -1,5 +1,6 @@
 // Times the Targa, PCX and Photoshop readers on one file each: the plain load
 // and the fitted load into a 1024 x 768 box. Prints the best of N runs in ms.
+#include "bench_timing.h"
 #include "pcx_reader.h"
 #include "psd_reader.h"
 #include "targa_reader.h"
@@ -14,18 +15,6 @@
 #include <string>
 
 namespace {
-
-double BestMs(int runs, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
 
 template <class Reader> void Time(const char* Name, const std::string& File, int Runs)
 {

@@ -1,5 +1,6 @@
 // Times the TIFF reader on given files: a full-size load of each, and a load
 // fitted into a 1024 x 768 box. Prints "<name> <best ms>" lines, best of N.
+#include "bench_timing.h"
 #include "tiff_reader.h"
 
 #include "forms/streams.h"
@@ -10,22 +11,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-
-namespace {
-
-double BestMs(int runs, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
