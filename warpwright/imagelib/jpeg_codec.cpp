@@ -38,6 +38,17 @@ void ErrorExit(j_common_ptr cinfo)
 // Warnings (a premature end among them) are not reported.
 void OutputMessage(j_common_ptr) {}
 
+// The library's standard messages, with failures jumping back to the caller's
+// setjmp point and leaving their text in the image.
+jpeg_error_mgr* AttachErrors(ErrorManager& err, CRasterImage* image)
+{
+    jpeg_error_mgr* pub = jpeg_std_error(&err.pub);
+    err.pub.error_exit = ErrorExit;
+    err.pub.output_message = OutputMessage;
+    err.image = image;
+    return pub;
+}
+
 struct SourceManager {
     jpeg_source_mgr pub;
     CByteStream* stream;
@@ -132,10 +143,7 @@ bool JpegCodec::Decode(CByteStream* file)
         SetLastError(kNoMemory);
         return false;
     }
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = ErrorExit;
-    err.pub.output_message = OutputMessage;
-    err.image = this;
+    cinfo.err = AttachErrors(err, this);
     if (setjmp(err.back)) {
         jpeg_destroy_decompress(&cinfo);
         free(buffer);
@@ -239,10 +247,7 @@ bool JpegCodec::Encode(CByteStream* file)
         SetLastError(kNoMemory);
         return false;
     }
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = ErrorExit;
-    err.pub.output_message = OutputMessage;
-    err.image = this;
+    cinfo.err = AttachErrors(err, this);
     if (setjmp(err.back)) {
         jpeg_destroy_compress(&cinfo);
         free(buffer);
