@@ -304,6 +304,43 @@ TEST(RasterImageOwnership, CopiesAreIndependent)
     EXPECT_TRUE(a.IsValid());
 }
 
+// Creating over an existing image, of its own size or another, gives the
+// same blank image as a fresh object: no old pixels, alpha or selection.
+TEST(RasterImageOwnership, RecreatingGivesABlankImage)
+{
+    const struct {
+        DWORD width, height;
+        long bpp;
+    } before = {6, 5, 24};
+    const struct {
+        const char* what;
+        DWORD width, height;
+        long bpp;
+    } cases[] = {
+        {"same size and depth", 6, 5, 24},
+        {"same bytes, other shape", 1, 25, 16}, // 16 becomes 24: 100 pixel bytes either way
+        {"smaller", 2, 3, 24},
+        {"larger, indexed", 40, 30, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRasterImage image(before.width, before.height, before.bpp, 0);
+        FillPattern(image, 3);
+        image.AlphaCreate();
+        image.AlphaSet(1, 1, 200);
+        image.SelectionCreate();
+        ASSERT_NE(image.Create(c.width, c.height, c.bpp, 0), nullptr);
+        CRasterImage fresh(c.width, c.height, c.bpp, 0);
+        EXPECT_TRUE(SamePixels(image, fresh));
+        EXPECT_EQ(memcmp(image.GetDIB(), fresh.GetDIB(), fresh.GetSize()), 0);
+        EXPECT_FALSE(image.HasAlpha());
+        EXPECT_FALSE(image.HasSelection());
+    }
+    CRasterImage refused(before.width, before.height, before.bpp, 0);
+    EXPECT_EQ(refused.Create(0, 5, 24, 0), nullptr);
+    EXPECT_FALSE(refused.IsValid());
+}
+
 // A ghost shares the owner's buffers; destroying it or rebuilding it must
 // leave the owner's buffers alone (ASan reports any double free).
 class GhostProbe : public CRasterImage {
@@ -330,6 +367,15 @@ TEST(RasterImageOwnership, GhostNeverFreesItsOwnersBuffers)
         EXPECT_NE(ghost.GetDIB(), owner.GetDIB());
         CRasterImage copy(ghost); // a copy of a ghost owns its buffers
         EXPECT_TRUE(copy.IsValid());
+    }
+    {
+        // Even at the owner's own size the ghost takes a block of its own.
+        owner.SetPixelColor(1, 2, RGB(10, 20, 30));
+        GhostProbe ghost;
+        ghost.GhostOf(&owner);
+        ASSERT_NE(ghost.Create(4, 4, 24, 0), nullptr);
+        EXPECT_NE(ghost.GetDIB(), owner.GetDIB());
+        EXPECT_TRUE(SameColour(owner.GetPixelColor(1, 2), Quad(10, 20, 30)));
     }
     EXPECT_TRUE(owner.HasAlpha());
     EXPECT_TRUE(owner.HasSelection());
