@@ -31,7 +31,16 @@ best_ms() {
 }
 
 declare -A peer name
-peer[jpeg_decode]=$(best_ms djpeg -ppm -outfile /dev/null in.jpg)
+# Our decode ends with the whole picture in memory: 36 MB of fresh pages that
+# the system maps in and zeroes on first touch, which costs about as much as
+# the decoding itself. djpeg writing its PPM into a file in memory (tmpfs)
+# ends the same way; writing to /dev/null it keeps only a few rows.
+memdir=/dev/shm
+[ -d "$memdir" ] && [ -w "$memdir" ] || memdir=$work
+memout=$(mktemp "$memdir/djpeg.XXXXXX")
+peer[jpeg_decode]=$(best_ms djpeg -ppm -outfile "$memout" in.jpg)
+rm -f "$memout"
+streaming=$(best_ms djpeg -ppm -outfile /dev/null in.jpg)
 peer[jpeg_encode]=$(best_ms cjpeg -quality 75 -outfile /dev/null in.ppm)
 name[jpeg]="djpeg/cjpeg"
 read_ppm=$(best_ms convert in.ppm null:)
@@ -54,6 +63,11 @@ while read -r op ms; do
     theirs=${peer[$op]}
     [ "$theirs" -gt 0 ] || theirs=1
     printf '%-14s %10s %10s %8s  %s\n' "$op" "$ms" "$theirs" \
-        "$(awk -v a="$ms" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')" "${name[${op%_*}]}"
+        "$(awk -v a="$ms" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')" "${name[${op%_*}]}$(
+            [ "$op" = jpeg_decode ] && echo " (djpeg into a file in memory: holds the picture)")"
+    if [ "$op" = jpeg_decode ]; then
+        printf '%-14s %10s %10s %8s  %s\n' "" "" "$streaming" \
+            "$(awk -v a="$ms" -v b="$streaming" 'BEGIN { printf "%.2f", a / b }')" "djpeg into /dev/null: keeps a few rows"
+    fi
 done <<< "$ours"
 echo "(ratio = our time / the peer's; below 1 is faster. Ours decodes from memory and saves to files, under Wine; the peers read and write files.)"
