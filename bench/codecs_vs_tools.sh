@@ -4,10 +4,10 @@
 #   codecs_vs_tools.sh "RUNNER" BENCH_EXE
 # RUNNER runs a Windows program (empty to run it directly).
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 runner="$1"
 exe="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+bench_workdir
 cd "$work"
 
 convert -size 4000x3000 -seed 1 gradient:red-blue -attenuate 0.4 +noise Uniform -depth 8 -type TrueColor ppm:in.ppm
@@ -18,16 +18,11 @@ convert in.ppm -compress jpeg -quality 75 in.tif
 convert in.ppm in.tga
 convert in.ppm in.pcx
 
+# The best of three runs, in whole milliseconds.
 best_ms() {
-    local best="" i start end ms
-    for i in 1 2 3; do
-        start=$(date +%s%N)
-        "$@" > /dev/null
-        end=$(date +%s%N)
-        ms=$(( (end - start) / 1000000 ))
-        if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-    done
-    echo "$best"
+    local us
+    us=$(best_us 3 "$@")
+    echo $((us / 1000))
 }
 
 declare -A peer name
