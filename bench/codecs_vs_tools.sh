@@ -18,13 +18,6 @@ convert in.ppm -compress jpeg -quality 75 in.tif
 convert in.ppm in.tga
 convert in.ppm in.pcx
 
-# The best of three runs, in whole milliseconds.
-best_ms() {
-    local us
-    us=$(best_us 3 "$@")
-    echo $((us / 1000))
-}
-
 declare -A peer name
 # Our decode ends with the whole picture in memory: 36 MB of fresh pages that
 # the system maps in and zeroes on first touch, which costs about as much as
@@ -33,20 +26,20 @@ declare -A peer name
 memdir=/dev/shm
 [ -d "$memdir" ] && [ -w "$memdir" ] || memdir=$work
 memout=$(mktemp "$memdir/djpeg.XXXXXX")
-peer[jpeg_decode]=$(best_ms djpeg -ppm -outfile "$memout" in.jpg)
+peer[jpeg_decode]=$(best_ms 3 djpeg -ppm -outfile "$memout" in.jpg)
 rm -f "$memout"
-streaming=$(best_ms djpeg -ppm -outfile /dev/null in.jpg)
-peer[jpeg_encode]=$(best_ms cjpeg -quality 75 -outfile /dev/null in.ppm)
+streaming=$(best_ms 3 djpeg -ppm -outfile /dev/null in.jpg)
+peer[jpeg_encode]=$(best_ms 3 cjpeg -quality 75 -outfile /dev/null in.ppm)
 name[jpeg]="djpeg/cjpeg"
-read_ppm=$(best_ms convert in.ppm null:)
+read_ppm=$(best_ms 3 convert in.ppm null:)
 for f in png gif tif tga pcx; do
     key=$f; [ $f = tif ] && key=tiff
-    peer[${key}_decode]=$(best_ms convert "in.$f" null:)
+    peer[${key}_decode]=$(best_ms 3 convert "in.$f" null:)
     src=in.ppm; [ $f = gif ] && src=in.gif
     # ImageMagick cannot time a step alone: a whole command minus reading its input.
     base=$read_ppm; [ $f = gif ] && base=${peer[gif_decode]}
     opts=(); [ $f = tif ] && opts=(-compress jpeg -quality 75)
-    peer[${key}_encode]=$(( $(best_ms convert "$src" "${opts[@]}" "$work/out.$f") - base ))
+    peer[${key}_encode]=$(( $(best_ms 3 convert "$src" "${opts[@]}" "$work/out.$f") - base ))
     name[$key]=ImageMagick
 done
 

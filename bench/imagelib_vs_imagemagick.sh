@@ -11,22 +11,17 @@ bench_workdir
 
 convert -size 4000x3000 -seed 1 gradient:red-blue -attenuate 0.4 +noise Uniform -type TrueColor BMP3:"$work/in.bmp"
 
-# Best of three wall-clock runs of an ImageMagick command, in milliseconds.
-best_ms() {
-    echo $(( $(best_us 3 "$@") / 1000 ))
-}
-
 in="$work/in.bmp"
-im_decode=$(best_ms convert "$in" null:)
+im_decode=$(best_ms 3 convert "$in" null:)
 declare -A im
 im[decode]=$im_decode
 # ImageMagick cannot time a step alone: a whole command minus its decode.
-im[encode]=$(( $(best_ms convert "$in" BMP3:"$work/im.bmp") - im_decode ))
-im[resample_nearest]=$(( $(best_ms convert "$in" -sample 2000x1500! null:) - im_decode ))
-im[resample_bilinear]=$(( $(best_ms convert "$in" -filter Triangle -resize 6000x4500! null:) - im_decode ))
-im[resample_area]=$(( $(best_ms convert "$in" -scale 1000x750! null:) - im_decode ))
-im[rotate_90]=$(( $(best_ms convert "$in" -rotate 90 null:) - im_decode ))
-im[rotate_33]=$(( $(best_ms convert "$in" -rotate 33 null:) - im_decode ))
+im[encode]=$(( $(best_ms 3 convert "$in" BMP3:"$work/im.bmp") - im_decode ))
+im[resample_nearest]=$(( $(best_ms 3 convert "$in" -sample 2000x1500! null:) - im_decode ))
+im[resample_bilinear]=$(( $(best_ms 3 convert "$in" -filter Triangle -resize 6000x4500! null:) - im_decode ))
+im[resample_area]=$(( $(best_ms 3 convert "$in" -scale 1000x750! null:) - im_decode ))
+im[rotate_90]=$(( $(best_ms 3 convert "$in" -rotate 90 null:) - im_decode ))
+im[rotate_33]=$(( $(best_ms 3 convert "$in" -rotate 33 null:) - im_decode ))
 
 # shellcheck disable=SC2086  # the runner is a command with arguments
 ours="$($runner "$exe" "$in" "$work/ours.bmp")"

@@ -17,7 +17,7 @@ runs=7
 best_djpeg() { # scale [options]
     local scale=$1
     shift
-    awk -v us="$(best_us "$runs" djpeg -scale "$scale" "$@" "$work/photo.jpg")" 'BEGIN { printf "%.2f", us / 1000 }'
+    best_ms2 "$runs" djpeg -scale "$scale" "$@" "$work/photo.jpg"
 }
 
 ours=$($runner "$bench" "$work/photo.jpg" "$runs" | tr -d '\r')

@@ -34,6 +34,20 @@ best_us() {
     echo "$best"
 }
 
+# The same in whole milliseconds.
+best_ms() {
+    local us
+    us=$(best_us "$@") || return
+    echo $((us / 1000))
+}
+
+# The same in milliseconds with two decimals.
+best_ms2() {
+    local us
+    us=$(best_us "$@") || return
+    awk -v us="$us" 'BEGIN { printf "%.2f", us / 1000 }'
+}
+
 # The median of the microsecond times on standard input, one a line, in
 # milliseconds with three decimals.
 median_ms() {
