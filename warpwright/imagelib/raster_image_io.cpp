@@ -16,6 +16,16 @@ const char kOpenFailed[] = "Can't open file";
 const char kWriteFailed[] = "Error writing file";
 const char kEmptyImage[] = "Image is empty";
 
+// The C library buffers what the codecs wrote: only its flush, and the
+// stream's error flag, say whether the bytes reached the file.
+bool FlushedWhole(CRasterImage& image, CByteStream& stream)
+{
+    if (stream.Flush() && stream.Error() == 0)
+        return true;
+    RasterCodecAccess::SetLastError(image, kWriteFailed);
+    return false;
+}
+
 } // namespace
 
 bool CRasterImage::Decode(CByteStream* file, DWORD imagetype)
@@ -97,13 +107,7 @@ bool CRasterImage::Encode(FILE* file, DWORD imagetype)
         return false;
     }
     CFileStream stream(file);
-    if (!Encode(&stream, imagetype))
-        return false;
-    if (!stream.Flush()) {
-        SetLastError(kWriteFailed);
-        return false;
-    }
-    return true;
+    return Encode(&stream, imagetype) && FlushedWhole(*this, stream);
 }
 
 bool CRasterImage::Encode(BYTE*& buffer, long& size, DWORD imagetype)
@@ -138,8 +142,9 @@ bool CRasterImage::Encode(CByteStream* file, CRasterImage** images, int count, D
 bool CRasterImage::Encode(FILE* file, CRasterImage** images, int count, DWORD imagetype)
 {
     CFileStream stream(file);
-    return Encode(file ? &stream : nullptr, images, count, imagetype);
+    return Encode(file ? &stream : nullptr, images, count, imagetype) && FlushedWhole(*this, stream);
 }
+
 
 bool CRasterImage::Save(const char* filename, DWORD imagetype)
 {

@@ -27,20 +27,39 @@ const char kNoImages[] = "multipage TIFF, no images!";
 const char kBadImage[] = "Bad image pointer";
 const char kNoMemory[] = "Can't allocate memory";
 
+// What the client procedures work on: the caller's stream (null once the
+// file is abandoned, so that libtiff's last flush goes nowhere), and whether
+// the stream refused bytes. libtiff misses a short write in places (its own
+// flush on close among them), so the procedures keep count themselves.
+struct TiffClient {
+    CByteStream* stream;
+    bool writeFailed;
+};
+
+CByteStream* StreamOf(thandle_t handle)
+{
+    return static_cast<TiffClient*>(handle)->stream;
+}
+
 tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t n)
 {
-    return static_cast<tmsize_t>(static_cast<CByteStream*>(handle)->Read(buffer, 1, static_cast<size_t>(n)));
+    CByteStream* stream = StreamOf(handle);
+    return stream ? static_cast<tmsize_t>(stream->Read(buffer, 1, static_cast<size_t>(n))) : 0;
 }
 
 tmsize_t WriteProc(thandle_t handle, void* buffer, tmsize_t n)
 {
-    return static_cast<tmsize_t>(static_cast<CByteStream*>(handle)->Write(buffer, 1, static_cast<size_t>(n)));
+    TiffClient* client = static_cast<TiffClient*>(handle);
+    const size_t written = client->stream ? client->stream->Write(buffer, 1, static_cast<size_t>(n)) : 0;
+    if (written != static_cast<size_t>(n))
+        client->writeFailed = true;
+    return static_cast<tmsize_t>(written);
 }
 
 toff_t SeekProc(thandle_t handle, toff_t offset, int origin)
 {
-    CByteStream* stream = static_cast<CByteStream*>(handle);
-    if (offset > 0x7FFFFFFF || !stream->Seek(static_cast<long>(offset), origin))
+    CByteStream* stream = StreamOf(handle);
+    if (!stream || offset > 0x7FFFFFFF || !stream->Seek(static_cast<long>(offset), origin))
         return static_cast<toff_t>(-1); // libtiff's failure value; 0 would be a valid offset
     return static_cast<toff_t>(stream->Tell());
 }
@@ -52,7 +71,8 @@ int CloseProc(thandle_t)
 
 toff_t SizeProc(thandle_t handle)
 {
-    return static_cast<toff_t>(static_cast<CByteStream*>(handle)->Size());
+    CByteStream* stream = StreamOf(handle);
+    return stream ? static_cast<toff_t>(stream->Size()) : 0;
 }
 
 int MapProc(thandle_t, void**, toff_t*)
@@ -81,7 +101,9 @@ int WarningHandler(TIFF*, void*, const char*, const char*, va_list)
     return 1;
 }
 
-TIFF* OpenStream(CByteStream* stream, const char* mode, CRasterImage* image)
+// Opens libtiff over client, whose stream the caller keeps; client must
+// outlive the handle.
+TIFF* OpenStream(TiffClient* client, const char* mode, CRasterImage* image)
 {
     static const bool quiet = [] {
         TIFFSetErrorHandler(nullptr);
@@ -94,10 +116,17 @@ TIFF* OpenStream(CByteStream* stream, const char* mode, CRasterImage* image)
         return nullptr;
     TIFFOpenOptionsSetErrorHandlerExtR(options, ErrorHandler, image);
     TIFFOpenOptionsSetWarningHandlerExtR(options, WarningHandler, nullptr);
-    TIFF* tiff = TIFFClientOpenExt("TIFF IMAGE", mode, stream, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
+    TIFF* tiff = TIFFClientOpenExt("TIFF IMAGE", mode, client, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
                                    MapProc, UnmapProc, options);
     TIFFOpenOptionsFree(options);
     return tiff;
+}
+
+// Frees a handle opened for writing without letting it write any more.
+void Abandon(TIFF* handle)
+{
+    static_cast<TiffClient*>(TIFFClientdata(handle))->stream = nullptr;
+    TIFFCleanup(handle);
 }
 
 bool Fail(CRasterImage& image, const char* text)
@@ -112,7 +141,8 @@ bool TiffCodec::Decode(CByteStream* file)
 {
     if (!file)
         return Fail(*this, kOpenFailed);
-    TIFF* tiff = OpenStream(file, "r", this);
+    TiffClient client = {file, false};
+    TIFF* tiff = OpenStream(&client, "r", this);
     if (!tiff)
         return Fail(*this, kOpenFailed);
     info.numFrames = TIFFNumberOfDirectories(tiff);
@@ -335,26 +365,74 @@ bool TiffCodec::Orient(long orientation)
     }
 }
 
-bool TiffCodec::Encode(CByteStream* file)
+TiffCodec::~TiffCodec()
 {
+    if (tiff)
+        CloseFile(false);
+}
+
+bool TiffCodec::CloseFile(bool finish)
+{
+    TIFF* handle = static_cast<TIFF*>(tiff);
+    TiffClient* client = static_cast<TiffClient*>(TIFFClientdata(handle));
+    bool ok = true;
+    if (finish) {
+        ok = TIFFFlush(handle) != 0 && !client->writeFailed;
+        TIFFClose(handle);
+        ok = ok && client->stream->Flush() && client->stream->Error() == 0;
+    } else {
+        Abandon(handle);
+    }
+    delete client;
+    tiff = nullptr;
+    multiPage = false;
+    pageCount = 0;
+    return ok;
+}
+
+bool TiffCodec::Encode(CByteStream* file, bool append)
+{
+    info.lastError[0] = 0;
     if (!file)
         return Fail(*this, kInvalidFile);
-    if (!IsValid())
+    if (tiff && StreamOf(TIFFClientdata(static_cast<TIFF*>(tiff))) != file)
+        return Fail(*this, kInvalidFile); // the open file's pages go to its own stream
+    if (!IsValid()) {
+        if (tiff)
+            CloseFile(false);
         return Fail(*this, "Image is empty");
-    TIFF* tiff = OpenStream(file, "w+b", this);
-    if (!tiff)
-        return Fail(*this, kInitFailed);
-    const bool ok = EncodeBody(tiff, false, 1, 1);
-    if (!ok)
-        Fail(*this, kSaveFailed);
-    TIFFClose(tiff);
-    if (ok && (!file->Flush() || file->Error() != 0))
+    }
+    if (!tiff) {
+        TiffClient* client = new TiffClient{file, false};
+        tiff = OpenStream(client, "w+b", this);
+        if (!tiff) {
+            delete client;
+            return Fail(*this, kInitFailed);
+        }
+    }
+    multiPage = multiPage || append || pageCount > 0;
+    ++pageCount;
+    TIFF* handle = static_cast<TIFF*>(tiff);
+    const TiffClient* client = static_cast<const TiffClient*>(TIFFClientdata(handle));
+    if (!EncodeBody(handle, multiPage, pageCount, pageCount) || client->writeFailed) {
+        CloseFile(false);
         return Fail(*this, kSaveFailed);
-    return ok;
+    }
+    if (append) {
+        if (!TIFFWriteDirectory(handle) || client->writeFailed) {
+            CloseFile(false);
+            return Fail(*this, kDirectoryFailed);
+        }
+        return true;
+    }
+    if (!CloseFile(true))
+        return Fail(*this, kSaveFailed);
+    return true;
 }
 
 bool TiffCodec::Encode(CByteStream* file, CRasterImage** images, int count)
 {
+    info.lastError[0] = 0;
     if (!file)
         return Fail(*this, kInvalidFile);
     if (!images || count <= 0)
@@ -362,22 +440,28 @@ bool TiffCodec::Encode(CByteStream* file, CRasterImage** images, int count)
     for (int i = 0; i < count; ++i)
         if (!images[i] || !images[i]->IsValid())
             return Fail(*this, kBadImage);
-    TIFF* tiff = OpenStream(file, "w+b", this);
-    if (!tiff)
+    TiffClient client = {file, false};
+    TIFF* handle = OpenStream(&client, "w+b", this);
+    if (!handle)
         return Fail(*this, kInitFailed);
     bool ok = true;
     for (int i = 1; i <= count && ok; ++i) {
         TiffCodec page;
         RasterCodecAccess::Ghost(page, images[i - 1]);
-        if (!page.EncodeBody(tiff, true, i, count))
+        if (!page.EncodeBody(handle, true, i, count) || client.writeFailed)
             ok = Fail(*this, kSaveFailed);
-        else if (!TIFFWriteDirectory(tiff))
+        else if (!TIFFWriteDirectory(handle) || client.writeFailed)
             ok = Fail(*this, kDirectoryFailed);
     }
-    TIFFClose(tiff);
-    if (ok && (!file->Flush() || file->Error() != 0))
+    if (!ok) {
+        Abandon(handle);
+        return false;
+    }
+    ok = TIFFFlush(handle) != 0 && !client.writeFailed;
+    TIFFClose(handle);
+    if (!ok || !file->Flush() || file->Error() != 0)
         return Fail(*this, kSaveFailed);
-    return ok;
+    return true;
 }
 
 bool TiffCodec::EncodeBody(void* handle, bool multipage, int page, int pagecount)
