@@ -34,6 +34,13 @@ for f in tif24_*.tif; do
         { echo "$f: not JPEG in strips of 8 rows"; status=1; }
 done
 [ "$(tiffinfo tifpages.tif | grep -c 'Page Number')" = 3 ] || { echo "tifpages.tif: page numbers missing"; status=1; }
+# Pages saved one at a time: each a page of its own, numbered as far as the file went.
+pages="$(tiffinfo tifappend.tif | grep -E 'Page ?(Number|Name)|Subfile Type' | tr -s ' ' | tr '\n' ';')"
+want=""
+for n in 1 2 3; do
+    want+=" Subfile Type: multi-page document (2 = 0x2); Page Number: $((n - 1))-$n; PageName: Page $n;"
+done
+[ "$pages" = "$want" ] || { echo "tifappend.tif: pages read as: $pages"; status=1; }
 # Targa, PCX and WBMP files: netpbm's readers.
 if [ -e netpbm.txt ]; then
     while read -r name; do

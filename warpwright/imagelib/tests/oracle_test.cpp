@@ -16,6 +16,7 @@
 #include "byte_stream.h"
 #include "raster_image.h"
 #include "test_images.h"
+#include "tiff_codec.h"
 
 namespace {
 
@@ -509,6 +510,29 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
             CRasterImage back(RASTER_FORMAT_TIFF);
             back.SetFrame(i);
             ASSERT_TRUE(back.Load((kDir + "/out/tifpages.tif").c_str(), RASTER_FORMAT_TIFF));
+            EXPECT_EQ(back.GetNumFrames(), 3);
+            EXPECT_TRUE(SameRgb(pages[i], back));
+        }
+
+        // The same pages saved one at a time by an appending codec; the last
+        // save without appending closes the file.
+        CFileStream appended;
+        ASSERT_TRUE(appended.Open((kDir + "/out/tifappend.tif").c_str(), "w+b"));
+        {
+            TiffCodec codec;
+            for (int i = 0; i < 3; ++i) {
+                codec.Copy(pages[i]);
+                ASSERT_TRUE(codec.Encode(&appended, i < 2)) << codec.GetLastError();
+            }
+        }
+        appended.Close();
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "tifappend.tif[" + std::to_string(i) + "]";
+            WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(pages[i]));
+            list << name << "\n";
+            CRasterImage back(RASTER_FORMAT_TIFF);
+            back.SetFrame(i);
+            ASSERT_TRUE(back.Load((kDir + "/out/tifappend.tif").c_str(), RASTER_FORMAT_TIFF));
             EXPECT_EQ(back.GetNumFrames(), 3);
             EXPECT_TRUE(SameRgb(pages[i], back));
         }

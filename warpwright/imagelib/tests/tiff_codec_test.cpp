@@ -10,6 +10,7 @@
 #include "raster_image.h"
 #include "test_images.h"
 #include "test_streams.h"
+#include "tiff_codec.h"
 
 namespace {
 
@@ -60,6 +61,101 @@ TEST(Tiff, PagesAndMissingPage)
     EXPECT_STREQ(a.GetLastError(), "Bad image pointer");
     EXPECT_FALSE(a.Encode(static_cast<CByteStream*>(nullptr), withNull, 1, RASTER_FORMAT_TIFF));
     EXPECT_STREQ(a.GetLastError(), "invalid file pointer");
+}
+
+// The bytes a memory stream holds.
+Bytes Held(CMemoryStream& stream)
+{
+    const long size = stream.Size();
+    BYTE* buffer = stream.GetBuffer();
+    Bytes out(buffer, buffer + size);
+    free(buffer);
+    return out;
+}
+
+TEST(Tiff, AppendingSavesOnePageAtATime)
+{
+    CRasterImage a = Grey(8, 6), b = Grey(5, 9), c = Grey(7, 7);
+    CMemoryStream stream;
+    stream.Open();
+    {
+        TiffCodec codec;
+        codec.Copy(a);
+        ASSERT_TRUE(codec.Encode(&stream, true)) << codec.GetLastError();
+        codec.Copy(b);
+        ASSERT_TRUE(codec.Encode(&stream, true)) << codec.GetLastError();
+        codec.Copy(c);
+        ASSERT_TRUE(codec.Encode(&stream)) << codec.GetLastError(); // the last page closes the file
+    }
+    const Bytes f = Held(stream);
+    CRasterImage* expected[3] = {&a, &b, &c};
+    for (long page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        CRasterImage back;
+        ASSERT_TRUE(Decode(back, f, page)) << back.GetLastError();
+        EXPECT_EQ(back.GetNumFrames(), 3);
+        EXPECT_TRUE(SamePixels(*expected[page], back));
+    }
+}
+
+TEST(Tiff, AnAppendingSaveThatIsNotFinishedKeepsItsPages)
+{
+    CRasterImage a = Grey(8, 6), b = Grey(5, 9);
+    CMemoryStream stream;
+    stream.Open();
+    {
+        TiffCodec codec;
+        codec.Copy(a);
+        ASSERT_TRUE(codec.Encode(&stream, true));
+        codec.Copy(b);
+        ASSERT_TRUE(codec.Encode(&stream, true));
+    } // destroyed with the file open
+    const Bytes f = Held(stream);
+    CRasterImage back;
+    ASSERT_TRUE(Decode(back, f, 1)) << back.GetLastError();
+    EXPECT_EQ(back.GetNumFrames(), 2);
+    EXPECT_TRUE(SamePixels(b, back));
+}
+
+TEST(Tiff, AppendingFailuresCloseTheFile)
+{
+    CRasterImage a = Grey(30, 20);
+    TiffCodec codec;
+    codec.Copy(a);
+    CMemoryStream first, other;
+    first.Open();
+    other.Open();
+    ASSERT_TRUE(codec.Encode(&first, true));
+    // Further pages go to the stream the file was opened on.
+    EXPECT_FALSE(codec.Encode(&other, true));
+    EXPECT_STREQ(codec.GetLastError(), "invalid file pointer");
+    EXPECT_EQ(other.Size(), 0);
+    EXPECT_FALSE(codec.Encode(nullptr, true));
+    EXPECT_STREQ(codec.GetLastError(), "invalid file pointer");
+
+    // A page that cannot be written whole ends the file: the next save starts afresh.
+    const size_t before = static_cast<size_t>(first.Size());
+    CutStream full(before + 100);
+    TiffCodec cut;
+    cut.Copy(a);
+    ASSERT_TRUE(cut.Encode(&full, true));
+    EXPECT_FALSE(cut.Encode(&full, true));
+    EXPECT_STRNE(cut.GetLastError(), "");
+    CMemoryStream fresh;
+    fresh.Open();
+    ASSERT_TRUE(cut.Encode(&fresh)) << cut.GetLastError();
+    CRasterImage back;
+    ASSERT_TRUE(Decode(back, Held(fresh)));
+    EXPECT_EQ(back.GetNumFrames(), 1);
+    EXPECT_TRUE(SamePixels(a, back));
+
+    // An empty image ends the open file too.
+    TiffCodec emptied;
+    emptied.Copy(a);
+    ASSERT_TRUE(emptied.Encode(&first, true));
+    emptied.Destroy();
+    EXPECT_FALSE(emptied.Encode(&first, true));
+    EXPECT_STREQ(emptied.GetLastError(), "Image is empty");
 }
 
 TEST(Tiff, SavingLeavesTheImageAlone)
