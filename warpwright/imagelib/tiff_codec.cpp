@@ -176,15 +176,20 @@ bool TiffCodec::DecodePage(void* handle)
 
     // Layouts read strip by strip into indices; everything else goes through
     // libtiff's RGBA reader.
-    const bool strips = !TIFFIsTiled(tiff) && planar == PLANARCONFIG_CONTIG && rowsPerStrip > 0;
+    const bool strips = TIFFIsTiled(tiff) || rowsPerStrip > 0; // strips, or tiles read band by band
+    const bool interleaved = planar == PLANARCONFIG_CONTIG;
     const bool greyOrPalette = photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK ||
                                photometric == PHOTOMETRIC_PALETTE;
-    const bool indexed = strips && greyOrPalette &&
+    const bool indexed = strips && interleaved && greyOrPalette &&
                          ((samples == 1 && (bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16)) ||
                           (samples == 2 && photometric != PHOTOMETRIC_PALETTE && (bits == 8 || bits == 16)));
     long depth = 24;
     if (indexed)
-        depth = bits == 1 && photometric != PHOTOMETRIC_PALETTE ? 1 : bits == 4 ? 4 : 8;
+        depth = bits == 1 && photometric != PHOTOMETRIC_PALETTE ? 1
+                : bits == 4                                     ? 4
+                : bits == 16 && photometric == PHOTOMETRIC_PALETTE
+                    ? 24 // more colours than a palette of 256 holds
+                    : 8;
     if (EscapeRequested())
         return Fail(*this, kCancelled);
     if (!Create(width, height, depth, RASTER_FORMAT_TIFF))
@@ -198,7 +203,7 @@ bool TiffCodec::DecodePage(void* handle)
     if (TIFFGetField(tiff, TIFFTAG_YPOSITION, &ypos))
         info.yOffset = static_cast<LONG>(ypos);
     info.transIndex = -1;
-    if (samples == 4 || (samples == 2 && indexed))
+    if (samples == 4 || samples == 2)
         AlphaCreate();
     const bool ok = indexed ? ReadIndexed(tiff, bits, samples, photometric, rowsPerStrip) : ReadRgba(tiff, orientation);
     return ok && Orient(orientation);
@@ -207,6 +212,22 @@ bool TiffCodec::DecodePage(void* handle)
 bool TiffCodec::ReadRgba(void* handle, long orientation)
 {
     TIFF* tiff = static_cast<TIFF*>(handle);
+    // The alpha plane holds alpha apart from colour. libtiff's RGBA reader
+    // multiplies colour by an unassociated alpha: it is told that the colour
+    // is stored multiplied already, and so hands it over as stored. Colour
+    // stored multiplied is divided back below.
+    bool associated = false;
+    uint16_t extraCount = 0;
+    uint16_t* extraTypes = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount > 0) {
+        if (extraTypes[0] == EXTRASAMPLE_UNASSALPHA) {
+            std::vector<uint16_t> types(extraTypes, extraTypes + extraCount);
+            types[0] = EXTRASAMPLE_ASSOCALPHA;
+            TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, extraCount, types.data());
+        } else {
+            associated = extraTypes[0] == EXTRASAMPLE_ASSOCALPHA;
+        }
+    }
     char message[1024];
     TIFFRGBAImage reader;
     if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&reader, tiff, 1, message))
@@ -242,6 +263,10 @@ bool TiffCodec::ReadRgba(void* handle, long orientation)
             dst[0] = static_cast<BYTE>(TIFFGetB(src[x]));
             dst[1] = static_cast<BYTE>(TIFFGetG(src[x]));
             dst[2] = static_cast<BYTE>(TIFFGetR(src[x]));
+            const unsigned a = TIFFGetA(src[x]);
+            if (associated && alpha && a != 0 && a != 255)
+                for (int k = 0; k < 3; ++k)
+                    dst[k] = static_cast<BYTE>(dst[k] * 255u / a < 255u ? dst[k] * 255u / a : 255u);
         }
         if (alpha)
             for (size_t x = 0; x < width; ++x)
@@ -256,20 +281,26 @@ bool TiffCodec::ReadIndexed(void* handle, long bits, long samples, long photomet
     TIFF* tiff = static_cast<TIFF*>(handle);
     RGBQUAD* pal = GetPalette();
     const DWORD colours = GetNumColors();
+    // The colour map of every index the samples can hold: 2^bits entries (so
+    // 65536 for 16-bit indices, looked up into a 24-bit image).
+    std::vector<RGBQUAD> map;
     if (photometric == PHOTOMETRIC_PALETTE) {
         uint16_t *red, *green, *blue;
         if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue))
             return Fail(*this, kCorrupted);
-        // Only the first 256 entries can be indices of the image.
-        const DWORD entries = bits >= 8 ? 256 : 1u << bits;
+        const DWORD entries = 1u << bits;
         bool wide = false;
         for (DWORD i = 0; i < entries; ++i)
             wide = wide || red[i] > 255 || green[i] > 255 || blue[i] > 255;
-        for (DWORD i = 0; i < entries && i < colours; ++i) {
-            pal[i].rgbRed = static_cast<BYTE>(wide ? red[i] * 255u / 65535u : red[i]);
-            pal[i].rgbGreen = static_cast<BYTE>(wide ? green[i] * 255u / 65535u : green[i]);
-            pal[i].rgbBlue = static_cast<BYTE>(wide ? blue[i] * 255u / 65535u : blue[i]);
+        map.resize(entries);
+        for (DWORD i = 0; i < entries; ++i) {
+            map[i].rgbRed = static_cast<BYTE>(wide ? red[i] * 255u / 65535u : red[i]);
+            map[i].rgbGreen = static_cast<BYTE>(wide ? green[i] * 255u / 65535u : green[i]);
+            map[i].rgbBlue = static_cast<BYTE>(wide ? blue[i] * 255u / 65535u : blue[i]);
+            map[i].rgbReserved = 0;
         }
+        for (DWORD i = 0; i < entries && i < colours; ++i)
+            pal[i] = map[i];
     } else {
         const DWORD entries = bits >= 8 ? 256 : 1u << bits;
         for (DWORD i = 0; i < entries && i < colours; ++i) {
@@ -283,37 +314,73 @@ bool TiffCodec::ReadIndexed(void* handle, long bits, long samples, long photomet
     const size_t width = GetWidth();
     const size_t height = GetHeight();
     const size_t lineBytes = (static_cast<size_t>(samples) * bits * width + 7) / 8;
-    const tmsize_t stripBytes = TIFFStripSize(tiff);
+    // A band is a strip, or a row of tiles put together into whole lines.
+    const bool tiled = TIFFIsTiled(tiff) != 0;
+    uint32_t tileWidth = 0, tileLength = 0;
+    if (tiled && (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) ||
+                  !TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength) || tileWidth == 0 || tileLength == 0 ||
+                  (static_cast<size_t>(tileWidth) * samples * bits) % 8 != 0))
+        return Fail(*this, kCorrupted);
+    const size_t bandRows = tiled ? (tileLength < height ? tileLength : height) : rowsPerStrip;
+    const tmsize_t stripBytes = tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
     if (stripBytes <= 0)
         return Fail(*this, kCorrupted);
-    // As large as a whole strip, whatever the image's own rows hold.
+    const size_t tileRowBytes = static_cast<size_t>(tileWidth) * samples * bits / 8;
+    // As large as a whole strip or tile, whatever the image's own rows hold.
     BYTE* strip = static_cast<BYTE*>(_TIFFmalloc(stripBytes));
+    std::vector<BYTE> band(tiled ? lineBytes * bandRows : 0);
     if (!strip)
         return Fail(*this, kNoMemory);
     const int bpp = GetBpp();
-    for (size_t h = 0; h < height; h += rowsPerStrip) {
+    for (size_t h = 0; h < height; h += bandRows) {
         if (EscapeRequested()) {
             _TIFFfree(strip);
             return Fail(*this, kCancelled);
         }
-        const size_t rows = rowsPerStrip < height - h ? rowsPerStrip : height - h;
-        const tmsize_t want = static_cast<tmsize_t>(lineBytes * rows) < stripBytes
-                                  ? static_cast<tmsize_t>(lineBytes * rows)
-                                  : stripBytes;
-        const tmsize_t got =
-            TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, static_cast<uint32_t>(h), 0), strip, want);
-        if (got < 0) {
-            _TIFFfree(strip);
-            return Fail(*this, kCorrupted);
+        const size_t rows = bandRows < height - h ? bandRows : height - h;
+        tmsize_t got;
+        const BYTE* lines = strip;
+        if (tiled) {
+            for (size_t x = 0; x < width; x += tileWidth) {
+                if (TIFFReadTile(tiff, strip, static_cast<uint32_t>(x), static_cast<uint32_t>(h), 0, 0) < 0) {
+                    _TIFFfree(strip);
+                    return Fail(*this, kCorrupted);
+                }
+                const size_t offset = x * samples * bits / 8;
+                const size_t bytes = tileRowBytes < lineBytes - offset ? tileRowBytes : lineBytes - offset;
+                for (size_t r = 0; r < rows; ++r)
+                    memcpy(&band[r * lineBytes + offset], strip + r * tileRowBytes, bytes);
+            }
+            got = static_cast<tmsize_t>(lineBytes * rows);
+            lines = band.data();
+        } else {
+            const tmsize_t want = static_cast<tmsize_t>(lineBytes * rows) < stripBytes
+                                      ? static_cast<tmsize_t>(lineBytes * rows)
+                                      : stripBytes;
+            got = TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, static_cast<uint32_t>(h), 0), strip, want);
+            if (got < 0) {
+                _TIFFfree(strip);
+                return Fail(*this, kCorrupted);
+            }
         }
         const size_t fullRows = static_cast<size_t>(got) / lineBytes < rows ? static_cast<size_t>(got) / lineBytes
                                                                            : rows;
         for (size_t i = 0; i < fullRows; ++i) {
-            const BYTE* line = strip + i * lineBytes;
+            const BYTE* line = lines + i * lineBytes;
             const long y = static_cast<long>(height - 1 - (h + i));
             BYTE* dst = RowOf(y);
             if (samples == 1 && bits == bpp) {
                 memcpy(dst, line, lineBytes);
+                continue;
+            }
+            if (bpp == 24) {
+                const uint16_t* index = reinterpret_cast<const uint16_t*>(line);
+                for (size_t x = 0; x < width; ++x, dst += 3) {
+                    const RGBQUAD c = map[index[x]];
+                    dst[0] = c.rgbBlue;
+                    dst[1] = c.rgbGreen;
+                    dst[2] = c.rgbRed;
+                }
                 continue;
             }
             for (size_t x = 0; x < width; ++x) {

@@ -264,14 +264,46 @@ for i in range(0, len(d), 4):
 sys.stdout.buffer.write(out)' > tcmyk.tif.0.rgb
 echo "tiff@0 tcmyk.tif" >> "$manifest"
 convert src.png -colorspace Gray -depth 8 -alpha set -channel A -fx "i/w" +channel tga8.tif; tiffalpha tga8.tif
-# Alpha of 0 or 255 only: libtiff's RGBA reader premultiplies, so colour is kept where opaque.
-convert src.png -depth 8 -alpha set -channel A -fx "i<w/2?0:1" +channel -background black -alpha background trgba.tif
+# Semi-transparent alpha, stored apart from colour (unassociated) and
+# multiplied into it (associated), in strips and in tiles, in colour and grey.
+convert src.png -depth 8 -alpha set -channel A -fx "i/w" +channel -define tiff:alpha=unassociated trgba.tif
 tiffalpha trgba.tif
+convert src.png -depth 8 -alpha set -channel A -fx "j/h" +channel -define tiff:alpha=associated trgba_assoc.tif
+tiffalpha trgba_assoc.tif
+convert -size 9x5 xc:'rgba(200,100,50,0.50196)' -depth 8 -define tiff:alpha=unassociated trgba_flat.tif
+tiffalpha trgba_flat.tif
+tiffcp -c lzw -t -w 16 -l 16 trgba.tif trgba_tiles.tif;              tiffalpha trgba_tiles.tif
+tiffcp -c zip -t -w 16 -l 16 trgba_assoc.tif trgba_assoc_tiles.tif;  tiffalpha trgba_assoc_tiles.tif
+tiffcp -t -w 16 -l 16 tga8.tif tga8_tiles.tif;                       tiffalpha tga8_tiles.tif
+# Sixteen-bit indices into a colour map of 65536 entries, written byte by
+# byte (ImageMagick writes none), in strips and tiles, in both byte orders.
+python3 - <<'PY'
+import struct
+w, h, n = 37, 23, 65536
+idx = [[(x * 1771 + y * 40961 + 300) % n for x in range(w)] for y in range(h)]
+red = [(i * 7) & 0xFFFF for i in range(n)]
+green = [(i * 40503) & 0xFFFF for i in range(n)]
+blue = [65535 - i for i in range(n)]
+pix = b"".join(struct.pack("<H", v) for row in idx for v in row)
+cmap = b"".join(struct.pack("<H", v) for v in red + green + blue)
+off_pix, off_cmap = 8, 8 + len(pix)
+entries = [(256, 3, 1, w), (257, 3, 1, h), (258, 3, 1, 16), (259, 3, 1, 1), (262, 3, 1, 3), (273, 4, 1, off_pix),
+           (277, 3, 1, 1), (278, 3, 1, h), (279, 4, 1, len(pix)), (320, 3, 3 * n, off_cmap)]
+ifd = struct.pack("<H", len(entries)) + b"".join(struct.pack("<HHII", *e) for e in entries) + struct.pack("<I", 0)
+open("tp16.tif", "wb").write(b"II*\0" + struct.pack("<I", off_cmap + len(cmap)) + pix + cmap + ifd)
+PY
+tiff tp16.tif
+tiffcp -c lzw -t -w 16 -l 16 tp16.tif tp16_tiles.tif;                tiff tp16_tiles.tif
+tiffcp -B -c zip tp16.tif tp16_msb.tif;                              tiff tp16_msb.tif
 tiffcp tg8.tif trgb.tif tp8.tif tpages.tif
 for k in 0 1 2; do tiff tpages.tif 8 $k; done
-# Orientations: the reference is ImageMagick's picture turned upright.
+# Orientations, in strips and in tiles: the reference is ImageMagick's
+# picture turned upright.
+tiffcp -t -w 16 -l 16 tg8.tif tg8t.tif
+tiffcp -c lzw -t -w 16 -l 32 trgb.tif trgbt.tif
+tiffcp -t -w 16 -l 16 tp8.tif tp8t.tif
 for o in 1 2 3 4 5 6 7 8; do
-    for base in tg8 trgb; do
+    for base in tg8 trgb tp8 tg8t trgbt tp8t; do
         cp "$base.tif" "${base}_o$o.tif"
         tiffset -s 274 $o "${base}_o$o.tif"
         convert "${base}_o$o.tif" -auto-orient -alpha off -depth 8 "rgb:${base}_o$o.tif.0.rgb"

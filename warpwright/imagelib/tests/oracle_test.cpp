@@ -126,7 +126,10 @@ TEST(Oracle, FilesOfOtherToolsDecodeToTheirPixels)
             image.SetFrame(1);
         else
             image.SetFrame(frame);
-        ASSERT_TRUE(image.Load(path.c_str(), format)) << image.GetLastError();
+        if (!image.Load(path.c_str(), format)) {
+            ADD_FAILURE() << "load failed: " << image.GetLastError();
+            continue; // the other files still count
+        }
         EXPECT_STREQ(image.GetLastError(), "");
         // GIF depth follows the table: 2 entries 1 bit, up to 16 4 bits, more 8 bits.
         const struct {
