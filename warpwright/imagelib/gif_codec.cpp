@@ -131,6 +131,44 @@ void SetFramePalette(CRasterImage& image, const ColourTable& table, long transIn
             image.SetPaletteIndex(static_cast<BYTE>(i), 255, 255, 255);
 }
 
+// Whether two images have palettes of the same colours in the same order.
+bool SamePalette(const CRasterImage& a, const CRasterImage& b)
+{
+    if (a.GetNumColors() != b.GetNumColors())
+        return false;
+    for (DWORD i = 0; i < a.GetNumColors(); ++i) {
+        const RGBQUAD x = a.GetPaletteColor(static_cast<BYTE>(i)), y = b.GetPaletteColor(static_cast<BYTE>(i));
+        if (x.rgbRed != y.rgbRed || x.rgbGreen != y.rgbGreen || x.rgbBlue != y.rgbBlue)
+            return false;
+    }
+    return true;
+}
+
+// The picture so far as 24 bits, when a frame with other colours is laid
+// over it; its transparent index becomes its transparent colour.
+bool ToColour(CRasterImage& result)
+{
+    if (!result.IsIndexed())
+        return true;
+    const long w = static_cast<long>(result.GetWidth());
+    const long h = static_cast<long>(result.GetHeight());
+    CRasterImage colour(RASTER_FORMAT_GIF);
+    if (!colour.Create(static_cast<DWORD>(w), static_cast<DWORD>(h), 24, RASTER_FORMAT_GIF))
+        return false;
+    for (long y = 0; y < h; ++y)
+        for (long x = 0; x < w; ++x)
+            colour.SetPixelColor(x, y, result.GetPixelColor(x, y));
+    long left = 0, top = 0;
+    result.GetOffset(&left, &top);
+    colour.SetOffset(left, top);
+    if (result.IsTransparent()) {
+        colour.SetTransColor(result.GetTransColor());
+        colour.SetTransIndex(0);
+    }
+    result.Transfer(colour);
+    return true;
+}
+
 } // namespace
 
 // The LZW code stream of one image, read from its data sub-blocks.
@@ -490,9 +528,14 @@ bool GifCodec::Decode(CByteStream* file)
                 }
                 if (control.transIndex >= 0)
                     lastTransColour = frameImage.GetPaletteColor(static_cast<BYTE>(control.transIndex));
-            } else if (index > 0 && control.disposal == 1 && result.IsValid() && !local.entries &&
-                       result.GetBpp() == frameImage.GetBpp()) {
-                // Laid over the previous result, inside the new frame's rectangle only.
+            } else if (index > 0 && control.disposal == 1 && result.IsValid()) {
+                // Laid over the previous result, inside the new frame's rectangle
+                // only: by index where both use one palette, else in colour.
+                const bool byIndex = result.IsIndexed() && SamePalette(result, frameImage);
+                if (!byIndex && !ToColour(result)) {
+                    SetLastError(kCreateFailed);
+                    return false;
+                }
                 const long rw = static_cast<long>(result.GetWidth());
                 const long rh = static_cast<long>(result.GetHeight());
                 for (long fy = 0; fy < d.height; ++fy) {
@@ -506,7 +549,10 @@ bool GifCodec::Decode(CByteStream* file)
                         const BYTE v = frameImage.GetPixelIndex(fx, d.height - 1 - fy);
                         if (control.transIndex >= 0 && v == control.transIndex)
                             continue;
-                        result.SetPixelIndex(tx, rh - 1 - ty, v);
+                        if (byIndex)
+                            result.SetPixelIndex(tx, rh - 1 - ty, v);
+                        else
+                            result.SetPixelColor(tx, rh - 1 - ty, frameImage.GetPaletteColor(v));
                     }
                 }
                 result.SetFrameDelay(control.delay);
@@ -798,18 +844,6 @@ private:
 BYTE PackedSize(int bpp)
 {
     return static_cast<BYTE>(bpp - 1);
-}
-
-bool SamePalette(const CRasterImage& a, const CRasterImage& b)
-{
-    if (a.GetNumColors() != b.GetNumColors())
-        return false;
-    for (DWORD i = 0; i < a.GetNumColors(); ++i)
-        if (!(a.GetPaletteColor(static_cast<BYTE>(i)).rgbRed == b.GetPaletteColor(static_cast<BYTE>(i)).rgbRed &&
-              a.GetPaletteColor(static_cast<BYTE>(i)).rgbGreen == b.GetPaletteColor(static_cast<BYTE>(i)).rgbGreen &&
-              a.GetPaletteColor(static_cast<BYTE>(i)).rgbBlue == b.GetPaletteColor(static_cast<BYTE>(i)).rgbBlue))
-            return false;
-    return true;
 }
 
 void WriteTable(GifBitWriter& out, const CRasterImage& image)

@@ -212,6 +212,22 @@ convert src200.png -interlace GIF gifi200.gif; gif gifi200.gif
 convert src200.png -transparent "$(convert src200.png -format '%[pixel:p{5,5}]' info:)" giftrans.gif; gif giftrans.gif
 convert -delay 10 src16.png \( src200.png -flip \) \( src2.png -crop 20x10+5+6 \) -loop 3 gifanim.gif
 for k in 0 1 2; do gif gifanim.gif $k; done
+# Frames that keep what lies under them (disposal 1), with palettes of their
+# own and with the global one, one with a transparent pixel: the reference is
+# ImageMagick's picture of the animation at each frame.
+gifshown() { # name frames
+    convert "$1" -coalesce +adjoin "$1.shown%d.png"
+    for k in $(seq 0 $(($2 - 1))); do
+        convert "$1.shown$k.png" -alpha off -depth 8 "rgb:$1.$k.rgb"
+        echo "gif@$k $1" >> "$manifest"
+    done
+}
+convert -dispose none -delay 10 src200.png \( src16.png -crop 20x10+5+6 -colors 7 \) \
+    \( src.png -crop 9x8+12+3 -colors 40 -fill red -draw 'point 2,2' -transparent red \) gifkeep.gif
+gifshown gifkeep.gif 3
+convert -dispose none -delay 10 src200.png \( src16.png -crop 20x10+5+6 \) \
+    \( src.png -crop 9x8+12+3 -fill red -draw 'point 2,2' -transparent red \) +map gifkeepg.gif
+gifshown gifkeepg.gif 3
 
 # TIFF files from ImageMagick and tiffcp: every compression, strips and
 # tiles, depths 1 to 16, palettes, alpha, CMYK, pages and orientations.
