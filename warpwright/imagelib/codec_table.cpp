@@ -30,7 +30,7 @@ bool DecodeWith(CRasterImage& image, CByteStream* file)
     const CRasterImageInfo& imageInfo = RasterCodecAccess::Info(image);
     if (kTakesFrame)
         codecInfo.frame = imageInfo.frame;
-    codecInfo.escape = imageInfo.escape;
+    RasterCodecAccess::WorkFor(codec, image);
     bool ok;
     try {
         ok = codec.Decode(file);
@@ -39,6 +39,7 @@ bool DecodeWith(CRasterImage& image, CByteStream* file)
         ok = false;
     }
     if (ok) {
+        codecInfo.escape = image.GetEscape(); // the caller's flag stays as the caller set it
         image.Transfer(codec);
         return true;
     }
@@ -71,6 +72,7 @@ template <class Codec>
 bool EncodeManyWith(CRasterImage& image, CByteStream* file, CRasterImage** images, int count)
 {
     Codec codec(RasterCodecAccess::Info(image).type);
+    RasterCodecAccess::WorkFor(codec, image);
     bool ok;
     try {
         ok = codec.Encode(file, images, count);

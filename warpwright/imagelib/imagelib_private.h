@@ -109,6 +109,8 @@ struct RasterCodecAccess {
     static BYTE*& Alpha(CRasterImage& i) { return i.alpha; }
     static void SetLastError(CRasterImage& i, const char* text) { i.SetLastError(text); }
     static void Ghost(CRasterImage& i, CRasterImage* from) { i.Ghost(from); }
+    // i works for image: it stops when image's cancel flag is set.
+    static void WorkFor(CRasterImage& i, const CRasterImage& image) { i.escapeFrom = &image; }
     static void Bitfield2RGB(CRasterImage& i, BYTE* src, DWORD r, DWORD g, DWORD b, BYTE bpp)
     {
         i.Bitfield2RGB(src, r, g, b, bpp);

@@ -67,6 +67,7 @@ void CRasterImage::Startup(DWORD imagetype)
     dib = nullptr;
     selection = nullptr;
     alpha = nullptr;
+    escapeFrom = nullptr;
     memset(&header, 0, sizeof(header));
     header.biSize = sizeof(BITMAPINFOHEADER);
     memset(&info, 0, sizeof(info));
@@ -249,6 +250,7 @@ void CRasterImage::Ghost(CRasterImage* from)
     selection = from->selection;
     alpha = from->alpha;
     info.ghostOwner = from;
+    escapeFrom = from;
 }
 
 void CRasterImage::Clear(BYTE value)

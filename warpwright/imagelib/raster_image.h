@@ -125,8 +125,10 @@ public:
     void SetYDPI(long dpi);
     long GetProgress() const { return info.progress; }
     void SetProgress(long p) { info.progress = static_cast<LONG>(p); }
-    long GetEscape() const { return info.escape; }
-    void SetEscape(long e) { info.escape = static_cast<LONG>(e); }
+    // The cancel flag may be set from another thread while a load, a save or
+    // a transform runs.
+    long GetEscape() const { return __atomic_load_n(&info.escape, __ATOMIC_RELAXED); }
+    void SetEscape(long e) { __atomic_store_n(&info.escape, static_cast<LONG>(e), __ATOMIC_RELAXED); }
     long GetTransIndex() const { return info.transIndex; }
     void SetTransIndex(long idx) { info.transIndex = static_cast<LONG>(idx); }
     void SetTransColor(RGBQUAD c) { info.transColor = c; }
@@ -264,9 +266,9 @@ protected:
     // image; src may be the image's own pixel buffer.
     void Bitfield2RGB(BYTE* src, DWORD redmask, DWORD greenmask, DWORD bluemask, BYTE bpp);
     void SetLastError(const char* text);
-    // The cancel flag may be set by another thread while a loop runs: read it
-    // from memory each time.
-    bool EscapeRequested() const { return *static_cast<const volatile LONG*>(&info.escape) != 0; }
+    // Long loops stop when this image's cancel flag is set, or that of the
+    // image it works for (a codec's caller, a ghost's owner).
+    bool EscapeRequested() const { return GetEscape() != 0 || (escapeFrom && escapeFrom->EscapeRequested()); }
     BYTE* RowOf(long y) const { return info.bits + static_cast<size_t>(y) * info.effWidth; }
     // Drops the borrowed pointers of a ghost so that it can own buffers.
     void DetachGhost();
@@ -277,6 +279,7 @@ protected:
     CRasterImageInfo info;
     BYTE* selection;            // width x height bytes, bottom row first; owned like dib
     BYTE* alpha;                // width x height bytes, bottom row first; owned like dib
+    const CRasterImage* escapeFrom; // not owned: the image this one works for, whose cancel flag it obeys too
 
     friend struct RasterCodecAccess;
 };

@@ -69,10 +69,10 @@ TEST(WriteFailures, EveryCutOfEveryFormatAndDepthFails)
         for (const Kind& kind : kKinds) {
             SCOPED_TRACE(testing::Message() << "format " << type << ", " << kind.name);
             CRasterImage image = Make(kind);
-            const Bytes whole = codecbytes::EncodeToBytes(image, type);
-            if (whole.empty())
+            const size_t fileBytes = codecbytes::EncodeToBytes(image, type).size();
+            if (fileBytes == 0)
                 continue; // the format does not take this depth
-            ExpectEveryCutFails(whole.size(), [&](size_t cut, std::string& error) {
+            ExpectEveryCutFails(fileBytes, [&](size_t cut, std::string& error) {
                 CutStream stream(cut);
                 const bool ok = image.Encode(&stream, type);
                 error = image.GetLastError();
@@ -89,10 +89,10 @@ TEST(WriteFailures, SeveralImagesCutAtEveryByteFail)
             SCOPED_TRACE(testing::Message() << "format " << type << ", " << kind.name);
             CRasterImage a = Make(kind, 0), b = Make(kind, 5);
             std::vector<CRasterImage*> list = {&a, &b};
-            const Bytes whole = codecbytes::EncodeManyToBytes(list, type);
-            if (whole.empty())
+            const size_t fileBytes = codecbytes::EncodeManyToBytes(list, type).size();
+            if (fileBytes == 0)
                 continue;
-            ExpectEveryCutFails(whole.size(), [&](size_t cut, std::string& error) {
+            ExpectEveryCutFails(fileBytes, [&](size_t cut, std::string& error) {
                 CutStream stream(cut);
                 const bool ok = a.Encode(&stream, list.data(), 2, type);
                 error = a.GetLastError();
@@ -109,10 +109,10 @@ TEST(WriteFailures, CFilesCutAtEveryByteFail)
         for (const Kind& kind : kKinds) {
             SCOPED_TRACE(testing::Message() << "format " << type << ", " << kind.name);
             CRasterImage image = Make(kind);
-            const Bytes whole = codecbytes::EncodeToBytes(image, type);
-            if (whole.empty())
+            const size_t fileBytes = codecbytes::EncodeToBytes(image, type).size();
+            if (fileBytes == 0)
                 continue;
-            ExpectEveryCutFails(whole.size(), [&](size_t cut, std::string& error) {
+            ExpectEveryCutFails(fileBytes, [&](size_t cut, std::string& error) {
                 CutFile file(cut);
                 const bool ok = image.Encode(file.get(), type);
                 error = image.GetLastError();
@@ -129,10 +129,10 @@ TEST(WriteFailures, SeveralImagesIntoCFilesCutAtEveryByteFail)
             SCOPED_TRACE(testing::Message() << "format " << type << ", " << kind.name);
             CRasterImage a = Make(kind, 0), b = Make(kind, 5);
             std::vector<CRasterImage*> list = {&a, &b};
-            const Bytes whole = codecbytes::EncodeManyToBytes(list, type);
-            if (whole.empty())
+            const size_t fileBytes = codecbytes::EncodeManyToBytes(list, type).size();
+            if (fileBytes == 0)
                 continue;
-            ExpectEveryCutFails(whole.size(), [&](size_t cut, std::string& error) {
+            ExpectEveryCutFails(fileBytes, [&](size_t cut, std::string& error) {
                 CutFile file(cut);
                 const bool ok = a.Encode(file.get(), list.data(), 2, type);
                 error = a.GetLastError();
