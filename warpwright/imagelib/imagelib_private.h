@@ -7,6 +7,7 @@
 #include <string>
 
 #include "byte_stream.h"
+#include "file_replace.h"
 #include "raster_image.h"
 
 // Bytes of an alpha plane or selection mask: one per pixel, no padding.
@@ -140,41 +141,45 @@ inline void RemoveFile(const wchar_t* path)
 }
 #endif
 
-// Moves a finished file over its target, replacing it.
-bool RasterReplaceFile(const char* from, const char* to);
-#ifdef _WIN32
-bool RasterReplaceFile(const wchar_t* from, const wchar_t* to);
-#endif
+// Encodes into a stream opened on path; false with the image's text when the
+// file cannot be made or not every byte reached it.
+template <class Char>
+bool EncodeToFile(CRasterImage& image, const Char* path, const Char* mode, DWORD imagetype)
+{
+    CFileStream stream;
+    if (!stream.Open(path, mode)) {
+        RasterCodecAccess::SetLastError(image, "Can't create file");
+        return false;
+    }
+    if (!image.Encode(&stream, imagetype))
+        return false;
+    if (!stream.Flush() || stream.Error() != 0 || !stream.Close()) {
+        RasterCodecAccess::SetLastError(image, "Error writing file");
+        return false;
+    }
+    return true;
+}
 
-// Saves beside the target and renames over it only when the whole file was
-// written, so that a failed save never destroys the file that was there.
+// Saves beside the file that the name leads to (links followed) and puts the
+// result in its place only when the whole file was written, so that a failed
+// save never destroys the file that was there, and the link, the old file's
+// attributes and its permissions stay. A device or a pipe is written directly.
 template <class Char>
 bool SaveReplacing(CRasterImage& image, const Char* filename, const Char* mode, DWORD imagetype)
 {
-    static const char kCreateFailed[] = "Can't create file";
-    static const char kWriteFailed[] = "Error writing file";
     static const Char kSuffix[] = {'.', 's', 'a', 'v', 'i', 'n', 'g', 0};
     RasterCodecAccess::Info(image).lastError[0] = 0;
     if (!filename) {
-        RasterCodecAccess::SetLastError(image, kCreateFailed);
+        RasterCodecAccess::SetLastError(image, "Can't create file");
         return false;
     }
-    const std::basic_string<Char> temp = std::basic_string<Char>(filename) + kSuffix;
-    bool ok;
-    {
-        CFileStream stream;
-        if (!stream.Open(temp.c_str(), mode)) {
-            RasterCodecAccess::SetLastError(image, kCreateFailed);
-            return false;
-        }
-        ok = image.Encode(&stream, imagetype);
-        if (ok && (!stream.Flush() || !stream.Close())) {
-            RasterCodecAccess::SetLastError(image, kWriteFailed);
-            ok = false;
-        }
-    }
-    if (ok && !RasterReplaceFile(temp.c_str(), filename)) {
-        RasterCodecAccess::SetLastError(image, kWriteFailed);
+    const SaveTarget<Char> target = ResolveSaveTarget(filename);
+    if (target.inPlace)
+        return EncodeToFile(image, target.path.c_str(), mode, imagetype);
+    const std::basic_string<Char> temp = target.path + kSuffix;
+    bool ok = EncodeToFile(image, temp.c_str(), mode, imagetype);
+    if (ok && !ReplaceWithFinished(temp.c_str(), target.path.c_str())) {
+        RasterCodecAccess::SetLastError(image, "Error writing file");
         ok = false;
     }
     if (!ok)

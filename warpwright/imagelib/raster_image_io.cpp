@@ -150,10 +150,3 @@ bool CRasterImage::Save(const char* filename, DWORD imagetype)
 {
     return SaveReplacing(*this, filename, "wb", imagetype);
 }
-
-#ifndef _WIN32
-bool RasterReplaceFile(const char* from, const char* to)
-{
-    return rename(from, to) == 0;
-}
-#endif

@@ -4,16 +4,6 @@
 #include "imagelib_private.h"
 #include "raster_image.h"
 
-bool RasterReplaceFile(const char* from, const char* to)
-{
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
-}
-
-bool RasterReplaceFile(const wchar_t* from, const wchar_t* to)
-{
-    return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
-}
-
 bool CRasterImage::Load(const wchar_t* filename, DWORD imagetype)
 {
     info.lastError[0] = 0;
