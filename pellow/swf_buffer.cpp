@@ -1,8 +1,13 @@
 // Growable byte buffer with an MSB-first bit writer, as SWF records need.
 #include "swf_buffer.h"
 
-#include <cassert>
 #include <cstring>
+
+void SwfCheck(bool holds, const char* what)
+{
+    if (!holds)
+        throw CSwfFormatError(what);
+}
 
 int BitsFor(uint32_t magnitude, int extra)
 {
@@ -33,7 +38,7 @@ void CSwfBuffer::FlushByte()
 
 void CSwfBuffer::WriteBits(uint32_t value, int count)
 {
-    assert(count >= 0 && count <= 32);
+    SwfCheck(count >= 0 && count <= 32, "SWF: a bit field of more than 32 bits");
     // 64-bit masks: a count of 32 must not shift a 32-bit value by 32.
     uint64_t bits = value & ((uint64_t{1} << count) - 1);
     int left = count;
@@ -87,7 +92,7 @@ void CSwfBuffer::WriteString(const char* text, bool terminate)
 
 void CSwfBuffer::AddChunk(const uint8_t* data, size_t length)
 {
-    assert(m_freeBits == 8);
+    SwfCheck(m_freeBits == 8, "SWF: data placed inside a byte");
     m_chunks.push_back({m_bytes.size(), data, length});
 }
 
@@ -101,7 +106,7 @@ uint64_t CSwfBuffer::GetSize() const
 
 void CSwfBuffer::Append(CSwfBuffer& other)
 {
-    assert(m_freeBits == 8 && other.m_freeBits == 8);
+    SwfCheck(m_freeBits == 8 && other.m_freeBits == 8, "SWF: buffers joined inside a byte");
     size_t base = m_bytes.size();
     m_bytes.insert(m_bytes.end(), other.m_bytes.begin(), other.m_bytes.end());
     for (const Chunk& chunk : other.m_chunks)
@@ -125,21 +130,24 @@ void CSwfBuffer::WriteTagHeader(int code, uint64_t length, CSwfBuffer* body)
 
 void CSwfBuffer::Overwrite(size_t offset, const CSwfBuffer& from)
 {
-    assert(offset + from.m_bytes.size() <= m_bytes.size());
+    SwfCheck(offset <= m_bytes.size() && from.m_bytes.size() <= m_bytes.size() - offset,
+             "SWF: bytes replaced beyond the end of the buffer");
     if (!from.m_bytes.empty())
         std::memcpy(&m_bytes[offset], from.m_bytes.data(), from.m_bytes.size());
 }
 
-void CSwfBuffer::WriteToFile(FILE* file) const
+bool CSwfBuffer::WriteToFile(FILE* file) const
 {
+    auto write = [file](const void* data, size_t length) {
+        return length == 0 || std::fwrite(data, 1, length, file) == length;
+    };
     size_t cursor = 0;
     for (const Chunk& chunk : m_chunks) {
-        if (chunk.position > cursor)
-            std::fwrite(&m_bytes[cursor], 1, chunk.position - cursor, file);
-        if (chunk.length > 0)
-            std::fwrite(chunk.data, 1, chunk.length, file);
+        if (chunk.position > cursor && !write(&m_bytes[cursor], chunk.position - cursor))
+            return false;
+        if (!write(chunk.data, chunk.length))
+            return false;
         cursor = chunk.position;
     }
-    if (m_bytes.size() > cursor)
-        std::fwrite(&m_bytes[cursor], 1, m_bytes.size() - cursor, file);
+    return m_bytes.size() <= cursor || write(&m_bytes[cursor], m_bytes.size() - cursor);
 }

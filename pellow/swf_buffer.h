@@ -4,7 +4,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
+
+// A record that the SWF format cannot hold, or a writer used out of order.
+// Nothing is written for such a movie: Pellow catches it at its entry, as it
+// catches every failure, and leaves no file.
+class CSwfFormatError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// Raises CSwfFormatError with `what` unless `holds`.
+void SwfCheck(bool holds, const char* what);
 
 // The SWF file header stores the whole file length in a UI32.
 constexpr uint64_t kMaxSwfFileBytes = 0xFFFFFFFFu;
@@ -48,8 +60,9 @@ public:
     // is known only once everything after it is written).
     void Overwrite(size_t offset, const CSwfBuffer& from);
 
-    // Writes the bytes with each chunk's data at its position.
-    void WriteToFile(FILE* file) const;
+    // Writes the bytes with each chunk's data at its position; false when
+    // the file did not take them all.
+    bool WriteToFile(FILE* file) const;
 
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
 

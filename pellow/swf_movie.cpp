@@ -3,9 +3,9 @@
 #include "swf_movie.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "swf_buffer.h"
 #include "swf_shape_records.h"
@@ -76,7 +76,7 @@ CSwfMovie::~CSwfMovie() = default;
 
 CSwfFrame& CSwfMovie::GetFrame(int index)
 {
-    assert(index >= 0);
+    SwfCheck(index >= 0, "SWF: a frame before the first");
     m_usedFrames = std::max(m_usedFrames, index + 1);
     if (static_cast<size_t>(index) >= m_frames.size()) {
         size_t oldSize = m_frames.size();
@@ -155,7 +155,7 @@ bool CSwfMovie::WriteMovie(const char* path)
     header.WriteU8(0);
     header.WriteU8(static_cast<uint32_t>(std::clamp(m_frameRate, 0, 255)));
     header.WriteU16(static_cast<uint32_t>(tagList.FrameCount()));
-    assert(header.GetSize() == kSwfHeaderBytes);
+    SwfCheck(header.GetSize() == kSwfHeaderBytes, "SWF: a header of the wrong size");
     buffer.Overwrite(0, header);
 
     if (!path)
@@ -163,15 +163,37 @@ bool CSwfMovie::WriteMovie(const char* path)
     FILE* file = std::fopen(path, "wb");
     if (!file)
         return false;
-    buffer.WriteToFile(file);
-    std::fclose(file);
-    return true;
+    bool whole = buffer.WriteToFile(file);
+    whole = std::fclose(file) == 0 && whole;
+    if (!whole)
+        RemoveUnfinished(path);
+    return whole;
+}
+
+// A movie cut short (a full disk) is no movie: its file goes. Only a regular
+// file is removed; a device written to stays what it is.
+void CSwfMovie::RemoveUnfinished(const char* path)
+{
+    struct stat st;
+    if (stat(path, &st) == 0 && S_ISREG(st.st_mode))
+        std::remove(path);
 }
 
 void CSwfMovie::Save(const char* path)
 {
-    WriteMovie(path);
-    // Whether or not a file was written, the next movie starts afresh.
+    // Whether or not a file was written, also when the movie could not be
+    // laid out, the next movie starts afresh.
+    try {
+        WriteMovie(path);
+    } catch (...) {
+        ResetAfterSave();
+        throw;
+    }
+    ResetAfterSave();
+}
+
+void CSwfMovie::ResetAfterSave()
+{
     ResetCharacterId();
     m_placements.clear();
     m_frames.clear();
@@ -231,10 +253,9 @@ void CSwfShape::AddStyles(CSwfFrame& frame, CSwfDefineShape3& shape)
 {
     switch (m_fillType) {
     case kFillBitmap: {
-        assert(m_bitmapTag);
-        uint16_t bitmapId = m_bitmapTag ? m_bitmapTag->GetCharacterId() : kNoBitmapId;
-        if (m_bitmapTag)
-            frame.AddTag(std::move(m_bitmapTag));
+        SwfCheck(m_bitmapTag != nullptr, "SWF: a bitmap fill without its bitmap");
+        const uint16_t bitmapId = m_bitmapTag->GetCharacterId();
+        frame.AddTag(std::move(m_bitmapTag));
         shape.AddFillStyle(std::make_unique<CSwfBitmapFill>(
             kNoBitmapId,
             std::make_unique<CSwfMatrix>(true, kNoBitmapScale, kNoBitmapScale, false, 0, 0, 0, 0)));

@@ -61,9 +61,10 @@ public:
     int AddPlacement(int characterId, CSwfPlaceObject2* place, int requestedDepth);
     void SetRemoval(int characterId, CSwfRemoveObject* remove);
 
-    // Writes the movie (nothing when the file cannot be created or the movie
-    // does not fit the header's fields), then resets the character-id
-    // counter and destroys the frames in every case.
+    // Writes the movie (no file when it cannot be created or written whole,
+    // or the movie does not fit the header's fields), then resets the
+    // character-id counter and destroys the frames in every case. A record
+    // the format cannot hold raises CSwfFormatError after the reset.
     void Save(const char* path);
 
 private:
@@ -75,6 +76,8 @@ private:
 
     void AssignDepths();
     bool WriteMovie(const char* path);
+    static void RemoveUnfinished(const char* path);
+    void ResetAfterSave();
 
     std::vector<std::unique_ptr<CSwfFrame>> m_frames;  // owned
     int m_usedFrames = 0;    // highest frame index requested + 1

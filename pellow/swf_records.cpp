@@ -2,7 +2,6 @@
 #include "swf_records.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "swf_buffer.h"
 
@@ -62,8 +61,9 @@ void CSwfMatrix::Write(CSwfBuffer& buffer) const
         return;
     }
     buffer.WriteBits(m_hasScale, 1);
-    assert(m_scaleBits <= kMaxFieldBits && m_rotateBits <= kMaxFieldBits &&
-           m_translateBits <= kMaxFieldBits);
+    SwfCheck(m_scaleBits <= kMaxFieldBits && m_rotateBits <= kMaxFieldBits &&
+                 m_translateBits <= kMaxFieldBits,
+             "SWF: a matrix value too large for its field");
     if (m_hasScale) {
         buffer.WriteBits(static_cast<uint32_t>(m_scaleBits), kBitCountBits);
         buffer.WriteBits(static_cast<uint32_t>(m_scaleX), m_scaleBits);
@@ -91,7 +91,7 @@ void CSwfRect::Write(CSwfBuffer& buffer) const
     int bits = BitsFor(std::max({Magnitude(xMin), Magnitude(xMax), Magnitude(yMin),
                                  Magnitude(yMax)}),
                        1);
-    assert(bits <= kMaxFieldBits);
+    SwfCheck(bits <= kMaxFieldBits, "SWF: a rectangle too large for its fields");
     buffer.WriteBits(static_cast<uint32_t>(bits), kBitCountBits);
     buffer.WriteBits(static_cast<uint32_t>(xMin), bits);
     buffer.WriteBits(static_cast<uint32_t>(xMax), bits);

@@ -2,7 +2,6 @@
 #include "swf_shape_records.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "swf_buffer.h"
 
@@ -69,7 +68,8 @@ CSwfStraightEdgeRecord::CSwfStraightEdgeRecord(int32_t deltaX, int32_t deltaY)
       m_deltaY(deltaY),
       m_bits(std::max(BitsFor(std::max(Magnitude(deltaX), Magnitude(deltaY)), 1), kMinEdgeBits))
 {
-    assert(Magnitude(deltaX) <= kMaxEdgeTwips && Magnitude(deltaY) <= kMaxEdgeTwips);
+    SwfCheck(Magnitude(deltaX) <= kMaxEdgeTwips && Magnitude(deltaY) <= kMaxEdgeTwips,
+             "SWF: an edge too long for one record");
 }
 
 void CSwfStraightEdgeRecord::Write(CSwfBuffer& buffer) const

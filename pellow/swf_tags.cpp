@@ -1,7 +1,6 @@
 // The SWF tags pellow writes, and the process-wide character-id counter.
 #include "swf_tags.h"
 
-#include <cassert>
 
 #include "swf_buffer.h"
 
@@ -105,13 +104,13 @@ CSwfDefineShape3::CSwfDefineShape3(const CSwfRect& bounds)
 
 int CSwfDefineShape3::AddFillStyle(std::unique_ptr<CSwfFillStyle> style)
 {
-    assert(!m_finished);
+    SwfCheck(!m_finished, "SWF: a fill style added to a finished shape");
     return m_fillStyles.Add(std::move(style));
 }
 
 int CSwfDefineShape3::AddLineStyle(uint16_t widthTwips, const CSwfColor& color)
 {
-    assert(!m_finished);
+    SwfCheck(!m_finished, "SWF: a line style added to a finished shape");
     return m_lineStyles.Add(std::make_unique<CSwfLineStyle>(widthTwips, color));
 }
 
@@ -124,7 +123,7 @@ void CSwfDefineShape3::Finish()
 
 void CSwfDefineShape3::AddRecord(std::unique_ptr<CSwfShapeRecord> record)
 {
-    assert(m_finished);
+    SwfCheck(m_finished, "SWF: a shape record added before the styles were finished");
     m_shape->AddRecord(std::move(record));
 }
 

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "swf_movie_check.h"
 #include "test_jpeg.h"
@@ -198,5 +203,37 @@ TEST(Pellow, UnwritableOutputLeavesNextMovieIntact)
     e.height = 8;
     swftest::ExpectPellowMovie(ReadFile(good), e);
 }
+
+#ifndef _WIN32
+// A disk that fills up while the movie is written: the file size limit makes
+// every write past it fail, as a full disk does. The movie cut short is
+// removed, and the next one is written whole.
+TEST(Pellow, AMovieThatCannotBeWrittenWholeLeavesNoFile)
+{
+    TempFolder folder("full");
+    std::vector<std::string> paths = WriteJpegs(folder, 3);
+    const std::string out = (folder / "out.swf").string();
+    ASSERT_EQ(CallPellow(out, paths, 12, 8, 8), 1);
+    const uintmax_t whole = std::filesystem::file_size(out);
+    std::filesystem::remove(out);
+
+    for (rlim_t room : {rlim_t(0), rlim_t(21), rlim_t(whole / 2), rlim_t(whole - 1)}) {
+        SCOPED_TRACE(room);
+        struct rlimit old;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = old;
+        limited.rlim_cur = room;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const int result = CallPellow(out, paths, 12, 8, 8);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(result, 1);
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    ASSERT_EQ(CallPellow(out, paths, 12, 8, 8), 1);
+    EXPECT_EQ(std::filesystem::file_size(out), whole);
+}
+#endif
 
 }  // namespace

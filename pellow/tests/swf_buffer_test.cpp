@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "swf_file_bytes.h"
@@ -187,5 +188,82 @@ TEST(SwfRecords, Color)
     CSwfColor(5, 6, 7, 8, false).Write(buffer);
     EXPECT_EQ(buffer.Bytes(), (Bytes{1, 2, 3, 4, 5, 6, 7}));
 }
+
+// What the format cannot hold, or a buffer used out of order, is refused in
+// every build, never written wrong.
+TEST(SwfBuffer, MisuseIsRefused)
+{
+    struct Case {
+        const char* label;
+        void (*misuse)();
+    };
+    const Case cases[] = {
+        {"33-bit field", [] { CSwfBuffer().WriteBits(1, 33); }},
+        {"negative field", [] { CSwfBuffer().WriteBits(1, -1); }},
+        {"chunk inside a byte",
+         [] {
+             static const uint8_t data[1] = {0};
+             CSwfBuffer b;
+             b.WriteBits(1, 3);
+             b.AddChunk(data, 1);
+         }},
+        {"append inside a byte",
+         [] {
+             CSwfBuffer a, b;
+             a.WriteBits(1, 3);
+             a.Append(b);
+         }},
+        {"append of a buffer inside a byte",
+         [] {
+             CSwfBuffer a, b;
+             b.WriteBits(1, 3);
+             a.Append(b);
+         }},
+        {"overwrite past the end",
+         [] {
+             CSwfBuffer a, b;
+             a.WriteU16(0);
+             b.WriteU16(0);
+             a.Overwrite(1, b);
+         }},
+        {"overwrite far past the end",
+         [] {
+             CSwfBuffer a, b;
+             b.WriteU8(0);
+             a.Overwrite(static_cast<size_t>(-1), b);
+         }},
+        {"rectangle beyond 31 bits",
+         [] {
+             CSwfBuffer b;
+             CSwfRect(INT32_MIN, 0, 0, 0).Write(b);
+         }},
+        {"matrix beyond 31 bits",
+         [] {
+             CSwfBuffer b;
+             CSwfMatrix(false, 0, 0, false, 0, 0, INT32_MIN, 0).Write(b);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_THROW(c.misuse(), CSwfFormatError);
+    }
+}
+
+#ifdef __linux__
+// A file that takes no bytes: the buffer says so.
+TEST(SwfBuffer, WriteToAFullDeviceFails)
+{
+    FILE* full = std::fopen("/dev/full", "wb");
+    if (!full)
+        GTEST_SKIP() << "no /dev/full";
+    std::setvbuf(full, nullptr, _IONBF, 0);
+    static const uint8_t chunk[3] = {1, 2, 3};
+    CSwfBuffer buffer;
+    buffer.WriteU8(7);
+    buffer.AddChunk(chunk, sizeof chunk);
+    EXPECT_FALSE(buffer.WriteToFile(full));
+    std::fclose(full);
+}
+#endif
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "swf_buffer.h"
 #include "swf_test_reader.h"
 #include "test_jpeg.h"
 
@@ -148,6 +149,33 @@ TEST(SwfMovie, SaveThatWritesNothingStillResets)
         EXPECT_EQ(NextCharacterId(), 1);
     }
     ResetCharacterId();
+}
+
+// A record the format cannot hold stops the save: no file, and the next
+// movie still starts at character id 1.
+class UnwritableTag : public CSwfTag {
+public:
+    void Write(CSwfBuffer& buffer) const override
+    {
+        CSwfRect(INT32_MIN, 0, 0, 0).Write(buffer);
+    }
+};
+
+TEST(SwfMovie, ARecordTheFormatCannotHoldWritesNoFile)
+{
+    ResetCharacterId();
+    TempFolder folder("unholdable");
+    const std::filesystem::path out = folder / "out.swf";
+    CSwfMovie movie;
+    static const uint8_t payload[16] = {0xFF, 0xD8};
+    CSwfJpegPicture picture(0, 0, 160, 160, 8, 8, payload, sizeof payload);
+    movie.GetFrame(0).Place(picture);
+    movie.GetFrame(1).AddTag(std::make_unique<UnwritableTag>());
+    EXPECT_THROW(movie.Save(out.string().c_str()), CSwfFormatError);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(NextCharacterId(), 1);
+    ResetCharacterId();
+    EXPECT_THROW(movie.GetFrame(-1), CSwfFormatError);
 }
 
 }  // namespace

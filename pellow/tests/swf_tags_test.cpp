@@ -95,6 +95,21 @@ TEST(SwfTags, CharacterIdsCountFromOneAfterReset)
     ResetCharacterId();
 }
 
+// Shapes used out of order and edges the record cannot hold are refused in
+// every build.
+TEST(SwfTags, ShapeMisuseIsRefused)
+{
+    CSwfDefineShape3 early(CSwfRect(0, 0, 20, 20));
+    EXPECT_THROW(early.AddRecord(std::make_unique<CSwfEndShapeRecord>()), CSwfFormatError);
+    CSwfDefineShape3 finished(CSwfRect(0, 0, 20, 20));
+    finished.Finish();
+    EXPECT_THROW(finished.AddFillStyle(std::make_unique<CSwfSolidFill>(CSwfColor(1, 2, 3))), CSwfFormatError);
+    EXPECT_THROW(finished.AddLineStyle(20, CSwfColor(1, 2, 3)), CSwfFormatError);
+    EXPECT_THROW(CSwfStraightEdgeRecord(kMaxEdgeTwips + 1, 0), CSwfFormatError);
+    EXPECT_THROW(CSwfStraightEdgeRecord(0, -kMaxEdgeTwips - 1), CSwfFormatError);
+    ResetCharacterId();
+}
+
 TEST(SwfShapeRecords, StraightEdges)
 {
     struct Case {
