@@ -165,6 +165,7 @@ struct OptionsFree {
 enum class Layout {
     Copy,         // 1, 4 or 8 bits, one sample: the bytes as they are
     Grey16,       // 16-bit sample to its high byte
+    Palette16,    // 16-bit index into the whole colour map, to 24 bits
     FirstSample8, // grey with extra samples: the first of each pixel
     FirstSample16,
     RGB,
@@ -199,8 +200,10 @@ Layout ChooseLayout(const Shape& S, TPixelFormat& Format)
             case 4: Format = pf4bit; return Layout::Copy;
             case 8: Format = pf8bit; return Layout::Copy;
             case 16:
-                if (pm == PHOTOMETRIC_PALETTE)
-                    return Layout::Rendered;
+                if (pm == PHOTOMETRIC_PALETTE) {
+                    Format = pf24bit; // more colours than a palette of 256 holds
+                    return Layout::Palette16;
+                }
                 Format = pf8bit;
                 return Layout::Grey16;
             default: return Layout::Rendered;
@@ -456,6 +459,18 @@ void TTIFFGraphic::LoadFromStream(TStream& Stream)
         }
     }
 
+    // Sixteen-bit indices: every entry of the colour map, as a palette entry is made.
+    std::vector<RGBQUAD> wideMap;
+    if (layout == Layout::Palette16) {
+        uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+        if (!TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue))
+            throw Exception(sInvalidTIFF);
+        wideMap.resize(size_t(1) << 16);
+        for (size_t i = 0; i < wideMap.size(); ++i)
+            wideMap[i] = {static_cast<uint8_t>(blue[i] >> 8), static_cast<uint8_t>(green[i] >> 8),
+                          static_cast<uint8_t>(red[i] >> 8), 0};
+    }
+
     SetPixelFormat(format);
     if (!palette.empty())
         SetColorTable(palette);
@@ -478,6 +493,14 @@ void TTIFFGraphic::LoadFromStream(TStream& Stream)
     };
 
     if (layout == Layout::Rendered) {
+        // Colour is taken as stored, as the interleaved layouts take it:
+        // libtiff would multiply it by an unassociated alpha, so it is told
+        // the colour is stored multiplied already.
+        if (extraCount > 0 && extraTypes[0] == EXTRASAMPLE_UNASSALPHA) {
+            std::vector<uint16_t> types(extraTypes, extraTypes + extraCount);
+            types[0] = EXTRASAMPLE_ASSOCALPHA;
+            TIFFSetField(t, TIFFTAG_EXTRASAMPLES, extraCount, types.data());
+        }
         char message[1024] = {};
         if (!TIFFRGBAImageOK(t, message))
             throw Exception(sInvalidTIFF);
@@ -485,7 +508,10 @@ void TTIFFGraphic::LoadFromStream(TStream& Stream)
         if (!TIFFRGBAImageBegin(&image, t, 0, message))
             throw Exception(sInvalidTIFF);
         std::unique_ptr<TIFFRGBAImage, RGBAImageEnd> end(&image);
-        image.req_orientation = ORIENTATION_TOPLEFT;
+        // Rows in the order they are stored, as the other layouts give them:
+        // the orientation tag is not applied. Asked for the file's own
+        // orientation, libtiff turns nothing.
+        image.req_orientation = image.orientation;
         const uint32_t bandRows = std::max<uint32_t>(1, std::min<uint32_t>(s.Height, uint32_t(4 << 20) / s.Width));
         std::vector<uint32_t> raster(static_cast<size_t>(bandRows) * s.Width);
         for (uint32_t top = 0; top < s.Height; top += bandRows) {
@@ -525,6 +551,16 @@ void TTIFFGraphic::LoadFromStream(TStream& Stream)
                 std::memcpy(out, in, std::min<uint64_t>(bands.LineBytes(), uint64_t(StrideBytes())));
                 break;
             case Layout::Grey16: Convert16To8(in, out, width, 1); break;
+            case Layout::Palette16: {
+                const auto* index = reinterpret_cast<const uint16_t*>(in);
+                for (int32_t x = 0; x < width; ++x, out += 3) {
+                    const RGBQUAD& c = wideMap[index[x]];
+                    out[0] = c.rgbBlue;
+                    out[1] = c.rgbGreen;
+                    out[2] = c.rgbRed;
+                }
+                break;
+            }
             case Layout::FirstSample8: ConvertFirstSample8(in, out, width, stride); break;
             case Layout::FirstSample16: Convert16To8(in, out, width, stride); break;
             case Layout::RGB: ConvertRGB(in, out, width, bps, stride); break;

@@ -3,10 +3,13 @@
 // fitted and averaged (the target fields of image_readers.h).
 //
 // The bitmap takes the form that suits the samples: 1, 4 or 8 bits with a
-// grey or colour-map palette for one sample per pixel (16-bit samples keep
-// their high byte), 24 bits for RGB, CMYK and CIE L*a*b*, 32 bits (blue,
-// green, red, alpha) for RGB with extra samples. Other kinds that libtiff can
-// render (YCbCr, 2-bit grey, LogLuv, separate planes, ...) come as 24 bits.
+// grey or colour-map palette for one sample per pixel (16-bit grey samples
+// keep their high byte; 16-bit indices look up the whole colour map into 24
+// bits), 24 bits for RGB, CMYK and CIE L*a*b*, 32 bits (blue, green, red,
+// alpha) for RGB with extra samples. Other kinds that libtiff can render
+// (YCbCr, 2-bit grey, LogLuv, separate planes, ...) come as 24 bits. Rows are
+// taken in the order they are stored whatever the orientation tag says, and
+// colour as stored whatever an alpha sample says.
 //
 // Failures raise Exception with "Invalid TIFF file." (a bad header or
 // directory, a zero size, a kind that cannot be shown, damaged data), "TIFF:

@@ -68,6 +68,39 @@ for s in "1 1" "2 1" "2 2"; do
     python3 "$here/make_ycbcr_tiff.py" src.ppm "ycbcr$1$2.tif" "$1" "$2"
 done
 
+# Sixteen-bit indices into a colour map of 65536 entries, written byte by
+# byte (ImageMagick writes none), in strips and tiles, in both byte orders.
+python3 - <<'PY'
+import struct
+w, h, n = 61, 43, 65536
+idx = [[(x * 1771 + y * 40961 + 300) % n for x in range(w)] for y in range(h)]
+red = [(i * 7) & 0xFFFF for i in range(n)]
+green = [(i * 40503) & 0xFFFF for i in range(n)]
+blue = [65535 - i for i in range(n)]
+pix = b"".join(struct.pack("<H", v) for row in idx for v in row)
+cmap = b"".join(struct.pack("<H", v) for v in red + green + blue)
+off_pix, off_cmap = 8, 8 + len(pix)
+entries = [(256, 3, 1, w), (257, 3, 1, h), (258, 3, 1, 16), (259, 3, 1, 1), (262, 3, 1, 3), (273, 4, 1, off_pix),
+           (277, 3, 1, 1), (278, 3, 1, h), (279, 4, 1, len(pix)), (320, 3, 3 * n, off_cmap)]
+ifd = struct.pack("<H", len(entries)) + b"".join(struct.pack("<HHII", *e) for e in entries) + struct.pack("<I", 0)
+open("pal16.tif", "wb").write(b"II*\0" + struct.pack("<I", off_cmap + len(cmap)) + pix + cmap + ifd)
+PY
+tiffcp -c lzw -t -w 16 -l 16 pal16.tif pal16_tiles.tif
+tiffcp -B -c zip pal16.tif pal16_msb.tif
+
+# Semi-transparent alpha in separate planes, read through libtiff's rendering.
+tiffcp -p separate rgba.tif rgba_planar.tif
+tiffcp -p separate -t -w 16 -l 16 rgba.tif rgba_planar_tiles.tif
+
+# Every orientation, in strips and tiles, through the reader's own layouts
+# and through libtiff's rendering: rows come as they are stored.
+for o in 1 2 3 4 5 6 7 8; do
+    for base in rgb_none rgb_tiles rgb_planar rgb_planar_tiles grey2 pal8; do
+        cp "$base.tif" "${base}_o$o.tif"
+        tiffset -s 274 "$o" "${base}_o$o.tif"
+    done
+done
+
 # A 200-row strip image for the progress rule, and a large one to fit.
 convert src.ppm -resize '61x200!' -depth 8 -compress none rows200.tif
 convert big.ppm -depth 8 -compress lzw big_lzw.tif

@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace reader_test;
 
@@ -132,8 +134,37 @@ INSTANTIATE_TEST_SUITE_P(
         MatrixCase{"bilevel_g3_2d", pf1bit, Compare::Exact}, MatrixCase{"bilevel_g4", pf1bit, Compare::Exact},
         MatrixCase{"bilevel_tiles", pf1bit, Compare::Exact}, MatrixCase{"cmyk", pf24bit, Compare::Near1},
         MatrixCase{"cmyk16", pf24bit, Compare::Near1}, MatrixCase{"ycbcr11", pf24bit, Compare::Exact},
-        MatrixCase{"ycbcr21", pf24bit, Compare::Exact}, MatrixCase{"ycbcr22", pf24bit, Compare::Exact}),
+        MatrixCase{"ycbcr21", pf24bit, Compare::Exact}, MatrixCase{"ycbcr22", pf24bit, Compare::Exact},
+        MatrixCase{"pal16", pf24bit, Compare::Near1}, MatrixCase{"pal16_tiles", pf24bit, Compare::Near1},
+        MatrixCase{"pal16_msb", pf24bit, Compare::Near1}, MatrixCase{"rgba_planar", pf24bit, Compare::Exact},
+        MatrixCase{"rgba_planar_tiles", pf24bit, Compare::Exact}),
     [](const ::testing::TestParamInfo<MatrixCase>& i) { return std::string(i.param.File); });
+
+// Each orientation tag on files read by the reader's own layouts (strips,
+// tiles) and by libtiff's rendering (separate planes, 2-bit grey): the rows
+// come as stored, as ImageMagick reads them.
+std::vector<MatrixCase> OrientedCases()
+{
+    static const struct {
+        const char* Base;
+        TPixelFormat Format;
+        Compare How;
+    } bases[] = {{"rgb_none", pf24bit, Compare::Exact},   {"rgb_tiles", pf24bit, Compare::Exact},
+                 {"rgb_planar", pf24bit, Compare::Exact}, {"rgb_planar_tiles", pf24bit, Compare::Exact},
+                 {"grey2", pf24bit, Compare::Exact},      {"pal8", pf8bit, Compare::Near1}};
+    static std::vector<std::string> names; // the cases point into it
+    if (names.empty())
+        for (const auto& b : bases)
+            for (int o = 1; o <= 8; ++o)
+                names.push_back(std::string(b.Base) + "_o" + std::to_string(o));
+    std::vector<MatrixCase> cases;
+    for (size_t i = 0; i < names.size(); ++i)
+        cases.push_back(MatrixCase{names[i].c_str(), bases[i / 8].Format, bases[i / 8].How});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, TiffMatrix, ::testing::ValuesIn(OrientedCases()),
+                         [](const ::testing::TestParamInfo<MatrixCase>& i) { return std::string(i.param.File); });
 
 // CIE L*a*b* goes through the reader's own conversion, linear and without
 // white-point adaptation, so ImageMagick's sRGB decode is no oracle for it:
