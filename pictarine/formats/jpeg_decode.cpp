@@ -5,6 +5,7 @@
 
 #include "jpeg_context.h"
 #include "jpeg_device.h"
+#include "jpeg_ink.h"
 #include "jpeg_progress.h"
 #include "target_row_sink.h"
 
@@ -19,17 +20,6 @@ constexpr int kQuantizedColors = 236;
 bool IsInkColorSpace(J_COLOR_SPACE Space)
 {
     return Space == JCS_CMYK || Space == JCS_YCCK;
-}
-
-// Adobe files store inverted inks: each colour is ink times black.
-void InkRowToBGR(const JSAMPLE* Cmyk, int32_t Width, uint8_t* Bgr)
-{
-    for (int32_t x = 0; x < Width; ++x, Cmyk += 4, Bgr += 3) {
-        const unsigned k = Cmyk[3];
-        Bgr[0] = static_cast<uint8_t>((Cmyk[2] * k + 127) / 255);
-        Bgr[1] = static_cast<uint8_t>((Cmyk[1] * k + 127) / 255);
-        Bgr[2] = static_cast<uint8_t>((Cmyk[0] * k + 127) / 255);
-    }
 }
 
 void IndexRowToBGR(const uint8_t* Index, int32_t Width, const std::vector<RGBQUAD>& Colors, uint8_t* Bgr)
@@ -74,6 +64,9 @@ struct TJpegPicture::DecodeState {
     J_DITHER_MODE FinalDither = JDITHER_FS;
     std::unique_ptr<TTargetRowSink> Sink;
     std::vector<uint8_t> Scratch; // ink rows from the library, before conversion
+    std::vector<uint8_t> InkColour; // an ink row as colour, before it becomes indices
+    std::vector<RGBQUAD> InkCallerPalette; // the caller's palette for 8-bit ink output; empty for none
+    std::unique_ptr<jpeg_ink::TInkQuantizer> InkIndices; // ink rows into 8 bits; null for 24 bits
     bool Stalled = false;
     TJpegRunningProgress Running; // the form library's running-stage reports
 };
@@ -153,9 +146,13 @@ void TJpegPicture::DecodeRows(DecodeState& S)
     d.do_block_smoothing = Smoothing;
     // Ink files (CMYK, YCCK) come out as inks and are converted here; the
     // library's default for them would put 4 bytes per pixel into 3-byte rows.
+    // The library can neither turn inks grey nor quantize them: grey and
+    // 8-bit output are made here for them, as the library makes them for
+    // other files.
     S.Ink = IsInkColorSpace(d.jpeg_color_space);
     if (S.Ink) {
         d.out_color_space = JCS_CMYK;
+        S.Quantized = PixelFormat == TJPEGPixelFormat::jf8Bit || Grayscale;
     } else {
         if (Grayscale)
             d.out_color_space = JCS_GRAYSCALE;
@@ -191,7 +188,16 @@ void TJpegPicture::DecodeRows(DecodeState& S)
     Progress(this, psStarting, 0, false, TRect{}, std::string());
     if (FTempPalette) {
         const std::vector<RGBTRIPLE> entries = jpeg_device::PaletteEntries(FTempPalette);
-        if (S.Quantized && !entries.empty()) {
+        if (S.Ink && S.Quantized) {
+            // Ink colours are dithered into the caller's palette; grey ink
+            // output keeps to its own ramp.
+            if (!Grayscale && !entries.empty()) {
+                for (const RGBTRIPLE& e : entries)
+                    S.InkCallerPalette.push_back(RGBQUAD{e.rgbtBlue, e.rgbtGreen, e.rgbtRed, 0});
+                FBitmap->SetColorTable(S.InkCallerPalette);
+                S.GeneratePalette = false;
+            }
+        } else if (S.Quantized && !entries.empty()) {
             const int count = static_cast<int>(entries.size());
             dec.Call([&] {
                 d.colormap = (*d.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d), JPOOL_IMAGE,
@@ -226,16 +232,40 @@ void TJpegPicture::DecodeRows(DecodeState& S)
         S.Sink = std::make_unique<TTargetRowSink>(*TargetBitmap, static_cast<TColor>(BackgroundColor & 0xFFFFFF),
                                                   width, height, fitWidth, fitHeight, false, 1);
     }
-    if (S.Ink)
+    if (S.Ink) {
         S.Scratch.resize(static_cast<size_t>(width) * 4);
+        if (S.Quantized) {
+            S.InkColour.resize(static_cast<size_t>(width) * 3);
+            if (!S.InkCallerPalette.empty())
+                S.InkIndices = std::make_unique<jpeg_ink::TInkQuantizer>(S.InkCallerPalette, width);
+            else
+                S.InkIndices = std::make_unique<jpeg_ink::TInkQuantizer>(Grayscale, kQuantizedColors, width);
+            if (S.GeneratePalette) {
+                FBitmap->SetColorTable(S.InkIndices->Palette());
+                SetPaletteModified(true);
+            }
+        }
+    }
+    // An ink row from the library into bitmap row At.
+    auto inkRow = [&](int32_t At) {
+        auto* out = static_cast<uint8_t*>(FBitmap->ScanLine(At));
+        if (!S.InkIndices) {
+            jpeg_ink::InkRowToBGR(S.Scratch.data(), width, out);
+            return;
+        }
+        jpeg_ink::InkRowToBGR(S.Scratch.data(), width, S.InkColour.data());
+        S.InkIndices->Row(S.InkColour.data(), out);
+    };
 
     // ---- progressive display: one interim pass per scan, into the bitmap only
     if (S.Buffered) {
         bool first = true;
         while (!jpeg_input_complete(&d)) {
             dec.Call([&] { jpeg_start_output(&d, d.input_scan_number); });
-            if (first && S.Quantized && S.GeneratePalette)
+            if (first && S.Quantized && S.GeneratePalette && !S.Ink)
                 FBitmap->SetColorTable(ColorMapTable(d));
+            if (S.InkIndices)
+                S.InkIndices->Restart();
             first = false;
             while (d.output_scanline < d.output_height) {
                 JSAMPROW row = S.Ink ? S.Scratch.data() : static_cast<JSAMPROW>(FBitmap->ScanLine(d.output_scanline));
@@ -245,7 +275,7 @@ void TJpegPicture::DecodeRows(DecodeState& S)
                 if (got == 0)
                     break;
                 if (S.Ink)
-                    InkRowToBGR(S.Scratch.data(), width, static_cast<uint8_t*>(FBitmap->ScanLine(at)));
+                    inkRow(static_cast<int32_t>(at));
             }
             dec.Call([&] { jpeg_finish_output(&d); });
         }
@@ -256,6 +286,8 @@ void TJpegPicture::DecodeRows(DecodeState& S)
             d.colormap = nullptr;
         }
         dec.Call([&] { jpeg_start_output(&d, d.input_scan_number); });
+        if (S.InkIndices)
+            S.InkIndices->Restart();
     }
     if ((!S.Buffered || S.FinalTwoPass) && d.colormap && S.GeneratePalette && S.Quantized) {
         FBitmap->SetColorTable(ColorMapTable(d));
@@ -276,7 +308,7 @@ void TJpegPicture::DecodeRows(DecodeState& S)
             break;
         }
         if (S.Ink)
-            InkRowToBGR(S.Scratch.data(), width, bitmapRow);
+            inkRow(at);
         if (!S.Sink)
             continue;
         const int32_t done = static_cast<int32_t>(d.output_scanline);

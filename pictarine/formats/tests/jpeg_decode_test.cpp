@@ -92,12 +92,94 @@ TEST(JpegDecode, ProgressiveDisplayEndsWithTheFullImage)
     Check("base420", displayColors, TJPEGScale::jsFullSize);
 }
 
+// Ink (CMYK) files follow the grey and 8-bit settings as other files do,
+// though the library can do neither for them: grey output takes the library's
+// own ramp of 236 levels (as a greyscale decode of another file shows it),
+// each pixel the level nearest the luminance of djpeg's colour; 8-bit colour
+// is dithered into at most 236 colours and stays close to djpeg's colour
+// over every 8 x 8 block.
+TEST(JpegDecode, InkFilesFollowTheGreyAndEightBitSettings)
+{
+    TJpegPicture grey;
+    grey.Grayscale = true;
+    grey.LoadFromFile(OracleFile("base420.jpg"));
+    const std::vector<RGBQUAD> ramp = grey.Bitmap().ColorTable();
+    ASSERT_EQ(ramp.size(), 236u);
+
+    const Variant variants[] = {
+        {"grey", [](TJpegPicture& j) { j.Grayscale = true; }},
+        {"8 bits", [](TJpegPicture& j) { j.PixelFormat = TJPEGPixelFormat::jf8Bit; }},
+        {"grey at 8 bits",
+         [](TJpegPicture& j) {
+             j.Grayscale = true;
+             j.PixelFormat = TJPEGPixelFormat::jf8Bit;
+         }},
+        {"8 bits, fast, shown progressively",
+         [](TJpegPicture& j) {
+             j.PixelFormat = TJPEGPixelFormat::jf8Bit;
+             j.Performance = TJPEGPerformance::jpBestSpeed;
+             j.ProgressiveDisplay = true;
+         }},
+    };
+    for (const char* file : {"cmyk", "cmykprog"}) {
+        for (const Variant& v : variants) {
+            for (TJPEGScale s : kScales) {
+                SCOPED_TRACE(std::string(file) + " " + v.Name + ScaleSuffix(s));
+                const bool wantGrey = std::string(v.Name).find("grey") != std::string::npos;
+                TJpegPicture jpeg;
+                kPlain.Apply(jpeg);
+                v.Apply(jpeg);
+                jpeg.LoadFromFile(OracleFile(std::string(file) + ".jpg"));
+                jpeg.SetScale(s);
+                const Pnm colour = ReadPnm(OracleFile(std::string(file) + ".plain" + ScaleSuffix(s)));
+                TBitmap& bmp = jpeg.Bitmap();
+                ASSERT_EQ(bmp.PixelFormat(), pf8bit);
+                ASSERT_EQ(bmp.Width(), colour.Width);
+                ASSERT_EQ(bmp.Height(), colour.Height);
+                if (wantGrey) {
+                    EXPECT_EQ(bmp.ColorTable().size(), ramp.size());
+                    for (size_t i = 0; i < ramp.size() && i < bmp.ColorTable().size(); ++i)
+                        EXPECT_EQ(bmp.ColorTable()[i].rgbRed, ramp[i].rgbRed) << i;
+                    int worst = 0;
+                    for (int32_t y = 0; y < colour.Height; ++y)
+                        for (int32_t x = 0; x < colour.Width; ++x) {
+                            uint8_t rgb[3];
+                            BitmapRGB(bmp, x, y, rgb);
+                            const double luminance =
+                                0.299 * colour.At(x, y, 0) + 0.587 * colour.At(x, y, 1) + 0.114 * colour.At(x, y, 2);
+                            EXPECT_TRUE(rgb[0] == rgb[1] && rgb[1] == rgb[2]);
+                            worst = std::max(worst, int(std::ceil(std::abs(rgb[0] - luminance))));
+                        }
+                    EXPECT_LE(worst, 2);
+                    continue;
+                }
+                EXPECT_LE(bmp.ColorTable().size(), 236u);
+                double worst = 0;
+                for (int32_t by = 0; by + 8 <= colour.Height; by += 8)
+                    for (int32_t bx = 0; bx + 8 <= colour.Width; bx += 8)
+                        for (int c = 0; c < 3; ++c) {
+                            double ours = 0, theirs = 0;
+                            for (int32_t y = by; y < by + 8; ++y)
+                                for (int32_t x = bx; x < bx + 8; ++x) {
+                                    uint8_t rgb[3];
+                                    BitmapRGB(bmp, x, y, rgb);
+                                    ours += rgb[c];
+                                    theirs += colour.At(x, y, c);
+                                }
+                            worst = std::max(worst, std::abs(ours - theirs) / 64);
+                        }
+                EXPECT_LE(worst, 6.0);
+            }
+        }
+    }
+}
+
 #ifdef _WIN32
 // A palette given by the caller becomes the library's colour map in 8-bit
 // mode, and the bitmap's colour table.
-TEST(JpegDecode, CallerPaletteEqualsDjpegMap)
+// The 64-colour map of the oracles as a palette handle (the picture owns it).
+HPALETTE MapPalette(const Pnm& map)
 {
-    const Pnm map = ReadPnm(OracleFile("map.ppm"));
     const int count = map.Width * map.Height;
     std::vector<uint8_t> block(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
     auto* log = reinterpret_cast<LOGPALETTE*>(block.data());
@@ -105,11 +187,45 @@ TEST(JpegDecode, CallerPaletteEqualsDjpegMap)
     log->palNumEntries = static_cast<WORD>(count);
     for (int i = 0; i < count; ++i)
         log->palPalEntry[i] = PALETTEENTRY{map.Px[3 * i], map.Px[3 * i + 1], map.Px[3 * i + 2], 0};
+    return CreatePalette(log);
+}
+
+// An ink file at 8 bits is dithered into the caller's palette, which becomes
+// the bitmap's colour table.
+TEST(JpegDecode, InkFileIntoTheCallersPalette)
+{
+    const Pnm map = ReadPnm(OracleFile("map.ppm"));
+    const Pnm colour = ReadPnm(OracleFile("cmyk.plain.s1.pnm"));
+    TJpegPicture jpeg;
+    jpeg.PixelFormat = TJPEGPixelFormat::jf8Bit;
+    jpeg.SetPalette(MapPalette(map));
+    jpeg.LoadFromFile(OracleFile("cmyk.jpg"));
+    TBitmap& bmp = jpeg.Bitmap();
+    ASSERT_EQ(bmp.PixelFormat(), pf8bit);
+    ASSERT_EQ(bmp.ColorTable().size(), static_cast<size_t>(map.Width * map.Height));
+    for (size_t i = 0; i < bmp.ColorTable().size(); ++i)
+        EXPECT_EQ(bmp.ColorTable()[i].rgbRed, map.Px[3 * i]) << i;
+    double total = 0;
+    for (int32_t y = 0; y < colour.Height; ++y)
+        for (int32_t x = 0; x < colour.Width; ++x) {
+            uint8_t rgb[3];
+            BitmapRGB(bmp, x, y, rgb);
+            for (int c = 0; c < 3; ++c)
+                total += rgb[c] - colour.At(x, y, c);
+        }
+    // Dithering keeps the picture's mean colour.
+    EXPECT_LE(std::abs(total) / (3.0 * colour.Width * colour.Height), 2.0);
+}
+
+TEST(JpegDecode, CallerPaletteEqualsDjpegMap)
+{
+    const Pnm map = ReadPnm(OracleFile("map.ppm"));
+    const int count = map.Width * map.Height;
     for (TJPEGScale s : kScales) {
         SCOPED_TRACE(ScaleSuffix(s));
         TJpegPicture jpeg;
         jpeg.PixelFormat = TJPEGPixelFormat::jf8Bit;
-        jpeg.SetPalette(CreatePalette(log)); // owned by the picture
+        jpeg.SetPalette(MapPalette(map)); // owned by the picture
         jpeg.LoadFromFile(OracleFile("base420.jpg"));
         jpeg.SetScale(s);
         TBitmap& bmp = jpeg.Bitmap();

@@ -24,6 +24,7 @@ cjpeg -grayscale -outfile grey.jpg src.ppm
 convert src.ppm -quality 85 imq85.jpg
 convert src.ppm -interlace Plane -quality 70 improg.jpg
 convert src.ppm -colorspace CMYK cmyk.jpg
+convert src.ppm -colorspace CMYK -interlace Plane cmykprog.jpg
 cjpeg -outfile big.jpg big.ppm
 cjpeg -outfile t1x1.jpg crop1x1.ppm
 cjpeg -outfile t1x57.jpg crop1x57.ppm
@@ -47,7 +48,7 @@ decode() { # name variant djpeg-options...
         djpeg -scale "1/$n" "$@" -pnm -outfile "$name.$variant.s$n.pnm" "$name.jpg" 2>/dev/null || [ $? -eq 2 ]
     done
 }
-for name in base420 base444 prog restart restartb imq85 improg cmyk big t1x1 t1x57 t57x1 t17x13 h200prog truncated corrupt; do
+for name in base420 base444 prog restart restartb imq85 improg cmyk cmykprog big t1x1 t1x57 t57x1 t17x13 h200prog truncated corrupt; do
     decode "$name" plain
 done
 # Greyscale output is quantized to 236 levels.
