@@ -174,13 +174,13 @@ bool TiffCodec::DecodePage(void* handle)
     if (rowsPerStrip > height)
         rowsPerStrip = height;
 
-    // Layouts read strip by strip into indices; everything else goes through
-    // libtiff's RGBA reader.
-    const bool strips = TIFFIsTiled(tiff) || rowsPerStrip > 0; // strips, or tiles read band by band
+    // Grey and palette layouts are read into indices strip by strip, or a
+    // row of tiles at a time; everything else goes through libtiff's RGBA reader.
+    const bool banded = TIFFIsTiled(tiff) || rowsPerStrip > 0;
     const bool interleaved = planar == PLANARCONFIG_CONTIG;
     const bool greyOrPalette = photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK ||
                                photometric == PHOTOMETRIC_PALETTE;
-    const bool indexed = strips && interleaved && greyOrPalette &&
+    const bool indexed = banded && interleaved && greyOrPalette &&
                          ((samples == 1 && (bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16)) ||
                           (samples == 2 && photometric != PHOTOMETRIC_PALETTE && (bits == 8 || bits == 16)));
     long depth = 24;
