@@ -5,10 +5,11 @@
 #include "forms/streams.h"
 #include "bmp_oracle_support.h"
 #include "testsupport/files.h"
+#include "testsupport/scratch.h"
+#include "testsupport/tool.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -20,6 +21,8 @@ using bmporacle::OurRgb;
 using bmporacle::TopDown;
 using bmporacle::U32;
 using testsupport::ReadFile;
+using testsupport::RunTool;
+using testsupport::WriteFile;
 
 // The real ImageMagick 6; a stand-in named "convert" may shadow it on PATH.
 const char* const kConvert = "/usr/bin/convert-im6.q16";
@@ -37,11 +40,9 @@ protected:
     static std::string Path(const std::string& name) { return (*Dir / name).string(); }
     static void Run(const std::string& cmd)
     {
-        ASSERT_EQ(std::system((cmd + " 2>&1").c_str()), 0) << cmd;
-    }
-    static void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes)
-    {
-        ASSERT_TRUE(testsupport::WriteFile(name, bytes)) << name;
+        bool ok = false;
+        const std::string output = RunTool(cmd + " 2>&1", &ok);
+        ASSERT_TRUE(ok) << cmd << "\n" << output;
     }
     // ImageMagick's decode of a file: red, green, blue bytes, rows from the top.
     static std::vector<uint8_t> OracleRgb(const std::string& file)

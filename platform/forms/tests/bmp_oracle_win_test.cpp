@@ -2,8 +2,8 @@
 // with ImageMagick's pixels, and the files written here are checked by the
 // script afterwards against the pixels their stored fields stand for.
 #include "forms/bitmap.h"
-#include "forms/streams.h"
 #include "bmp_oracle_support.h"
+#include "testsupport/files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +16,11 @@ namespace {
 using bmporacle::OurRgb;
 using bmporacle::TopDown;
 using bmporacle::U32;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // Set by CMake: the fixture folder, as a path Wine maps to the build machine.
 const std::string kDir = FORMS_BMP_ORACLE_DIR;
-
-std::vector<uint8_t> ReadAll(const std::string& name)
-{
-    TMemoryStream m;
-    m.LoadFromFile(name);
-    const auto* p = static_cast<const uint8_t*>(m.Memory());
-    return std::vector<uint8_t>(p, p + m.Size());
-}
-
-void WriteAll(const std::string& name, const std::vector<uint8_t>& bytes)
-{
-    TFileStream f(name, fmCreate);
-    f.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-}
 
 } // namespace
 
@@ -55,12 +43,12 @@ TEST(BmpOracleWindows, FilesImageMagickWroteLoadWithItsPixels)
         TBitmap bmp;
         bmp.LoadFromFile(base + ".bmp");
         EXPECT_EQ(bmp.PixelFormat(), c.Format);
-        EXPECT_EQ(OurRgb(bmp), ReadAll(base + ".rgb"));
+        EXPECT_EQ(OurRgb(bmp), ReadFile(base + ".rgb"));
         if (c.TopDownToo) {
-            WriteAll(base + "-topdown.bmp", TopDown(ReadAll(base + ".bmp")));
+            WriteFile(base + "-topdown.bmp", TopDown(ReadFile(base + ".bmp")));
             TBitmap td;
             td.LoadFromFile(base + "-topdown.bmp");
-            EXPECT_EQ(OurRgb(td), ReadAll(base + ".rgb")) << "top-down";
+            EXPECT_EQ(OurRgb(td), ReadFile(base + ".rgb")) << "top-down";
         }
     }
 }
@@ -109,6 +97,6 @@ TEST(BmpOracleWindows, WritesFilesOfEveryFormatForImageMagickToRead)
         }
         const std::string base = kDir + "/ours-" + std::to_string(bits) + (f == pf15bit ? "-555" : "");
         bmp.SaveToFile(base + ".bmp");
-        WriteAll(base + ".expected.rgb", expected);
+        WriteFile(base + ".expected.rgb", expected);
     }
 }

@@ -11,6 +11,7 @@
 #include "forms/std_controls.h"
 #include "forms/threads.h"
 #include "forms/timer.h"
+#include "testsupport/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -772,9 +773,8 @@ TEST(IniFile, WritesWhatAnotherIniReaderReads)
 
 TEST(IniFile, RoundTripAndWriteFailure)
 {
-    char dir[MAX_PATH];
-    GetTempPathA(MAX_PATH, dir);
-    std::string path = std::string(dir) + "forms_ini_test.ini";
+    const std::string dir = testsupport::ScratchFolder().string() + "\\";
+    std::string path = dir + "forms_ini_test.ini";
     DeleteFileA(path.c_str());
     {
         TIniFile ini(path);
@@ -796,7 +796,7 @@ TEST(IniFile, RoundTripAndWriteFailure)
     DeleteFileA(path.c_str());
 
     // A folder where the file should be: the write fails with the path named.
-    std::string blocked = std::string(dir) + "forms_ini_blocked";
+    std::string blocked = dir + "forms_ini_blocked";
     CreateDirectoryA(blocked.c_str(), nullptr);
     TIniFile bad(blocked);
     try {
