@@ -553,6 +553,37 @@ TEST_F(FormsUi, OwnerDrawnMenuItemsMeasureAndDrawOnACanvas)
     EXPECT_EQ(log, (std::vector<std::string>{"measure:&Grid", "draw"}));
 }
 
+// The screen's context lent to a measuring handler goes back also when the
+// handler throws: a second ReleaseDC of it then finds nothing to release.
+TEST_F(FormsUi, MenuMeasureGivesTheScreenContextBackWhenTheHandlerThrows)
+{
+    auto* popup = new TPopupMenu(form);
+    auto* item = new TMenuItem(form);
+    item->SetCaption("&Grid");
+    popup->Items()->Add(item);
+    popup->SetOwnerDraw(true);
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof(mi);
+    mi.fMask = MIIM_DATA;
+    GetMenuItemInfoA(popup->MenuHandle(), 0, TRUE, &mi);
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "the handler throws" : "the handler returns");
+        errors.clear();
+        HDC lent = nullptr;
+        item->OnMeasureItem = [&](TObject*, TCanvas* Canvas, int& Width, int& Height) {
+            lent = Canvas->Handle();
+            Width = Height = 10;
+            if (throws)
+                throw EConvertError("measure failed");
+        };
+        MEASUREITEMSTRUCT measure{ODT_MENU, 0, item->Command(), 0, 0, mi.dwItemData};
+        SendMessageA(form->Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+        ASSERT_NE(lent, nullptr);
+        EXPECT_EQ(errors, throws ? std::vector<std::string>{"measure failed"} : std::vector<std::string>{});
+        EXPECT_EQ(ReleaseDC(nullptr, lent), 0);
+    }
+}
+
 TEST_F(FormsUi, TheDefaultErrorReportIsAMessageBoxWithTheText)
 {
     Application->OnException = nullptr;
