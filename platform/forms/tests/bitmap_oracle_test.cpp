@@ -18,6 +18,7 @@
 namespace {
 
 using bmporacle::OurRgb;
+using bmporacle::RandomBitmap;
 using bmporacle::TopDown;
 using bmporacle::U32;
 using testsupport::ReadFile;
@@ -118,15 +119,7 @@ TEST_F(BmpOracle, FilesWeWriteDecodeInImageMagickWithOurPixels)
         const int bits = TBitmap::BitsPerPixel(f);
         SCOPED_TRACE(bits);
         TBitmap bmp;
-        bmp.SetPixelFormat(f);
-        std::vector<RGBQUAD> colors;
-        if (bits <= 8) {
-            for (int i = 0; i < (1 << bits); ++i)
-                colors.push_back(RGBQUAD{static_cast<BYTE>(random()), static_cast<BYTE>(random()),
-                                         static_cast<BYTE>(random()), 0});
-            bmp.SetColorTable(colors);
-        }
-        bmp.SetSize(13, 7);
+        const std::vector<RGBQUAD> colors = RandomBitmap(bmp, f, random);
         // Random pixels in the stored layout; the padding keeps zeros.
         const size_t rowBytes = (13 * static_cast<size_t>(bits) + 7) / 8;
         for (int32_t y = 0; y < 7; ++y) {

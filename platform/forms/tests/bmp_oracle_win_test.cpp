@@ -14,6 +14,7 @@
 namespace {
 
 using bmporacle::OurRgb;
+using bmporacle::RandomBitmap;
 using bmporacle::TopDown;
 using bmporacle::U32;
 using testsupport::ReadFile;
@@ -59,15 +60,7 @@ TEST(BmpOracleWindows, WritesFilesOfEveryFormatForImageMagickToRead)
     for (TPixelFormat f : {pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit}) {
         const int bits = TBitmap::BitsPerPixel(f);
         TBitmap bmp;
-        bmp.SetPixelFormat(f);
-        std::vector<RGBQUAD> colors;
-        if (bits <= 8) {
-            for (int i = 0; i < (1 << bits); ++i)
-                colors.push_back(RGBQUAD{static_cast<BYTE>(random()), static_cast<BYTE>(random()),
-                                         static_cast<BYTE>(random()), 0});
-            bmp.SetColorTable(colors);
-        }
-        bmp.SetSize(13, 7);
+        const std::vector<RGBQUAD> colors = RandomBitmap(bmp, f, random);
         std::vector<uint8_t> expected;
         for (int32_t y = 0; y < 7; ++y) {
             auto* row = static_cast<uint8_t*>(bmp.ScanLine(y));
