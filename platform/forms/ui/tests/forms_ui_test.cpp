@@ -172,6 +172,15 @@ protected:
         delete form;
         Application->OnException = nullptr;
     }
+    // A new item of the popup menu, which then draws its items itself.
+    TMenuItem* OwnerDrawnItem(TPopupMenu* Popup, const std::string& Caption)
+    {
+        auto* item = new TMenuItem(form);
+        item->SetCaption(Caption);
+        Popup->Items()->Add(item);
+        Popup->SetOwnerDraw(true);
+        return item;
+    }
     // Posts a key to a window and runs the loop over it, as typing does.
     void Key(HWND Wnd, WORD Vk)
     {
@@ -513,10 +522,7 @@ TEST_F(FormsUi, NativeDialogsRunTimersInTheirModalLoops)
 TEST_F(FormsUi, OwnerDrawnMenuItemsMeasureAndDrawOnACanvas)
 {
     auto* popup = new TPopupMenu(form);
-    auto* item = new TMenuItem(form);
-    item->SetCaption("&Grid");
-    popup->Items()->Add(item);
-    popup->SetOwnerDraw(true);
+    TMenuItem* item = OwnerDrawnItem(popup, "&Grid");
     std::vector<std::string> log;
     item->OnMeasureItem = [&](TObject* Sender, TCanvas* Canvas, int& Width, int& Height) {
         log.push_back("measure:" + static_cast<TMenuItem*>(Sender)->Caption());
@@ -558,10 +564,7 @@ TEST_F(FormsUi, OwnerDrawnMenuItemsMeasureAndDrawOnACanvas)
 TEST_F(FormsUi, MenuMeasureGivesTheScreenContextBackWhenTheHandlerThrows)
 {
     auto* popup = new TPopupMenu(form);
-    auto* item = new TMenuItem(form);
-    item->SetCaption("&Grid");
-    popup->Items()->Add(item);
-    popup->SetOwnerDraw(true);
+    TMenuItem* item = OwnerDrawnItem(popup, "&Grid");
     MENUITEMINFOA mi{};
     mi.cbSize = sizeof(mi);
     mi.fMask = MIIM_DATA;
