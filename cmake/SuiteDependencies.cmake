@@ -14,7 +14,6 @@ find_package(TIFF REQUIRED)
 if(SUITE_BUILD_TESTS)
     find_package(GTest REQUIRED)
 endif()
-find_package(benchmark QUIET)
 
 if(WIN32 AND TARGET TIFF::TIFF)
     # The static libtiff needs its codecs' libraries named after it.

@@ -22,11 +22,16 @@ function(suite_setup_test_runner)
 endfunction()
 
 # suite_add_gtest(<name> SOURCES ... [LIBS ...] [FIXTURES ...] [WINDOWS_ONLY] [HOST_ONLY])
+#   The name ends in _test. Every test program links the shared test support
+#   (testsupport/).
 #   WINDOWS_ONLY: built in the win64 and win32 flavours only.
 #   HOST_ONLY:    built in the native flavour only (tests that call oracle tools).
 #   FIXTURES:     CTest fixtures the test needs besides Wine.
 function(suite_add_gtest name)
     cmake_parse_arguments(T "WINDOWS_ONLY;HOST_ONLY" "" "SOURCES;LIBS;FIXTURES" ${ARGN})
+    if(NOT name MATCHES "_test$")
+        message(FATAL_ERROR "test program ${name}: its name ends in _test")
+    endif()
     if(NOT SUITE_BUILD_TESTS)
         return()
     endif()
@@ -34,7 +39,7 @@ function(suite_add_gtest name)
         return()
     endif()
     add_executable(${name} ${T_SOURCES})
-    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} suite_testsupport GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     if(NOT SUITE_RUNS_TESTS)
         return()

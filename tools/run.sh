@@ -12,13 +12,6 @@ cmake --build --preset win64
 build=build/win64
 samples="$build/samples"
 program="$build/pictarine/browser/Pictarine.exe"
-if [ ! -f "$program" ]; then
-    echo "Pictarine is not built yet. Built so far:"
-    find "$build" \( -name '*.exe' -o -name '*.dll' \) -not -path '*/wine/*' -not -name '*test*' | sort | sed 's/^/  /'
-    echo "When it is, this command runs:"
-    echo "  wine $program $(cd "$samples" && pwd)"
-    exit 0
-fi
 if [ -n "${DISPLAY:-}" ]; then
     exec wine "$program" "$(cd "$samples" && pwd)"
 fi

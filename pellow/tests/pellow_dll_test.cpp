@@ -9,13 +9,15 @@
 
 #include "swf_movie_check.h"
 #include "test_jpeg.h"
+#include "testsupport/files.h"
+#include "testsupport/scratch.h"
 
 namespace {
 
 using pellowtest::JpegWithComment;
-using pellowtest::ReadFile;
-using pellowtest::TempFolder;
-using pellowtest::WriteFile;
+using testsupport::ReadFile;
+using testsupport::TempFolder;
+using testsupport::WriteFile;
 
 // The signature from pellow_export.h, spelled out: the test must not
 // depend on the header's macros to match what the DLL exports.

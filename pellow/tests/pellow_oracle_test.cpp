@@ -11,23 +11,21 @@
 #include <vector>
 
 #include "test_jpeg.h"
+#include "testsupport/files.h"
+#include "testsupport/scratch.h"
 #include "testsupport/tool.h"
 
 namespace {
 
-using pellowtest::ReadFile;
-using pellowtest::TempFolder;
+using testsupport::HaveTool;
+using testsupport::ReadFile;
 using testsupport::RunTool;
+using testsupport::TempFolder;
 using Bytes = std::vector<uint8_t>;
 
 std::string Quote(const std::string& text)
 {
     return "'" + text + "'";
-}
-
-bool HaveTool(const char* name)
-{
-    return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 enum class Maker { ImageMagick, Cjpeg };

@@ -15,13 +15,15 @@
 
 #include "swf_movie_check.h"
 #include "test_jpeg.h"
+#include "testsupport/files.h"
+#include "testsupport/scratch.h"
 
 namespace {
 
 using pellowtest::JpegWithComment;
-using pellowtest::ReadFile;
-using pellowtest::TempFolder;
-using pellowtest::WriteFile;
+using testsupport::ReadFile;
+using testsupport::TempFolder;
+using testsupport::WriteFile;
 using Bytes = std::vector<uint8_t>;
 
 // Writes `count` distinct JPEG files into `folder`; returns their paths.

@@ -13,11 +13,13 @@
 #include "swf_buffer.h"
 #include "swf_test_reader.h"
 #include "test_jpeg.h"
+#include "testsupport/files.h"
+#include "testsupport/scratch.h"
 
 namespace {
 
-using pellowtest::ReadFile;
-using pellowtest::TempFolder;
+using testsupport::ReadFile;
+using testsupport::TempFolder;
 
 std::vector<swftest::Tag> SaveAndRead(CSwfMovie& movie, const std::string& path,
                                       swftest::File& file)

@@ -1,11 +1,9 @@
-// Test fixtures shared by the pellow tests: a tiny JPEG and file helpers.
+// A tiny JPEG shared by the pellow tests.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "testsupport/files.h"
 
 namespace pellowtest {
 
@@ -57,14 +55,5 @@ inline std::vector<uint8_t> JpegWithComment(const std::string& text)
     out.insert(out.end(), base.begin() + 2, base.end());
     return out;
 }
-
-using testsupport::ReadFile;
-using testsupport::WriteFile;
-
-// A scratch folder named after the module and the test.
-class TempFolder : public testsupport::TempFolder {
-public:
-    explicit TempFolder(const std::string& name) : testsupport::TempFolder("pellow-test-" + name) {}
-};
 
 }  // namespace pellowtest

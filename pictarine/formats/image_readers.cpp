@@ -337,8 +337,7 @@ std::vector<TReaderRegistration> ReaderRegistrations()
 void RegisterReaderFormats()
 {
     for (const auto& r : ReaderRegistrations())
-        if (r.Class)
-            TPicture::RegisterFileFormat(r.Extension, r.Description, r.Class);
+        TPicture::RegisterFileFormat(r.Extension, r.Description, r.Class);
 }
 
 void UnregisterReaderFormats()
@@ -350,8 +349,7 @@ void UnregisterReaderFormats()
         GraphicClassOf<TGifGraphic>(), GraphicClassOf<TRLAGraphic>(), GraphicClassOf<TPSDGraphic>(),
     };
     for (TGraphicClass c : order)
-        if (c)
-            TPicture::UnregisterGraphicClass(c);
+        TPicture::UnregisterGraphicClass(c);
 }
 
 namespace {

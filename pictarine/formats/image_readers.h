@@ -114,14 +114,13 @@ uint32_t SwapLong(uint32_t Value);
 void ApplyHorizontalPredictor(uint8_t* Row, int32_t Count, int SamplesPerPixel);
 
 // ---- registration with the picture-format registry. Done when the program
-// starts and undone when it ends; a reader that is not built is skipped.
+// starts and undone when it ends.
 struct TReaderRegistration {
     const char* Extension;
     const char* Description;
-    TGraphicClass Class; // none for a reader not built into this program
+    TGraphicClass Class;
 };
-// The registrations, in order (the 28 rows, with the missing readers' rows
-// holding no class).
+// The registrations, in order (28 rows).
 std::vector<TReaderRegistration> ReaderRegistrations();
 void RegisterReaderFormats();
 void UnregisterReaderFormats();

@@ -2,28 +2,26 @@
 // GetTickCount.
 #include "jpeg_device.h"
 
+#include "forms/gdi_scope_win.h"
+
 #include <windows.h>
 
 namespace jpeg_device {
 
 int ScreenBitsPerPixel()
 {
-    HDC dc = GetDC(nullptr);
-    if (!dc)
+    TScopedGetDC screen(nullptr);
+    if (!screen.Handle())
         return 24;
-    const int bits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
-    ReleaseDC(nullptr, dc);
-    return bits;
+    return GetDeviceCaps(screen.Handle(), BITSPIXEL) * GetDeviceCaps(screen.Handle(), PLANES);
 }
 
 HPALETTE CreateHalftonePalette()
 {
-    HDC dc = GetDC(nullptr);
-    if (!dc)
+    TScopedGetDC screen(nullptr);
+    if (!screen.Handle())
         return nullptr;
-    HPALETTE palette = ::CreateHalftonePalette(dc);
-    ReleaseDC(nullptr, dc);
-    return palette;
+    return ::CreateHalftonePalette(screen.Handle());
 }
 
 void DeletePalette(HPALETTE Palette)

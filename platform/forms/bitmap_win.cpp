@@ -4,6 +4,7 @@
 
 #include "forms/canvas.h"
 #include "forms/exceptions.h"
+#include "forms/gdi_scope_win.h"
 #include "forms/streams.h"
 
 #include <cstring>
@@ -60,9 +61,9 @@ private:
 // The GDI objects of one bitmap. The pixels move into the DIB section while
 // it exists, so that GDI drawing and ScanLine see the same memory.
 struct TBitmapDevice {
-    HBITMAP Bitmap = nullptr;                 // owned DIB section, or none
-    HPALETTE Palette = nullptr;               // owned, made on demand or given by SetPalette
-    std::unique_ptr<TBitmapCanvas> Canvas;    // owned; lives as long as the bitmap
+    TScopedGdiObject<HBITMAP> Bitmap;      // the DIB section, or none
+    TScopedGdiObject<HPALETTE> Palette;    // made on demand or given by SetPalette
+    std::unique_ptr<TBitmapCanvas> Canvas; // owned; lives as long as the bitmap
 
 };
 
@@ -109,15 +110,11 @@ void TBitmap::DeviceFree()
         return;
     if (FDevice->Canvas)
         FDevice->Canvas->FreeHandle();
-    if (FDevice->Bitmap) {
-        DeleteObject(FDevice->Bitmap);
-        FDevice->Bitmap = nullptr;
+    if (FDevice->Bitmap.Handle()) {
+        FDevice->Bitmap.Reset();
         FBits = FHeapBits.get();
     }
-    if (FDevice->Palette) {
-        DeleteObject(FDevice->Palette);
-        FDevice->Palette = nullptr;
-    }
+    FDevice->Palette.Reset();
 }
 
 void TBitmap::DeviceDestroy()
@@ -135,12 +132,12 @@ void TBitmap::DeviceFillChanged()
 
 bool TBitmap::HandleAllocated() const
 {
-    return FDevice && FDevice->Bitmap;
+    return FDevice && FDevice->Bitmap.Handle();
 }
 
 void TBitmap::DeviceFlush() const
 {
-    if (FDevice && FDevice->Bitmap)
+    if (FDevice && FDevice->Bitmap.Handle())
         GdiFlush();
 }
 
@@ -148,20 +145,17 @@ void TBitmap::DeviceColorsChanged()
 {
     if (!FDevice)
         return;
-    if (FDevice->Palette) {
-        DeleteObject(FDevice->Palette);
-        FDevice->Palette = nullptr;
-    }
-    if (FDevice->Bitmap && FDevice->Canvas && FDevice->Canvas->HandleAllocated() && !FColors.empty())
+    FDevice->Palette.Reset();
+    if (FDevice->Bitmap.Handle() && FDevice->Canvas && FDevice->Canvas->HandleAllocated() && !FColors.empty())
         SetDIBColorTable(FDevice->Canvas->Handle(), 0, static_cast<UINT>(FColors.size()), FColors.data());
-    else if (FDevice->Bitmap)
+    else if (FDevice->Bitmap.Handle())
         ReleaseHandle(); // the next handle is made with the new table
 }
 
 HBITMAP TBitmap::Handle()
 {
-    if (FDevice->Bitmap || GetEmpty())
-        return FDevice->Bitmap;
+    if (FDevice->Bitmap.Handle() || GetEmpty())
+        return FDevice->Bitmap.Handle();
     const std::vector<uint8_t> info = BitmapInfo(*this);
     void* bits = nullptr;
     HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
@@ -169,7 +163,7 @@ HBITMAP TBitmap::Handle()
     if (!section || !bits)
         throw EOutOfResources();
     std::memcpy(bits, FBits, static_cast<size_t>(FStrideBytes) * FHeight);
-    FDevice->Bitmap = section;
+    FDevice->Bitmap.Reset(section);
     FBits = static_cast<uint8_t*>(bits);
     FHeapBits.reset();
     return section;
@@ -177,7 +171,7 @@ HBITMAP TBitmap::Handle()
 
 void TBitmap::ReleaseHandle()
 {
-    if (!FDevice || !FDevice->Bitmap) {
+    if (!FDevice || !FDevice->Bitmap.Handle()) {
         DeviceFree();
         return;
     }
@@ -206,7 +200,7 @@ HPALETTE TBitmap::GetPalette()
 {
     if (BitsPerPixel(FPixelFormat) > 8 || FColors.empty())
         return nullptr;
-    if (!FDevice->Palette) {
+    if (!FDevice->Palette.Handle()) {
         std::vector<uint8_t> buf(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * FColors.size());
         auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
         lp->palVersion = 0x300;
@@ -217,30 +211,27 @@ HPALETTE TBitmap::GetPalette()
             lp->palPalEntry[i].peBlue = FColors[i].rgbBlue;
             lp->palPalEntry[i].peFlags = 0;
         }
-        FDevice->Palette = CreatePalette(lp);
+        FDevice->Palette.Reset(CreatePalette(lp));
     }
-    return FDevice->Palette;
+    return FDevice->Palette.Handle();
 }
 
 void TBitmap::SetPalette(HPALETTE Value)
 {
     // The bitmap takes the palette's entries as its colour table and owns the
     // handle from now on.
-    if (!Value || (FDevice && Value == FDevice->Palette))
+    if (!Value || (FDevice && Value == FDevice->Palette.Handle()))
         return;
-    if (BitsPerPixel(FPixelFormat) > 8) {
-        DeleteObject(Value);
+    TScopedGdiObject<HPALETTE> given(Value);
+    if (BitsPerPixel(FPixelFormat) > 8)
         return;
-    }
     PALETTEENTRY entries[256];
     const UINT count = GetPaletteEntries(Value, 0, 1u << BitsPerPixel(FPixelFormat), entries);
     std::vector<RGBQUAD> colors(count);
     for (UINT i = 0; i < count; ++i)
         colors[i] = RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
     SetColorTable(colors);
-    if (FDevice->Palette)
-        DeleteObject(FDevice->Palette);
-    FDevice->Palette = Value;
+    FDevice->Palette.Reset(given.Release());
 }
 
 void TBitmap::Draw(TCanvas& ACanvas, const TRect& R)
@@ -321,10 +312,12 @@ void TBitmap::LoadFromClipboardFormat(uint16_t AFormat, HANDLE AData, HPALETTE)
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 24;
     bi.bmiHeader.biCompression = BI_RGB;
-    HDC dc = GetDC(nullptr);
-    const int rows = GetDIBits(dc, static_cast<HBITMAP>(AData), 0, static_cast<UINT>(info.bmHeight), s.Bits.get(),
-                               &bi, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
+    int rows;
+    {
+        TScopedGetDC screen(nullptr);
+        rows = GetDIBits(screen.Handle(), static_cast<HBITMAP>(AData), 0, static_cast<UINT>(info.bmHeight),
+                         s.Bits.get(), &bi, DIB_RGB_COLORS);
+    }
     if (rows != info.bmHeight)
         throw EInvalidGraphic("Invalid clipboard bitmap");
     Commit(std::move(s));

@@ -4,12 +4,15 @@
 // from a local HTTP server.
 #include "exif_builder.h"
 #include "tagloom_exif.h"
+#include "testsupport/files.h"
+#include "testsupport/scratch.h"
 
 #include <windows.h>
 #include <oleauto.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -569,18 +572,13 @@ TEST_F(ExifObject, MakerNoteArrays)
     const Writer w = b.w;
     b.makerNote([w](uint32_t at) { return w.directory({w.shorts(1, {2}), w.shorts(5, {11}), w.longs(10, {0x10000})}, at); });
     const Bytes file = JpegWithExif(b.tiff());
-    wchar_t dir[MAX_PATH], path[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    GetTempFileNameW(dir, L"tgl", 0, path);
-    HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(h, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
-    CloseHandle(h);
+    const std::filesystem::path scratch = testsupport::ScratchFolder() / "maker_note.jpg";
+    testsupport::WriteFile(scratch, file);
+    const std::wstring path = scratch.wstring();
 
     const ReadResult early = ReadByVtable(exif, path);
     ExpectSameRead(early, ReadLateBound(exif, path));
-    DeleteFileW(path);
+    DeleteFileW(path.c_str());
     EXPECT_EQ(early.status, 11);
     ASSERT_EQ(early.makerBound, 3);
     const Texts names = {L"Recording mode", L"Flash intensity", L"Digital zoom"};

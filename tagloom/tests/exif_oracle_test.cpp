@@ -3,6 +3,8 @@
 #include "exif_builder.h"
 #include "exif_reader.h"
 #include "stdio_source.h"
+#include "testsupport/files.h"
+#include "testsupport/scratch.h"
 #include "testsupport/tool.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
@@ -311,11 +312,15 @@ TEST_P(ExifOracle, MainTextsAgreeWithExiftoolAndExiv2)
 {
     const TagSet& set = kTagSets[std::get<0>(GetParam())];
     const bool motorola = std::get<1>(GetParam());
-    const std::string dir = ::testing::TempDir();
-    const std::string file = dir + "tagloom_oracle_" + std::to_string(std::get<0>(GetParam())) + (motorola ? "_mm" : "_ii") + ".jpg";
-    ASSERT_EQ(std::system(("convert -size 64x48 xc:gray '" + file + "'").c_str()), 0);
-    ASSERT_EQ(std::system(("exiftool -q -q -overwrite_original -ExifByteOrder=" + std::string(motorola ? "MM " : "II ") +
-                           set.tags + " '" + file + "'").c_str()), 0);
+    const std::string file = testsupport::ScratchPath("oracle_" + std::to_string(std::get<0>(GetParam())) +
+                                                      (motorola ? "_mm" : "_ii") + ".jpg");
+    bool made = false, tagged = false;
+    RunTool("convert -size 64x48 xc:gray '" + file + "'", &made);
+    ASSERT_TRUE(made);
+    RunTool("exiftool -q -q -overwrite_original -ExifByteOrder=" + std::string(motorola ? "MM " : "II ") + set.tags +
+                " '" + file + "'",
+            &tagged);
+    ASSERT_TRUE(tagged);
 
     const auto exiftool = ExiftoolValues(file);
     const auto exiv2 = Exiv2Values(file);
@@ -419,8 +424,8 @@ TEST(MakerNoteOracle, Exiv2ReadsTheSameEntries)
             auto make = c.note;
             b.makerNote([w, make](uint32_t at) { return make(w, at); });
             const Bytes jpeg = JpegWithExif(b.tiff());
-            const std::string file = ::testing::TempDir() + "tagloom_note.jpg";
-            std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
+            const std::string file = testsupport::ScratchPath("note.jpg");
+            testsupport::WriteFile(file, jpeg);
 
             tagloom::ExifData data;
             tagloom::MemorySource source(jpeg);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds libjpeg-turbo, libpng, libtiff, GoogleTest and Google Benchmark as
-# static libraries for both mingw-w64 targets from Debian's source packages.
+# Builds libjpeg-turbo, libpng, libtiff and GoogleTest as static libraries for
+# both mingw-w64 targets from Debian's source packages.
 # Each build lands in a cache folder keyed by target, package and version, so a
 # second run only checks stamps. The resolved versions are written to
 # <cache>/<triplet>/deps.cmake, which the toolchain files read.
@@ -9,7 +9,7 @@ set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cache="${SUITE_DEPS_DIR:-${HOME:-/root}/.cache/imaging-suite/deps}"
 jobs="$(nproc)"
-packages=(libjpeg-turbo libpng1.6 tiff googletest benchmark)
+packages=(libjpeg-turbo libpng1.6 tiff googletest)
 targets=(x86_64-w64-mingw32 i686-w64-mingw32)
 
 mkdir -p "$cache/src" "$cache/logs"
@@ -94,11 +94,6 @@ build_one() {
     googletest)
         cmake_build "$src" "$bld" "$prefix" "$triplet" \
             -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON ;;
-    benchmark)
-        cmake_build "$src" "$bld" "$prefix" "$triplet" \
-            -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
-            -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON \
-            -DGIT_VERSION=0.0.0 ;;  # Debian removed the git probe; take project()'s version
     esac
 }
 

@@ -3,68 +3,13 @@
 #include <cstring>
 
 #include "bmp_codec.h"
+#include "gdi_scope_win.h"
 #include "imagelib_private.h"
 #include "raster_image.h"
 
 namespace {
 
 const int kColorOnColor = 3; // the stretch mode that drops rows and columns
-
-// Saves the device context's state (clipping included) and restores it.
-class ScopedSaveDC {
-public:
-    explicit ScopedSaveDC(HDC hdc) : hdc_(hdc), saved_(SaveDC(hdc)) {}
-    ~ScopedSaveDC()
-    {
-        if (saved_)
-            RestoreDC(hdc_, saved_);
-    }
-
-private:
-    HDC hdc_;
-    int saved_;
-};
-
-class ScopedScreenDC {
-public:
-    ScopedScreenDC() : hdc_(GetDC(nullptr)) {}
-    ~ScopedScreenDC()
-    {
-        if (hdc_)
-            ReleaseDC(nullptr, hdc_);
-    }
-    HDC get() const { return hdc_; }
-
-private:
-    HDC hdc_;
-};
-
-// A memory DC with one object selected into it, both freed on exit.
-class ScopedMemoryDC {
-public:
-    ScopedMemoryDC(HDC like, HGDIOBJ object) : hdc_(CreateCompatibleDC(like)), object_(object)
-    {
-        if (hdc_ && object_)
-            old_ = SelectObject(hdc_, object_);
-    }
-    ~ScopedMemoryDC()
-    {
-        if (hdc_) {
-            if (old_)
-                SelectObject(hdc_, old_);
-            DeleteDC(hdc_);
-        }
-        if (object_)
-            DeleteObject(object_);
-    }
-    HDC get() const { return hdc_; }
-    bool ok() const { return hdc_ && object_; }
-
-private:
-    HDC hdc_;
-    HGDIOBJ object_;
-    HGDIOBJ old_ = nullptr;
-};
 
 } // namespace
 
@@ -78,7 +23,7 @@ long CRasterImage::Draw(HDC hdc, long x, long y, long cx, long cy, RECT* clip)
         cy = header.biHeight;
     // The device's own clipping comes back whole afterwards, even when it is
     // not a rectangle.
-    ScopedSaveDC saved(hdc);
+    CScopedSaveDC saved(hdc);
     if (clip)
         IntersectClipRect(hdc, clip->left, clip->top, clip->right, clip->bottom);
 
@@ -114,7 +59,7 @@ long CRasterImage::Draw(HDC hdc, long x, long y, long cx, long cy, RECT* clip)
     bufferInfo.bmiHeader.biCompression = BI_RGB;
     void* bufferBits = nullptr;
     HBITMAP section = CreateDIBSection(hdc, &bufferInfo, DIB_RGB_COLORS, &bufferBits, nullptr, 0);
-    ScopedMemoryDC memory(hdc, section);
+    CScopedBitmapDC memory(hdc, section);
     if (!memory.ok() || !bufferBits)
         return 1;
     BitBlt(memory.get(), 0, 0, w, h, hdc, target.left, target.top, SRCCOPY);
@@ -151,8 +96,8 @@ long CRasterImage::Draw2(HDC hdc, long x, long y, long cx, long cy)
                        static_cast<LONG>(y + cy)};
     if (!RectVisible(hdc, &dest))
         return 1;
-    ScopedMemoryDC colour(hdc, CreateCompatibleBitmap(hdc, w, h));
-    ScopedMemoryDC mask(hdc, CreateBitmap(w, h, 1, 1, nullptr));
+    CScopedBitmapDC colour(hdc, CreateCompatibleBitmap(hdc, w, h));
+    CScopedBitmapDC mask(hdc, CreateBitmap(w, h, 1, 1, nullptr));
     if (!colour.ok() || !mask.ok())
         return 1;
     SetDIBitsToDevice(colour.get(), 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
@@ -163,7 +108,7 @@ long CRasterImage::Draw2(HDC hdc, long x, long y, long cx, long cy)
     BitBlt(mask.get(), 0, 0, w, h, colour.get(), 0, 0, SRCCOPY);
     // Mono to colour on the destination takes its text (0) and background (1)
     // colours: black and white, or the mask would tint the picture.
-    ScopedSaveDC saved(hdc);
+    CScopedSaveDC saved(hdc);
     SetStretchBltMode(hdc, kColorOnColor);
     SetTextColor(hdc, RGB(0, 0, 0));
     SetBkColor(hdc, RGB(255, 255, 255));
@@ -219,7 +164,7 @@ HBITMAP CRasterImage::MakeBitmap(HDC hdc)
         return CreateDIBitmap(hdc, &bmi->bmiHeader, CBM_INIT, info.bits, bmi, DIB_RGB_COLORS);
     // A device-dependent bitmap wants top-down rows padded to 16 bits and no
     // palette: let the screen's device context convert the DIB instead.
-    ScopedScreenDC screen;
+    CScopedGetDC screen;
     if (!screen.get())
         return nullptr;
     return CreateDIBitmap(screen.get(), &bmi->bmiHeader, CBM_INIT, info.bits, bmi, DIB_RGB_COLORS);
@@ -235,7 +180,7 @@ void CRasterImage::CreateFromHBITMAP(HBITMAP hbm)
         return;
     if (!Create(static_cast<DWORD>(bm.bmWidth), static_cast<DWORD>(bm.bmHeight), bm.bmBitsPixel, 0))
         return;
-    ScopedScreenDC screen;
+    CScopedGetDC screen;
     // The block's header and palette serve as the BITMAPINFO that asks for the image's depth.
     if (!screen.get() || !GetDIBits(screen.get(), hbm, 0, static_cast<UINT>(header.biHeight), info.bits,
                                     static_cast<BITMAPINFO*>(dib), DIB_RGB_COLORS))

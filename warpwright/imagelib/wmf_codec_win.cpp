@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gdi_scope_win.h"
 #include "imagelib_private.h"
 
 namespace {
@@ -29,23 +30,6 @@ DWORD Le32(const BYTE* p)
     return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
            (static_cast<DWORD>(p[3]) << 24);
 }
-
-// The screen's device context, released on every path.
-class ScreenDC {
-public:
-    ScreenDC() : hdc_(GetDC(nullptr)) {}
-    ~ScreenDC()
-    {
-        if (hdc_)
-            ReleaseDC(nullptr, hdc_);
-    }
-    ScreenDC(const ScreenDC&) = delete;
-    ScreenDC& operator=(const ScreenDC&) = delete;
-    HDC get() const { return hdc_; }
-
-private:
-    HDC hdc_;
-};
 
 class EnhMetaFile {
 public:
@@ -93,7 +77,7 @@ bool WmfCodec::Decode(CByteStream* file)
     if (start < 0 || streamSize < start)
         return Fail(kCorrupted);
     const size_t available = static_cast<size_t>(streamSize - start);
-    ScreenDC screen;
+    CScopedGetDC screen;
     if (!screen.get())
         return Fail(kCorrupted);
     const int dpiX = GetDeviceCaps(screen.get(), LOGPIXELSX);
@@ -173,63 +157,48 @@ bool WmfCodec::Decode(CByteStream* file)
     if (width <= 0 || height <= 0)
         return Fail(kEmpty);
 
-    HBITMAP bitmap = CreateCompatibleBitmap(screen.get(), width, height);
-    HDC memory = CreateCompatibleDC(screen.get());
-    if (!bitmap || !memory) {
-        if (bitmap)
-            DeleteObject(bitmap);
-        if (memory)
-            DeleteDC(memory);
-        return Fail(kCorrupted);
-    }
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    RECT rect = {0, 0, width, height};
-    SetBkColor(memory, GetSysColor(COLOR_WINDOW));
-    ExtTextOutA(memory, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-    HPALETTE palette = nullptr;
-    HPALETTE oldPalette = nullptr;
+    CScopedGdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen.get(), width, height));
     bool ok = true;
-    const UINT entries = GetEnhMetaFilePaletteEntries(metafile.get(), 0, nullptr);
-    if (entries > 0 && entries != GDI_ERROR) {
-        HGLOBAL block = GlobalAlloc(GPTR, sizeof(LOGPALETTE) + entries * sizeof(PALETTEENTRY));
-        if (!block) {
-            ok = false;
-        } else {
-            LOGPALETTE* logical = static_cast<LOGPALETTE*>(block);
-            logical->palVersion = 0x300;
-            logical->palNumEntries = static_cast<WORD>(entries);
-            GetEnhMetaFilePaletteEntries(metafile.get(), entries, logical->palPalEntry);
-            palette = CreatePalette(logical);
-            GlobalFree(block);
-            if (palette) {
-                oldPalette = SelectPalette(memory, palette, FALSE);
-                RealizePalette(memory);
+    {
+        // The bitmap leaves the device context at the end of this block,
+        // before its bits are read.
+        CScopedMemoryDC memory(screen.get());
+        if (!bitmap.get() || !memory.get())
+            return Fail(kCorrupted);
+        CScopedSelectObject selectedBitmap(memory.get(), bitmap.get());
+        RECT rect = {0, 0, width, height};
+        SetBkColor(memory.get(), GetSysColor(COLOR_WINDOW));
+        ExtTextOutA(memory.get(), 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+        CScopedGdiObject<HPALETTE> palette;
+        const UINT entries = GetEnhMetaFilePaletteEntries(metafile.get(), 0, nullptr);
+        if (entries > 0 && entries != GDI_ERROR) {
+            HGLOBAL block = GlobalAlloc(GPTR, sizeof(LOGPALETTE) + entries * sizeof(PALETTEENTRY));
+            if (!block) {
+                ok = false;
+            } else {
+                LOGPALETTE* logical = static_cast<LOGPALETTE*>(block);
+                logical->palVersion = 0x300;
+                logical->palNumEntries = static_cast<WORD>(entries);
+                GetEnhMetaFilePaletteEntries(metafile.get(), entries, logical->palPalEntry);
+                palette.reset(CreatePalette(logical));
+                GlobalFree(block);
             }
         }
+        CScopedSelectPalette selectedPalette(memory.get(), palette.get());
+        if (palette.get())
+            RealizePalette(memory.get());
+        if (ok)
+            PlayEnhMetaFile(memory.get(), metafile.get(), &rect);
+        metafile.reset(nullptr);
     }
-    if (ok)
-        PlayEnhMetaFile(memory, metafile.get(), &rect);
-    metafile.reset(nullptr);
-    if (palette) {
-        SelectPalette(memory, oldPalette, FALSE);
-        DeleteObject(palette);
-    }
-    // The bitmap leaves the device context before its bits are read.
-    SelectObject(memory, oldBitmap);
-    DeleteDC(memory);
-    if (!ok || EscapeRequested()) {
-        DeleteObject(bitmap);
+    if (!ok || EscapeRequested())
         return Fail(kCancelled);
-    }
     if (!Create(static_cast<DWORD>(width), static_cast<DWORD>(height), GetDeviceCaps(screen.get(), BITSPIXEL),
-                RASTER_FORMAT_WMF)) {
-        DeleteObject(bitmap);
+                RASTER_FORMAT_WMF))
         return false;
-    }
     // The block starts with the header and palette that GetDIBits expects.
-    const int rows = GetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(height), GetBits(),
+    const int rows = GetDIBits(screen.get(), bitmap.get(), 0, static_cast<UINT>(height), GetBits(),
                                static_cast<BITMAPINFO*>(GetDIB()), DIB_RGB_COLORS);
-    DeleteObject(bitmap);
     return rows == height;
 }
 

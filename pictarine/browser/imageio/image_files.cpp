@@ -9,8 +9,7 @@
 namespace {
 
 // In the order the extensions are recognised; no two can match one name.
-// A reader joins through its registration (image_readers.h), so a format
-// whose reader is not built yet simply fails to load.
+// The readers join through their registration (image_readers.h).
 const TImageFileFormat kFormats[] = {
     {"JPG", 5, TLoaderKind::Jpeg},      {"JPE", 5, TLoaderKind::Jpeg},      {"JPEG", 5, TLoaderKind::Jpeg},
     {"BMP", 14, TLoaderKind::Bitmap},   {"DIB", 14, TLoaderKind::Bitmap},   {"RLE", 14, TLoaderKind::Bitmap},

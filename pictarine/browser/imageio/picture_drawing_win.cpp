@@ -8,6 +8,7 @@
 #include "forms/bitmap.h"
 #include "forms/canvas.h"
 #include "forms/exceptions.h"
+#include "forms/gdi_scope_win.h"
 #include "forms/streams.h"
 
 #include <windows.h>
@@ -98,9 +99,12 @@ void DrawMetafileOnWhite(const std::string& FileName, TBitmap& Bitmap)
     const std::vector<uint8_t> file = ReadWholeFile(FileName);
     HENHMETAFILE emf = nullptr;
     int32_t width = 0, height = 0;
-    HDC screen = GetDC(nullptr);
-    const int dpiX = GetDeviceCaps(screen, LOGPIXELSX), dpiY = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    int dpiX, dpiY;
+    {
+        TScopedGetDC screen(nullptr);
+        dpiX = GetDeviceCaps(screen.Handle(), LOGPIXELSX);
+        dpiY = GetDeviceCaps(screen.Handle(), LOGPIXELSY);
+    }
     if (file.size() >= kPlaceableHeaderBytes + 18 && U32le(&file[0]) == kPlaceableKey) {
         const auto left = int16_t(U16le(&file[6])), top = int16_t(U16le(&file[8]));
         const auto right = int16_t(U16le(&file[10])), bottom = int16_t(U16le(&file[12]));

@@ -1,5 +1,6 @@
 // The browser's tables, and the folder rules at start.
 #include "definition.h"
+#include "testsupport/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -89,15 +90,14 @@ TEST(Definition, WithoutDocumentsCapturesGoesBesideTheProgram)
     RemoveDirectoryA(CapturesDir.c_str());
 
     // Parents that are missing are made too.
-    char tmp[MAX_PATH];
-    GetTempPathA(MAX_PATH, tmp);
-    std::string deep = std::string(tmp) + "pictarine_docs\\a\\b\\";
+    const std::string tmp = testsupport::ScratchFolder().string() + "\\";
+    std::string deep = tmp + "pictarine_docs\\a\\b\\";
     EXPECT_TRUE(FindStartFolders(deep));
     EXPECT_EQ(CapturesDir, deep + "Captures");
     DWORD a = GetFileAttributesA(CapturesDir.c_str());
     EXPECT_TRUE(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY));
     for (const char* p : {"pictarine_docs\\a\\b\\Captures", "pictarine_docs\\a\\b", "pictarine_docs\\a", "pictarine_docs"})
-        RemoveDirectoryA((std::string(tmp) + p).c_str());
+        RemoveDirectoryA((tmp + p).c_str());
 }
 #endif
 

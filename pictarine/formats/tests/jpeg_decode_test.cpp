@@ -3,6 +3,7 @@
 // its progress reports and abort; damaged and hostile files.
 #include "jpeg.h"
 #include "jpeg_test_support.h"
+#include "testsupport/files.h"
 
 #include "forms/exceptions.h"
 #include "forms/streams.h"
@@ -17,6 +18,8 @@
 #include <jpeglib.h>
 
 using namespace jpeg_test;
+using testsupport::Pnm;
+using testsupport::ReadPnm;
 
 namespace {
 
@@ -491,7 +494,7 @@ int ErrorCodeOf(const std::vector<uint8_t>& bytes, bool decode)
 
 TEST(JpegDamaged, LibraryErrorsRaiseEJPEG)
 {
-    const std::vector<uint8_t> good = ReadFileBytes(OracleFile("base420.jpg"));
+    const std::vector<uint8_t> good = testsupport::ReadFile(OracleFile("base420.jpg"));
     EXPECT_EQ(ErrorCodeOf({'B', 'M', 0, 0, 0, 0}, false), JERR_NO_SOI);
     // An empty file loads as empty data; decoding it finds no image.
     EXPECT_EQ(ErrorCodeOf({}, false), -1);
@@ -514,7 +517,7 @@ size_t FrameHeaderSize(const std::vector<uint8_t>& bytes)
 
 TEST(JpegDamaged, HugeClaimedSizeIsRefusedBeforeAllocating)
 {
-    std::vector<uint8_t> bytes = ReadFileBytes(OracleFile("t1x1.jpg"));
+    std::vector<uint8_t> bytes = testsupport::ReadFile(OracleFile("t1x1.jpg"));
     const size_t at = FrameHeaderSize(bytes);
     ASSERT_NE(at, 0u);
     bytes[at] = 0xFF; // height 65500

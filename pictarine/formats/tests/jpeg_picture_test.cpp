@@ -4,6 +4,8 @@
 #include "jpeg.h"
 #include "jpeg_texts.h"
 #include "jpeg_test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/tool.h"
 
 #include "forms/exceptions.h"
 #ifdef _WIN32
@@ -18,6 +20,8 @@
 #include <cstring>
 
 using namespace jpeg_test;
+using testsupport::Pnm;
+using testsupport::ReadPnm;
 
 namespace {
 
@@ -54,21 +58,6 @@ const EncodeCase kEncodeCases[] = {{1, false, false},  {10, false, false}, {50, 
                                    {90, false, false}, {100, false, false}, {80, true, false},  {80, false, true},
                                    {35, true, true}};
 
-#ifndef _WIN32
-std::string RunTool(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-#endif
-
 // Every encode lands in encoded/<name>.jpg. Natively ImageMagick and cjpeg
 // are asked here; under Wine check_jpeg_encodes.sh asks them afterwards.
 TEST(JpegEncode, ReadBackByImageMagickAndEqualToCjpeg)
@@ -90,14 +79,14 @@ TEST(JpegEncode, ReadBackByImageMagickAndEqualToCjpeg)
         EXPECT_EQ(jpeg.Data().Height, source.Height());
         EXPECT_EQ(jpeg.Data().Grayscale, c.Grey);
 #ifndef _WIN32
-        EXPECT_EQ(RunTool("identify -format %Q '" + path + "'"), std::to_string(c.Quality));
-        EXPECT_EQ(RunTool("identify -format %[colorspace],%[interlace] '" + path + "'"),
+        EXPECT_EQ(testsupport::RunTool("identify -format %Q '" + path + "'"), std::to_string(c.Quality));
+        EXPECT_EQ(testsupport::RunTool("identify -format %[colorspace],%[interlace] '" + path + "'"),
                   std::string(c.Grey ? "Gray" : "sRGB") + "," + (c.Progressive ? "JPEG" : "None"));
         const std::string cjpeg = "cjpeg -baseline -quality " + std::to_string(c.Quality) +
                                   (c.Grey ? " -grayscale" : "") + (c.Progressive ? " -progressive" : "") + " '" +
                                   OracleFile("src.ppm") + "'";
-        const std::string theirs = RunTool(cjpeg);
-        const std::vector<uint8_t> mine = ReadFileBytes(path);
+        const std::string theirs = testsupport::RunTool(cjpeg);
+        const std::vector<uint8_t> mine = testsupport::ReadFile(path);
         EXPECT_TRUE(theirs.size() == mine.size() && std::memcmp(theirs.data(), mine.data(), mine.size()) == 0)
             << "differs from " << cjpeg;
 #endif
@@ -158,7 +147,7 @@ TEST(JpegPicture, CopiesShareTheData)
     TMemoryStream sa, sb;
     a.SaveToStream(sa);
     b.SaveToStream(sb);
-    EXPECT_EQ(Bytes(sa), ReadFileBytes(OracleFile("base420.jpg")));
+    EXPECT_EQ(Bytes(sa), testsupport::ReadFile(OracleFile("base420.jpg")));
     EXPECT_EQ(Bytes(sa), Bytes(sb));
     // A decoded bitmap is copied, not shared.
     a.DIBNeeded();
@@ -181,7 +170,7 @@ TEST(JpegPicture, CopiesShareTheData)
 
 TEST(JpegPicture, StoredPropertyForm)
 {
-    const std::vector<uint8_t> file = ReadFileBytes(OracleFile("t17x13.jpg"));
+    const std::vector<uint8_t> file = testsupport::ReadFile(OracleFile("t17x13.jpg"));
     TJpegPicture jpeg;
     jpeg.LoadFromFile(OracleFile("t17x13.jpg"));
     TMemoryStream stored;
@@ -340,7 +329,7 @@ TEST(JpegPicture, SilentAbortFromTheFrameworkProgress)
 // Everything from the stream's position to its end is the file.
 TEST(JpegPicture, LoadsFromTheStreamPosition)
 {
-    const std::vector<uint8_t> file = ReadFileBytes(OracleFile("t17x13.jpg"));
+    const std::vector<uint8_t> file = testsupport::ReadFile(OracleFile("t17x13.jpg"));
     TMemoryStream stream;
     stream.WriteBuffer("prefix", 6);
     stream.WriteBuffer(file.data(), static_cast<int64_t>(file.size()));

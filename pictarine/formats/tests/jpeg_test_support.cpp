@@ -1,58 +1,11 @@
 // Test helpers for the JPEG class.
 #include "jpeg_test_support.h"
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-
 namespace jpeg_test {
-
-std::string OracleDir()
-{
-    return JPEG_ORACLE_DIR;
-}
 
 std::string OracleFile(const std::string& Name)
 {
-    return OracleDir() + "/" + Name;
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::string& Path)
-{
-    std::ifstream in(Path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot open " + Path);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Pnm ReadPnm(const std::string& Path)
-{
-    const std::vector<uint8_t> bytes = ReadFileBytes(Path);
-    size_t pos = 0;
-    auto token = [&]() {
-        while (pos < bytes.size() && std::isspace(bytes[pos]))
-            ++pos;
-        std::string t;
-        while (pos < bytes.size() && !std::isspace(bytes[pos]))
-            t += static_cast<char>(bytes[pos++]);
-        return t;
-    };
-    const std::string magic = token();
-    Pnm p;
-    p.Channels = magic == "P5" ? 1 : magic == "P6" ? 3 : 0;
-    if (!p.Channels)
-        throw std::runtime_error("not a binary PNM: " + Path);
-    p.Width = std::stoi(token());
-    p.Height = std::stoi(token());
-    if (std::stoi(token()) != 255)
-        throw std::runtime_error("maxval is not 255: " + Path);
-    ++pos; // the one white-space byte before the samples
-    const size_t n = size_t(p.Width) * p.Height * p.Channels;
-    if (bytes.size() < pos + n)
-        throw std::runtime_error("short PNM: " + Path);
-    p.Px.assign(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos + n));
-    return p;
+    return std::string(JPEG_ORACLE_DIR) + "/" + Name;
 }
 
 void BitmapRGB(const TBitmap& Bmp, int32_t x, int32_t y, uint8_t Rgb[3])
@@ -70,7 +23,7 @@ void BitmapRGB(const TBitmap& Bmp, int32_t x, int32_t y, uint8_t Rgb[3])
     Rgb[2] = row[3 * x + 0];
 }
 
-int64_t CountDifferences(const TBitmap& Bmp, const Pnm& Expected)
+int64_t CountDifferences(const TBitmap& Bmp, const testsupport::Pnm& Expected)
 {
     if (Bmp.Width() != Expected.Width || Bmp.Height() != Expected.Height)
         return -1;

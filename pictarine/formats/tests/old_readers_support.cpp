@@ -1,4 +1,7 @@
+// Helpers of the tests of the older formats' readers.
 #include "old_readers_support.h"
+
+#include "testsupport/pnm.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +14,7 @@ std::string Oracle(const std::string& Name) { return std::string(READER_ORACLE_D
 
 int64_t CompareWithOracle(const TBitmap& Bmp, const std::string& Path, int Tolerance, bool WithAlpha)
 {
-    const reader_test::Pnm expected = reader_test::ReadPnm(Path);
+    const testsupport::Pnm expected = testsupport::ReadPnm(Path);
     EXPECT_EQ(Bmp.Width(), expected.Width);
     EXPECT_EQ(Bmp.Height(), expected.Height);
     if (Bmp.Width() != expected.Width || Bmp.Height() != expected.Height)

@@ -3,6 +3,8 @@
 #include "pcd_reader.h"
 
 #include "old_readers_support.h"
+#include "testsupport/files.h"
+#include "testsupport/pnm.h"
 
 #include "forms/exceptions.h"
 
@@ -48,7 +50,7 @@ std::vector<uint8_t> ReferenceDecode(const std::vector<uint8_t>& Pack, int32_t C
 
 TEST(PcdReader, ThreeResolutionsFollowTheDocumentedConversion)
 {
-    const auto pack = reader_test::ReadFileBytes(Oracle("pcd_plain.pcd"));
+    const auto pack = testsupport::ReadFile(Oracle("pcd_plain.pcd"));
     const int32_t widths[] = {192, 384, 768};
     const size_t offsets[] = {0x2000, 0xB800, 0x30000};
     for (uint8_t resolution : {0, 1, 2}) {
@@ -70,7 +72,7 @@ TEST(PcdReader, ThreeResolutionsFollowTheDocumentedConversion)
                     ADD_FAILURE() << "pixel " << i / 3 << " channel " << k;
         EXPECT_EQ(wrong, 0);
         // ImageMagick's decode: the same picture, brighter in the fixed formula.
-        const auto im = reader_test::ReadPnm(Oracle("pcd_plain.pcd." + std::to_string(resolution) + ".ppm"));
+        const auto im = testsupport::ReadPnm(Oracle("pcd_plain.pcd." + std::to_string(resolution) + ".ppm"));
         ASSERT_EQ(im.Width, C);
         ASSERT_EQ(im.Height, R);
         double corr[3] = {}, sa[3] = {}, sb[3] = {}, saa[3] = {}, sbb[3] = {};
@@ -151,7 +153,7 @@ TEST(PcdReader, ProgressByRowPairs)
 
 TEST(PcdReader, BadPacksRaiseTheirTexts)
 {
-    auto bytes = reader_test::ReadFileBytes(Oracle("pcd_plain.pcd"));
+    auto bytes = testsupport::ReadFile(Oracle("pcd_plain.pcd"));
     struct Case {
         const char* Name;
         std::vector<uint8_t> File;

@@ -1,88 +1,13 @@
+// Test helpers for the readers.
 #include "reader_test_support.h"
 
 #include "image_readers.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <stdexcept>
 
 namespace reader_test {
 
 std::string OracleFile(const std::string& Name) { return std::string(TIFF_ORACLE_DIR) + "/" + Name; }
-
-bool FileExists(const std::string& Path)
-{
-    std::ifstream f(Path, std::ios::binary);
-    return f.good();
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::string& Path)
-{
-    std::ifstream f(Path, std::ios::binary);
-    if (!f)
-        throw std::runtime_error("cannot open " + Path);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
-Pnm ReadPnm(const std::string& Path)
-{
-    const std::vector<uint8_t> bytes = ReadFileBytes(Path);
-    size_t pos = 0;
-    auto token = [&]() {
-        std::string t;
-        while (pos < bytes.size()) {
-            const char c = static_cast<char>(bytes[pos]);
-            if (c == '#') {
-                while (pos < bytes.size() && bytes[pos] != '\n')
-                    ++pos;
-            } else if (isspace(static_cast<unsigned char>(c))) {
-                if (!t.empty())
-                    break;
-                ++pos;
-            } else {
-                t += c;
-                ++pos;
-            }
-        }
-        return t;
-    };
-    Pnm p;
-    const std::string magic = token();
-    int maxval = 255;
-    if (magic == "P7") {
-        for (std::string key = token(); key != "ENDHDR"; key = token()) {
-            if (key.empty())
-                throw std::runtime_error("bad PAM " + Path);
-            if (key == "TUPLTYPE") {
-                token();
-                continue;
-            }
-            const int v = std::stoi(token());
-            if (key == "WIDTH") p.Width = v;
-            else if (key == "HEIGHT") p.Height = v;
-            else if (key == "DEPTH") p.Channels = v;
-            else if (key == "MAXVAL") maxval = v;
-        }
-    } else if (magic == "P5" || magic == "P6") {
-        p.Width = std::stoi(token());
-        p.Height = std::stoi(token());
-        maxval = std::stoi(token());
-        p.Channels = magic == "P5" ? 1 : 3;
-    } else {
-        throw std::runtime_error("not a binary PNM: " + Path);
-    }
-    if (maxval != 255)
-        throw std::runtime_error("maxval not 255: " + Path);
-    ++pos; // the one white-space character after the header
-    const size_t n = size_t(p.Width) * p.Height * p.Channels;
-    if (bytes.size() < pos + n)
-        throw std::runtime_error("short PNM: " + Path);
-    p.Px.assign(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos + n));
-    return p;
-}
 
 std::vector<uint8_t> BitmapBgr(const TBitmap& Bmp)
 {

@@ -1,5 +1,5 @@
-// Test helpers for the readers: the oracle folder, PNM/PAM reading, a small
-// TIFF writer for hand-made files, and bitmap pixel access.
+// Test helpers for the readers: the oracle folder, a small TIFF writer for
+// hand-made files, and bitmap pixel access.
 #pragma once
 
 #include "forms/bitmap.h"
@@ -10,19 +10,8 @@
 
 namespace reader_test {
 
-// The folder that make_tiff_oracles.sh filled, and a file in it.
+// A file in the folder that make_tiff_oracles.sh filled.
 std::string OracleFile(const std::string& Name);
-bool FileExists(const std::string& Path);
-
-// A binary PGM (1 channel), PPM (3) or PAM (1 to 4 channels), maxval 255.
-struct Pnm {
-    int32_t Width = 0, Height = 0, Channels = 0;
-    std::vector<uint8_t> Px;
-    uint8_t At(int32_t x, int32_t y, int c) const { return Px[(size_t(y) * Width + x) * Channels + c]; }
-};
-Pnm ReadPnm(const std::string& Path);
-
-std::vector<uint8_t> ReadFileBytes(const std::string& Path);
 
 // Blue, green, red of every pixel of a bitmap of any format, row by row.
 std::vector<uint8_t> BitmapBgr(const TBitmap& Bmp);

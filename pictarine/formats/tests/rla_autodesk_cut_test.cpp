@@ -5,13 +5,14 @@
 #include "rla_reader.h"
 
 #include "old_readers_support.h"
+#include "testsupport/files.h"
+#include "testsupport/scratch.h"
 
 #include "forms/exceptions.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 using namespace old_readers;
@@ -183,8 +184,8 @@ Bytes HaloPalette(int Count)
 
 std::string WriteTemp(const std::string& Name, const Bytes& B)
 {
-    const std::string path = Oracle(Name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(B.data()), std::streamsize(B.size()));
+    const std::string path = testsupport::ScratchPath(Name);
+    testsupport::WriteFile(path, B);
     return path;
 }
 
@@ -211,7 +212,7 @@ TEST(CutReader, CompanionPaletteGivesTheColours)
         WriteTemp(name + ".pal", HaloPalette(count));
         TCUTGraphic reader;
         reader.LoadFromFile(path);
-        EXPECT_EQ(reader.PaletteFileName, Oracle(name + ".pal"));
+        EXPECT_EQ(reader.PaletteFileName, testsupport::ScratchPath(name + ".pal"));
         const auto bgr = BitmapBgr(reader);
         EXPECT_EQ(Bytes(bgr.begin(), bgr.begin() + 6), (Bytes{3, 2, 1, 45, 30, 15}));
         // Entry 199 lies in a later block; with 16 entries it stays grey.
@@ -221,7 +222,7 @@ TEST(CutReader, CompanionPaletteGivesTheColours)
     }
     // Without a palette file: grey; a short palette file: the rest grey.
     const std::string lone = WriteTemp("cut_lone.cut", image);
-    std::remove(Oracle("cut_lone.pal").c_str());
+    std::remove(testsupport::ScratchPath("cut_lone.pal").c_str());
     TCUTGraphic grey;
     grey.LoadFromFile(lone);
     EXPECT_EQ(BitmapBgr(grey), (Bytes{1, 1, 1, 15, 15, 15, 199, 199, 199}));
@@ -270,7 +271,7 @@ namespace {
 // Every cut of real files either loads or raises the reader's clear error.
 template <class Reader> void LoadCuts(const std::string& Name)
 {
-    const auto bytes = reader_test::ReadFileBytes(Oracle(Name));
+    const auto bytes = testsupport::ReadFile(Oracle(Name));
     for (size_t cut = 0; cut < bytes.size(); cut += std::max<size_t>(1, bytes.size() / 61)) {
         SCOPED_TRACE(Name + " cut at " + std::to_string(cut));
         Reader reader;

@@ -3,6 +3,8 @@
 #include "tiff_reader.h"
 
 #include "reader_test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/pnm.h"
 
 #include "forms/exceptions.h"
 #include "forms/streams.h"
@@ -18,6 +20,9 @@
 #include <vector>
 
 using namespace reader_test;
+using testsupport::FileExists;
+using testsupport::Pnm;
+using testsupport::ReadPnm;
 
 namespace {
 
@@ -586,7 +591,7 @@ TEST(TiffReader, TruncatedFilesNeverCrash)
 {
     // Every cut of a few real files either loads or raises a clear error.
     for (const char* name : {"rgb_lzw", "pal4", "bilevel_g4", "rgb_tiles_lzw"}) {
-        const auto bytes = ReadFileBytes(OracleFile(std::string(name) + ".tif"));
+        const auto bytes = testsupport::ReadFile(OracleFile(std::string(name) + ".tif"));
         for (size_t cut = 0; cut < bytes.size(); cut += std::max<size_t>(1, bytes.size() / 97)) {
             SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(cut));
             std::vector<uint8_t> part(bytes.begin(), bytes.begin() + long(cut));

@@ -5,10 +5,11 @@
 #include "forms/streams.h"
 #include "bmp_oracle_support.h"
 #include "testsupport/files.h"
+#include "testsupport/scratch.h"
+#include "testsupport/tool.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,9 +18,12 @@
 namespace {
 
 using bmporacle::OurRgb;
+using bmporacle::RandomBitmap;
 using bmporacle::TopDown;
 using bmporacle::U32;
 using testsupport::ReadFile;
+using testsupport::RunTool;
+using testsupport::WriteFile;
 
 // The real ImageMagick 6; a stand-in named "convert" may shadow it on PATH.
 const char* const kConvert = "/usr/bin/convert-im6.q16";
@@ -37,11 +41,9 @@ protected:
     static std::string Path(const std::string& name) { return (*Dir / name).string(); }
     static void Run(const std::string& cmd)
     {
-        ASSERT_EQ(std::system((cmd + " 2>&1").c_str()), 0) << cmd;
-    }
-    static void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes)
-    {
-        ASSERT_TRUE(testsupport::WriteFile(name, bytes)) << name;
+        bool ok = false;
+        const std::string output = RunTool(cmd + " 2>&1", &ok);
+        ASSERT_TRUE(ok) << cmd << "\n" << output;
     }
     // ImageMagick's decode of a file: red, green, blue bytes, rows from the top.
     static std::vector<uint8_t> OracleRgb(const std::string& file)
@@ -117,15 +119,7 @@ TEST_F(BmpOracle, FilesWeWriteDecodeInImageMagickWithOurPixels)
         const int bits = TBitmap::BitsPerPixel(f);
         SCOPED_TRACE(bits);
         TBitmap bmp;
-        bmp.SetPixelFormat(f);
-        std::vector<RGBQUAD> colors;
-        if (bits <= 8) {
-            for (int i = 0; i < (1 << bits); ++i)
-                colors.push_back(RGBQUAD{static_cast<BYTE>(random()), static_cast<BYTE>(random()),
-                                         static_cast<BYTE>(random()), 0});
-            bmp.SetColorTable(colors);
-        }
-        bmp.SetSize(13, 7);
+        const std::vector<RGBQUAD> colors = RandomBitmap(bmp, f, random);
         // Random pixels in the stored layout; the padding keeps zeros.
         const size_t rowBytes = (13 * static_cast<size_t>(bits) + 7) / 8;
         for (int32_t y = 0; y < 7; ++y) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace bmporacle {
@@ -23,6 +24,23 @@ inline std::vector<uint8_t> OurRgb(const TBitmap& bmp)
             rgb.insert(rgb.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
     }
     return rgb;
+}
+
+// Makes bmp a 13 x 7 bitmap of the format, with a random colour table when it
+// has one; returns the table. The pixels are left to the caller.
+inline std::vector<RGBQUAD> RandomBitmap(TBitmap& bmp, TPixelFormat format, std::mt19937& random)
+{
+    bmp.SetPixelFormat(format);
+    std::vector<RGBQUAD> colors;
+    const int bits = TBitmap::BitsPerPixel(format);
+    if (bits <= 8) {
+        for (int i = 0; i < (1 << bits); ++i)
+            colors.push_back(RGBQUAD{static_cast<BYTE>(random()), static_cast<BYTE>(random()),
+                                     static_cast<BYTE>(random()), 0});
+        bmp.SetColorTable(colors);
+    }
+    bmp.SetSize(13, 7);
+    return colors;
 }
 
 inline uint32_t U32(const std::vector<uint8_t>& b, size_t at)

@@ -2,8 +2,8 @@
 // with ImageMagick's pixels, and the files written here are checked by the
 // script afterwards against the pixels their stored fields stand for.
 #include "forms/bitmap.h"
-#include "forms/streams.h"
 #include "bmp_oracle_support.h"
+#include "testsupport/files.h"
 
 #include <gtest/gtest.h>
 
@@ -14,25 +14,14 @@
 namespace {
 
 using bmporacle::OurRgb;
+using bmporacle::RandomBitmap;
 using bmporacle::TopDown;
 using bmporacle::U32;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // Set by CMake: the fixture folder, as a path Wine maps to the build machine.
 const std::string kDir = FORMS_BMP_ORACLE_DIR;
-
-std::vector<uint8_t> ReadAll(const std::string& name)
-{
-    TMemoryStream m;
-    m.LoadFromFile(name);
-    const auto* p = static_cast<const uint8_t*>(m.Memory());
-    return std::vector<uint8_t>(p, p + m.Size());
-}
-
-void WriteAll(const std::string& name, const std::vector<uint8_t>& bytes)
-{
-    TFileStream f(name, fmCreate);
-    f.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-}
 
 } // namespace
 
@@ -55,12 +44,12 @@ TEST(BmpOracleWindows, FilesImageMagickWroteLoadWithItsPixels)
         TBitmap bmp;
         bmp.LoadFromFile(base + ".bmp");
         EXPECT_EQ(bmp.PixelFormat(), c.Format);
-        EXPECT_EQ(OurRgb(bmp), ReadAll(base + ".rgb"));
+        EXPECT_EQ(OurRgb(bmp), ReadFile(base + ".rgb"));
         if (c.TopDownToo) {
-            WriteAll(base + "-topdown.bmp", TopDown(ReadAll(base + ".bmp")));
+            WriteFile(base + "-topdown.bmp", TopDown(ReadFile(base + ".bmp")));
             TBitmap td;
             td.LoadFromFile(base + "-topdown.bmp");
-            EXPECT_EQ(OurRgb(td), ReadAll(base + ".rgb")) << "top-down";
+            EXPECT_EQ(OurRgb(td), ReadFile(base + ".rgb")) << "top-down";
         }
     }
 }
@@ -71,15 +60,7 @@ TEST(BmpOracleWindows, WritesFilesOfEveryFormatForImageMagickToRead)
     for (TPixelFormat f : {pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit}) {
         const int bits = TBitmap::BitsPerPixel(f);
         TBitmap bmp;
-        bmp.SetPixelFormat(f);
-        std::vector<RGBQUAD> colors;
-        if (bits <= 8) {
-            for (int i = 0; i < (1 << bits); ++i)
-                colors.push_back(RGBQUAD{static_cast<BYTE>(random()), static_cast<BYTE>(random()),
-                                         static_cast<BYTE>(random()), 0});
-            bmp.SetColorTable(colors);
-        }
-        bmp.SetSize(13, 7);
+        const std::vector<RGBQUAD> colors = RandomBitmap(bmp, f, random);
         std::vector<uint8_t> expected;
         for (int32_t y = 0; y < 7; ++y) {
             auto* row = static_cast<uint8_t*>(bmp.ScanLine(y));
@@ -109,6 +90,6 @@ TEST(BmpOracleWindows, WritesFilesOfEveryFormatForImageMagickToRead)
         }
         const std::string base = kDir + "/ours-" + std::to_string(bits) + (f == pf15bit ? "-555" : "");
         bmp.SaveToFile(base + ".bmp");
-        WriteAll(base + ".expected.rgb", expected);
+        WriteFile(base + ".expected.rgb", expected);
     }
 }

@@ -3,6 +3,7 @@
 #include "forms/exceptions.h"
 #include "forms/picture.h"
 #include "forms/streams.h"
+#include "testsupport/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,6 @@ public:
     static const char* StaticClassName() { return "TNewGif"; }
     const char* ClassName() const override { return "TNewGif"; }
 };
-
-std::string TempBmp(const char* stem)
-{
-    const char* dir = std::getenv("TMPDIR");
-#ifdef _WIN32
-    if (!dir)
-        dir = std::getenv("TEMP");
-#endif
-    return std::string(dir ? dir : "/tmp") + "/forms_" + stem;
-}
 
 } // namespace
 
@@ -74,7 +65,7 @@ TEST(PictureRegistry, UnregisteringRemovesEveryRowOfTheClassOnly)
 
 TEST(Picture, LoadsByExtensionAndRefusesUnknownOnes)
 {
-    const std::string name = TempBmp("picture.bmp");
+    const std::string name = testsupport::ScratchPath("picture.bmp");
     {
         TBitmap bmp;
         bmp.SetPixelFormat(pf24bit);

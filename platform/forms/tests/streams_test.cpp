@@ -1,27 +1,13 @@
 // Memory and file streams: exact transfers, positions, sizes and copying.
 #include "forms/exceptions.h"
 #include "forms/streams.h"
+#include "testsupport/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-namespace {
-
-std::string TempName(const char* stem)
-{
-    const char* dir = std::getenv("TMPDIR");
-#ifdef _WIN32
-    if (!dir)
-        dir = std::getenv("TEMP");
-#endif
-    std::string base = dir ? dir : "/tmp";
-    return base + "/forms_" + stem + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".bin";
-}
-
-} // namespace
 
 TEST(MemoryStream, WritesGrowAndReadsStopAtTheEnd)
 {
@@ -98,7 +84,7 @@ TEST(MemoryStream, CopyFromWithCountZeroCopiesAllFromTheStart)
 
 TEST(FileStream, CreateWriteReopenReadAndTruncate)
 {
-    const std::string name = TempName("stream");
+    const std::string name = testsupport::ScratchPath("stream.bin");
     {
         TFileStream f(name, fmCreate);
         f.WriteBuffer("header-body", 11);

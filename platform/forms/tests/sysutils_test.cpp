@@ -1,11 +1,11 @@
 // File-name and text helpers.
 #include "forms/streams.h"
 #include "forms/sysutils.h"
+#include "testsupport/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 TEST(SysUtils, FileNameParts)
 {
@@ -43,13 +43,8 @@ TEST(SysUtils, CaseAndNumbers)
 
 TEST(SysUtils, FileExistsSeesFilesNotFolders)
 {
-    const char* dir = std::getenv("TMPDIR");
-#ifdef _WIN32
-    if (!dir)
-        dir = std::getenv("TEMP");
-#endif
-    const std::string folder = dir ? dir : "/tmp";
-    const std::string name = folder + "/forms_exists.tmp";
+    const std::string folder = testsupport::ScratchFolder().string();
+    const std::string name = testsupport::ScratchPath("exists.tmp");
     {
         TFileStream f(name, fmCreate);
     }

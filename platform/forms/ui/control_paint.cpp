@@ -2,37 +2,33 @@
 // follow their parent), and painting through its canvas, double-buffered on
 // request.
 #include "forms/control.h"
+#include "forms/gdi_scope_win.h"
 
 #include <algorithm>
 
 namespace {
 
-// A memory bitmap the size of the client area for flicker-free painting.
+// A memory bitmap the size of the client area for flicker-free painting,
+// copied onto the target when the paint ends.
 class DoubleBuffer {
 public:
-    DoubleBuffer(HDC target, int w, int h) : FTarget(target), FW(w), FH(h)
+    DoubleBuffer(HDC target, int w, int h)
+        : FTarget(target), FW(w), FH(h), FBitmap(CreateCompatibleBitmap(target, std::max(w, 1), std::max(h, 1))),
+          FDC(target), FSelect(FDC.Handle(), FBitmap.Handle())
     {
-        FDC = CreateCompatibleDC(target);
-        FBitmap = CreateCompatibleBitmap(target, std::max(w, 1), std::max(h, 1));
-        FOld = SelectObject(FDC, FBitmap);
     }
-    ~DoubleBuffer()
-    {
-        BitBlt(FTarget, 0, 0, FW, FH, FDC, 0, 0, SRCCOPY);
-        SelectObject(FDC, FOld);
-        DeleteObject(FBitmap);
-        DeleteDC(FDC);
-    }
+    ~DoubleBuffer() { BitBlt(FTarget, 0, 0, FW, FH, FDC.Handle(), 0, 0, SRCCOPY); }
     DoubleBuffer(const DoubleBuffer&) = delete;
     DoubleBuffer& operator=(const DoubleBuffer&) = delete;
-    HDC DC() const { return FDC; }
+    HDC DC() const { return FDC.Handle(); }
 
 private:
-    HDC FTarget;
+    HDC FTarget; // not owned
     int FW, FH;
-    HDC FDC;
-    HBITMAP FBitmap;
-    HGDIOBJ FOld;
+    // In this order, so that the bitmap leaves the context before either goes.
+    TScopedGdiObject<HBITMAP> FBitmap;
+    TScopedMemoryDC FDC;
+    TScopedSelectObject FSelect;
 };
 
 } // namespace
@@ -47,8 +43,8 @@ void TControl::EraseBackground(HDC DC)
 
 void TControl::DoPaint()
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(FHandle, &ps);
+    TScopedPaint paint(FHandle);
+    HDC dc = paint.Handle();
     Canvas();
     FCanvas->FreeHandle(); // a window DC taken outside painting
     TCanvas* canvas = FCanvas;
@@ -73,7 +69,6 @@ void TControl::DoPaint()
     } else {
         paintOn(dc);
     }
-    EndPaint(FHandle, &ps);
 }
 
 void TControl::Paint() {}

@@ -3,6 +3,7 @@
 
 #include "forms/application.h"
 #include "forms/form.h"
+#include "forms/gdi_scope_win.h"
 #include "forms/layout_reader.h"
 
 #include <algorithm>
@@ -362,15 +363,15 @@ bool TMenu::DispatchMeasure(MEASUREITEMSTRUCT* Measure)
     auto* item = reinterpret_cast<TMenuItem*>(Measure->itemData);
     if (!item || Commands().count(Measure->itemID) == 0 || !item->OnMeasureItem)
         return false;
-    HDC dc = GetDC(nullptr);
+    // Declared before the canvas: the canvas lets go of the context first.
+    TScopedGetDC screen(nullptr);
     int w = static_cast<int>(Measure->itemWidth), h = static_cast<int>(Measure->itemHeight);
     {
         TCanvas canvas;
-        canvas.SetHandle(dc);
+        canvas.SetHandle(screen.Handle());
         item->OnMeasureItem(item, &canvas, w, h);
         canvas.SetHandle(nullptr);
     }
-    ReleaseDC(nullptr, dc);
     Measure->itemWidth = static_cast<UINT>(std::max(w, 0));
     Measure->itemHeight = static_cast<UINT>(std::max(h, 0));
     return true;

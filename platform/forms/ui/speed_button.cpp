@@ -2,6 +2,7 @@
 #include "forms/ext_controls.h"
 
 #include "forms/form.h"
+#include "forms/gdi_scope_win.h"
 #include "forms/layout_reader.h"
 #include "forms/menus.h"
 #include "forms/streams.h"
@@ -100,11 +101,10 @@ void TSpeedButton::Paint()
     std::string caption = Caption();
     if (!caption.empty()) {
         RECT t{textLeft + shift, r.top + shift, r.right + shift, r.bottom + shift};
-        HGDIOBJ old = SelectObject(dc, Font()->Handle());
+        TScopedSelectObject font(dc, Font()->Handle());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, Enabled() ? ColorToRGB(Font()->Color()) : GetSysColor(COLOR_GRAYTEXT));
         DrawTextA(dc, caption.c_str(), -1, &t, (FGlyph.Empty() ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE);
-        SelectObject(dc, old);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "forms/dialogs.h"
 #include "forms/ext_controls.h"
 #include "forms/form.h"
+#include "forms/gdi_scope_win.h"
 #include "forms/layout_reader.h"
 #include "forms/menus.h"
 #include "forms/timer.h"
@@ -45,11 +46,10 @@ void TPanel::Paint()
     DrawBevel(DC, r, BevelInner);
     std::string caption = Caption();
     if (!caption.empty()) {
-        HGDIOBJ old = SelectObject(DC, Font()->Handle());
+        TScopedSelectObject font(DC, Font()->Handle());
         SetBkMode(DC, TRANSPARENT);
         SetTextColor(DC, ColorToRGB(Font()->Color()));
         DrawTextA(DC, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        SelectObject(DC, old);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "test_bytes.h"
 #include "test_streams.h"
 #include "test_images.h"
+#include "testsupport/scratch.h"
 
 namespace {
 
@@ -408,7 +409,7 @@ TEST(Dispatch, WriteFailuresAreReported)
 
 TEST(Dispatch, FilesAndErrorTexts)
 {
-    const std::string dir = testing::TempDir();
+    const std::string dir = testsupport::ScratchFolder().string() + "/";
     const std::string path = dir + "imagelib_dispatch_test.bmp";
     CRasterImage image;
     EXPECT_FALSE(image.Load((dir + "no such file.bmp").c_str(), RASTER_FORMAT_BMP));

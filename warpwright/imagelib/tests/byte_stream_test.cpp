@@ -1,6 +1,7 @@
 // The file and memory byte streams: the documented results of each operation,
 // and both streams driven through one random sequence must agree.
 #include "byte_stream.h"
+#include "testsupport/scratch.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -158,7 +159,7 @@ TEST(FileStream, ClosesOnlyWhatItOpened)
     EXPECT_EQ(ftell(f), 2);
     fclose(f);
 
-    const std::string path = testing::TempDir() + "byte_stream_test.bin";
+    const std::string path = testsupport::ScratchPath("byte_stream_test.bin");
     CFileStream owned;
     ASSERT_TRUE(owned.Open(path.c_str(), "wb"));
     EXPECT_FALSE(owned.Open(path.c_str(), "wb"));

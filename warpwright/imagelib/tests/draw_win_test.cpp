@@ -9,6 +9,7 @@
 
 #include "raster_image.h"
 #include "test_images.h"
+#include "testsupport/scratch.h"
 
 namespace {
 
@@ -346,9 +347,7 @@ TEST(Exchange, WideFileNames)
 {
     CRasterImage image(5, 3, 8, 0);
     FillPattern(image);
-    wchar_t dir[MAX_PATH];
-    ASSERT_GT(GetTempPathW(MAX_PATH, dir), 0u);
-    const std::wstring path = std::wstring(dir) + L"imagelib \x00e9t\x00e9.bmp";
+    const std::wstring path = (testsupport::ScratchFolder() / L"imagelib \x00e9t\x00e9.bmp").wstring();
     ASSERT_TRUE(image.Save(path.c_str(), RASTER_FORMAT_BMP)) << image.GetLastError();
     ASSERT_TRUE(image.Save(path.c_str(), RASTER_FORMAT_BMP)); // replaces the file
     CRasterImage back;

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,23 +15,17 @@
 #include "byte_stream.h"
 #include "raster_image.h"
 #include "test_images.h"
+#include "testsupport/files.h"
+#include "testsupport/pnm.h"
 #include "tiff_codec.h"
 
 namespace {
 
 const std::string kDir = ORACLE_DIR;
 
-std::vector<BYTE> ReadAll(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<BYTE>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const std::vector<BYTE>& data)
-{
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-}
+using testsupport::FileExists;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // Raw RGB rows, top row first, as ImageMagick's "rgb:" writes them.
 std::vector<BYTE> RawRgb(const CRasterImage& image)
@@ -100,12 +93,6 @@ DWORD FormatOfKind(const std::string& kind)
     return RASTER_FORMAT_BMP;
 }
 
-bool Exists(const std::string& path)
-{
-    std::ifstream f(path);
-    return f.good();
-}
-
 TEST(Oracle, FilesOfOtherToolsDecodeToTheirPixels)
 {
     std::ifstream manifest(kDir + "/manifest.txt");
@@ -142,20 +129,20 @@ TEST(Oracle, FilesOfOtherToolsDecodeToTheirPixels)
             }
         }
         const long w = static_cast<long>(image.GetWidth());
-        EXPECT_TRUE(SameBytes(RawRgb(image), ReadAll(rgbPath), 3, w));
+        EXPECT_TRUE(SameBytes(RawRgb(image), ReadFile(rgbPath), 3, w));
         if (kind == "ico" || kind == "ico2") {
             // icoutils marks pixels of alpha 127 or less transparent in the
             // AND mask as well, and the mask makes them 0.
-            std::vector<BYTE> expected = ReadAll(path + ".alpha");
+            std::vector<BYTE> expected = ReadFile(path + ".alpha");
             if (image.GetBpp() == 24 && name != "ico24.ico") {
                 for (BYTE& a : expected)
                     if (a <= 127)
                         a = 0;
             }
             EXPECT_TRUE(SameBytes(RawAlpha(image), expected, 1, w));
-        } else if (Exists(path + ".alpha")) {
+        } else if (FileExists(path + ".alpha")) {
             EXPECT_TRUE(image.HasAlpha());
-            EXPECT_TRUE(SameBytes(RawAlpha(image), ReadAll(path + ".alpha"), 1, w));
+            EXPECT_TRUE(SameBytes(RawAlpha(image), ReadFile(path + ".alpha"), 1, w));
         }
     }
     EXPECT_GT(files, 50);
@@ -178,11 +165,11 @@ TEST(Oracle, PngSuiteDecodesToImageMagicksPixels)
         ASSERT_TRUE(image.Load(path.c_str(), RASTER_FORMAT_PNG)) << image.GetLastError();
         EXPECT_STREQ(image.GetLastError(), "");
         const long w = static_cast<long>(image.GetWidth());
-        EXPECT_TRUE(SameBytes(RawRgb(image), ReadAll(path + ".rgb"), 3, w));
-        if (Exists(path + ".alpha")) {
+        EXPECT_TRUE(SameBytes(RawRgb(image), ReadFile(path + ".rgb"), 3, w));
+        if (FileExists(path + ".alpha")) {
             EXPECT_TRUE(image.HasAlpha());
-            EXPECT_TRUE(SameBytes(RawAlpha(image), ReadAll(path + ".alpha"), 1, w));
-        } else if (Exists(path + ".palpha")) {
+            EXPECT_TRUE(SameBytes(RawAlpha(image), ReadFile(path + ".alpha"), 1, w));
+        } else if (FileExists(path + ".palpha")) {
             ASSERT_TRUE(image.IsIndexed());
             std::vector<BYTE> alpha;
             for (long y = static_cast<long>(image.GetHeight()) - 1; y >= 0; --y) {
@@ -194,14 +181,14 @@ TEST(Oracle, PngSuiteDecodesToImageMagicksPixels)
                         alpha.push_back(index == image.GetTransIndex() ? 0 : 255);
                 }
             }
-            EXPECT_TRUE(SameBytes(alpha, ReadAll(path + ".palpha"), 1, w));
+            EXPECT_TRUE(SameBytes(alpha, ReadFile(path + ".palpha"), 1, w));
         } else {
             EXPECT_FALSE(image.HasAlpha());
         }
 
         // Broken copies: a damaged header checksum is refused with a text; a
         // file cut short anywhere fails with a text or keeps what was read.
-        std::vector<BYTE> bytes = ReadAll(path);
+        std::vector<BYTE> bytes = ReadFile(path);
         ASSERT_GT(bytes.size(), 33u);
         std::vector<BYTE> badCrc = bytes;
         badCrc[29] ^= 0x5A; // inside the header's checksum
@@ -231,7 +218,7 @@ TEST(Oracle, WrittenFilesForReadBack)
             const std::string base = "enc" + std::to_string(bpp) + "_" + std::to_string(w);
             ASSERT_TRUE(image.Save((kDir + "/out/" + base + ".bmp").c_str(), RASTER_FORMAT_BMP))
                 << image.GetLastError();
-            WriteAll(kDir + "/out/" + base + ".bmp.rgb", RawRgb(image));
+            WriteFile(kDir + "/out/" + base + ".bmp.rgb", RawRgb(image));
             list << base << ".bmp\n";
 
             // Our decoder gives back what we wrote.
@@ -240,8 +227,8 @@ TEST(Oracle, WrittenFilesForReadBack)
 
             ASSERT_TRUE(image.Save((kDir + "/out/" + base + ".ico").c_str(), RASTER_FORMAT_ICO))
                 << image.GetLastError();
-            WriteAll(kDir + "/out/" + base + ".ico.rgb", RawRgb(image));
-            WriteAll(kDir + "/out/" + base + ".ico.alpha", RawAlpha(image));
+            WriteFile(kDir + "/out/" + base + ".ico.rgb", RawRgb(image));
+            WriteFile(kDir + "/out/" + base + ".ico.alpha", RawAlpha(image));
             list << base << ".ico\n";
             CRasterImage icon((kDir + "/out/" + base + ".ico").c_str(), RASTER_FORMAT_ICO);
             EXPECT_TRUE(SamePixels(image, icon));
@@ -255,10 +242,10 @@ TEST(Oracle, WrittenFilesForReadBack)
         for (long x = 0; x < 20; ++x)
             image.AlphaSet(x, y, static_cast<BYTE>(x * 13));
     ASSERT_TRUE(image.Save((kDir + "/out/alpha.ico").c_str(), RASTER_FORMAT_ICO));
-    WriteAll(kDir + "/out/alpha.ico.rgb", RawRgb(image));
-    WriteAll(kDir + "/out/alpha.ico.alpha", RawAlpha(image));
+    WriteFile(kDir + "/out/alpha.ico.rgb", RawRgb(image));
+    WriteFile(kDir + "/out/alpha.ico.alpha", RawAlpha(image));
     list << "alpha.ico\n";
-    const std::vector<BYTE> file = ReadAll(kDir + "/out/alpha.ico");
+    const std::vector<BYTE> file = ReadFile(kDir + "/out/alpha.ico");
     ASSERT_GT(file.size(), 40u);
     EXPECT_EQ(file[12] | (file[13] << 8), 32); // the directory's bit count
     CRasterImage back((kDir + "/out/alpha.ico").c_str(), RASTER_FORMAT_ICO);
@@ -268,17 +255,18 @@ TEST(Oracle, WrittenFilesForReadBack)
 // Portable pixmap of the image, as cjpeg reads it (grey images as PGM).
 std::vector<BYTE> Pnm(const CRasterImage& image, bool grey)
 {
-    const std::string head = std::string(grey ? "P5\n" : "P6\n") + std::to_string(image.GetWidth()) + " " +
-                             std::to_string(image.GetHeight()) + "\n255\n";
-    std::vector<BYTE> out(head.begin(), head.end());
+    testsupport::Pnm pnm;
+    pnm.Width = static_cast<int32_t>(image.GetWidth());
+    pnm.Height = static_cast<int32_t>(image.GetHeight());
+    pnm.Channels = grey ? 1 : 3;
     const std::vector<BYTE> rgb = RawRgb(image);
     for (size_t i = 0; i < rgb.size(); i += 3) {
         if (grey)
-            out.push_back(rgb[i]);
+            pnm.Px.push_back(rgb[i]);
         else
-            out.insert(out.end(), rgb.begin() + static_cast<long>(i), rgb.begin() + static_cast<long>(i) + 3);
+            pnm.Px.insert(pnm.Px.end(), rgb.begin() + static_cast<long>(i), rgb.begin() + static_cast<long>(i) + 3);
     }
-    return out;
+    return testsupport::EncodePnm(pnm);
 }
 
 // PNG files of every kind we write, and JPEG files that cjpeg must make alike.
@@ -291,7 +279,7 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
         // Saving changes nothing in the caller's image.
         EXPECT_TRUE(SamePixels(before, image));
         EXPECT_EQ(before.GetTransIndex(), image.GetTransIndex());
-        WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(image));
+        WriteFile(kDir + "/out/" + name + ".rgb", RawRgb(image));
         if (alphaFile) {
             std::vector<BYTE> a = RawAlpha(image);
             if (image.GetTransIndex() >= 0) {
@@ -304,7 +292,7 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
                                               : SameColour(image.GetPixelColor(x, y), key))
                             a[i] = 0;
             }
-            WriteAll(kDir + "/out/" + name + ".alpha", a);
+            WriteFile(kDir + "/out/" + name + ".alpha", a);
         }
         list << name << "\n";
     };
@@ -364,7 +352,7 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
                 FillPattern(image, static_cast<unsigned>(bpp));
                 const std::string name = "gif" + std::to_string(bpp) + "_" + std::to_string(w) + ".gif";
                 ASSERT_TRUE(image.Save((kDir + "/out/" + name).c_str(), RASTER_FORMAT_GIF)) << image.GetLastError();
-                WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(image));
+                WriteFile(kDir + "/out/" + name + ".rgb", RawRgb(image));
                 list << name << "\n";
                 CRasterImage back((kDir + "/out/" + name).c_str(), RASTER_FORMAT_GIF);
                 EXPECT_TRUE(SamePixels(image, back));
@@ -380,7 +368,7 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
                         image.SetPixelIndex(x, y, static_cast<BYTE>((i / run * 5 + 1) % colours));
                 const std::string name = "gifrun" + std::to_string(bpp) + "_" + std::to_string(run) + ".gif";
                 ASSERT_TRUE(image.Save((kDir + "/out/" + name).c_str(), RASTER_FORMAT_GIF)) << image.GetLastError();
-                WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(image));
+                WriteFile(kDir + "/out/" + name + ".rgb", RawRgb(image));
                 list << name << "\n";
                 CRasterImage back((kDir + "/out/" + name).c_str(), RASTER_FORMAT_GIF);
                 EXPECT_TRUE(SamePixels(image, back));
@@ -390,7 +378,7 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
         CRasterImage deep(45, 32, 24, 0);
         FillPattern(deep);
         ASSERT_TRUE(deep.Save((kDir + "/out/gifdeep.gif").c_str(), RASTER_FORMAT_GIF)) << deep.GetLastError();
-        WriteAll(kDir + "/out/gifdeep.gif.rgb", RawRgb(deep));
+        WriteFile(kDir + "/out/gifdeep.gif.rgb", RawRgb(deep));
         std::ofstream(kDir + "/out/gifflat.txt", std::ios::binary) << "gifdeep.gif\n";
         // An animation whose frames have palettes of their own.
         CRasterImage frames[3] = {CRasterImage(30, 20, 8, 0), CRasterImage(30, 20, 4, 0), CRasterImage(12, 9, 8, 0)};
@@ -407,7 +395,7 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
         anim.Close();
         for (int i = 0; i < 3; ++i) {
             const std::string name = "ganim.gif[" + std::to_string(i) + "]";
-            WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(frames[i]));
+            WriteFile(kDir + "/out/" + name + ".rgb", RawRgb(frames[i]));
             list << name << "\n";
             CRasterImage back(RASTER_FORMAT_GIF);
             back.SetFrame(i);
@@ -457,10 +445,10 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
                             }
                         const double mse = err / (3.0 * w * 19);
                         EXPECT_GT(mse > 0 ? 10 * log10(255.0 * 255.0 / mse) : 99, 20.0);
-                        WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(back));
+                        WriteFile(kDir + "/out/" + name + ".rgb", RawRgb(back));
                     } else {
                         EXPECT_TRUE(SameRgb(image, back));
-                        WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(image));
+                        WriteFile(kDir + "/out/" + name + ".rgb", RawRgb(image));
                     }
                     list << name << "\n";
                 }
@@ -488,8 +476,8 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
             EXPECT_LE(worst, bpp == 8 ? 0 : 24);
             if (bpp == 8) {
                 EXPECT_TRUE(SameRgb(image, back));
-                WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(image));
-                WriteAll(kDir + "/out/" + name + ".alpha", RawAlpha(image));
+                WriteFile(kDir + "/out/" + name + ".rgb", RawRgb(image));
+                WriteFile(kDir + "/out/" + name + ".alpha", RawAlpha(image));
                 list << name << "\n";
             }
         }
@@ -508,7 +496,7 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
         file.Close();
         for (int i = 0; i < 3; ++i) {
             const std::string name = "tifpages.tif[" + std::to_string(i) + "]";
-            WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(pages[i]));
+            WriteFile(kDir + "/out/" + name + ".rgb", RawRgb(pages[i]));
             list << name << "\n";
             CRasterImage back(RASTER_FORMAT_TIFF);
             back.SetFrame(i);
@@ -569,7 +557,7 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
                     const CRasterImage before(image);
                     ASSERT_TRUE(image.Save((kDir + "/out/" + name).c_str(), c.format)) << image.GetLastError();
                     EXPECT_TRUE(SamePixels(before, image));
-                    WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(image));
+                    WriteFile(kDir + "/out/" + name + ".rgb", RawRgb(image));
                     netpbm << name << "\n";
                     CRasterImage back((kDir + "/out/" + name).c_str(), c.format);
                     ASSERT_TRUE(back.IsValid()) << back.GetLastError();
@@ -590,8 +578,8 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
             CRasterImage back((kDir + "/out/" + name).c_str(), format);
             EXPECT_TRUE(SamePixels(withAlpha, back));
         }
-        WriteAll(kDir + "/out/tga32.tga.rgb", RawRgb(withAlpha));
-        WriteAll(kDir + "/out/tga32.tga.alpha", RawAlpha(withAlpha));
+        WriteFile(kDir + "/out/tga32.tga.rgb", RawRgb(withAlpha));
+        WriteFile(kDir + "/out/tga32.tga.alpha", RawAlpha(withAlpha));
         netpbm << "tga32.tga\n";
     }
 
@@ -607,7 +595,7 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
             image.SetJpegQuality(static_cast<BYTE>(quality));
             const std::string name = "jpeg" + std::to_string(quality) + "_" + std::to_string(bpp) + ".jpg";
             ASSERT_TRUE(image.Save((kDir + "/out/" + name).c_str(), RASTER_FORMAT_JPEG)) << image.GetLastError();
-            WriteAll(kDir + "/out/" + name + ".pnm", Pnm(image, bpp == 8));
+            WriteFile(kDir + "/out/" + name + ".pnm", Pnm(image, bpp == 8));
             jpegs << name << " " << quality << "\n";
             CRasterImage back((kDir + "/out/" + name).c_str(), RASTER_FORMAT_JPEG);
             EXPECT_EQ(back.GetBpp(), bpp);
@@ -657,7 +645,7 @@ TEST(Oracle, TransformsAgreeWithImageMagick)
         ASSERT_EQ(static_cast<long>(image.GetWidth()), w);
         ASSERT_EQ(static_cast<long>(image.GetHeight()), h);
         const std::vector<BYTE> ours = RawRgb(image);
-        const std::vector<BYTE> theirs = ReadAll(kDir + "/t_" + name + ".rgb");
+        const std::vector<BYTE> theirs = ReadFile(kDir + "/t_" + name + ".rgb");
         ASSERT_EQ(ours.size(), theirs.size());
         int worst = 0;
         for (size_t i = 0; i < ours.size(); ++i)

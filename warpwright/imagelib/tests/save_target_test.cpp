@@ -9,6 +9,7 @@
 
 #include "raster_image.h"
 #include "test_images.h"
+#include "testsupport/scratch.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -20,10 +21,10 @@
 
 namespace {
 
-// A folder of its own under the test's temporary folder, emptied first.
+// A folder of its own inside the test's scratch folder.
 std::string Folder(const std::string& name)
 {
-    const std::string dir = testing::TempDir() + name;
+    const std::string dir = testsupport::ScratchPath(name);
 #ifdef _WIN32
     CreateDirectoryA(dir.c_str(), nullptr);
 #else

@@ -5,6 +5,8 @@
 
 #include "imageio/image_files.h"
 #include "imageio_test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/scratch.h"
 
 #include "fit_box.h"
 #include "image_readers.h"
@@ -277,11 +279,8 @@ TEST(Loaders, FailuresGiveFalse)
     std::vector<uint8_t> bmp0 = {'B', 'M', 54, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0,
                                  10, 0, 0, 0, 1, 0, 24, 0};
     bmp0.resize(54, 0);
-    const std::string zeroWidth = OracleFile("zerowidth.bmp");
-    if (FILE* f = std::fopen(zeroWidth.c_str(), "wb")) {
-        std::fwrite(bmp0.data(), 1, bmp0.size(), f);
-        std::fclose(f);
-    }
+    const std::string zeroWidth = testsupport::ScratchPath("zerowidth.bmp");
+    testsupport::WriteFile(zeroWidth, bmp0);
     {
         SCOPED_TRACE("zero width");
         TBitmap out;

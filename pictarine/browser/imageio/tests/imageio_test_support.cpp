@@ -2,13 +2,11 @@
 #include "imageio_test_support.h"
 
 #include "forms/exceptions.h"
+#include "testsupport/pnm.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <utility>
 
 namespace imageio_test {
@@ -20,46 +18,17 @@ std::string OracleFile(const std::string& Name)
 
 Bgr ReadPnm(const std::string& Path)
 {
-    std::ifstream in(Path, std::ios::binary);
-    if (!in)
-        throw Exception("cannot open " + Path);
-    std::string magic;
-    in >> magic;
-    auto number = [&]() {
-        int v = 0;
-        for (;;) {
-            in >> std::ws;
-            if (in.peek() == '#') {
-                std::string skip;
-                std::getline(in, skip);
-                continue;
-            }
-            in >> v;
-            return v;
-        }
-    };
-    const int w = number(), h = number(), maxval = number();
-    in.get();
-    if ((magic != "P5" && magic != "P6") || maxval != 255 || w <= 0 || h <= 0)
+    const testsupport::Pnm pnm = testsupport::ReadPnm(Path);
+    if (pnm.Channels != 1 && pnm.Channels != 3)
         throw Exception("unexpected PNM " + Path);
-    const int channels = magic == "P5" ? 1 : 3;
-    std::vector<uint8_t> raw(size_t(w) * h * channels);
-    in.read(reinterpret_cast<char*>(raw.data()), std::streamsize(raw.size()));
-    if (!in)
-        throw Exception("short PNM " + Path);
     Bgr img;
-    img.Width = w;
-    img.Height = h;
-    img.Px.resize(size_t(w) * h * 3);
-    for (size_t i = 0; i < size_t(w) * h; ++i) {
-        if (channels == 1) {
-            img.Px[3 * i] = img.Px[3 * i + 1] = img.Px[3 * i + 2] = raw[i];
-        } else {
-            img.Px[3 * i] = raw[3 * i + 2];
-            img.Px[3 * i + 1] = raw[3 * i + 1];
-            img.Px[3 * i + 2] = raw[3 * i];
-        }
-    }
+    img.Width = pnm.Width;
+    img.Height = pnm.Height;
+    img.Px.resize(size_t(img.Width) * img.Height * 3);
+    for (int32_t y = 0; y < img.Height; ++y)
+        for (int32_t x = 0; x < img.Width; ++x)
+            for (int c = 0; c < 3; ++c)
+                img.At(x, y, c) = pnm.At(x, y, pnm.Channels == 1 ? 0 : 2 - c);
     return img;
 }
 

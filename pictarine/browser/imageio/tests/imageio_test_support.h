@@ -1,5 +1,5 @@
-// Test helpers for the image input: PNM files from the oracle tools, bitmaps
-// made from them, and the reference pipeline of the thumbnail loader written
+// Test helpers for the image input: the oracle tools' PNM files as pixels,
+// bitmaps made from them, and the reference pipeline of the thumbnail loader written
 // from its definition (2-D area sums, plain 4-neighbour sharpening).
 #pragma once
 

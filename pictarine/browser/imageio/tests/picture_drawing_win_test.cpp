@@ -4,6 +4,8 @@
 #include "imageio/image_texts.h"
 
 #include "imageio_test_support.h"
+#include "testsupport/files.h"
+#include "testsupport/scratch.h"
 
 #include "forms/bitmap.h"
 #include "forms/canvas.h"
@@ -26,11 +28,8 @@ struct Bytes {
 
 std::string WriteTemp(const std::string& Name, const std::vector<uint8_t>& Data)
 {
-    const std::string path = OracleFile(Name);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(f, nullptr);
-    std::fwrite(Data.data(), 1, Data.size(), f);
-    std::fclose(f);
+    const std::string path = testsupport::ScratchPath(Name);
+    testsupport::WriteFile(path, Data);
     return path;
 }
 

@@ -4,16 +4,16 @@
 // filters that keep the border).
 #include "effects/functions.h"
 #include "effects_test_support.h"
-
-#include <unistd.h>
+#include "testsupport/files.h"
+#include "testsupport/pnm.h"
+#include "testsupport/scratch.h"
+#include "testsupport/tool.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -21,55 +21,36 @@ namespace {
 // /usr/local/bin may shadow convert with a stand-in; call ImageMagick itself.
 const char* const kConvert = "/usr/bin/convert-im6.q16";
 
-void WritePpm(const TBitmap& Bmp, const std::string& Path)
-{
-    std::ofstream out(Path, std::ios::binary);
-    out << "P6\n" << Bmp.Width() << " " << Bmp.Height() << "\n255\n";
-    for (const Bgr& p : Pixels(Bmp))
-        out << p.R << p.G << p.B;
-}
-
-// Reads a binary PPM or PGM with 8-bit samples; empty on any problem.
-std::vector<Bgr> ReadPnm(const std::string& Path, int32_t& Width, int32_t& Height)
-{
-    std::ifstream in(Path, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> Width >> Height >> maxval;
-    in.get();
-    if (!in || (magic != "P6" && magic != "P5") || maxval != 255)
-        return {};
-    const int channels = magic == "P6" ? 3 : 1;
-    std::vector<Bgr> out;
-    for (int64_t i = 0; i < int64_t(Width) * Height; ++i) {
-        unsigned char s[3];
-        in.read(reinterpret_cast<char*>(s), channels);
-        if (!in)
-            return {};
-        out.push_back(channels == 3 ? Bgr{s[2], s[1], s[0]} : Bgr{s[0], s[0], s[0]});
-    }
-    return out;
-}
-
 // Runs ImageMagick with Operation on Input and returns its pixels.
 std::vector<Bgr> ImageMagick(const TBitmap& Input, const std::string& Operation)
 {
-    // Named by process, so that two test runs on one machine keep apart.
-    const std::string dir = testing::TempDir() + "effects_oracle_" + std::to_string(getpid()) + "_";
-    const std::string in = dir + "in.ppm";
-    const std::string out = dir + "out.ppm";
-    WritePpm(Input, in);
+    testsupport::Pnm ppm;
+    ppm.Width = Input.Width();
+    ppm.Height = Input.Height();
+    ppm.Channels = 3;
+    for (const Bgr& p : Pixels(Input))
+        ppm.Px.insert(ppm.Px.end(), {p.R, p.G, p.B});
+    const std::string in = testsupport::ScratchPath("effects_in.ppm");
+    const std::string out = testsupport::ScratchPath("effects_out.ppm");
+    testsupport::WriteFile(in, testsupport::EncodePnm(ppm));
     std::remove(out.c_str());
     const std::string command = std::string(kConvert) + " " + in + " " + Operation + " -depth 8 -type TrueColor ppm:" +
                                 out;
-    if (std::system(command.c_str()) != 0) {
-        ADD_FAILURE() << "failed: " << command;
+    bool ok = false;
+    const std::string output = testsupport::RunTool(command + " 2>&1", &ok);
+    if (!ok) {
+        ADD_FAILURE() << "failed: " << command << "\n" << output;
         return {};
     }
-    int32_t w = 0, h = 0;
-    auto pixels = ReadPnm(out, w, h);
-    EXPECT_EQ(w, Input.Width());
-    EXPECT_EQ(h, Input.Height());
+    const testsupport::Pnm result = testsupport::ReadPnm(out);
+    EXPECT_EQ(result.Width, Input.Width());
+    EXPECT_EQ(result.Height, Input.Height());
+    std::vector<Bgr> pixels;
+    for (int32_t y = 0; y < result.Height; ++y)
+        for (int32_t x = 0; x < result.Width; ++x) {
+            const auto channel = [&](int c) { return result.At(x, y, result.Channels >= 3 ? c : 0); };
+            pixels.push_back(Bgr{channel(2), channel(1), channel(0)});
+        }
     return pixels;
 }
 

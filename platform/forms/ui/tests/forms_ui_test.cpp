@@ -11,6 +11,7 @@
 #include "forms/std_controls.h"
 #include "forms/threads.h"
 #include "forms/timer.h"
+#include "testsupport/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,15 @@ protected:
     {
         delete form;
         Application->OnException = nullptr;
+    }
+    // A new item of the popup menu, which then draws its items itself.
+    TMenuItem* OwnerDrawnItem(TPopupMenu* Popup, const std::string& Caption)
+    {
+        auto* item = new TMenuItem(form);
+        item->SetCaption(Caption);
+        Popup->Items()->Add(item);
+        Popup->SetOwnerDraw(true);
+        return item;
     }
     // Posts a key to a window and runs the loop over it, as typing does.
     void Key(HWND Wnd, WORD Vk)
@@ -512,10 +522,7 @@ TEST_F(FormsUi, NativeDialogsRunTimersInTheirModalLoops)
 TEST_F(FormsUi, OwnerDrawnMenuItemsMeasureAndDrawOnACanvas)
 {
     auto* popup = new TPopupMenu(form);
-    auto* item = new TMenuItem(form);
-    item->SetCaption("&Grid");
-    popup->Items()->Add(item);
-    popup->SetOwnerDraw(true);
+    TMenuItem* item = OwnerDrawnItem(popup, "&Grid");
     std::vector<std::string> log;
     item->OnMeasureItem = [&](TObject* Sender, TCanvas* Canvas, int& Width, int& Height) {
         log.push_back("measure:" + static_cast<TMenuItem*>(Sender)->Caption());
@@ -550,6 +557,34 @@ TEST_F(FormsUi, OwnerDrawnMenuItemsMeasureAndDrawOnACanvas)
     SendMessageA(form->Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
     EXPECT_EQ(target.Canvas()->Pixel(30, 10), clRed);
     EXPECT_EQ(log, (std::vector<std::string>{"measure:&Grid", "draw"}));
+}
+
+// The screen's context lent to a measuring handler goes back also when the
+// handler throws: a second ReleaseDC of it then finds nothing to release.
+TEST_F(FormsUi, MenuMeasureGivesTheScreenContextBackWhenTheHandlerThrows)
+{
+    auto* popup = new TPopupMenu(form);
+    TMenuItem* item = OwnerDrawnItem(popup, "&Grid");
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof(mi);
+    mi.fMask = MIIM_DATA;
+    GetMenuItemInfoA(popup->MenuHandle(), 0, TRUE, &mi);
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "the handler throws" : "the handler returns");
+        errors.clear();
+        HDC lent = nullptr;
+        item->OnMeasureItem = [&](TObject*, TCanvas* Canvas, int& Width, int& Height) {
+            lent = Canvas->Handle();
+            Width = Height = 10;
+            if (throws)
+                throw EConvertError("measure failed");
+        };
+        MEASUREITEMSTRUCT measure{ODT_MENU, 0, item->Command(), 0, 0, mi.dwItemData};
+        SendMessageA(form->Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+        ASSERT_NE(lent, nullptr);
+        EXPECT_EQ(errors, throws ? std::vector<std::string>{"measure failed"} : std::vector<std::string>{});
+        EXPECT_EQ(ReleaseDC(nullptr, lent), 0);
+    }
 }
 
 TEST_F(FormsUi, TheDefaultErrorReportIsAMessageBoxWithTheText)
@@ -772,9 +807,8 @@ TEST(IniFile, WritesWhatAnotherIniReaderReads)
 
 TEST(IniFile, RoundTripAndWriteFailure)
 {
-    char dir[MAX_PATH];
-    GetTempPathA(MAX_PATH, dir);
-    std::string path = std::string(dir) + "forms_ini_test.ini";
+    const std::string dir = testsupport::ScratchFolder().string() + "\\";
+    std::string path = dir + "forms_ini_test.ini";
     DeleteFileA(path.c_str());
     {
         TIniFile ini(path);
@@ -796,7 +830,7 @@ TEST(IniFile, RoundTripAndWriteFailure)
     DeleteFileA(path.c_str());
 
     // A folder where the file should be: the write fails with the path named.
-    std::string blocked = std::string(dir) + "forms_ini_blocked";
+    std::string blocked = dir + "forms_ini_blocked";
     CreateDirectoryA(blocked.c_str(), nullptr);
     TIniFile bad(blocked);
     try {

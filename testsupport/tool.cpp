@@ -1,14 +1,11 @@
-// Running an oracle tool from a native test and reading what it prints.
-#pragma once
+// Running the oracle tools from a native test.
+#include "testsupport/tool.h"
 
 #include <cstdio>
-#include <string>
 
 namespace testsupport {
 
-// The shell command's standard output. `ok`, when given, tells whether the
-// command could be started and exited with status 0.
-inline std::string RunTool(const std::string& command, bool* ok = nullptr)
+std::string RunTool(const std::string& command, bool* ok)
 {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
@@ -25,6 +22,13 @@ inline std::string RunTool(const std::string& command, bool* ok = nullptr)
     if (ok)
         *ok = status == 0;
     return output;
+}
+
+bool HaveTool(const std::string& name)
+{
+    bool found = false;
+    RunTool("command -v '" + name + "' >/dev/null 2>&1", &found);
+    return found;
 }
 
 } // namespace testsupport
