@@ -519,7 +519,7 @@ TEST(Oracle, WrittenPngAndJpegForReadBack)
         appended.Close();
         for (int i = 0; i < 3; ++i) {
             const std::string name = "tifappend.tif[" + std::to_string(i) + "]";
-            WriteAll(kDir + "/out/" + name + ".rgb", RawRgb(pages[i]));
+            WriteFile(kDir + "/out/" + name + ".rgb", RawRgb(pages[i]));
             list << name << "\n";
             CRasterImage back(RASTER_FORMAT_TIFF);
             back.SetFrame(i);
