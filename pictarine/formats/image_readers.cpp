@@ -351,12 +351,3 @@ void UnregisterReaderFormats()
     for (TGraphicClass c : order)
         TPicture::UnregisterGraphicClass(c);
 }
-
-namespace {
-
-struct ReadersUnit {
-    ReadersUnit() { RegisterReaderFormats(); }
-    ~ReadersUnit() { UnregisterReaderFormats(); }
-} TheReadersUnit;
-
-} // namespace

@@ -113,8 +113,9 @@ uint32_t SwapLong(uint32_t Value);
 // The caller passes Count = row width - 1.
 void ApplyHorizontalPredictor(uint8_t* Row, int32_t Count, int SamplesPerPixel);
 
-// ---- registration with the picture-format registry. Done when the program
-// starts and undone when it ends.
+// ---- registration with the picture-format registry. The program's start
+// registers, after the JPEG unit and before the GIF picture class, and its
+// end unregisters.
 struct TReaderRegistration {
     const char* Extension;
     const char* Description;

@@ -275,17 +275,17 @@ void UnregisterJpegFormats()
     TPicture::UnregisterGraphicClass(GraphicClassOf<TJpegPicture>());
 }
 
-namespace {
+// The program calls these from its start and end, not a static object: the
+// registry's order is the program's to decide, and a static object in a
+// library the linker may drop along with its file.
+void StartJpegUnit()
+{
+    JPEGDefaults.PixelFormat =
+        jpeg_device::ScreenBitsPerPixel() <= 8 ? TJPEGPixelFormat::jf8Bit : TJPEGPixelFormat::jf24Bit;
+    RegisterJpegFormats();
+}
 
-// The unit's start and end: defaults from the screen, then the registry.
-struct JpegUnit {
-    JpegUnit()
-    {
-        JPEGDefaults.PixelFormat =
-            jpeg_device::ScreenBitsPerPixel() <= 8 ? TJPEGPixelFormat::jf8Bit : TJPEGPixelFormat::jf24Bit;
-        RegisterJpegFormats();
-    }
-    ~JpegUnit() { UnregisterJpegFormats(); }
-} TheJpegUnit;
-
-} // namespace
+void StopJpegUnit()
+{
+    UnregisterJpegFormats();
+}

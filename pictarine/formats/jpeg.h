@@ -160,7 +160,12 @@ private:
     mutable bool FNeedRecalc = true;
 };
 
-// Adds "jpeg" and "jpg" to the picture-format registry (done at start) and
-// removes them (done at exit).
+// The unit's start, which the program runs before its first window: the
+// defaults' pixel format follows the screen (8 bits on a screen of 8 bits
+// per pixel or fewer), then "jpeg" and "jpg" join the picture-format
+// registry. Its end removes them.
+void StartJpegUnit();
+void StopJpegUnit();
+// The registration alone.
 void RegisterJpegFormats();
 void UnregisterJpegFormats();

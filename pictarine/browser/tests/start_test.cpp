@@ -1,13 +1,32 @@
-// Program start under Wine: the title, the main window created hidden with
-// its layout, the Captures folder made, the loop ended by closing the main
+// Program start under Wine: the image formats registered in order and
+// removed at the end, the title, the main window created hidden with its
+// layout, the Captures folder made, the loop ended by closing the main
 // window.
 #include "definition.h"
 #include "frm_main.h"
 #include "start.h"
 
+#include "autodesk_reader.h"
+#include "cut_reader.h"
+#include "gif_reader.h"
+#include "jpeg.h"
+#include "pcd_reader.h"
+#include "pcx_reader.h"
+#include "ppm_reader.h"
+#include "psd_reader.h"
+#include "rla_reader.h"
+#include "sgi_reader.h"
+#include "targa_reader.h"
+#include "tiff_reader.h"
+
 #include "forms/application.h"
+#include "forms/bitmap.h"
+#include "forms/picture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +59,93 @@ TEST(Start, StartsRunsAndEndsWhenTheMainWindowCloses)
     EXPECT_TRUE(Application->Terminated());
     StopPictarine();
     EXPECT_EQ(frmMain, nullptr);
+}
+
+// Every registration the start makes, typed in the order the start makes
+// them: the JPEG class's two, then the readers' 28.
+struct Registration {
+    const char* extension;
+    const char* description;
+    TGraphicClass graphicClass;
+};
+
+std::vector<Registration> StartRegistrations()
+{
+    const TGraphicClass bitmap = GraphicClassOf<TBitmap>(), targa = GraphicClassOf<TTargaGraphic>(),
+                        tiff = GraphicClassOf<TTIFFGraphic>(), pcx = GraphicClassOf<TPCXGraphic>(),
+                        psd = GraphicClassOf<TPSDGraphic>(), ppm = GraphicClassOf<TPPMGraphic>(),
+                        sgi = GraphicClassOf<TSGIGraphic>(), autodesk = GraphicClassOf<TAutodeskGraphic>(),
+                        rla = GraphicClassOf<TRLAGraphic>();
+    return {
+        {"jpeg", "JPEG Image File", GraphicClassOf<TJpegPicture>()},
+        {"jpg", "JPEG Image File", GraphicClassOf<TJpegPicture>()},
+        {"dib", "Windows bitmap", bitmap},
+        {"rle", "Windows bitmap", bitmap},
+        {"win", "Truevision images", targa},
+        {"vst", "Truevision images", targa},
+        {"vda", "Truevision images", targa},
+        {"icb", "Truevision images", targa},
+        {"tga", "Truevision images", targa},
+        {"tiff", "TIFF images", tiff},
+        {"tif", "TIFF images", tiff},
+        {"scr", "Word 5.x screen capture images", pcx},
+        {"pcx", "ZSoft PCX images", pcx},
+        {"pcc", "ZSoft PCC images", pcx},
+        {"psd", "Photoshop images", psd},
+        {"pdd", "Photoshop images", psd},
+        {"gif", "CompuServe images", GraphicClassOf<TGifGraphic>()},
+        {"ppm", "Portable pixel map images", ppm},
+        {"pgm", "Portable grayscale images", ppm},
+        {"pbm", "Portable b&w images", ppm},
+        {"pcd", "Kodak Photo-CD images", GraphicClassOf<TPCDGraphic>()},
+        {"sgi", "SGI true color images", sgi},
+        {"bw", "SGI black/white images", sgi},
+        {"rgba", "SGI true color images", sgi},
+        {"rgb", "SGI true color images", sgi},
+        {"pic", "Autodesk images", autodesk},
+        {"cel", "Autodesk images", autodesk},
+        {"rpf", "SGI Wavefront images", rla},
+        {"rla", "SGI Wavefront images", rla},
+        {"cut", "Dr. Halo images", GraphicClassOf<TCUTGraphic>()},
+    };
+}
+
+TEST(Start, RegistersTheImageFormatsAndRemovesThemAtTheEnd)
+{
+    const std::vector<Registration> expected = StartRegistrations();
+    ASSERT_EQ(expected.size(), 30u);
+    // The readers' table, which the start walks, holds their rows in this order.
+    const auto readerRows = ReaderRegistrations();
+    ASSERT_EQ(readerRows.size(), 28u);
+    for (size_t i = 0; i < readerRows.size(); ++i) {
+        SCOPED_TRACE(expected[i + 2].extension);
+        EXPECT_STREQ(readerRows[i].Extension, expected[i + 2].extension);
+        EXPECT_STREQ(readerRows[i].Description, expected[i + 2].description);
+        EXPECT_EQ(readerRows[i].Class, expected[i + 2].graphicClass);
+    }
+
+    // Nothing is registered before the program starts.
+    EXPECT_EQ(TPicture::GraphicClassForExtension("jpg"), nullptr);
+    EXPECT_EQ(TPicture::GraphicClassForExtension("tif"), nullptr);
+
+    StartPictarine();
+    for (const Registration& r : expected) {
+        SCOPED_TRACE(r.extension);
+        ASSERT_NE(r.graphicClass, nullptr);
+        EXPECT_EQ(TPicture::GraphicClassForExtension(r.extension), r.graphicClass);
+        EXPECT_EQ(TPicture::DescriptionForExtension(r.extension), r.description);
+    }
+    Application->ProcessMessages();
+    StopPictarine();
+
+    // The end removes them all; the two bitmap rows stay with the library,
+    // as its own "bmp" does.
+    for (const Registration& r : expected) {
+        SCOPED_TRACE(r.extension);
+        const bool kept = r.graphicClass == GraphicClassOf<TBitmap>();
+        EXPECT_EQ(TPicture::GraphicClassForExtension(r.extension), kept ? r.graphicClass : nullptr);
+    }
+    EXPECT_EQ(TPicture::GraphicClassForExtension("bmp"), GraphicClassOf<TBitmap>());
 }
 
 } // namespace

@@ -159,7 +159,7 @@ TEST(Registration, TheTwentyEightRowsInOrder)
 
 TEST(Registration, RegisteredAtStartAndRemovedAtEnd)
 {
-    // The unit registered itself when the program started.
+    RegisterReaderFormats();
     EXPECT_EQ(TPicture::GraphicClassForExtension("tif"), GraphicClassOf<TTIFFGraphic>());
     EXPECT_EQ(TPicture::GraphicClassForExtension("TIFF"), GraphicClassOf<TTIFFGraphic>());
     EXPECT_EQ(TPicture::DescriptionForExtension("tiff"), "TIFF images");
@@ -170,6 +170,7 @@ TEST(Registration, RegisteredAtStartAndRemovedAtEnd)
     EXPECT_EQ(TPicture::GraphicClassForExtension("dib"), GraphicClassOf<TBitmap>());
     RegisterReaderFormats();
     EXPECT_EQ(TPicture::GraphicClassForExtension("tiff"), GraphicClassOf<TTIFFGraphic>());
+    UnregisterReaderFormats();
 }
 
 } // namespace

@@ -251,6 +251,7 @@ TEST(JpegPicture, ResourceStrings)
 TEST(JpegPicture, RegisteredForJpegAndJpg)
 {
     const TGraphicClass jpegClass = GraphicClassOf<TJpegPicture>();
+    StartJpegUnit();
     for (const char* ext : {"jpeg", "jpg", "JPG", ".Jpeg"}) {
         SCOPED_TRACE(ext);
         EXPECT_EQ(TPicture::GraphicClassForExtension(ext), jpegClass);
@@ -268,6 +269,8 @@ TEST(JpegPicture, RegisteredForJpegAndJpg)
     EXPECT_EQ(TPicture::GraphicClassForExtension("bmp"), GraphicClassOf<TBitmap>());
     RegisterJpegFormats();
     EXPECT_EQ(TPicture::GraphicClassForExtension("jpeg"), jpegClass);
+    StopJpegUnit();
+    EXPECT_EQ(TPicture::GraphicClassForExtension("jpeg"), nullptr);
 }
 
 TEST(JpegPicture, DefaultsAndFrameworkProgress)

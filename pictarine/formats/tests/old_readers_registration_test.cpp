@@ -39,6 +39,7 @@ std::map<std::string, TGraphicClass> Expected()
 TEST(OldReadersRegistration, EveryExtensionResolvesToItsReader)
 {
     const auto expected = Expected();
+    RegisterReaderFormats();
     int rows = 0;
     for (const auto& r : ReaderRegistrations()) {
         const auto it = expected.find(r.Extension);
@@ -56,6 +57,7 @@ TEST(OldReadersRegistration, EveryExtensionResolvesToItsReader)
         EXPECT_EQ(TPicture::GraphicClassForExtension(e.first), nullptr) << e.first;
     RegisterReaderFormats();
     EXPECT_EQ(TPicture::GraphicClassForExtension("CUT"), GraphicClassOf<TCUTGraphic>());
+    UnregisterReaderFormats();
 }
 
 } // namespace
