@@ -37,15 +37,17 @@ void StartPictarine()
     comReady = SUCCEEDED(OleInitialize(nullptr));
     Application->Initialize();
     Application->SetTitle("Pictarine");
-    // The other windows of the start order join here, after the main window,
-    // as they are built.
+    // The windows in their fixed order. The first becomes the main form,
+    // owned by the application window; it owns every window after it (see
+    // the form library's application_window.cpp).
     Application->CreateForm(frmMain);
 }
 
 void StopPictarine()
 {
-    // The windows go before COM: they may still hold COM objects. The formats
-    // go last of all.
+    // The windows go in the reverse of their order, so the main form, which
+    // owns the others' windows, goes last; all of them before COM, since they
+    // may still hold COM objects. The formats go last of all.
     FreeWindow(frmMain);
     if (comReady)
         OleUninitialize();

@@ -1,7 +1,7 @@
 // Program start under Wine: the image formats registered in order and
-// removed at the end, the title, the main window created hidden with its
-// layout, the Captures folder made, the loop ended by closing the main
-// window.
+// removed at the end, the title on the program's one task-bar window, the
+// main window created hidden with its layout and owned by that window, the
+// Captures folder made, the loop ended by closing the main window.
 #include "definition.h"
 #include "frm_main.h"
 #include "start.h"
@@ -38,24 +38,35 @@ TEST(Start, StartsRunsAndEndsWhenTheMainWindowCloses)
     StartPictarine();
     ASSERT_NE(frmMain, nullptr);
     EXPECT_EQ(Application->MainForm(), frmMain);
+    // The title is the text of the program's task-bar button: the
+    // application window's, an unowned window that is no tool window.
+    const HWND app = Application->Handle();
     char title[64] = {};
-    GetWindowTextA(Application->Handle(), title, sizeof(title));
+    GetWindowTextA(app, title, sizeof(title));
     EXPECT_STREQ(title, "Pictarine");
-    // Created, but not shown before the loop runs.
+    EXPECT_EQ(GetWindow(app, GW_OWNER), nullptr);
+    EXPECT_FALSE(GetWindowLongPtrA(app, GWL_EXSTYLE) & (WS_EX_TOOLWINDOW | WS_EX_APPWINDOW));
+    // Created, but not shown before the loop runs, and owned by the
+    // application window, so that it has no task-bar button of its own.
     EXPECT_TRUE(IsWindow(frmMain->Handle()));
     EXPECT_FALSE(IsWindowVisible(frmMain->Handle()));
+    EXPECT_FALSE(IsWindowVisible(app));
+    EXPECT_EQ(GetWindow(frmMain->Handle(), GW_OWNER), app);
+    EXPECT_FALSE(GetWindowLongPtrA(frmMain->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_EQ(frmMain->Color(), Definition::ThumbCellColor);
     EXPECT_EQ(Definition::CapturesDir, documents + "Captures");
     DWORD a = GetFileAttributesA(Definition::CapturesDir.c_str());
     EXPECT_TRUE(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY));
 
-    bool shownInLoop = false;
+    bool shownInLoop = false, buttonInLoop = false;
     Application->Queue([&] {
         shownInLoop = IsWindowVisible(frmMain->Handle()) != FALSE;
+        buttonInLoop = IsWindowVisible(app) != FALSE;
         PostMessageA(frmMain->Handle(), WM_CLOSE, 0, 0);
     });
     Application->Run();
     EXPECT_TRUE(shownInLoop);
+    EXPECT_TRUE(buttonInLoop);
     EXPECT_TRUE(Application->Terminated());
     StopPictarine();
     EXPECT_EQ(frmMain, nullptr);

@@ -1,17 +1,14 @@
-// The application object: its hidden window (title, timers, the wake-up of
-// the cross-thread queue), the message loop and the error report.
+// The application object: its title, the message loop, the error report and
+// the cross-thread queue. Its window is application_window.cpp.
 #include "forms/application.h"
 
 #include "forms/exceptions.h"
 #include "forms/form.h"
 #include "forms/guard.h"
-#include "forms/timer.h"
 
 #include <commctrl.h>
 
 namespace {
-
-const char* const kAppWindowClass = "FormsApplication";
 
 TApplication theApplication;
 TScreen theScreen;
@@ -41,12 +38,6 @@ TApplication::TApplication() : TComponent(nullptr)
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_LISTVIEW_CLASSES
                                               | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = AppWndProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = kAppWindowClass;
-    RegisterClassExA(&wc);
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string title = path;
@@ -57,8 +48,7 @@ TApplication::TApplication() : TComponent(nullptr)
     if (dot != std::string::npos)
         title.resize(dot);
     FTitle = title;
-    FHandle = CreateWindowExA(WS_EX_TOOLWINDOW, kAppWindowClass, FTitle.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-        GetModuleHandleA(nullptr), nullptr);
+    CreateHandle();
 }
 
 TApplication::~TApplication()
@@ -243,18 +233,4 @@ void TApplication::SetHintTool(HWND Wnd, const std::string& Text)
         return;
     ti.lpszText = const_cast<char*>(Text.c_str());
     SendMessageA(FHintWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
-}
-
-LRESULT CALLBACK TApplication::AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
-{
-    if (Msg == SyncMessage()) {
-        if (Application)
-            Application->CheckSynchronize();
-        return 0;
-    }
-    if (Msg == WM_TIMER) {
-        Guarded([&] { TTimer::Dispatch(static_cast<UINT_PTR>(WParam)); });
-        return 0;
-    }
-    return DefWindowProcA(Wnd, Msg, WParam, LParam);
 }

@@ -200,6 +200,9 @@ void TControl::CreateParams(TCreateParams& Params)
     Params.Caption = FCaption;
     if (!FParent) {
         Params.Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+        // Every top-level window is owned: only the application window
+        // stands on the task bar.
+        Params.Owner = Application ? Application->OwnerWindowFor(this) : nullptr;
     }
 }
 
@@ -208,7 +211,7 @@ void TControl::CreateWnd()
     EnsureClassRegistered();
     TCreateParams p;
     CreateParams(p);
-    HWND parentWnd = nullptr;
+    HWND parentWnd = p.Owner;
     if (p.Style & WS_CHILD) {
         if (!FParent)
             throw EComponentError("Control '" + Name() + "' has no parent window");

@@ -29,13 +29,14 @@ TShiftState KeyShift()
 
 struct DisabledWindows {
     HWND Keep;
+    HWND App; // stays enabled, so that the task-bar button keeps answering
     std::vector<HWND> List;
 };
 
 BOOL CALLBACK DisableOne(HWND Wnd, LPARAM Param)
 {
     auto* d = reinterpret_cast<DisabledWindows*>(Param);
-    if (Wnd != d->Keep && IsWindowVisible(Wnd) && IsWindowEnabled(Wnd)) {
+    if (Wnd != d->Keep && Wnd != d->App && IsWindowVisible(Wnd) && IsWindowEnabled(Wnd)) {
         d->List.push_back(Wnd);
         EnableWindow(Wnd, FALSE);
     }
@@ -68,6 +69,8 @@ TForm::~TForm()
     }
     if (Application && Application->MainForm() == this && !Application->Terminated())
         Application->Terminate();
+    if (Application)
+        Application->FormGone(this);
 }
 
 void TForm::CreateParams(TCreateParams& Params)
@@ -140,14 +143,18 @@ void TForm::AfterConstruction()
 void TForm::ApplyPosition()
 {
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    // The form to centre on: the owner (the form that opened a modal one),
+    // else the main form, when shown.
+    HWND centreOn = FPosition == TPosition::poOwnerFormCenter ? GetWindow(Handle(), GW_OWNER) : nullptr;
+    if (!dynamic_cast<TForm*>(TControl::FromHandle(centreOn))) {
+        TForm* main = Application ? Application->MainForm() : nullptr;
+        centreOn = main && main != this ? main->Handle() : nullptr;
+    }
     switch (FPosition) {
     case TPosition::poMainFormCenter:
     case TPosition::poOwnerFormCenter:
-        if (Application && Application->MainForm() && Application->MainForm() != this
-            && Application->MainForm()->Visible()) {
-            TRect m = Application->MainForm()->BoundsRect();
-            area = RECT{m.Left, m.Top, m.Right, m.Bottom};
-        }
+        if (centreOn && IsWindowVisible(centreOn))
+            GetWindowRect(centreOn, &area);
         [[fallthrough]];
     case TPosition::poScreenCenter:
     case TPosition::poDesktopCenter:
@@ -170,14 +177,24 @@ void TForm::SetVisible(bool Value)
             FShownOnce = true;
             ApplyPosition();
         }
+        if (Application)
+            Application->UpdateVisible();
         ShowWindow(Handle(), SW_SHOW);
         if (OnShow)
             OnShow(this);
     } else {
         ShowWindow(Handle(), SW_HIDE);
+        if (Application)
+            Application->UpdateVisible();
         if (OnHide)
             OnHide(this);
     }
+}
+
+void TForm::SetOwnerWindow(HWND Owner)
+{
+    // For a top-level window this index is its owner.
+    SetWindowLongPtrA(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Owner));
 }
 
 void TForm::BringToFront()
@@ -190,11 +207,34 @@ TModalResult TForm::ShowModal()
 {
     if (Visible() || FModal)
         throw EInvalidOperation("Cannot make a visible window modal");
+    // While it runs, the form that opened it owns it, so that it stays above
+    // that form; never where that would make a loop of owners.
+    HWND opener = GetActiveWindow();
+    bool reowned = false;
+    if (dynamic_cast<TForm*>(TControl::FromHandle(opener)) && Application
+        && Application->MainForm() != this) {
+        bool loop = false;
+        for (HWND w = opener; w && !loop; w = GetWindow(w, GW_OWNER))
+            loop = w == Handle();
+        if (!loop) {
+            SetOwnerWindow(opener);
+            reowned = true;
+        }
+    }
     FModal = true;
     FModalResult = mrNone;
-    DisabledWindows disabled{Handle(), {}};
+    DisabledWindows disabled{Handle(), Application ? Application->Handle() : nullptr, {}};
     EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(&disabled));
-    TModalResult result = mrNone;
+    auto end = [&] {
+        // Enable the others before hiding, or Windows activates some other
+        // program; hidden, the form goes back to its usual owner.
+        for (HWND w : disabled.List)
+            EnableWindow(w, TRUE);
+        Hide();
+        FModal = false;
+        if (reowned && HandleAllocated())
+            SetOwnerWindow(Application->OwnerWindowFor(this));
+    };
     try {
         Show();
         SetActiveWindow(Handle());
@@ -207,28 +247,17 @@ TModalResult TForm::ShowModal()
             }
             if (FModalResult == mrNone)
                 continue;
-            bool canClose = CloseQuery();
-            TCloseAction action = TCloseAction::caHide;
-            if (canClose && OnClose)
-                OnClose(this, action);
-            if (canClose && action != TCloseAction::caNone)
+            TCloseAction action;
+            if (RunClose(action))
                 break;
             FModalResult = mrNone;
         }
     } catch (...) {
-        for (HWND w : disabled.List)
-            EnableWindow(w, TRUE);
-        FModal = false;
-        Hide();
+        end();
         throw;
     }
-    // Enable the others before hiding, or Windows activates some other program.
-    for (HWND w : disabled.List)
-        EnableWindow(w, TRUE);
-    Hide();
-    FModal = false;
-    result = FModalResult;
-    return result;
+    end();
+    return FModalResult;
 }
 
 bool TForm::CloseQuery()
@@ -239,25 +268,39 @@ bool TForm::CloseQuery()
     return canClose;
 }
 
+bool TForm::RunClose(TCloseAction& Action)
+{
+    FClosing = true;
+    FCloseAgain = false;
+    struct Reset {
+        TForm& form;
+        ~Reset() { form.FClosing = form.FCloseAgain = false; }
+    } reset{*this};
+    Action = TCloseAction::caHide;
+    const bool canClose = CloseQuery();
+    if (canClose && OnClose)
+        OnClose(this, Action);
+    const bool through = canClose && Action != TCloseAction::caNone;
+    // A close asked for meanwhile (a refusing query stopped a job that
+    // reported at once) comes back through the message queue once this one
+    // has ended; the message goes with the window should the form be freed.
+    if (FCloseAgain && !through && HandleAllocated())
+        PostMessageA(Handle(), WM_CLOSE, 0, 0);
+    return through;
+}
+
 void TForm::Close()
 {
+    if (FClosing) {
+        FCloseAgain = true;
+        return;
+    }
     if (FModal) {
         FModalResult = mrCancel;
         return;
     }
-    if (FClosing)
-        return; // a close handler closing again
-    FClosing = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{FClosing};
-    if (!CloseQuery())
-        return;
-    TCloseAction action = TCloseAction::caHide;
-    if (OnClose)
-        OnClose(this, action);
-    if (action == TCloseAction::caNone)
+    TCloseAction action;
+    if (!RunClose(action))
         return;
     if (Application && Application->MainForm() == this) {
         Hide();
@@ -478,6 +521,14 @@ LRESULT TForm::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
         }
         break;
     }
+    case WM_SYSCOMMAND:
+        // An owned main form would minimise onto the desktop: the whole
+        // program goes to its task-bar button instead.
+        if ((WParam & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm() == this) {
+            Application->Minimize();
+            return 0;
+        }
+        break;
     case WM_ACTIVATE:
         if (LOWORD(WParam) == WA_INACTIVE) {
             if (TControl* c = TControl::FromHandle(GetFocus()))
@@ -485,6 +536,8 @@ LRESULT TForm::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
             if (OnDeactivate)
                 OnDeactivate(this);
         } else {
+            if (Application)
+                Application->FormActivated(this);
             if (FActiveControl && FActiveControl->HandleAllocated() && FActiveControl->CanFocus())
                 ::SetFocus(FActiveControl->Handle());
             if (OnActivate)

@@ -1,7 +1,8 @@
-// TApplication: the program's title, its forms created in order, the message
-// loop with key and wheel pre-processing, the default error report, and the
-// queue through which other threads run work on the user-interface thread.
-// TScreen: the desktop's size.
+// TApplication: the program's title and its one task-bar presence, its forms
+// created in order and owned as application_window.cpp describes, the
+// message loop with key and wheel pre-processing, the default error report,
+// and the queue through which other threads run work on the user-interface
+// thread. TScreen: the desktop's size.
 #pragma once
 
 #include "forms/component.h"
@@ -13,7 +14,9 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
+class TControl;
 class TForm;
 
 using TExceptionEvent = std::function<void(TObject* Sender, const std::string& Message)>;
@@ -41,8 +44,18 @@ public:
     }
     TForm* MainForm() const { return FMainForm; }
     bool ShowMainForm = true;
-    HWND Handle() const { return FHandle; }
     std::string ExeName() const;
+
+    // --- the application window: the program's task-bar button
+    HWND Handle() const { return FHandle; }
+    // The owner of a new top-level window: the application window for the
+    // main form (and for windows made before there is one), the main form for
+    // every other.
+    HWND OwnerWindowFor(const TControl* Window) const;
+    // Minimises the program onto its task-bar button, its shown forms hiding
+    // with it; Restore shows them again and activates the form active last.
+    void Minimize();
+    void Restore();
 
     // --- the loop
     // Shows the main form and dispatches messages until Terminate.
@@ -76,14 +89,26 @@ public:
     void SetHintTool(HWND Wnd, const std::string& Text);
 
 private:
+    // The forms report what the application window follows.
+    friend class TForm;
+
     static LRESULT CALLBACK AppWndProc(HWND, UINT, WPARAM, LPARAM);
+    void CreateHandle();
     void Finish(TForm* Form);
     bool ProcessMessage(MSG& Msg);
+    // Shows the application window while any form but Leaving is shown,
+    // hides it otherwise.
+    void UpdateVisible(const TForm* Leaving = nullptr);
+    void FormActivated(TForm* Form);
+    void FormGone(TForm* Form);
+    void ActivateLastForm();
 
-    HWND FHandle = nullptr;        // owned: the hidden application window
+    HWND FHandle = nullptr;        // owned: the application window
     HWND FHintWindow = nullptr;    // owned by FHandle (a child tooltip)
     HANDLE FSyncEvent = nullptr;   // owned
     TForm* FMainForm = nullptr;    // owned as a component
+    TForm* FLastActiveForm = nullptr; // not owned; cleared when it goes
+    std::vector<HWND> FMinimizedForms; // not owned: the windows Minimize hid
     DWORD FMainThreadID = 0;
     bool FTerminated = false;
     std::string FTitle;

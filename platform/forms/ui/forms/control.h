@@ -45,12 +45,14 @@ using TCursor = int;
 enum : TCursor { crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crSizeWE = -9, crSizeNS = -7,
                  crHourGlass = -11, crNo = -18, crHandPoint = -21, crSizeAll = -22 };
 
-// What CreateWnd asks of a class: the native class name and styles.
+// What CreateWnd asks of a class: the native class name, styles, and for a
+// top-level window its owner (a child's parent window is its Parent's).
 struct TCreateParams {
     std::string WinClassName; // empty: the library's own class
     DWORD Style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     DWORD ExStyle = 0;
     std::string Caption;
+    HWND Owner = nullptr; // not owned
 };
 
 class TForm;

@@ -1,6 +1,7 @@
 // TForm: a top-level window built from its stored layout, shown modeless or
 // modal, hidden (not destroyed) when it closes unless its close handler says
 // otherwise, with key preview, default and cancel buttons and a main menu.
+// Every form is owned: application_window.cpp says by whom.
 #pragma once
 
 #include "forms/control.h"
@@ -47,7 +48,12 @@ public:
 
     // --- showing and closing
     void SetVisible(bool Value) override;
+    // Runs the form modally, owned meanwhile by the form that was active.
     TModalResult ShowModal();
+    // Asks OnCloseQuery, then OnClose, then hides (or frees, minimises) the
+    // form; closing the main form ends the program. A Close asked for from
+    // inside those handlers runs once this close has ended, unless this one
+    // went through.
     void Close();
     bool CloseQuery();
     TModalResult ModalResult() const { return FModalResult; }
@@ -93,6 +99,10 @@ protected:
     void Paint() override;
 
 private:
+    // One close: the query and OnClose; true when the form is to close with
+    // Action.
+    bool RunClose(TCloseAction& Action);
+    void SetOwnerWindow(HWND Owner);
     void ApplyPosition();
     bool IsShortCut(WORD Key);
     TControl* FindButton(bool Default);
@@ -105,6 +115,7 @@ private:
     bool FModal = false;
     bool FCreated = false;
     bool FShownOnce = false;
-    bool FClosing = false;
+    bool FClosing = false;    // inside RunClose
+    bool FCloseAgain = false; // a Close asked for inside RunClose
     bool FWheelPreviewed = false;
 };
