@@ -4,6 +4,7 @@
 
 #include "forms/application.h"
 #include "forms/exceptions.h"
+#include "forms/graphic.h"
 
 #include <cstring>
 
@@ -77,4 +78,42 @@ void TClipboard::SetAsHandle(UINT Format, HANDLE Data)
         GlobalFree(Data);
         throw;
     }
+}
+
+void TClipboard::Assign(TGraphic& Picture)
+{
+    uint16_t format = 0;
+    HANDLE data = nullptr;
+    HPALETTE palette = nullptr;
+    Picture.SaveToClipboardFormat(format, data, palette);
+    if (!data) {
+        if (palette)
+            DeleteObject(palette);
+        return;
+    }
+    // Until the clipboard takes them, the handles are ours to free: GDI
+    // objects for bitmaps, global memory for the other formats.
+    auto freeData = [&] {
+        if (format == CF_BITMAP)
+            DeleteObject(data);
+        else
+            GlobalFree(data);
+    };
+    try {
+        ClipboardOpen open;
+        EmptyClipboard();
+        if (!SetClipboardData(format, data))
+            throw EClipboardException("Cannot set clipboard data");
+        data = nullptr;
+        if (palette && SetClipboardData(CF_PALETTE, palette))
+            palette = nullptr;
+    } catch (...) {
+        if (data)
+            freeData();
+        if (palette)
+            DeleteObject(palette);
+        throw;
+    }
+    if (palette)
+        DeleteObject(palette);
 }

@@ -82,15 +82,21 @@ for at in 100+50 600+500 550+470 0+0; do
 done
 
 # A Targa stored bottom-up (ImageMagick's default origin is the lower left).
+# ImageMagick 6 writes and reads its rows against the orientation bit;
+# netpbm's reader honours it and is the oracle.
 $im -seed 12 -size 300x240 plasma:white-black -depth 8 bottomup.ppm
 $im bottomup.ppm tga:bottomup.tga
+tgatoppm bottomup.tga > bottomup.tga.ppm
 
 # A large JPEG whose decode a stop cuts short.
 $im -seed 13 -size 2400x1800 plasma:orange-navy -depth 8 large.ppm
 cjpeg -quality 85 -outfile large.jpg large.ppm
 rm large.ppm
 
-# Broken files: a JPEG cut after its headers, and text under an image name.
+# Broken files: a JPEG cut inside its headers and one cut in its data, a
+# bitmap cut in its rows, and text under image names.
+head -c 150 photo.jpg > cutheader.jpg
 head -c 2000 photo.jpg > truncated.jpg
+head -c 5000 photo.bmp > truncated.bmp
 echo "not an image" > notimage.jpg
 echo "not an image" > notimage.bmp

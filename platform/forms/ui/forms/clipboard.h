@@ -1,7 +1,9 @@
-// The clipboard: formats present, and text in and out.
+// The clipboard: formats present, text in and out, and pictures out.
 #pragma once
 
 #include <windows.h>
+
+class TGraphic;
 
 #include <string>
 
@@ -14,6 +16,10 @@ public:
     void SetAsText(const std::string& Text);
     // Puts Data (a global memory handle, which the clipboard then owns).
     void SetAsHandle(UINT Format, HANDLE Data);
+    // Replaces the clipboard's content with the picture in the format it
+    // gives (a bitmap: CF_BITMAP), with its palette when it has one. An empty
+    // picture puts nothing.
+    void Assign(TGraphic& Picture);
 };
 
 TClipboard* Clipboard();

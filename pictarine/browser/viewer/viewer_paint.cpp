@@ -1,0 +1,206 @@
+// The image view's drawing: painting in both modes, the bands of a running
+// load, animation frames, and panning by mouse drag. Every picture position
+// comes from one place: the view rectangle at actual size, the fitted
+// rectangle otherwise.
+#include "viewer/viewer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The device context of a window outside WM_PAINT, given back on leaving.
+class WindowDC {
+public:
+    explicit WindowDC(HWND Window) : FWindow(Window), FDC(GetDC(Window)) {}
+    ~WindowDC()
+    {
+        if (FDC)
+            ReleaseDC(FWindow, FDC);
+    }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    HDC Get() const { return FDC; }
+
+private:
+    HWND FWindow;
+    HDC FDC;
+};
+
+// Draws rectangle Source of a 24-bit bitmap into Dest, stretched when the
+// sizes differ, straight from the pixel memory: the bitmap needs no GDI
+// object of its own, so a worker may own it at other times.
+void DrawBitmapRect(HDC DC, const TBitmap& Bitmap, const TRect& Source, const TRect& Dest)
+{
+    if (Source.IsEmpty() || Dest.IsEmpty())
+        return;
+    // The rows from Source.Top on as a top-down DIB of just those rows, so
+    // that the source's vertical origin is not in question.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = Bitmap.Width();
+    info.bmiHeader.biHeight = -Source.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    const bool stretched = Source.Width() != Dest.Width() || Source.Height() != Dest.Height();
+    const int oldMode = stretched ? SetStretchBltMode(DC, COLORONCOLOR) : 0;
+    StretchDIBits(DC, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), Source.Left, 0, Source.Width(),
+                  Source.Height(), Bitmap.ScanLine(Source.Top), &info, DIB_RGB_COLORS, SRCCOPY);
+    if (stretched)
+        SetStretchBltMode(DC, oldMode);
+}
+
+TRect Intersect(const TRect& A, const TRect& B)
+{
+    return Rect(std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+                std::min(A.Bottom, B.Bottom));
+}
+
+} // namespace
+
+void TViewer::Layout(bool Reset)
+{
+    LayoutView(FView, FImage.Width(), FImage.Height(), FPaintBox->Width(), FPaintBox->Height(), Reset);
+    UpdateCursor();
+}
+
+void TViewer::UpdateCursor()
+{
+    const bool larger = FActualSize && ImageReadable()
+        && (FImage.Width() > FPaintBox->Width() || FImage.Height() > FPaintBox->Height());
+    FPaintBox->SetCursor(larger ? crHandPoint : crDefault);
+}
+
+void TViewer::DrawViewArea(HDC DC, const TRect& Area)
+{
+    if (Area.IsEmpty())
+        return;
+    const TPoint origin = FView.Origin();
+    const TRect picture = Bounds(origin.X, origin.Y, FImage.Width(), FImage.Height());
+    const TRect shown = Intersect(Area, picture);
+    // The background only where the picture does not reach.
+    HRGN rest = CreateRectRgn(Area.Left, Area.Top, Area.Right, Area.Bottom);
+    if (!shown.IsEmpty()) {
+        HRGN covered = CreateRectRgn(shown.Left, shown.Top, shown.Right, shown.Bottom);
+        CombineRgn(rest, rest, covered, RGN_DIFF);
+        DeleteObject(covered);
+    }
+    HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
+    FillRgn(DC, rest, brush);
+    DeleteObject(brush);
+    DeleteObject(rest);
+    if (!shown.IsEmpty()) {
+        const TRect source = Rect(shown.Left - origin.X, shown.Top - origin.Y, shown.Right - origin.X,
+                                  shown.Bottom - origin.Y);
+        DrawBitmapRect(DC, FImage, source, shown);
+    }
+}
+
+void TViewer::PaintView(TObject*)
+{
+    if (!HasArea())
+        return;
+    if (!ImageReadable()) {
+        // The worker writes Image now; the next report draws the rows shown
+        // so far again.
+        if (FShown.End > FShown.First)
+            FRedrawShown = true;
+        return;
+    }
+    HDC dc = FPaintBox->Canvas()->Handle();
+    const TRect box = Rect(0, 0, FPaintBox->Width(), FPaintBox->Height());
+    if (FActualSize) {
+        DrawViewArea(dc, box);
+        return;
+    }
+    if (FImage.GetEmpty())
+        return;
+    const TRect fitted = FittedRect(FImageWidth, FImageHeight, box.Width(), box.Height());
+    DrawBitmapRect(dc, FImage, Rect(0, 0, FImage.Width(), FImage.Height()), fitted);
+}
+
+void TViewer::Progress(int32_t Percent)
+{
+    // Sent by the worker, which waits meanwhile: Image holds still.
+    FInReport = true;
+    struct Leave {
+        bool& Flag;
+        ~Leave() { Flag = false; }
+    } leave{FInReport};
+    if (HasArea() && !FImage.GetEmpty() && (FActualSize || FFullRepaint)) {
+        TPoint origin;
+        if (FActualSize) {
+            Layout(true);
+            origin = FView.Origin();
+        } else {
+            origin = Point((FPaintBox->Width() - FImage.Width()) / 2, (FPaintBox->Height() - FImage.Height()) / 2);
+        }
+        TBandRows band = ProgressBandRows(FImage.Height(), Percent);
+        if (FRedrawShown && FShown.End > FShown.First) {
+            band.First = std::min(band.First, FShown.First);
+            band.End = std::max(band.End, FShown.End);
+        }
+        FRedrawShown = false;
+        if (band.End > band.First) {
+            FShown.First = FShown.End > FShown.First ? std::min(FShown.First, band.First) : band.First;
+            FShown.End = std::max(FShown.End, band.End);
+            // The band's rows, copied while the worker waits.
+            FBand.SetSize(FImage.Width(), band.End - band.First);
+            const size_t bytes = static_cast<size_t>(FImage.Width()) * 3;
+            for (int32_t y = band.First; y < band.End; ++y)
+                std::memcpy(FBand.ScanLine(y - band.First), FImage.ScanLine(y), bytes);
+            WindowDC dc(FPaintBox->Handle());
+            DrawBitmapRect(dc.Get(), FBand, Rect(0, 0, FBand.Width(), FBand.Height()),
+                           Bounds(origin.X, origin.Y + band.First, FBand.Width(), FBand.Height()));
+        }
+    }
+    if (OnProgress)
+        OnProgress(this, Percent);
+}
+
+void TViewer::NewFrame()
+{
+    if (FActualSize && ImageReadable())
+        Layout(false);
+    FPaintBox->Invalidate();
+}
+
+// ---- panning
+
+void TViewer::BoxMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y)
+{
+    if (Button != TMouseButton::mbLeft || !FActualSize || !ImageReadable())
+        return;
+    FFullRepaint = false;
+    FDragPoint = Point(X, Y);
+    FDragging = true;
+}
+
+void TViewer::BoxMouseMove(TObject*, TShiftState, int X, int Y)
+{
+    if (!FDragging || !ImageReadable())
+        return;
+    const TPoint moved = PanView(FView, FImage.Width(), FImage.Height(), FDragPoint.X - X, FDragPoint.Y - Y);
+    // A move stopped at an edge keeps the grip on the same image point.
+    FDragPoint.X -= moved.X;
+    FDragPoint.Y -= moved.Y;
+    if (moved.X == 0 && moved.Y == 0)
+        return;
+    const int32_t w = FPaintBox->Width(), h = FPaintBox->Height();
+    WindowDC dc(FPaintBox->Handle());
+    // What stays visible moves with one copy of the box onto itself; only
+    // the uncovered strips are drawn from Image.
+    BitBlt(dc.Get(), -moved.X, -moved.Y, w, h, dc.Get(), 0, 0, SRCCOPY);
+    const TExposedStrips strips = ExposedStrips(w, h, moved);
+    DrawViewArea(dc.Get(), strips.Rows);
+    DrawViewArea(dc.Get(), strips.Columns);
+}
+
+void TViewer::BoxMouseUp(TObject*, TMouseButton Button, TShiftState, int, int)
+{
+    if (Button != TMouseButton::mbLeft || !FDragging)
+        return;
+    FDragging = false;
+    FFullRepaint = true;
+}
