@@ -184,6 +184,8 @@ void TViewer::SetActualSize(bool Fit)
 
 void TViewer::StartLoad(const std::string& FileName)
 {
+    // A new load is made for the box as it is now: its bands are in place.
+    FFullRepaint = true;
     FCurrentFile = FileName;
     ForgetShownBox();
     FShown = TBandRows{};
@@ -354,8 +356,8 @@ void TViewer::Resize()
     const int32_t boxWidth = FPaintBox->Width(), boxHeight = FPaintBox->Height();
     if (boxWidth == FBoxWidth && boxHeight == FBoxHeight)
         return;
-    // The first size is no resize of a shown picture.
-    if (FBoxWidth > 0 && FBoxHeight > 0)
+    // Only the picture shown or loading is out of place after a resize.
+    if (!FCurrentFile.empty())
         FFullRepaint = false;
     FBoxWidth = boxWidth;
     FBoxHeight = boxHeight;

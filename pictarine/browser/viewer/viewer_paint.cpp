@@ -137,7 +137,14 @@ void TViewer::Progress(int32_t Percent)
             origin = Point((FPaintBox->Width() - FImage.Width()) / 2, (FPaintBox->Height() - FImage.Height()) / 2);
         }
         TBandRows band = ProgressBandRows(FImage.Height(), Percent);
-        if (FRedrawShown && FShown.End > FShown.First) {
+        // The band reaches back to the rows shown last: a loader reporting
+        // in steps above one percent leaves no rows out.
+        const bool shownAny = FShown.End > FShown.First;
+        if (Percent >= 0)
+            band.First = std::min(band.First, shownAny ? FShown.End : 0);
+        else
+            band.End = std::max(band.End, shownAny ? FShown.First : FImage.Height());
+        if (FRedrawShown && shownAny) {
             band.First = std::min(band.First, FShown.First);
             band.End = std::max(band.End, FShown.End);
         }

@@ -74,11 +74,12 @@ $im -seed 10 -size 100x60 plasma:gold-green -depth 8 small.ppm
 $im small.ppm -type TrueColor bmp3:small.bmp
 
 # Panning: a 900 x 700 bitmap and the crops a 300 x 200 view shows after
-# each series of drags, clamped at the edges.
+# each series of drags, clamped at the edges, and after the view grew and
+# shrank at the bottom-right corner.
 $im -seed 11 -size 900x700 plasma:red-blue -depth 8 pan.ppm
 $im pan.ppm -type TrueColor bmp3:pan.bmp
-for at in 100+50 600+500 550+470 0+0; do
-    $im pan.ppm -crop "300x200+$at" +repage -depth 8 "pan.crop$at.ppm"
+for crop in 300x200+100+50 300x200+600+500 300x200+550+470 300x200+0+0 400x300+500+400 200x100+500+400; do
+    $im pan.ppm -crop "$crop" +repage -depth 8 "pan.crop$crop.ppm"
 done
 
 # A Targa stored bottom-up (ImageMagick's default origin is the lower left).
