@@ -168,6 +168,11 @@ void TViewer::Progress(int32_t Percent)
 
 void TViewer::NewFrame()
 {
+    if (FThread && FThread->Playing()) {
+        // The load is over for the animation's size: painting fits it.
+        FImageWidth = FThread->ImageWidth();
+        FImageHeight = FThread->ImageHeight();
+    }
     if (FActualSize && ImageReadable())
         Layout(false);
     FPaintBox->Invalidate();

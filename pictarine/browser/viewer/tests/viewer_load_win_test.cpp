@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -231,12 +232,23 @@ TEST_F(ViewerLoads, AReportSentWhileTheInterfaceWaitsForTheWorkerIsServed)
 
 TEST_F(ViewerLoads, DestroyingTheViewDuringALoadEndsTheWorkerFirst)
 {
-    loader.Step = 1;
+    // The worker waits at its second step until the view is being
+    // destroyed; the destructor ends it and waits for it.
+    onProgress = [this](int32_t) { loader.Close(); };
     viewer->LoadFile("a.bmp");
     ASSERT_TRUE(WaitUntil([this] { return !percents.empty(); }));
-    delete form; // waits for the worker, serving its report
+    HANDLE deleting = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread opener([&] {
+        WaitForSingleObject(deleting, INFINITE);
+        Sleep(20);
+        loader.Open();
+    });
+    SetEvent(deleting);
+    delete form;
     form = nullptr;
     viewer = nullptr;
+    opener.join();
+    CloseHandle(deleting);
     EXPECT_EQ(loaded, 0);
     form = new TForm(Application); // for TearDown
 }
