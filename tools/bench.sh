@@ -42,3 +42,6 @@ bash bench/readers_vs_netpbm.sh "$runner" "$build/bench/readers_bench.exe"
 
 echo "== imagelib codecs: JPEG, PNG, GIF, TIFF, TGA and PCX of 12 megapixels, against djpeg, cjpeg and ImageMagick"
 bash bench/codecs_vs_tools.sh "$runner" "$build/bench/codec_bench.exe"
+
+echo "== image view: a 24 MP JPEG fitted into 1280x1024, first band and complete view, against vipsthumbnail on one thread"
+bash bench/viewer_vs_vips.sh "$runner" "$build/bench/viewer_bench.exe"
