@@ -188,6 +188,9 @@ void TViewer::StartLoad(const std::string& FileName)
     FFullRepaint = true;
     FCurrentFile = FileName;
     ForgetShownBox();
+    // Readers that decode into themselves report before they fill Image:
+    // their bands must not show the last picture's rows.
+    FImage.SetSize(0, 0);
     FShown = TBandRows{};
     FRedrawShown = false;
     FView = TViewRect{};

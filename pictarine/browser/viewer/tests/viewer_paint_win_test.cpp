@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -124,6 +125,25 @@ TEST_F(ViewerPaint, BandsAppearAsTheyArriveAndAPaintMeanwhileDrawsThemAgain)
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(percents, (std::vector<int32_t>{25, 50, 75, 100}));
     expectRows(200);
+}
+
+TEST_F(ViewerPaint, ReportsBeforeThePictureExistsShowNothingOfTheLastOne)
+{
+    TGatedLoader loader;
+    viewer->SetLoader(loader.Loader());
+    viewer->LoadFile("a.bmp");
+    ASSERT_TRUE(WaitIdle());
+    onProgress = [&](int32_t Percent) {
+        if (Percent != 10)
+            return;
+        TBitmap shown;
+        Grab(shown);
+        EXPECT_EQ(CompareArea(shown, Rect(0, 0, 300, 200), nullptr, 0, 0, kBack), "");
+    };
+    viewer->LoadFile("late.bmp");
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(percents.front(), 25); // a.bmp's first report
+    EXPECT_NE(std::find(percents.begin(), percents.end(), 10), percents.end());
 }
 
 TEST_F(ViewerPaint, AtActualSizeBandsGoWhereTheViewPutsThePicture)

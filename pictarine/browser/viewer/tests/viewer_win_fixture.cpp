@@ -46,6 +46,9 @@ TPreviewLoader TGatedLoader::Loader()
         Height = kHeight;
         if (Request.FileName.find("fail") != std::string::npos)
             return false;
+        // A reader decoding into itself reports before the picture exists.
+        if (Request.FileName.find("late") != std::string::npos && !Progress.Reader(nullptr, 10, TRect{}))
+            return true;
         int32_t w = kWidth, h = kHeight;
         if (!Request.ActualSize)
             FitSizeInBox(kWidth, kHeight, Request.MaxWidth, Request.MaxHeight, w, h);

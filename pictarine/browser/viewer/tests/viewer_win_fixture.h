@@ -22,7 +22,8 @@ namespace viewer_test {
 
 // A loader that makes a picture of a fixed own size in one colour per file
 // name, row band by row band, each band after the gate opens; a name
-// containing "fail" fails.
+// containing "fail" fails, one containing "late" reports 10 % before it
+// makes the picture.
 class TGatedLoader {
 public:
     static constexpr int32_t kWidth = 400;
