@@ -99,7 +99,9 @@ void TViewer::DrawViewArea(HDC DC, const TRect& Area)
 
 void TViewer::PaintView(TObject*)
 {
-    if (!HasArea())
+    // Nothing shown (cleared or stopped): the view's colour only, whatever
+    // colour the emptied picture was cleared to.
+    if (!HasArea() || FCurrentFile.empty())
         return;
     if (!ImageReadable()) {
         // The worker writes Image now; the next report draws the rows shown

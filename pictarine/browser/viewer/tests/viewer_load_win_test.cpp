@@ -370,8 +370,12 @@ TEST_F(ViewerFiles, GetImageAndTheClipboardGiveTheFullSizePicture)
         CloseClipboard();
         EXPECT_EQ(FirstDifference(pasted, photo), "");
     }
-    // Nothing shown: nothing handed out, the clipboard left alone.
+    // Nothing shown: nothing on screen, nothing handed out, the clipboard
+    // left alone.
     viewer->Clear();
+    TBitmap shown;
+    Grab(shown);
+    EXPECT_EQ(CompareArea(shown, Rect(0, 0, 300, 200), nullptr, 0, 0, kBack), "");
     Clipboard()->SetAsText("kept");
     viewer->CopyToClipboard();
     EXPECT_EQ(Clipboard()->AsText(), "kept");
