@@ -9,24 +9,6 @@
 
 namespace {
 
-// The device context of a window outside WM_PAINT, given back on leaving.
-class WindowDC {
-public:
-    explicit WindowDC(HWND Window) : FWindow(Window), FDC(GetDC(Window)) {}
-    ~WindowDC()
-    {
-        if (FDC)
-            ReleaseDC(FWindow, FDC);
-    }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    HDC Get() const { return FDC; }
-
-private:
-    HWND FWindow;
-    HDC FDC;
-};
-
 // Draws rectangle Source of a 24-bit bitmap into Dest, stretched when the
 // sizes differ, straight from the pixel memory: the bitmap needs no GDI
 // object of its own, so a worker may own it at other times.
@@ -159,8 +141,7 @@ void TViewer::Progress(int32_t Percent)
             const size_t bytes = static_cast<size_t>(FImage.Width()) * 3;
             for (int32_t y = band.First; y < band.End; ++y)
                 std::memcpy(FBand.ScanLine(y - band.First), FImage.ScanLine(y), bytes);
-            WindowDC dc(FPaintBox->Handle());
-            DrawBitmapRect(dc.Get(), FBand, Rect(0, 0, FBand.Width(), FBand.Height()),
+            DrawBitmapRect(FPaintBox->Canvas()->Handle(), FBand, Rect(0, 0, FBand.Width(), FBand.Height()),
                            Bounds(origin.X, origin.Y + band.First, FBand.Width(), FBand.Height()));
         }
     }
@@ -202,13 +183,14 @@ void TViewer::BoxMouseMove(TObject*, TShiftState, int X, int Y)
     if (moved.X == 0 && moved.Y == 0)
         return;
     const int32_t w = FPaintBox->Width(), h = FPaintBox->Height();
-    WindowDC dc(FPaintBox->Handle());
+    // Outside painting the canvas draws on the window's own device context.
+    HDC dc = FPaintBox->Canvas()->Handle();
     // What stays visible moves with one copy of the box onto itself; only
     // the uncovered strips are drawn from Image.
-    BitBlt(dc.Get(), -moved.X, -moved.Y, w, h, dc.Get(), 0, 0, SRCCOPY);
+    BitBlt(dc, -moved.X, -moved.Y, w, h, dc, 0, 0, SRCCOPY);
     const TExposedStrips strips = ExposedStrips(w, h, moved);
-    DrawViewArea(dc.Get(), strips.Rows);
-    DrawViewArea(dc.Get(), strips.Columns);
+    DrawViewArea(dc, strips.Rows);
+    DrawViewArea(dc, strips.Columns);
 }
 
 void TViewer::BoxMouseUp(TObject*, TMouseButton Button, TShiftState, int, int)
