@@ -15,6 +15,13 @@ std::string Text(const TRect& R)
         + std::to_string(R.Bottom) + ")";
 }
 
+void ExpectView(const TViewRect& Got, const TViewRect& Expected)
+{
+    EXPECT_EQ(Rect(Got.Left, Got.Top, Got.Right, Got.Bottom),
+              Rect(Expected.Left, Expected.Top, Expected.Right, Expected.Bottom))
+        << Text(Rect(Got.Left, Got.Top, Got.Right, Got.Bottom));
+}
+
 TEST(ProgressBands, RowsOfEachReport)
 {
     // First = max(0, H x (P - 1) div 100 - 1), End = H x P div 100 for P >= 0;
@@ -109,10 +116,7 @@ TEST(ViewLayout, SmallerImagesAreCentredLargerOnesStayInside)
         SCOPED_TRACE(c.Name);
         TViewRect v = c.Before;
         LayoutView(v, c.ImageW, c.ImageH, c.BoxW, c.BoxH, c.Reset);
-        EXPECT_EQ(v.Left, c.After.Left);
-        EXPECT_EQ(v.Top, c.After.Top);
-        EXPECT_EQ(v.Right, c.After.Right);
-        EXPECT_EQ(v.Bottom, c.After.Bottom);
+        ExpectView(v, c.After);
     }
 }
 
@@ -146,10 +150,7 @@ TEST(Panning, MovesOnlyWhereTheImageIsLargerAndStopsAtTheEdges)
         const TPoint moved = PanView(v, c.ImageW, c.ImageH, c.Dx, c.Dy);
         EXPECT_EQ(moved.X, c.Moved.X);
         EXPECT_EQ(moved.Y, c.Moved.Y);
-        EXPECT_EQ(v.Left, c.After.Left);
-        EXPECT_EQ(v.Top, c.After.Top);
-        EXPECT_EQ(v.Right, c.After.Right);
-        EXPECT_EQ(v.Bottom, c.After.Bottom);
+        ExpectView(v, c.After);
     }
 }
 
