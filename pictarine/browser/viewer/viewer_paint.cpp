@@ -4,6 +4,8 @@
 // rectangle otherwise.
 #include "viewer/viewer.h"
 
+#include "forms/gdi_scope_win.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -62,16 +64,13 @@ void TViewer::DrawViewArea(HDC DC, const TRect& Area)
     const TRect picture = Bounds(origin.X, origin.Y, FImage.Width(), FImage.Height());
     const TRect shown = Intersect(Area, picture);
     // The background only where the picture does not reach.
-    HRGN rest = CreateRectRgn(Area.Left, Area.Top, Area.Right, Area.Bottom);
+    TScopedGdiObject<HRGN> rest(CreateRectRgn(Area.Left, Area.Top, Area.Right, Area.Bottom));
     if (!shown.IsEmpty()) {
-        HRGN covered = CreateRectRgn(shown.Left, shown.Top, shown.Right, shown.Bottom);
-        CombineRgn(rest, rest, covered, RGN_DIFF);
-        DeleteObject(covered);
+        TScopedGdiObject<HRGN> covered(CreateRectRgn(shown.Left, shown.Top, shown.Right, shown.Bottom));
+        CombineRgn(rest.Handle(), rest.Handle(), covered.Handle(), RGN_DIFF);
     }
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
-    FillRgn(DC, rest, brush);
-    DeleteObject(brush);
-    DeleteObject(rest);
+    TScopedGdiObject<HBRUSH> brush(CreateSolidBrush(ColorToRGB(Color())));
+    FillRgn(DC, rest.Handle(), brush.Handle());
     if (!shown.IsEmpty()) {
         const TRect source = Rect(shown.Left - origin.X, shown.Top - origin.Y, shown.Right - origin.X,
                                   shown.Bottom - origin.Y);

@@ -15,8 +15,10 @@
 namespace {
 
 using viewer_test::OracleFile;
-using viewer_test::ReadNetpbm;
-using viewer_test::Rgba;
+using viewer_test::AlphaOf;
+using viewer_test::Pnm;
+using viewer_test::ReadPnm;
+using viewer_test::RgbOf;
 
 TGifFrameInfo Controlled(uint16_t Delay, uint8_t Disposal = 1, bool Transparent = false, TRect Bounds = TRect{})
 {
@@ -198,13 +200,13 @@ public:
             f.Transparent = alpha == "True";
             f.Bounds = Bounds(x, y, w, h);
             Frames.push_back(f);
-            Pixels.push_back(ReadNetpbm(OracleFile(Name + ".f" + std::to_string(index) + ".pam")));
-            Coalesced.push_back(ReadNetpbm(OracleFile(Name + ".c" + std::to_string(index) + ".pam")));
+            Pixels.push_back(ReadPnm(OracleFile(Name + ".f" + std::to_string(index) + ".pam")));
+            Coalesced.push_back(ReadPnm(OracleFile(Name + ".c" + std::to_string(index) + ".pam")));
         }
     }
     std::vector<TGifFrameInfo> Frames;
-    std::vector<Rgba> Pixels;
-    std::vector<Rgba> Coalesced;
+    std::vector<Pnm> Pixels;
+    std::vector<Pnm> Coalesced;
 
     int32_t FrameCount() const override { return static_cast<int32_t>(Frames.size()); }
     TGifFrameInfo Frame(int32_t Index) const override { return Frames[static_cast<size_t>(Index)]; }
@@ -214,20 +216,20 @@ public:
     TColor FillColor() const override { return clNone; }
     void DrawFrame(int32_t Index, TBitmap& Target, bool Transparent) override
     {
-        const Rgba& frame = Pixels[static_cast<size_t>(Index)];
+        const Pnm& frame = Pixels[static_cast<size_t>(Index)];
         const TRect& at = Frames[static_cast<size_t>(Index)].Bounds;
         for (int32_t y = 0; y < frame.Height; ++y) {
             if (at.Top + y >= Target.Height())
                 break;
             auto* row = static_cast<uint8_t*>(Target.ScanLine(at.Top + y));
             for (int32_t x = 0; x < frame.Width && at.Left + x < Target.Width(); ++x) {
-                const uint8_t* p = frame.At(x, y);
-                if (Transparent && p[3] == 0)
+                if (Transparent && AlphaOf(frame, x, y) == 0)
                     continue;
+                const uint32_t rgb = RgbOf(frame, x, y);
                 uint8_t* q = row + (at.Left + x) * 3;
-                q[0] = p[2];
-                q[1] = p[1];
-                q[2] = p[0];
+                q[0] = ColorBlue(rgb);
+                q[1] = ColorGreen(rgb);
+                q[2] = ColorRed(rgb);
             }
         }
     }

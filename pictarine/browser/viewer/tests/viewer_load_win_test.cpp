@@ -300,7 +300,7 @@ TEST_F(ViewerFiles, ABottomUpTargaFillsWithNegativePercents)
     }
     // The reader reports rows done before each row: its last report is -99.
     EXPECT_EQ(percents.back(), -99);
-    const Rgba expected = ReadNetpbm(OracleFile("bottomup.tga.ppm"));
+    const Pnm expected = ReadPnm(OracleFile("bottomup.tga.ppm"));
     EXPECT_EQ(FirstDifference(viewer->Image(), expected), "");
 }
 
@@ -350,7 +350,7 @@ TEST_F(ViewerFiles, AJpegCutInItsDataShowsWhatDecodedWithOneReport)
 
 TEST_F(ViewerFiles, GetImageAndTheClipboardGiveTheFullSizePicture)
 {
-    const Rgba photo = ReadNetpbm(OracleFile("photo.ppm"));
+    const Pnm photo = ReadPnm(OracleFile("photo.ppm"));
     for (bool actual : {false, true}) {
         SCOPED_TRACE(actual ? "actual size" : "fit");
         viewer->SetActualSize(!actual);

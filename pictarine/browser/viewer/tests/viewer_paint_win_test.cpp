@@ -30,7 +30,7 @@ protected:
     void ExpectCrop(const std::string& Crop)
     {
         SCOPED_TRACE(Crop);
-        const Rgba crop = ReadNetpbm(OracleFile("pan.crop" + Crop + ".ppm"));
+        const Pnm crop = ReadPnm(OracleFile("pan.crop" + Crop + ".ppm"));
         ASSERT_GT(crop.Width, 0);
         TBitmap shown;
         Grab(shown);
@@ -84,7 +84,7 @@ TEST_F(ViewerPaint, ASmallerImageIsCentredAndDoesNotMove)
     viewer->LoadFile(OracleFile("small.bmp"));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(viewer->PaintBox()->Cursor(), crDefault);
-    const Rgba small = ReadNetpbm(OracleFile("small.ppm"));
+    const Pnm small = ReadPnm(OracleFile("small.ppm"));
     TBitmap shown;
     Grab(shown);
     EXPECT_EQ(CompareArea(shown, Rect(0, 0, 300, 200), small, 100, 70, kBack), "");

@@ -3,6 +3,8 @@
 
 #include "fit_box.h"
 
+#include "forms/gdi_scope_win.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -151,21 +153,18 @@ void ViewerTest::Grab(TBitmap& Shown)
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC dc = GetDC(wnd);
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    TScopedGetDC dc(wnd);
+    TScopedMemoryDC mem(dc.Handle());
+    TScopedGdiObject<HBITMAP> dib(CreateDIBSection(dc.Handle(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    ASSERT_TRUE(bits);
+    TScopedSelectObject select(mem.Handle(), dib.Handle());
+    BitBlt(mem.Handle(), 0, 0, r.right, r.bottom, dc.Handle(), 0, 0, SRCCOPY);
     GdiFlush();
     Shown.SetPixelFormat(pf24bit);
     Shown.SetSize(r.right, r.bottom);
     const size_t stride = (static_cast<size_t>(r.right) * 3 + 3) & ~size_t(3);
     for (int32_t y = 0; y < r.bottom; ++y)
         std::memcpy(Shown.ScanLine(y), static_cast<uint8_t*>(bits) + stride * y, static_cast<size_t>(r.right) * 3);
-    SelectObject(mem, old);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(wnd, dc);
 }
 
 uint32_t RgbAt(const TBitmap& Bitmap, int32_t X, int32_t Y)
@@ -208,15 +207,14 @@ std::string CompareArea(const TBitmap& Shown, const TRect& Area, const TBitmap* 
     });
 }
 
-std::string CompareArea(const TBitmap& Shown, const TRect& Area, const Rgba& Expected, int32_t Left, int32_t Top,
+std::string CompareArea(const TBitmap& Shown, const TRect& Area, const Pnm& Expected, int32_t Left, int32_t Top,
                         uint32_t Background)
 {
     return CompareWith(Shown, Area, [&](int32_t x, int32_t y) {
         const int32_t ex = x - Left, ey = y - Top;
         if (ex < 0 || ey < 0 || ex >= Expected.Width || ey >= Expected.Height)
             return Background;
-        const uint8_t* p = Expected.At(ex, ey);
-        return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+        return RgbOf(Expected, ex, ey);
     });
 }
 

@@ -76,7 +76,7 @@ uint32_t RgbAt(const TBitmap& Bitmap, int32_t X, int32_t Y);
 std::string CompareArea(const TBitmap& Shown, const TRect& Area, const TBitmap* Expected, int32_t Left,
                         int32_t Top, uint32_t Background);
 // The same against a netpbm picture.
-std::string CompareArea(const TBitmap& Shown, const TRect& Area, const Rgba& Expected, int32_t Left, int32_t Top,
+std::string CompareArea(const TBitmap& Shown, const TRect& Area, const Pnm& Expected, int32_t Left, int32_t Top,
                         uint32_t Background);
 
 } // namespace viewer_test

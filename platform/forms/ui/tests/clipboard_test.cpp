@@ -3,6 +3,7 @@
 // all.
 #include "forms/bitmap.h"
 #include "forms/clipboard.h"
+#include "forms/gdi_scope_win.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,8 @@ std::vector<uint8_t> PastedPixels(int32_t& Width, int32_t& Height)
         bi.bmiHeader.biCompression = BI_RGB;
         const size_t stride = (size_t(Width) * 3 + 3) & ~size_t(3);
         std::vector<uint8_t> rows(stride * Height);
-        HDC dc = GetDC(nullptr);
-        GetDIBits(dc, bitmap, 0, Height, rows.data(), &bi, DIB_RGB_COLORS);
-        ReleaseDC(nullptr, dc);
+        TScopedGetDC screen(nullptr);
+        GetDIBits(screen.Handle(), bitmap, 0, Height, rows.data(), &bi, DIB_RGB_COLORS);
         for (int32_t y = 0; y < Height; ++y)
             px.insert(px.end(), rows.begin() + stride * y, rows.begin() + stride * y + size_t(Width) * 3);
     }
