@@ -348,42 +348,122 @@ void TRLADecoder::Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSi
     }
 }
 
-int32_t DecodeTargaRLE(const uint8_t* Source, int32_t PackedSize, uint8_t* Dest, int32_t Count, int PixelSize)
+namespace {
+
+int TargaPixelBytes(int PixelSize)
 {
-    int32_t size;
     switch (PixelSize) {
-    case 8: size = 1; break;
+    case 8: return 1;
     case 15:
-    case 16: size = 2; break;
-    case 24: size = 3; break;
-    case 32: size = 4; break;
+    case 16: return 2;
+    case 24: return 3;
+    case 32: return 4;
     default: return 0;
     }
+}
+
+} // namespace
+
+int32_t DecodeTargaRLE(const uint8_t* Source, int32_t PackedSize, uint8_t* Dest, int32_t Count, int PixelSize,
+                       TTargaPacket* Carry)
+{
+    const int32_t size = TargaPixelBytes(PixelSize);
+    if (size == 0)
+        return 0;
+    TTargaPacket packet = Carry ? *Carry : TTargaPacket{};
     int32_t consumed = 0;
     int32_t produced = 0;
-    while (produced < Count && consumed < PackedSize) {
-        const uint8_t header = Source[consumed++];
-        const int32_t pixels = (header & 0x7F) + 1;
-        if (header & 0x80) {
-            if (PackedSize - consumed < size)
+    while (produced < Count) {
+        if (packet.PixelsLeft == 0) {
+            if (consumed >= PackedSize)
                 break;
-            const uint8_t* pixel = Source + consumed;
-            consumed += size;
-            for (int32_t i = 0; i < pixels && produced < Count; ++i) {
-                const int32_t n = std::min(size, Count - produced);
-                std::memcpy(Dest + produced, pixel, static_cast<size_t>(n));
-                produced += n;
-            }
-        } else {
-            for (int32_t i = 0; i < pixels && produced < Count; ++i) {
-                if (PackedSize - consumed < size)
-                    return consumed;
-                const int32_t n = std::min(size, Count - produced);
-                std::memcpy(Dest + produced, Source + consumed, static_cast<size_t>(n));
-                produced += n;
+            const uint8_t header = Source[consumed++];
+            packet.PixelsLeft = (header & 0x7F) + 1;
+            packet.Run = (header & 0x80) != 0;
+            if (packet.Run) {
+                if (PackedSize - consumed < size) {
+                    packet.PixelsLeft = 0;
+                    break;
+                }
+                std::memcpy(packet.Pixel, Source + consumed, static_cast<size_t>(size));
                 consumed += size;
             }
         }
+        const int32_t room = Count - produced;
+        if (room < size) {
+            // Output that ends inside a pixel takes the pixel's first bytes.
+            const uint8_t* from = packet.Pixel;
+            if (!packet.Run) {
+                if (PackedSize - consumed < size)
+                    break;
+                from = Source + consumed;
+                consumed += size;
+            }
+            std::memcpy(Dest + produced, from, static_cast<size_t>(room));
+            produced += room;
+            --packet.PixelsLeft;
+            break;
+        }
+        int32_t pixels = std::min(packet.PixelsLeft, room / size);
+        if (packet.Run) {
+            for (int32_t i = 0; i < pixels; ++i)
+                std::memcpy(Dest + produced + i * size, packet.Pixel, static_cast<size_t>(size));
+        } else {
+            pixels = std::min(pixels, (PackedSize - consumed) / size);
+            if (pixels == 0)
+                break; // the data end inside a literal packet
+            std::memcpy(Dest + produced, Source + consumed, static_cast<size_t>(pixels) * size);
+            consumed += pixels * size;
+        }
+        produced += pixels * size;
+        packet.PixelsLeft -= pixels;
     }
+    if (Carry)
+        *Carry = packet;
     return consumed;
+}
+
+// ---------------------------------------------------------------- densest encodings
+
+namespace {
+
+// No file comes near this many bytes; keeps the products below in 64 bits.
+constexpr uint64_t kMaxPacked = uint64_t(1) << 48;
+
+} // namespace
+
+uint64_t LZWMaxOutput(uint64_t Packed, unsigned MinCodeBits)
+{
+    if (MinCodeBits == 0)
+        return 0;
+    const uint64_t codes = std::min(Packed, kMaxPacked) * 8 / MinCodeBits;
+    // From 8191 codes on the table's limit is the smaller bound.
+    return codes < 8191 ? codes * (codes + 1) / 2 : codes * TLZWDecoderBase::TableSize;
+}
+
+uint64_t TPackbitsRLE::MaxOutput(uint64_t Packed) { return std::min(Packed, kMaxPacked) * 64; }
+
+uint64_t TPCXRLE::MaxOutput(uint64_t Packed) { return (std::min(Packed, kMaxPacked) * 63 + 1) / 2; }
+
+uint64_t TSGIRLE::MaxOutput(uint64_t Packed) const
+{
+    const uint64_t p = std::min(Packed, kMaxPacked);
+    return SampleSize == 1 ? (p * 127 + 1) / 2 : (p * 127 + 3) / 4;
+}
+
+uint64_t TCUTRLE::MaxRowsOutput(uint64_t Packed, uint64_t Rows)
+{
+    const uint64_t p = std::min(Packed, kMaxPacked);
+    if (p < Rows * 2)
+        return 0;
+    // Each row's rounding may give half a byte more: 64 per byte covers it.
+    return (p - Rows * 2) * 64;
+}
+
+uint64_t TRLADecoder::MaxOutput(uint64_t Packed) { return std::min(Packed, kMaxPacked) * 64; }
+
+uint64_t TargaRLEMaxOutput(uint64_t Packed, int PixelSize)
+{
+    const uint64_t size = static_cast<uint64_t>(TargaPixelBytes(PixelSize));
+    return (std::min(Packed, kMaxPacked) * 128 * size + size) / (1 + size);
 }
