@@ -6,6 +6,8 @@
 
 #include "forms/exceptions.h"
 
+#include "decodebounds/densest.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -133,10 +135,15 @@ void TTIFFLZW::Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSize,
 
 TGifLZW::TGifLZW() { GifRule = true; }
 
-void TGifLZW::Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSize, int32_t UnpackedSize)
+void TGifLZW::CheckCodeSize() const
 {
     if (InitialCodeSize < 1 || InitialCodeSize > 11)
         throw Exception(sGIFInvalidOpcode);
+}
+
+void TGifLZW::Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSize, int32_t UnpackedSize)
+{
+    CheckCodeSize();
     if (PackedSize <= 0 || UnpackedSize <= 0)
         return;
     const uint32_t initialSize = InitialCodeSize + 1u;
@@ -425,45 +432,31 @@ int32_t DecodeTargaRLE(const uint8_t* Source, int32_t PackedSize, uint8_t* Dest,
 
 // ---------------------------------------------------------------- densest encodings
 
-namespace {
+using decode_bounds::Packed;
 
-// No file comes near this many bytes; keeps the products below in 64 bits.
-constexpr uint64_t kMaxPacked = uint64_t(1) << 48;
+uint64_t LZWMaxOutput(uint64_t Bytes, unsigned MinCodeBits) { return decode_bounds::LZW(Bytes, MinCodeBits); }
 
-} // namespace
+uint64_t TPackbitsRLE::MaxOutput(uint64_t Bytes) { return decode_bounds::PackBits(Bytes); }
 
-uint64_t LZWMaxOutput(uint64_t Packed, unsigned MinCodeBits)
+uint64_t TPCXRLE::MaxOutput(uint64_t Bytes) { return decode_bounds::PcxRuns(Bytes); }
+
+uint64_t TSGIRLE::MaxOutput(uint64_t Bytes) const
 {
-    if (MinCodeBits == 0)
-        return 0;
-    const uint64_t codes = std::min(Packed, kMaxPacked) * 8 / MinCodeBits;
-    // From 8191 codes on the table's limit is the smaller bound.
-    return codes < 8191 ? codes * (codes + 1) / 2 : codes * TLZWDecoderBase::TableSize;
+    return SampleSize == 1 ? (Packed(Bytes) * 127 + 1) / 2 : (Packed(Bytes) * 127 + 3) / 4;
 }
 
-uint64_t TPackbitsRLE::MaxOutput(uint64_t Packed) { return std::min(Packed, kMaxPacked) * 64; }
-
-uint64_t TPCXRLE::MaxOutput(uint64_t Packed) { return (std::min(Packed, kMaxPacked) * 63 + 1) / 2; }
-
-uint64_t TSGIRLE::MaxOutput(uint64_t Packed) const
+uint64_t TCUTRLE::MaxRowsOutput(uint64_t Bytes, uint64_t Rows)
 {
-    const uint64_t p = std::min(Packed, kMaxPacked);
-    return SampleSize == 1 ? (p * 127 + 1) / 2 : (p * 127 + 3) / 4;
-}
-
-uint64_t TCUTRLE::MaxRowsOutput(uint64_t Packed, uint64_t Rows)
-{
-    const uint64_t p = std::min(Packed, kMaxPacked);
+    const uint64_t p = Packed(Bytes);
     if (p < Rows * 2)
         return 0;
-    // Each row's rounding may give half a byte more: 64 per byte covers it.
+    // 64 a byte covers the odd byte a row may hold besides its runs.
     return (p - Rows * 2) * 64;
 }
 
-uint64_t TRLADecoder::MaxOutput(uint64_t Packed) { return std::min(Packed, kMaxPacked) * 64; }
+uint64_t TRLADecoder::MaxOutput(uint64_t Bytes) { return Packed(Bytes) * 64; }
 
-uint64_t TargaRLEMaxOutput(uint64_t Packed, int PixelSize)
+uint64_t TargaRLEMaxOutput(uint64_t Bytes, int PixelSize)
 {
-    const uint64_t size = static_cast<uint64_t>(TargaPixelBytes(PixelSize));
-    return (std::min(Packed, kMaxPacked) * 128 * size + size) / (1 + size);
+    return decode_bounds::TargaRuns(Bytes, static_cast<uint64_t>(TargaPixelBytes(PixelSize)));
 }

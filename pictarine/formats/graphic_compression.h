@@ -80,6 +80,8 @@ public:
     TGifLZW();
     const char* ClassName() const override { return "TGifLZW"; }
     void Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSize, int32_t UnpackedSize) override;
+    // Raises "GIF LZW: invalid opcode." for an InitialCodeSize outside 1..11.
+    void CheckCodeSize() const;
     // Codes start InitialCodeSize + 1 bits wide and only grow.
     uint64_t MaxOutput(uint64_t Packed) const { return LZWMaxOutput(Packed, InitialCodeSize + 1u); }
     uint8_t InitialCodeSize = 8;
