@@ -42,6 +42,9 @@ inline uint64_t TargaRuns(uint64_t Bytes, uint64_t PixelBytes)
     return (Packed(Bytes) * 128 * PixelBytes + PixelBytes) / (1 + PixelBytes);
 }
 
+// BMP run-length (RLE8, RLE4): a run of 255 pixels in 2 bytes.
+inline uint64_t BmpRuns(uint64_t Bytes) { return Packed(Bytes) / 2 * 255; }
+
 // Deflate (TIFF, PNG): a match of 258 bytes in two one-bit codes.
 inline uint64_t Deflate(uint64_t Bytes) { return Packed(Bytes) * 1032; }
 
