@@ -172,8 +172,8 @@ bool JpegCodec::Decode(CByteStream* file)
 bool JpegCodec::DecodeRows(void* decompressor)
 {
     jpeg_decompress_struct& cinfo = *static_cast<jpeg_decompress_struct*>(decompressor);
-    // What is left of the file must be able to fill the picture, before the
-    // library or this codec allocates anything of its size.
+    // Before the library or this codec allocates anything of the picture's
+    // size: the size limit, then whether what is left of the file can fill it.
     if (!SizeAllowed(cinfo.image_width, cinfo.image_height, cinfo.num_components == 1 ? 8 : 24)) {
         SetLastError(kNoMemory);
         return false;
