@@ -76,7 +76,7 @@ endfunction()
 # suite_add_fuzzer(<name> SOURCES ... [LIBS ...] CORPUS <dir>)
 # A libFuzzer target of the native flavour; CTest replays its corpus (the files
 # in <dir>, kept in the repository) once per run. Longer runs are done by hand:
-#   build/host/<path>/<name> <dir> -max_total_time=600
+#   build/host/<path>/<name> <dir> -max_total_time=600 -malloc_limit_mb=256
 function(suite_add_fuzzer name)
     cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
     if(NOT SUITE_HOST)
@@ -89,6 +89,8 @@ function(suite_add_fuzzer name)
     if(NOT SUITE_BUILD_TESTS)
         return()
     endif()
-    add_test(NAME ${name}_corpus COMMAND ${name} -runs=0 ${F_CORPUS})
+    # Hostile headers in every corpus: no input may make the code allocate more
+    # than its bytes could fill, so no allocation of 256 MB is allowed.
+    add_test(NAME ${name}_corpus COMMAND ${name} -runs=0 -malloc_limit_mb=256 ${F_CORPUS})
     set_tests_properties(${name}_corpus PROPERTIES TIMEOUT 600)
 endfunction()

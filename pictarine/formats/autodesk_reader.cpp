@@ -30,6 +30,8 @@ void TAutodeskGraphic::LoadFromStream(TStream& Stream)
     std::vector<RGBQUAD> palette(256);
     for (int i = 0; i < 256; ++i)
         palette[size_t(i)] = {uint8_t(rgb[3 * i + 2] * 4), uint8_t(rgb[3 * i + 1] * 4), uint8_t(rgb[3 * i] * 4), 0};
+    if (Stream.Size() - Stream.Position() < int64_t(width) * height)
+        throw EReadError(); // rows the file cannot hold
     SetPixelFormat(pf8bit);
     SetColorTable(palette);
     SetSize(width, height);

@@ -69,13 +69,16 @@ void TCUTGraphic::LoadFromStream(TStream& Stream)
             // A palette that cannot be read leaves the image grey.
         }
     }
+    // Every row must be reachable: its length, then runs of 127 bytes.
+    const int64_t rest = std::max<int64_t>(Stream.Size() - Stream.Position(), 0);
+    if (TCUTRLE::MaxRowsOutput(uint64_t(rest), uint64_t(height)) < uint64_t(width) * uint64_t(height))
+        throw EReadError();
     SetPixelFormat(pf8bit);
     SetColorTable(palette);
     SetSize(width, height);
     for (int32_t y = 0; y < height; ++y)
         std::memset(ScanLine(y), 0, size_t(width));
 
-    const int64_t rest = std::max<int64_t>(Stream.Size() - Stream.Position(), 0);
     std::vector<uint8_t> data(static_cast<size_t>(rest));
     if (!data.empty())
         Stream.ReadBuffer(data.data(), rest);

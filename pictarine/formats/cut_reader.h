@@ -3,8 +3,9 @@
 // a file, the image's name with ".pal"); without one the image is grey, and
 // colours a short palette file does not hold stay grey.
 //
-// Failures raise Exception with "Not a valid cut file." (a zero size). Rows
-// the data do not reach stay black.
+// Failures raise Exception with "Not a valid cut file." (a zero size); data
+// that could not fill every row even as runs of 127 bytes raise the stream
+// read error before the bitmap is sized. Rows the data do not reach stay black.
 #pragma once
 
 #include "image_readers.h"

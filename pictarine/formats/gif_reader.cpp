@@ -82,9 +82,6 @@ void TGifGraphic::LoadFromStream(TStream& Stream)
         palette = ReadColorTable(Stream, d[8]);
     const bool interlaced = (d[8] & 0x40) != 0;
 
-    SetColorTable(palette);
-    SetSize(width, height);
-
     TGifLZW lzw;
     lzw.InitialCodeSize = ReadByte(Stream);
     std::vector<uint8_t> data;
@@ -93,7 +90,14 @@ void TGifGraphic::LoadFromStream(TStream& Stream)
         data.resize(at + size);
         Stream.ReadBuffer(data.data() + at, size);
     }
-    std::vector<uint8_t> pixels(size_t(width) * size_t(height), 0);
+    const uint64_t pixelCount = uint64_t(width) * uint64_t(height);
+    lzw.CheckCodeSize();
+    if (lzw.MaxOutput(data.size()) < pixelCount)
+        throw Exception(sNotGIF); // its data cannot fill the image
+
+    SetColorTable(palette);
+    SetSize(width, height);
+    std::vector<uint8_t> pixels(static_cast<size_t>(pixelCount), 0);
     const uint8_t* src = data.data();
     lzw.Decode(src, pixels.data(), static_cast<int32_t>(std::min<size_t>(data.size(), INT32_MAX)),
                static_cast<int32_t>(pixels.size()));

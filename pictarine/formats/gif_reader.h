@@ -5,9 +5,10 @@
 // Transparency, further frames and the extensions are not used.
 //
 // Failures raise Exception with "Not a valid GIF file." (no "GIF" signature,
-// no image before the trailer) and "GIF LZW: invalid opcode." (damaged image
-// data or a minimum code size outside 1 to 11); data shorter than the file
-// announces raise the stream read error.
+// no image before the trailer, image data that LZW could not expand to the
+// image's size) and "GIF LZW: invalid opcode." (damaged image data or a
+// minimum code size outside 1 to 11); data shorter than the file announces
+// raise the stream read error.
 #pragma once
 
 #include "image_readers.h"

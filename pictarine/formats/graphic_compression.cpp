@@ -6,6 +6,8 @@
 
 #include "forms/exceptions.h"
 
+#include "decodebounds/densest.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -133,10 +135,15 @@ void TTIFFLZW::Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSize,
 
 TGifLZW::TGifLZW() { GifRule = true; }
 
-void TGifLZW::Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSize, int32_t UnpackedSize)
+void TGifLZW::CheckCodeSize() const
 {
     if (InitialCodeSize < 1 || InitialCodeSize > 11)
         throw Exception(sGIFInvalidOpcode);
+}
+
+void TGifLZW::Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSize, int32_t UnpackedSize)
+{
+    CheckCodeSize();
     if (PackedSize <= 0 || UnpackedSize <= 0)
         return;
     const uint32_t initialSize = InitialCodeSize + 1u;
@@ -348,42 +355,108 @@ void TRLADecoder::Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSi
     }
 }
 
-int32_t DecodeTargaRLE(const uint8_t* Source, int32_t PackedSize, uint8_t* Dest, int32_t Count, int PixelSize)
+namespace {
+
+int TargaPixelBytes(int PixelSize)
 {
-    int32_t size;
     switch (PixelSize) {
-    case 8: size = 1; break;
+    case 8: return 1;
     case 15:
-    case 16: size = 2; break;
-    case 24: size = 3; break;
-    case 32: size = 4; break;
+    case 16: return 2;
+    case 24: return 3;
+    case 32: return 4;
     default: return 0;
     }
+}
+
+} // namespace
+
+int32_t DecodeTargaRLE(const uint8_t* Source, int32_t PackedSize, uint8_t* Dest, int32_t Count, int PixelSize,
+                       TTargaPacket* Carry)
+{
+    const int32_t size = TargaPixelBytes(PixelSize);
+    if (size == 0)
+        return 0;
+    TTargaPacket packet = Carry ? *Carry : TTargaPacket{};
     int32_t consumed = 0;
     int32_t produced = 0;
-    while (produced < Count && consumed < PackedSize) {
-        const uint8_t header = Source[consumed++];
-        const int32_t pixels = (header & 0x7F) + 1;
-        if (header & 0x80) {
-            if (PackedSize - consumed < size)
+    while (produced < Count) {
+        if (packet.PixelsLeft == 0) {
+            if (consumed >= PackedSize)
                 break;
-            const uint8_t* pixel = Source + consumed;
-            consumed += size;
-            for (int32_t i = 0; i < pixels && produced < Count; ++i) {
-                const int32_t n = std::min(size, Count - produced);
-                std::memcpy(Dest + produced, pixel, static_cast<size_t>(n));
-                produced += n;
-            }
-        } else {
-            for (int32_t i = 0; i < pixels && produced < Count; ++i) {
-                if (PackedSize - consumed < size)
-                    return consumed;
-                const int32_t n = std::min(size, Count - produced);
-                std::memcpy(Dest + produced, Source + consumed, static_cast<size_t>(n));
-                produced += n;
+            const uint8_t header = Source[consumed++];
+            packet.PixelsLeft = (header & 0x7F) + 1;
+            packet.Run = (header & 0x80) != 0;
+            if (packet.Run) {
+                if (PackedSize - consumed < size) {
+                    packet.PixelsLeft = 0;
+                    break;
+                }
+                std::memcpy(packet.Pixel, Source + consumed, static_cast<size_t>(size));
                 consumed += size;
             }
         }
+        const int32_t room = Count - produced;
+        if (room < size) {
+            // Output that ends inside a pixel takes the pixel's first bytes.
+            const uint8_t* from = packet.Pixel;
+            if (!packet.Run) {
+                if (PackedSize - consumed < size)
+                    break;
+                from = Source + consumed;
+                consumed += size;
+            }
+            std::memcpy(Dest + produced, from, static_cast<size_t>(room));
+            produced += room;
+            --packet.PixelsLeft;
+            break;
+        }
+        int32_t pixels = std::min(packet.PixelsLeft, room / size);
+        if (packet.Run) {
+            for (int32_t i = 0; i < pixels; ++i)
+                std::memcpy(Dest + produced + i * size, packet.Pixel, static_cast<size_t>(size));
+        } else {
+            pixels = std::min(pixels, (PackedSize - consumed) / size);
+            if (pixels == 0)
+                break; // the data end inside a literal packet
+            std::memcpy(Dest + produced, Source + consumed, static_cast<size_t>(pixels) * size);
+            consumed += pixels * size;
+        }
+        produced += pixels * size;
+        packet.PixelsLeft -= pixels;
     }
+    if (Carry)
+        *Carry = packet;
     return consumed;
+}
+
+// ---------------------------------------------------------------- densest encodings
+
+using decode_bounds::Packed;
+
+uint64_t LZWMaxOutput(uint64_t Bytes, unsigned MinCodeBits) { return decode_bounds::LZW(Bytes, MinCodeBits); }
+
+uint64_t TPackbitsRLE::MaxOutput(uint64_t Bytes) { return decode_bounds::PackBits(Bytes); }
+
+uint64_t TPCXRLE::MaxOutput(uint64_t Bytes) { return decode_bounds::PcxRuns(Bytes); }
+
+uint64_t TSGIRLE::MaxOutput(uint64_t Bytes) const
+{
+    return SampleSize == 1 ? (Packed(Bytes) * 127 + 1) / 2 : (Packed(Bytes) * 127 + 3) / 4;
+}
+
+uint64_t TCUTRLE::MaxRowsOutput(uint64_t Bytes, uint64_t Rows)
+{
+    const uint64_t p = Packed(Bytes);
+    if (p < Rows * 2)
+        return 0;
+    // 64 a byte covers the odd byte a row may hold besides its runs.
+    return (p - Rows * 2) * 64;
+}
+
+uint64_t TRLADecoder::MaxOutput(uint64_t Bytes) { return Packed(Bytes) * 64; }
+
+uint64_t TargaRLEMaxOutput(uint64_t Bytes, int PixelSize)
+{
+    return decode_bounds::TargaRuns(Bytes, static_cast<uint64_t>(TargaPixelBytes(PixelSize)));
 }

@@ -7,6 +7,10 @@
 // Source nor writes past UnpackedSize bytes at Dest. Output that the data do
 // not reach is left as it was.
 //
+// Each decoder also tells the most it can produce from a number of packed
+// bytes (MaxOutput: its densest encoding), so that a reader can refuse a
+// header whose picture its data cannot fill before it allocates the picture.
+//
 //     TPackbitsRLE rle;
 //     const uint8_t* src = strip.data();
 //     rle.Decode(src, row.data(), int32_t(strip.size()), int32_t(row.size()));
@@ -24,6 +28,12 @@ public:
     // No decoder of the system encodes.
     virtual void Encode(const uint8_t*& /*Source*/, uint8_t* /*Dest*/, int32_t /*Count*/, int32_t& /*OutCount*/) {}
 };
+
+// The most bytes n codes of LZW can give: the k-th code after a clear is at
+// most k bytes long (one more than the longest string before it), and no
+// string is longer than the table; Packed bytes hold at most
+// 8 * Packed / MinCodeBits codes.
+uint64_t LZWMaxOutput(uint64_t Packed, unsigned MinCodeBits);
 
 // State shared by the two LZW flavours: the code table and the string stack.
 class TLZWDecoderBase : public TDecoder {
@@ -59,6 +69,7 @@ public:
     TTIFFLZW();
     const char* ClassName() const override { return "TTIFFLZW"; }
     void Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSize, int32_t UnpackedSize) override;
+    static uint64_t MaxOutput(uint64_t Packed) { return LZWMaxOutput(Packed, 9); }
 };
 
 // The LZW of GIF image data: codes least significant bit first, starting at
@@ -69,6 +80,10 @@ public:
     TGifLZW();
     const char* ClassName() const override { return "TGifLZW"; }
     void Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSize, int32_t UnpackedSize) override;
+    // Raises "GIF LZW: invalid opcode." for an InitialCodeSize outside 1..11.
+    void CheckCodeSize() const;
+    // Codes start InitialCodeSize + 1 bits wide and only grow.
+    uint64_t MaxOutput(uint64_t Packed) const { return LZWMaxOutput(Packed, InitialCodeSize + 1u); }
     uint8_t InitialCodeSize = 8;
 };
 
@@ -78,6 +93,8 @@ class TPackbitsRLE : public TDecoder {
 public:
     const char* ClassName() const override { return "TPackbitsRLE"; }
     void Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSize, int32_t UnpackedSize) override;
+    // A run of 128 bytes in 2.
+    static uint64_t MaxOutput(uint64_t Packed);
 };
 
 // PCX: a byte of 0xC0 or above repeats the next byte (its low 6 bits) times.
@@ -85,6 +102,8 @@ class TPCXRLE : public TDecoder {
 public:
     const char* ClassName() const override { return "TPCXRLE"; }
     void Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSize, int32_t UnpackedSize) override;
+    // A run of 63 bytes in 2.
+    static uint64_t MaxOutput(uint64_t Packed);
 };
 
 // SGI, one channel row: bit 7 of the count copies, clear repeats; count 0
@@ -93,6 +112,8 @@ class TSGIRLE : public TDecoder {
 public:
     const char* ClassName() const override { return "TSGIRLE"; }
     void Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSize, int32_t UnpackedSize) override;
+    // A run of 127 samples in a control and one sample.
+    uint64_t MaxOutput(uint64_t Packed) const;
     uint8_t SampleSize = 1; // 1: one byte per sample; otherwise two
 };
 
@@ -102,6 +123,10 @@ class TCUTRLE : public TDecoder {
 public:
     const char* ClassName() const override { return "TCUTRLE"; }
     void Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSize, int32_t UnpackedSize) override;
+    // The most Rows consecutive rows can give from Packed bytes: each row
+    // begins with its 2-byte length, then runs of 127 bytes in 2; 0 when the
+    // bytes cannot hold every row's length.
+    static uint64_t MaxRowsOutput(uint64_t Packed, uint64_t Rows);
 };
 
 // Wavefront RLA, one channel row: 0..127 repeats the next byte N + 1 times,
@@ -110,9 +135,26 @@ class TRLADecoder : public TDecoder {
 public:
     const char* ClassName() const override { return "TRLADecoder"; }
     void Decode(const uint8_t*& Source, uint8_t* Dest, int32_t PackedSize, int32_t UnpackedSize) override;
+    // A run of 128 bytes in 2.
+    static uint64_t MaxOutput(uint64_t Packed);
+};
+
+// A Targa packet that reached past the end of one call's output: the pixels
+// it still owes and, for a run, their value. Given to the next call, the
+// packet goes on there (packets that cross the end of a row).
+struct TTargaPacket {
+    int32_t PixelsLeft = 0;
+    bool Run = false;
+    uint8_t Pixel[4] = {};
 };
 
 // Targa run-length packets of PixelSize bits (8, 15, 16, 24 or 32) until
 // Count bytes are produced or the PackedSize bytes at Source end. Returns the
 // source bytes consumed; other pixel sizes produce nothing and return 0.
-int32_t DecodeTargaRLE(const uint8_t* Source, int32_t PackedSize, uint8_t* Dest, int32_t Count, int PixelSize);
+// Without Carry a packet that crosses the end of the output is cut there;
+// with Carry what it still owes is kept there and paid first by the next call
+// (then Count must be whole pixels).
+int32_t DecodeTargaRLE(const uint8_t* Source, int32_t PackedSize, uint8_t* Dest, int32_t Count, int PixelSize,
+                       TTargaPacket* Carry = nullptr);
+// A run of 128 pixels in a header byte and one pixel.
+uint64_t TargaRLEMaxOutput(uint64_t Packed, int PixelSize);

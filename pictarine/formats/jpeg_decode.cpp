@@ -9,6 +9,8 @@
 #include "jpeg_progress.h"
 #include "target_row_sink.h"
 
+#include "decodebounds/jpeg_fill.h"
+
 #include <vector>
 
 using jpeg_glue::Decompressor;
@@ -219,10 +221,14 @@ void TJpegPicture::DecodeRows(DecodeState& S)
         }
     }
     // Sized before the library allocates its buffers, so that a header that
-    // claims a huge image is refused first.
+    // claims a huge image is refused first; and refused too when what is left
+    // of the file cannot fill the picture (the file ends before its image).
     dec.Call([&] { jpeg_calc_output_dimensions(&d); });
     const int32_t width = static_cast<int32_t>(d.output_width);
     const int32_t height = static_cast<int32_t>(d.output_height);
+    TBitmap::ImageBytes(width, height, FBitmap->PixelFormat());
+    if (decode_bounds::JpegFewestBytes(d) > d.src->bytes_in_buffer)
+        jpeg_glue::RaiseCode(JWRN_JPEG_EOF);
     FBitmap->SetSize(width, height);
     dec.Call([&] { jpeg_start_decompress(&d); });
 

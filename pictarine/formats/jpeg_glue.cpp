@@ -129,9 +129,14 @@ void Raise(ErrorManager& Err)
         Err.Pending = nullptr;
         std::rethrow_exception(pending);
     }
+    RaiseCode(Err.Pub.msg_code);
+}
+
+void RaiseCode(int Code)
+{
     char text[64];
-    std::snprintf(text, sizeof text, sJPEGError.Text, Err.Pub.msg_code);
-    throw EJPEG(text, Err.Pub.msg_code);
+    std::snprintf(text, sizeof text, sJPEGError.Text, Code);
+    throw EJPEG(text, Code);
 }
 
 void JumpBack(j_common_ptr Info)

@@ -43,6 +43,8 @@ bool Guard(ErrorManager& Err, F&& Call)
 
 // Rethrows the callback's exception, or raises EJPEG with the message code.
 [[noreturn]] void Raise(ErrorManager& Err);
+// Raises EJPEG with a message code of the library.
+[[noreturn]] void RaiseCode(int Code);
 
 // Called from inside a library callback after it caught Err.Pending: back
 // to the Guard.

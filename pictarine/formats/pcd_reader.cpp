@@ -41,6 +41,9 @@ void TPCDGraphic::LoadFromStream(TStream& Stream)
     case 2: columns = 768, rows = 512, offset = 0x30000; break;
     default: throw Exception(sSizeNotSupported);
     }
+    // The row pairs of the chosen resolution must all be in the file.
+    if (Stream.Size() - StartPosition < offset + int64_t(rows) / 2 * 3 * columns)
+        throw EReadError();
     SetPixelFormat(pf24bit);
     const bool upright = orientation == 1 || orientation == 3;
     if (upright)

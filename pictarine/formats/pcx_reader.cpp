@@ -94,15 +94,19 @@ void TPCXGraphic::LoadFromStream(TStream& Stream)
         Stream.SetPosition(128);
     }
 
-    SetPixelFormat(format);
-    if (!palette.empty())
-        SetColorTable(palette);
-    SetSize(width, height);
-
     const int64_t lineSize = int64_t(planes) * bytesPerLine;
     const uint64_t decodedSize = uint64_t(lineSize) * uint64_t(height);
     if (decodedSize > TBitmap::MaxImageBytes)
         throw Exception(sNotPCX);
+    // The data must be able to fill every line: as they are, or in runs of 63.
+    const uint64_t available = static_cast<uint64_t>(std::max<int64_t>(dataSize, 0));
+    if ((runLength ? TPCXRLE::MaxOutput(available) : available) < decodedSize)
+        throw EReadError();
+
+    SetPixelFormat(format);
+    if (!palette.empty())
+        SetColorTable(palette);
+    SetSize(width, height);
     std::vector<uint8_t> data(static_cast<size_t>(std::max<int64_t>(dataSize, 0)));
     if (!data.empty())
         Stream.ReadBuffer(data.data(), int64_t(data.size()));

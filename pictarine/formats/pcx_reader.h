@@ -10,8 +10,10 @@
 //
 // Failures raise Exception with "Not a PCX or SCR file." (a wrong first byte,
 // a size or line length that cannot hold the image) and "PCX: wrong pixel
-// format" (a bit depth and plane count without a case). Pixel data cut short
-// leave their rows black.
+// format" (a bit depth and plane count without a case); pixel data that
+// could not fill the lines even as runs of 63 bytes (or, uncompressed, as
+// they are) raise the stream read error before the bitmap is sized. Run-length
+// data that end early leave their rows black.
 #pragma once
 
 #include "image_readers.h"

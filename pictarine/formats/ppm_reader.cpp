@@ -81,6 +81,23 @@ void TPPMGraphic::LoadFromStream(TStream& Stream)
     if (width == 0 || height == 0 || maxValue == 0)
         throw Exception(sNotPPM);
 
+    TBitmap::ImageBytes(int32_t(width), int32_t(height), bitmap ? pf1bit : colour ? pf24bit : pf8bit); // the size limit
+    // The fewest bytes the pixels can take: a character per text bit, a
+    // digit and its separator per text sample, the raw rows as they are.
+    const uint64_t samples = uint64_t(width) * height * (colour ? 3 : 1);
+    uint64_t fewest;
+    if (type == '1')
+        fewest = uint64_t(width) * height;
+    else if (text)
+        fewest = 2 * samples;
+    else if (bitmap)
+        fewest = (uint64_t(width) + 7) / 8 * height;
+    else
+        fewest = samples * (maxValue > 255 ? 2 : 1);
+    const int64_t buffered = FBufferSize - FBufferIndex;
+    if (uint64_t(buffered + std::max<int64_t>(Stream.Size() - Stream.Position(), 0)) < fewest)
+        throw Exception(sReadError);
+
     if (bitmap) {
         SetPixelFormat(pf1bit);
         SetColorTable({{255, 255, 255, 0}, {0, 0, 0, 0}});
@@ -96,7 +113,7 @@ void TPPMGraphic::LoadFromStream(TStream& Stream)
     SetSize(static_cast<int32_t>(width), static_cast<int32_t>(height));
     const auto w = static_cast<int32_t>(width);
     const auto h = static_cast<int32_t>(height);
-    const int samples = colour ? 3 : 1;
+    const int channels = colour ? 3 : 1;
     const bool wide = maxValue > 255;
 
     // One sample as the bitmap keeps it.
@@ -126,7 +143,7 @@ void TPPMGraphic::LoadFromStream(TStream& Stream)
                 out[i] = static_cast<uint8_t>(NextChar());
         } else {
             for (int32_t x = 0; x < w; ++x) {
-                if (samples == 1) {
+                if (channels == 1) {
                     out[x] = sample();
                 } else {
                     out[3 * x + 2] = sample();

@@ -10,7 +10,8 @@
 //
 // Failures raise Exception with "Not a valid ppm file." (no "P", a type
 // other than 1 to 6, header numbers out of range or a zero size) and "PPM:
-// Stream read error." (the data end early).
+// Stream read error." (the data end early; raised before the bitmap is sized
+// when they are too short for the pixels the header announces).
 #pragma once
 
 #include "image_readers.h"

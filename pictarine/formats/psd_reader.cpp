@@ -8,6 +8,7 @@
 
 #include "forms/exceptions.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -85,33 +86,43 @@ void TPSDGraphic::LoadFromStream(TStream& Stream)
     if (compression != 0 && compression != 1)
         throw Exception(sNotPSD); // ZIP data cannot be shown
 
-    SetPixelFormat(format);
-    if (!palette.empty())
-        SetColorTable(palette);
-    SetSize(width, height);
-
     // Where each used channel's next row starts; with PackBits, the stored
-    // size of every channel row comes from the table before the data.
+    // size of every channel row comes from the table before the data. Every
+    // row that is shown must be one its bytes can fill (PackBits: runs of 128).
+    TBitmap::ImageBytes(width, height, format); // the size limit first: the sums below stay small
     const int used = needChannels;
     const int64_t rowBytes = depth == 1 ? (int64_t(width) + 7) / 8 : int64_t(width) * (depth / 8);
+    const int64_t fileSize = Stream.Size();
     std::vector<uint8_t> table;
     std::vector<int64_t> next(static_cast<size_t>(used));
     if (compression == 1) {
         const int64_t count = int64_t(channels) * height;
-        if (count * 2 > Stream.Size() - Stream.Position())
+        if (count * 2 > fileSize - Stream.Position())
             throw EReadError();
         table.resize(size_t(count) * 2);
         Stream.ReadBuffer(table.data(), int64_t(table.size()));
         int64_t at = Stream.Position();
         for (int c = 0; c < used; ++c) {
             next[size_t(c)] = at;
-            for (int32_t y = 0; y < height; ++y)
-                at += BE16(table.data() + 2 * (size_t(c) * height + size_t(y)));
+            for (int32_t y = 0; y < height; ++y) {
+                const int64_t stored = BE16(table.data() + 2 * (size_t(c) * height + size_t(y)));
+                const int64_t held = std::clamp<int64_t>(fileSize - at, 0, stored);
+                if (TPackbitsRLE::MaxOutput(uint64_t(held)) < uint64_t(rowBytes))
+                    throw EReadError();
+                at += stored;
+            }
         }
     } else {
+        if (fileSize - Stream.Position() < int64_t(used) * height * rowBytes)
+            throw EReadError();
         for (int c = 0; c < used; ++c)
             next[size_t(c)] = Stream.Position() + int64_t(c) * height * rowBytes;
     }
+
+    SetPixelFormat(format);
+    if (!palette.empty())
+        SetColorTable(palette);
+    SetSize(width, height);
 
     std::unique_ptr<TTargetRowSink> sink = SetupTarget(width, height, +1);
     std::vector<uint8_t> bgr(sink ? size_t(width) * 3 : 0);

@@ -35,11 +35,23 @@ void TRLAGraphic::LoadFromStream(TStream& Stream)
     const bool bottomUp = bottom - top < 0;
     const bool matte = mattes > 0;
 
-    SetPixelFormat(matte ? pf32bit : pf24bit);
-    SetSize(width, height);
-
+    const int64_t fileSize = Stream.Size();
+    if (fileSize - Stream.Position() < int64_t(height) * 4)
+        throw EReadError();
     std::vector<uint8_t> offsets(size_t(height) * 4);
     Stream.ReadBuffer(offsets.data(), int64_t(offsets.size()));
+    // Every row must have room after its offset (rows may share bytes) for its
+    // channels, each a length and runs of 128 bytes.
+    const int64_t channelsRead = matte ? channels + 1 : 3;
+    for (int32_t y = 0; y < height; ++y) {
+        const int64_t room = fileSize - (start + BE32(offsets.data() + 4 * size_t(y)));
+        if (room < 2 * channelsRead ||
+            TRLADecoder::MaxOutput(uint64_t(room - 2 * channelsRead)) < uint64_t(channelsRead) * uint64_t(width))
+            throw EReadError();
+    }
+
+    SetPixelFormat(matte ? pf32bit : pf24bit);
+    SetSize(width, height);
 
     TRLADecoder decoder;
     std::vector<uint8_t> packed(size_t(width) * 2);

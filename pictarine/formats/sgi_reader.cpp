@@ -7,6 +7,7 @@
 #include "forms/exceptions.h"
 #include "forms/streams.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -76,6 +77,23 @@ void TSGIGraphic::LoadFromStream(TStream& Stream)
         FDecoder->SampleSize = FBytesPerChannel;
     }
 
+    // Every channel row that is shown must be one the file can fill: verbatim
+    // rows where they are stored, run-length rows from their own bytes (rows
+    // may share them) at 127 samples a run.
+    const int used = channels == 3 || channels == 4 ? channels : 1;
+    const int64_t fileSize = Stream.Size();
+    if (FDecoder) {
+        for (size_t i = 0; i < size_t(used) * size_t(FHeight); ++i) {
+            const int64_t at = FStartPosition + FRowStarts[i];
+            const uint64_t bytes = std::min<uint64_t>({FRowSizes[i], FBuffer.size(),
+                                                       uint64_t(std::max<int64_t>(fileSize - at, 0))});
+            if (FDecoder->MaxOutput(bytes) < uint64_t(FWidth))
+                throw EReadError();
+        }
+    } else if (fileSize - FStartPosition - 512 < int64_t(used) * FHeight * FWidth * FBytesPerChannel) {
+        throw EReadError();
+    }
+
     if (channels == 3 || channels == 4) {
         SetPixelFormat(channels == 3 ? pf24bit : pf32bit);
     } else {
@@ -87,7 +105,6 @@ void TSGIGraphic::LoadFromStream(TStream& Stream)
     }
     SetSize(FWidth, FHeight);
 
-    const int used = channels == 3 || channels == 4 ? channels : 1;
     std::vector<uint8_t> planes(size_t(used) * size_t(FWidth));
     for (int32_t y = 0; y < FHeight; ++y) {
         for (int c = 0; c < used; ++c)

@@ -2,57 +2,59 @@
 // encoded, in file order, each handed to the target and the progress report.
 #include "targa_reader.h"
 
+#include "graphic_compression.h"
 #include "reader_bytes.h"
 
 #include "forms/exceptions.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 
 const char* const sInvalidTarga = "Targa: invalid image";
 
-// Run-length packets decoded as one stream over the whole image: a packet
-// that crosses the end of a row goes on in the next row.
+// Run-length data read through a window that always holds the next row's
+// worst case (every pixel a packet of its own), so that each row is one call
+// of the decoder; a packet may go on into the next row.
 class TargaRuns {
 public:
-    TargaRuns(TByteSource& Source, int PixelBytes) : FSource(Source), FPixelBytes(PixelBytes) {}
-
-    // Fills Count bytes (whole pixels) of Dest; false when the data ended first.
-    bool Row(uint8_t* Dest, int64_t Count)
+    TargaRuns(TStream& Stream, int PixelSize, int64_t BytesPerRow)
+        : FStream(Stream), FPixelSize(PixelSize),
+          FWindow(static_cast<size_t>(std::max<int64_t>(2 * BytesPerRow + 8, 65536)))
     {
-        int64_t done = 0;
-        while (done < Count) {
-            if (FLeft == 0) {
-                const int header = FSource.Byte();
-                if (header < 0)
-                    return false;
-                FLeft = (header & 0x7F) + 1;
-                FRun = (header & 0x80) != 0;
-                if (FRun && FSource.Read(FPixel, FPixelBytes) < FPixelBytes)
-                    return false;
+    }
+
+    // Decodes Count bytes into Dest; what the data do not reach stays as it was.
+    void Row(uint8_t* Dest, int64_t Count)
+    {
+        if (FEnd - FAt < 2 * Count + 8 && !FStreamEnded) {
+            std::memmove(FWindow.data(), FWindow.data() + FAt, static_cast<size_t>(FEnd - FAt));
+            FEnd -= FAt;
+            FAt = 0;
+            while (FEnd < int64_t(FWindow.size())) {
+                const int64_t n = FStream.Read(FWindow.data() + FEnd, int64_t(FWindow.size()) - FEnd);
+                if (n <= 0) {
+                    FStreamEnded = true;
+                    break;
+                }
+                FEnd += n;
             }
-            const int64_t pixels = std::min<int64_t>(FLeft, (Count - done) / FPixelBytes);
-            if (FRun) {
-                for (int64_t i = 0; i < pixels; ++i, done += FPixelBytes)
-                    std::memcpy(Dest + done, FPixel, static_cast<size_t>(FPixelBytes));
-            } else {
-                const int64_t bytes = pixels * FPixelBytes;
-                if (FSource.Read(Dest + done, bytes) < bytes)
-                    return false;
-                done += bytes;
-            }
-            FLeft -= static_cast<int32_t>(pixels);
         }
-        return true;
+        FAt += DecodeTargaRLE(FWindow.data() + FAt, static_cast<int32_t>(FEnd - FAt), Dest,
+                              static_cast<int32_t>(Count), FPixelSize, &FCarry);
     }
 
 private:
-    TByteSource& FSource;
-    int FPixelBytes;
-    int32_t FLeft = 0; // pixels still due from the current packet
-    bool FRun = false;
-    uint8_t FPixel[4] = {};
+    TStream& FStream;
+    int FPixelSize;
+    std::vector<uint8_t> FWindow;
+    int64_t FAt = 0;
+    int64_t FEnd = 0;
+    bool FStreamEnded = false;
+    TTargaPacket FCarry;
 };
 
 } // namespace
@@ -127,27 +129,34 @@ void TTargaGraphic::LoadFromStream(TStream& Stream)
         throw Exception(sInvalidTarga); // indices without a map
     }
 
+    // What is left must fill the picture: raw rows, or runs of 128 pixels.
+    const int pixelBytes = (pixelSize + 7) / 8;
+    const int64_t bytesPerRow = int64_t(pixelBytes) * width;
+    const uint64_t left = static_cast<uint64_t>(std::max<int64_t>(Stream.Size() - Stream.Position(), 0));
+    if ((runLength ? TargaRLEMaxOutput(left, pixelSize) : left) < uint64_t(bytesPerRow) * uint64_t(height))
+        throw Exception(sInvalidTarga);
+
     SetPixelFormat(format);
     if (!palette.empty())
         SetColorTable(palette);
     SetSize(width, height);
-
-    const int pixelBytes = (pixelSize + 7) / 8;
-    const int64_t bytesPerRow = int64_t(pixelBytes) * width;
     std::unique_ptr<TTargetRowSink> sink = SetupTarget(width, height, topDown ? +1 : -1);
     std::vector<uint8_t> bgr(sink ? size_t(width) * 3 : 0);
 
-    TByteSource source(Stream);
-    TargaRuns runs(source, pixelBytes);
-    bool dataLeft = true;
+    std::optional<TByteSource> source;
+    std::optional<TargaRuns> runs;
+    if (runLength)
+        runs.emplace(Stream, pixelSize, bytesPerRow);
+    else
+        source.emplace(Stream);
     for (int32_t i = 0; i < height; ++i) {
         const int32_t row = topDown ? i : height - 1 - i;
         auto* out = static_cast<uint8_t*>(ScanLine(row));
         if (!runLength) {
-            if (source.Read(out, bytesPerRow) < bytesPerRow)
+            if (source->Read(out, bytesPerRow) < bytesPerRow)
                 throw Exception(sInvalidTarga);
-        } else if (dataLeft) {
-            dataLeft = runs.Row(out, bytesPerRow);
+        } else {
+            runs->Row(out, bytesPerRow);
         }
         if (sink) {
             BitmapRowToBgr(*this, row, bgr.data());

@@ -10,9 +10,10 @@
 // reach the target from the bottom.
 //
 // Failures raise Exception with "Targa: invalid image": uncompressed rows cut
-// short, a pixel size or image type without a case (also image type 0, which
-// holds no picture), a zero size. Run-length data that end early leave the
-// remaining rows as they were.
+// short, run-length data that could not fill the picture even as runs of 128
+// pixels (both before the bitmap is sized), a pixel size or image type without
+// a case (also image type 0, which holds no picture), a zero size. Run-length
+// data that end early leave the remaining rows as they were.
 #pragma once
 
 #include "image_readers.h"

@@ -6,6 +6,8 @@
 #include "forms/exceptions.h"
 #include "forms/streams.h"
 
+#include "decodebounds/tiff_fill.h"
+
 #include <tiffio.h>
 
 #include <algorithm>
@@ -424,6 +426,11 @@ void TTIFFGraphic::LoadFromStream(TStream& Stream)
         s.Photometric = PHOTOMETRIC_RGB;
     }
 
+    // Before anything of the picture's size is allocated: the strips or tiles
+    // must be able to fill it from the bytes the file holds for them.
+    if (!decode_bounds::TiffCanFill(t, fileSize))
+        throw Exception(sInvalidTIFF);
+
     TPixelFormat format = pf24bit;
     const Layout layout = ChooseLayout(s, format);
     const auto width = static_cast<int32_t>(s.Width);
@@ -513,6 +520,8 @@ void TTIFFGraphic::LoadFromStream(TStream& Stream)
         // orientation, libtiff turns nothing.
         image.req_orientation = image.orientation;
         const uint32_t bandRows = std::max<uint32_t>(1, std::min<uint32_t>(s.Height, uint32_t(4 << 20) / s.Width));
+        if (uint64_t(bandRows) * s.Width * sizeof(uint32_t) > MaxBufferBytes)
+            throw Exception(sInvalidTIFF);
         std::vector<uint32_t> raster(static_cast<size_t>(bandRows) * s.Width);
         for (uint32_t top = 0; top < s.Height; top += bandRows) {
             const uint32_t rows = std::min(bandRows, s.Height - top);

@@ -12,7 +12,8 @@
 // colour as stored whatever an alpha sample says.
 //
 // Failures raise Exception with "Invalid TIFF file." (a bad header or
-// directory, a zero size, a kind that cannot be shown, damaged data), "TIFF:
+// directory, a zero size, a kind that cannot be shown, damaged data, strips or
+// tiles whose bytes could not fill them at their compression's densest), "TIFF:
 // Unknown compression scheme" and "TIF LZW: invalid opcode." (damaged LZW
 // data). Data cut short by the end of the file leave their rows as they were.
 // libtiff's own messages never reach the user.

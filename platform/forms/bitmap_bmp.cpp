@@ -6,6 +6,8 @@
 #include "forms/exceptions.h"
 #include "forms/streams.h"
 
+#include "decodebounds/densest.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -270,8 +272,12 @@ void TBitmap::LoadFromStream(TStream& Stream)
     const uint64_t fileBytes = fileStride64 * static_cast<uint64_t>(height);
     ImageBytes(width, height, format); // refuses oversized images before any allocation
     const int32_t fileStride = static_cast<int32_t>(fileStride64);
-    // Refuse before allocating when the file cannot hold the rows it announces.
+    // Refuse before allocating when the file cannot hold the rows it
+    // announces, or (run-length) cannot fill them at 255 pixels in 2 bytes.
     if (!rle && static_cast<uint64_t>(dataAvailable) < fileBytes)
+        throw EReadError();
+    if (rle && decode_bounds::BmpRuns(static_cast<uint64_t>(dataAvailable)) <
+                   static_cast<uint64_t>(width) * static_cast<uint64_t>(height))
         throw EReadError();
 
     Storage s = Allocate(width, height, format, colors);

@@ -1,6 +1,7 @@
 // BMP decoding and encoding.
 #include "bmp_codec.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cmath>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "imagelib_private.h"
+
+#include "decodebounds/densest.h"
 
 namespace {
 
@@ -134,6 +137,43 @@ bool BmpCodec::Decode(CByteStream* file)
     if (topDown && (compression == BI_RLE8 || compression == BI_RLE4))
         return Fail(kBadCompression);
 
+    // The pixel data's form, and whether what is left of the file can fill
+    // the picture: uncompressed rows as they are, run-length data at 255
+    // pixels in 2 bytes. Depths without a decoder here must still hold their rows.
+    const bool runLength = (compression == BI_RLE8 && bitCount == 8) || (compression == BI_RLE4 && bitCount == 4);
+    switch (bitCount) {
+    case 1:
+    case 4:
+    case 8:
+        if (compression != BI_RGB && !runLength)
+            return Fail(kBadCompression);
+        break;
+    case 16:
+    case 32:
+        if (compression != BI_RGB && compression != BI_BITFIELDS)
+            return Fail(kUnknownCompression);
+        break;
+    case 24:
+        if (compression != BI_RGB)
+            return Fail(kUnknownCompression);
+        break;
+    default:
+        break;
+    }
+    if (!SizeAllowed(static_cast<DWORD>(bmi.biWidth), static_cast<DWORD>(height), bitCount))
+        return Fail(kNoMemory);
+    unsigned long long left = BytesLeft(file);
+    if (offBits != 0 && left != ULLONG_MAX) {
+        // The pixels start at the file header's offset.
+        const long long skip = start + static_cast<long long>(offBits) - file->Tell();
+        left = skip >= 0 ? left - std::min<unsigned long long>(left, static_cast<unsigned long long>(skip))
+                         : left + static_cast<unsigned long long>(-skip);
+    }
+    const unsigned long long rowBytes = (static_cast<unsigned long long>(bmi.biWidth) * bitCount + 31) / 32 * 4;
+    const unsigned long long pixels = static_cast<unsigned long long>(bmi.biWidth) * static_cast<unsigned long long>(height);
+    if (runLength ? decode_bounds::BmpRuns(left) < pixels : left / static_cast<unsigned long long>(height) < rowBytes)
+        return Fail(kTruncated);
+
     header.biXPelsPerMeter = bmi.biXPelsPerMeter;
     header.biYPelsPerMeter = bmi.biYPelsPerMeter;
     if (!Create(static_cast<DWORD>(bmi.biWidth), static_cast<DWORD>(height), bitCount, RASTER_FORMAT_BMP))
@@ -185,19 +225,14 @@ bool BmpCodec::Decode(CByteStream* file)
     case 1:
     case 4:
     case 8:
-        if (compression == BI_RGB) {
-            if (file->Read(info.bits, 1, header.biSizeImage) != header.biSizeImage)
-                return Fail(kTruncated);
-        } else if ((compression == BI_RLE8 && bitCount == 8) || (compression == BI_RLE4 && bitCount == 4)) {
+        if (runLength) {
             if (!ReadRle(file, compression == BI_RLE4))
                 return false;
-        } else {
-            return Fail(kBadCompression);
+        } else if (file->Read(info.bits, 1, header.biSizeImage) != header.biSizeImage) {
+            return Fail(kTruncated);
         }
         break;
     case 16: {
-        if (compression != BI_RGB && compression != BI_BITFIELDS)
-            return Fail(kUnknownCompression);
         if (compression != BI_BITFIELDS) {
             masks_[0] = 0x7C00;
             masks_[1] = 0x03E0;
@@ -210,14 +245,10 @@ bool BmpCodec::Decode(CByteStream* file)
         break;
     }
     case 24:
-        if (compression != BI_RGB)
-            return Fail(kUnknownCompression);
         if (file->Read(info.bits, 1, header.biSizeImage) != header.biSizeImage)
             return Fail(kTruncated);
         break;
     case 32: {
-        if (compression != BI_RGB && compression != BI_BITFIELDS)
-            return Fail(kUnknownCompression);
         if (compression != BI_BITFIELDS) {
             masks_[0] = 0x00FF0000;
             masks_[1] = 0x0000FF00;

@@ -9,6 +9,8 @@
 
 #include "imagelib_private.h"
 
+#include "decodebounds/densest.h"
+
 namespace {
 
 const char kNoStream[] = "Can't open GIF for writing";
@@ -59,8 +61,9 @@ public:
         }
         return static_cast<WORD>(a | (b << 8));
     }
-    // Skips data sub-blocks up to and including the zero-length terminator.
-    bool SkipSubBlocks()
+    // Skips data sub-blocks up to and including the zero-length terminator;
+    // counts the data bytes skipped into dataBytes when given.
+    bool SkipSubBlocks(unsigned long long* dataBytes = nullptr)
     {
         for (;;) {
             const long n = GetC();
@@ -68,9 +71,12 @@ public:
                 return false;
             if (n == 0)
                 return true;
-            for (long i = 0; i < n; ++i)
+            for (long i = 0; i < n; ++i) {
                 if (GetC() < 0)
                     return false;
+                if (dataBytes)
+                    ++*dataBytes;
+            }
         }
     }
     bool Failed() const { return failed_; }
@@ -111,6 +117,19 @@ struct Control {
 struct Descriptor {
     long left, top, width, height;
     int packed;
+};
+
+// What an image's data can give: its LZW bytes at their densest. A code
+// size outside 2..9 ends the image before any pixel.
+struct ImageData {
+    long minCodeSize = 0;
+    unsigned long long bytes = 0;
+    unsigned long long MostPixels() const
+    {
+        return minCodeSize >= 2 && minCodeSize <= 9
+                   ? decode_bounds::LZW(bytes, static_cast<unsigned>(minCodeSize) + 1)
+                   : 0;
+    }
 };
 
 // Pixel depth for a table of n entries.
@@ -383,6 +402,8 @@ bool GifCodec::Decode(CByteStream* file)
 
     // Count the images, then start again after the screen and global table.
     long count = 0;
+    std::vector<ImageData> images;
+    unsigned long long allPixels = 0; // what all images' data can give
     Descriptor first = {0, 0, 0, 0, 0};
     for (bool more = true; more;) {
         const long block = in.GetC();
@@ -402,8 +423,12 @@ bool GifCodec::Decode(CByteStream* file)
             if (count == 0)
                 first = d;
             ++count;
-            if (in.GetC() < 0 || !in.SkipSubBlocks())
+            ImageData data;
+            data.minCodeSize = in.GetC();
+            if (data.minCodeSize < 0 || !in.SkipSubBlocks(&data.bytes))
                 more = false;
+            images.push_back(data);
+            allPixels += data.MostPixels();
         } else {
             more = false; // the trailer, the end of the file, or garbage
         }
@@ -417,6 +442,15 @@ bool GifCodec::Decode(CByteStream* file)
 
     // Frames smaller than a screen that has no global table are composed on it.
     const bool compose = global.entries == 0 && first.width != screenWidth && first.height != screenHeight;
+    if (compose && !SizeAllowed(static_cast<DWORD>(screenWidth), static_cast<DWORD>(screenHeight), 24)) {
+        SetLastError(kCreateFailed);
+        return false;
+    }
+    // The canvas is painted by the frames: no larger than all their data can fill.
+    if (compose && allPixels < static_cast<unsigned long long>(screenWidth) * static_cast<unsigned long long>(screenHeight)) {
+        SetLastError(kCorrupted);
+        return false;
+    }
     CRasterImage canvas;
     if (compose && !canvas.Create(static_cast<DWORD>(screenWidth), static_cast<DWORD>(screenHeight), 24,
                                   RASTER_FORMAT_GIF)) {
@@ -495,6 +529,16 @@ bool GifCodec::Decode(CByteStream* file)
                 break;
             const ColourTable& table = local.entries ? local : global;
             const long bpp = DepthFor(table.entries ? table.entries : 256);
+            if (!SizeAllowed(static_cast<DWORD>(d.width), static_cast<DWORD>(d.height), bpp)) {
+                SetLastError(kCreateFailed);
+                return false;
+            }
+            const unsigned long long mostPixels =
+                static_cast<size_t>(index) < images.size() ? images[static_cast<size_t>(index)].MostPixels() : 0;
+            if (mostPixels < static_cast<unsigned long long>(d.width) * static_cast<unsigned long long>(d.height)) {
+                SetLastError(kCorrupted); // its data cannot fill the frame
+                return false;
+            }
             CRasterImage frameImage(RASTER_FORMAT_GIF);
             if (!frameImage.Create(static_cast<DWORD>(d.width), static_cast<DWORD>(d.height), bpp, RASTER_FORMAT_GIF)) {
                 SetLastError(kCreateFailed);

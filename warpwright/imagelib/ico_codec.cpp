@@ -115,6 +115,18 @@ bool IcoCodec::Decode(CByteStream* file)
     // The header's height counts the colour bitmap and the mask.
     const LONG height = doubleHeight / 2;
 
+    if (!SizeAllowed(static_cast<DWORD>(width), static_cast<DWORD>(height), bitCount))
+        return Fail(kNoMemory);
+    // The rest of the header, the palette, the colour rows and the mask rows
+    // must all be in the file.
+    const unsigned long long heightRows = static_cast<unsigned long long>(height);
+    const unsigned long long colourRow = (static_cast<unsigned long long>(width) * bitCount + 31) / 32 * 4;
+    const unsigned long long paletteEntries = bitCount > 8 ? 0 : (clrUsed == 0 || clrUsed > (1u << bitCount)) ? (1u << bitCount) : clrUsed;
+    const unsigned long long needed = (headerSize - kInfoHeaderBytes) + paletteEntries * 4 +
+                                      (colourRow + MaskRowBytes(static_cast<DWORD>(width))) * heightRows;
+    if (BytesLeft(file) < needed)
+        return Fail(kTruncated);
+
     if (!Create(static_cast<DWORD>(width), static_cast<DWORD>(height), bitCount, RASTER_FORMAT_ICO))
         return Fail(kNoMemory);
     if (headerSize > kInfoHeaderBytes && !file->Seek(static_cast<long>(headerSize - kInfoHeaderBytes), SEEK_CUR))

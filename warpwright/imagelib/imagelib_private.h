@@ -1,6 +1,7 @@
 // Internals shared by the raster library's files; not for its users.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,17 @@
 #include "byte_stream.h"
 #include "file_replace.h"
 #include "raster_image.h"
+
+// The bytes left in the stream after its position; ULLONG_MAX when the
+// stream cannot tell (a pipe), which then bounds nothing.
+inline unsigned long long BytesLeft(CByteStream* file)
+{
+    const long size = file->Size();
+    const long at = file->Tell();
+    if (size < 0 || at < 0)
+        return ULLONG_MAX;
+    return size > at ? static_cast<unsigned long long>(size - at) : 0;
+}
 
 // Bytes of an alpha plane or selection mask: one per pixel, no padding.
 inline size_t RasterPlaneBytes(const CRasterImage& image)

@@ -9,6 +9,8 @@
 
 #include "imagelib_private.h"
 
+#include "decodebounds/jpeg_fill.h"
+
 #include <jerror.h>
 #include <jpeglib.h>
 
@@ -170,6 +172,21 @@ bool JpegCodec::Decode(CByteStream* file)
 bool JpegCodec::DecodeRows(void* decompressor)
 {
     jpeg_decompress_struct& cinfo = *static_cast<jpeg_decompress_struct*>(decompressor);
+    // Before the library or this codec allocates anything of the picture's
+    // size: the size limit, then whether what is left of the file can fill it.
+    if (!SizeAllowed(cinfo.image_width, cinfo.image_height, cinfo.num_components == 1 ? 8 : 24)) {
+        SetLastError(kNoMemory);
+        return false;
+    }
+    const SourceManager* src = reinterpret_cast<const SourceManager*>(cinfo.src);
+    const unsigned long long left = BytesLeft(src->stream);
+    if (left != ULLONG_MAX && decode_bounds::JpegFewestBytes(cinfo) > left + src->pub.bytes_in_buffer) {
+        char text[JMSG_LENGTH_MAX];
+        cinfo.err->msg_code = JWRN_JPEG_EOF;
+        (*cinfo.err->format_message)(reinterpret_cast<j_common_ptr>(&cinfo), text);
+        SetLastError(text);
+        return false;
+    }
     // Colour comes out in the image's blue, green, red order directly.
     if (cinfo.out_color_space == JCS_RGB)
         cinfo.out_color_space = JCS_EXT_BGR;

@@ -6,6 +6,8 @@
 
 #include "imagelib_private.h"
 
+#include "decodebounds/densest.h"
+
 namespace {
 
 const char kCantRead[] = "Can't read PCX image";
@@ -84,6 +86,12 @@ bool PcxCodec::Decode(CByteStream* file)
         return Fail(kMoreBits);
     // Each plane line must hold the row's pixels.
     if (bytesPerLine * 8 < width * (depth == 24 ? 8 : bits))
+        return Fail(kCorrupted);
+    if (!SizeAllowed(static_cast<DWORD>(width), static_cast<DWORD>(height), depth))
+        return Fail(kCantRead);
+    // What follows the header must be able to fill every plane line, in runs of 63.
+    if (decode_bounds::PcxRuns(BytesLeft(file)) <
+        static_cast<unsigned long long>(height) * static_cast<unsigned long long>(planes) * bytesPerLine)
         return Fail(kCorrupted);
     if (!Create(static_cast<DWORD>(width), static_cast<DWORD>(height), depth, RASTER_FORMAT_PCX))
         return Fail(kCantRead);

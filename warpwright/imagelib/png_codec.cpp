@@ -8,6 +8,8 @@
 
 #include "imagelib_private.h"
 
+#include "decodebounds/densest.h"
+
 #include <png.h>
 
 namespace {
@@ -16,6 +18,7 @@ const char kNoStruct[] = "Failed to create PNG structure";
 const char kNoInfo[] = "Failed to initialize PNG info structure";
 const char kSaveFailed[] = "Error saving PNG file";
 const char kNoMemory[] = "Can't allocate memory";
+const char kNotEnoughData[] = "Not enough image data"; // libpng's own text for data that end early
 
 struct Io {
     CByteStream* stream;
@@ -105,6 +108,18 @@ bool PngCodec::DecodeBody(void* pngPtr, void* infoPtr, BYTE** rowsOut, BYTE** bu
         depth = 8; // grey composited on the background stays grey
     else
         depth = bitDepth >= 8 ? 8 : (bitDepth == 2 ? 4 : bitDepth);
+    if (!SizeAllowed(width, height, depth)) {
+        SetLastError(kNoMemory);
+        return false;
+    }
+    // The rest of the file must be able to fill the rows (each with its filter
+    // byte) at deflate's densest, before anything of their size is made.
+    const unsigned long long fileRow =
+        (static_cast<unsigned long long>(width) * bitDepth * png_get_channels(png, pngInfo) + 7) / 8 + 1;
+    if (decode_bounds::Deflate(BytesLeft(static_cast<Io*>(png_get_io_ptr(png))->stream)) < fileRow * height) {
+        SetLastError(kNotEnoughData);
+        return false;
+    }
 
     if (bitDepth == 16)
         png_set_strip_16(png);

@@ -91,6 +91,27 @@ void CRasterImage::DetachGhost()
     info.ghostOwner = nullptr;
 }
 
+namespace {
+
+WORD NormalisedBits(long bpp)
+{
+    return bpp <= 1 ? 1 : bpp <= 4 ? 4 : bpp <= 8 ? 8 : 24;
+}
+
+unsigned long long EffWidthBytes(DWORD width, WORD bits)
+{
+    return (static_cast<unsigned long long>(width) * bits + 31) / 32 * 4;
+}
+
+} // namespace
+
+bool CRasterImage::SizeAllowed(DWORD width, DWORD height, long bpp)
+{
+    // Sizes in 64 bits, refused before allocating: a small file must not ask for gigabytes.
+    return width != 0 && height != 0 && width <= kMaxSide && height <= kMaxSide &&
+           EffWidthBytes(width, NormalisedBits(bpp)) * height <= kMaxPixelBytes;
+}
+
 void* CRasterImage::Create(DWORD width, DWORD height, long bpp, long imagetype)
 {
     Destroy();
@@ -101,29 +122,12 @@ void* CRasterImage::Create(DWORD width, DWORD height, long bpp, long imagetype)
     free(alpha);
     alpha = nullptr;
 
-    WORD bits;
-    DWORD colours;
-    if (bpp <= 1) {
-        bits = 1;
-        colours = 2;
-    } else if (bpp <= 4) {
-        bits = 4;
-        colours = 16;
-    } else if (bpp <= 8) {
-        bits = 8;
-        colours = 256;
-    } else {
-        bits = 24;
-        colours = 0;
-    }
-
-    // Sizes in 64 bits, refused before allocating: a small file must not ask for gigabytes.
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+    const WORD bits = NormalisedBits(bpp);
+    const DWORD colours = bits <= 8 ? 1u << bits : 0;
+    if (!SizeAllowed(width, height, bpp))
         return nullptr;
-    const unsigned long long effWidth = (static_cast<unsigned long long>(width) * bits + 31) / 32 * 4;
+    const unsigned long long effWidth = EffWidthBytes(width, bits);
     const unsigned long long imageBytes = effWidth * height;
-    if (imageBytes > kMaxPixelBytes)
-        return nullptr;
 
     header.biSize = sizeof(BITMAPINFOHEADER);
     header.biWidth = static_cast<LONG>(width);

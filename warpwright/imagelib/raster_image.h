@@ -67,6 +67,8 @@ public:
     // Sides and pixel bytes beyond these are refused before any allocation.
     static const DWORD kMaxSide = 65535;
     static const unsigned long long kMaxPixelBytes = 1ull << 30;
+    // Whether Create would accept the size and depth (before it allocates).
+    static bool SizeAllowed(DWORD width, DWORD height, long bpp);
 
     // ---- construction and life ----
     explicit CRasterImage(DWORD imagetype = 0);

@@ -1,10 +1,13 @@
 // Targa decoding and encoding.
 #include "tga_codec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "imagelib_private.h"
+
+#include "decodebounds/densest.h"
 
 namespace {
 
@@ -87,6 +90,17 @@ bool TgaCodec::Decode(CByteStream* file)
     // Only the depths whose pixels are read are accepted.
     if (!((depth == 8 && type != 2) || ((depth == 15 || depth == 16 || depth == 24 || depth == 32) && type == 2)))
         return Fail(kUnsupportedDepth);
+    if (!SizeAllowed(width, height, depth))
+        return Fail(kCreateFailed);
+    // After the colour map, what is left must fill the picture: as raw
+    // pixels, or in runs of 128 pixels.
+    const unsigned long long storedPixelBytes = (depth + 7) / 8;
+    const unsigned long long mapBytes = mapType == 1 ? static_cast<unsigned long long>(mapLength) * ((mapEntryBits + 7) / 8) : 0;
+    const unsigned long long left = BytesLeft(file);
+    const unsigned long long data = left == ULLONG_MAX ? left : left - std::min(left, mapBytes);
+    if ((imageType >= 9 ? decode_bounds::TargaRuns(data, storedPixelBytes) : data) <
+        static_cast<unsigned long long>(width) * height * storedPixelBytes)
+        return Fail(kCorrupted);
     if (!Create(width, height, depth, RASTER_FORMAT_TGA))
         return Fail(kCreateFailed);
     // Alpha only where the descriptor counts attribute bits.

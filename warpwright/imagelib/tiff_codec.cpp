@@ -10,6 +10,8 @@
 
 #include "imagelib_private.h"
 
+#include "decodebounds/tiff_fill.h"
+
 #include <tiffio.h>
 
 namespace {
@@ -192,6 +194,14 @@ bool TiffCodec::DecodePage(void* handle)
                     : 8;
     if (EscapeRequested())
         return Fail(*this, kCancelled);
+    if (!SizeAllowed(width, height, depth))
+        return Fail(*this, kNoMemory);
+    // The strips or tiles must be able to fill the picture from the bytes the
+    // file holds for them, before anything of its size is made.
+    CByteStream* stream = StreamOf(TIFFClientdata(tiff));
+    const long fileSize = stream ? stream->Size() : -1;
+    if (fileSize >= 0 && !decode_bounds::TiffCanFill(tiff, static_cast<uint64_t>(fileSize)))
+        return Fail(*this, kCorrupted);
     if (!Create(width, height, depth, RASTER_FORMAT_TIFF))
         return Fail(*this, kNoMemory);
     if (TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &xres))
@@ -240,6 +250,10 @@ bool TiffCodec::ReadRgba(void* handle, long orientation)
     reader.req_orientation = kStoredAs[orientation >= 1 && orientation <= 8 ? orientation : 1];
     const size_t width = GetWidth();
     const size_t height = GetHeight();
+    if (static_cast<unsigned long long>(width) * height * sizeof(uint32_t) > kMaxPixelBytes) {
+        TIFFRGBAImageEnd(&reader);
+        return Fail(*this, kNoRaster);
+    }
     uint32_t* raster = static_cast<uint32_t*>(malloc(width * height * sizeof(uint32_t)));
     if (!raster) {
         TIFFRGBAImageEnd(&reader);

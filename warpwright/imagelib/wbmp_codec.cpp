@@ -67,6 +67,10 @@ bool WbmpCodec::Decode(CByteStream* file)
         return Fail(kNotWbmp);
     if (width == 0 || height == 0)
         return Fail(kCorrupted);
+    if (!SizeAllowed(static_cast<DWORD>(width), static_cast<DWORD>(height), 1))
+        return Fail(kCreateFailed);
+    if (BytesLeft(file) < (static_cast<unsigned long long>(width) + 7) / 8 * static_cast<unsigned long long>(height))
+        return Fail(kCorrupted); // rows the file cannot hold
     if (!Create(static_cast<DWORD>(width), static_cast<DWORD>(height), 1, RASTER_FORMAT_WBMP))
         return Fail(kCreateFailed);
     SetPaletteIndex(0, 0, 0, 0);

@@ -4,20 +4,25 @@
 
 #include "forms/exceptions.h"
 #include "forms/streams.h"
+#include "testsupport/fuzz_jpeg_probe.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-// Keeps iterations fast: larger images decode at one eighth or not at all.
+// Keeps iterations fast: larger images decode at one eighth; huge claimed
+// sizes go on to the decoder, which must refuse what the data cannot fill,
+// except arithmetic-coded ones, whose densest coding has no useful bound.
 constexpr int64_t kMaxFullPixels = int64_t(1) << 20;
-constexpr int64_t kMaxEighthPixels = int64_t(1) << 24;
+constexpr uint64_t kMaxArithmeticPixels = uint64_t(1) << 24;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
+    if (testsupport::ArithmeticJpegLargerThan(Data, Size, kMaxArithmeticPixels))
+        return 0;
     TMemoryStream stream;
     if (Size > 0)
         stream.WriteBuffer(Data, static_cast<int64_t>(Size));
@@ -26,8 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         TJpegPicture jpeg;
         jpeg.LoadFromStream(stream);
         const int64_t pixels = int64_t(jpeg.Width()) * jpeg.Height();
-        if (pixels > kMaxEighthPixels)
-            return 0;
         if (pixels > kMaxFullPixels)
             jpeg.SetScale(TJPEGScale::jsEighth);
         const unsigned options = static_cast<unsigned>(Size % 8);

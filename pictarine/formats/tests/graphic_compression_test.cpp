@@ -135,6 +135,65 @@ TEST(Decoders, TargaPackets)
     }
 }
 
+// Rows decoded one call each with the packet carried between calls: a packet
+// that crosses the end of a row goes on in the next one.
+TEST(Decoders, TargaPacketsCarriedAcrossRows)
+{
+    struct Case {
+        const char* Name;
+        Bytes In;
+        int PixelSize;
+        int32_t RowBytes;
+        Bytes Out;           // all rows one after another
+        std::vector<int32_t> Consumed; // per row
+    };
+    const Case cases[] = {
+        {"8-bit run over three rows", {0x87, 9}, 8, 3, {9, 9, 9, 9, 9, 9, 9, 9}, {2, 0, 0}},
+        {"24-bit literal over two rows", {0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 24, 6, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0xEE, 0xEE, 0xEE}, {7, 3}},
+        {"16-bit run, then a literal, across a row", {0x81, 1, 2, 0x01, 3, 4, 5, 6}, 16, 6, {1, 2, 1, 2, 3, 4, 5, 6, 0xEE, 0xEE, 0xEE, 0xEE}, {6, 2}},
+        {"data end inside the carried literal", {0x03, 1, 2, 3}, 8, 2, {1, 2, 3, 0xEE}, {3, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<uint8_t[]> in(new uint8_t[c.In.size()]);
+        std::copy(c.In.begin(), c.In.end(), in.get());
+        Bytes out(c.Consumed.size() * size_t(c.RowBytes), 0xEE);
+        TTargaPacket carry;
+        int32_t at = 0;
+        for (size_t row = 0; row < c.Consumed.size(); ++row) {
+            const int32_t used = DecodeTargaRLE(in.get() + at, int32_t(c.In.size()) - at,
+                                                out.data() + row * size_t(c.RowBytes), c.RowBytes, c.PixelSize, &carry);
+            EXPECT_EQ(used, c.Consumed[row]) << "row " << row;
+            at += used;
+        }
+        EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + long(c.Out.size())), c.Out);
+    }
+}
+
+TEST(Decoders, DensestEncodings)
+{
+    // The most each decoder gives from a number of packed bytes, checked
+    // against packets that reach it (or come within one packet of it).
+    EXPECT_EQ(TPackbitsRLE::MaxOutput(2), 128u);   // 81 41: 128 bytes
+    EXPECT_EQ(TPCXRLE::MaxOutput(2), 63u);         // FF 41: 63 bytes
+    EXPECT_EQ(TRLADecoder::MaxOutput(2), 128u);    // 7F 41: 128 bytes
+    TSGIRLE sgi;
+    EXPECT_EQ(sgi.MaxOutput(2), 127u);             // 7F 41: 127 samples
+    sgi.SampleSize = 2;
+    EXPECT_EQ(sgi.MaxOutput(4), 127u);             // 00 7F 41 00
+    EXPECT_EQ(TCUTRLE::MaxRowsOutput(4, 1), 128u); // length, FF 41: 127 bytes
+    EXPECT_EQ(TCUTRLE::MaxRowsOutput(3, 2), 0u);   // two rows need two lengths
+    EXPECT_EQ(TargaRLEMaxOutput(2, 8), 128u);      // FF 41: 128 pixels
+    EXPECT_EQ(TargaRLEMaxOutput(4, 24), 384u);     // FF b g r: 128 pixels
+    EXPECT_EQ(TargaRLEMaxOutput(4, 12), 0u);       // no such pixel size
+    // LZW: 9-bit codes, the k-th after a clear at most k bytes long.
+    EXPECT_EQ(TTIFFLZW::MaxOutput(9), 36u);        // 8 codes: 1 + 2 + ... + 8
+    EXPECT_EQ(LZWMaxOutput(uint64_t(1) << 20, 9), (uint64_t(8) << 20) / 9 * 4096);
+    TGifLZW gif;
+    gif.InitialCodeSize = 2;
+    EXPECT_EQ(gif.MaxOutput(3), 36u);              // 8 three-bit codes
+}
+
 // ---------------------------------------------------------------- LZW streams
 
 // Packs codes most significant bit first (TIFF) or least significant first (GIF).

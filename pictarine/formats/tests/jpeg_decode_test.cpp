@@ -63,6 +63,14 @@ TEST(JpegDecode, EqualsDjpegAtEveryScale)
             Check(file, kPlain, s);
 }
 
+// Files near the densest coding (one colour over the whole picture) are not
+// taken for files too short for their picture.
+TEST(JpegDecode, PlainPicturesInEveryCodingEqualDjpeg)
+{
+    for (const char* file : {"plain_opt", "plain_prog", "plain_greyprog", "plain_arith"})
+        Check(file, kPlain, TJPEGScale::jsFullSize);
+}
+
 TEST(JpegDecode, SettingsEqualDjpegOptions)
 {
     const Variant variants[] = {
@@ -531,10 +539,16 @@ TEST(JpegDamaged, HugeClaimedSizeIsRefusedBeforeAllocating)
     jpeg.LoadFromStream(stream);
     EXPECT_EQ(jpeg.Width(), 65500);
     EXPECT_THROW(jpeg.DIBNeeded(), EInvalidGraphic);
-    // At one eighth it is small enough, and the missing data decodes grey.
+    // At one eighth the bitmap would be small enough, but the few bytes left
+    // cannot fill the picture: the file ends before its image.
     jpeg.SetScale(TJPEGScale::jsEighth);
-    jpeg.DIBNeeded();
-    EXPECT_EQ(jpeg.Bitmap().Width(), 8188);
+    try {
+        jpeg.DIBNeeded();
+        ADD_FAILURE() << "decoded";
+    } catch (const EJPEG& e) {
+        EXPECT_EQ(e.Code(), JWRN_JPEG_EOF);
+    }
+    EXPECT_FALSE(jpeg.HasDecodedBitmap());
 }
 
 } // namespace

@@ -40,6 +40,19 @@ head -c $((size * 6 / 10)) base420.jpg > truncated.jpg
 cp base420.jpg corrupt.jpg
 printf '\xff\x00\x12\x34\x56\x78\x9a\xbc\xde\xf0' | dd of=corrupt.jpg bs=1 seek=$((size / 2)) conv=notrunc status=none
 
+# One colour over a large area, in every coding: small files near the densest
+# encoding, which must still decode (at full size only).
+convert -size 1024x768 'xc:rgb(200,100,50)' -depth 8 plainsrc.ppm
+cjpeg -optimize -outfile plain_opt.jpg plainsrc.ppm
+cjpeg -progressive -outfile plain_prog.jpg plainsrc.ppm
+cjpeg -grayscale -progressive -outfile plain_greyprog.jpg plainsrc.ppm
+cjpeg -arithmetic -outfile plain_arith.jpg plainsrc.ppm
+for name in plain_opt plain_prog plain_arith; do
+    djpeg -pnm -outfile "$name.plain.s1.pnm" "$name.jpg"
+done
+djpeg -pnm -colors 236 -outfile plain_greyprog.plain.s1.pnm plain_greyprog.jpg
+rm plainsrc.ppm
+
 # djpeg reads damaged files with warnings and exit status 2.
 decode() { # name variant djpeg-options...
     local name=$1 variant=$2

@@ -105,6 +105,16 @@ done
 convert src.ppm -resize '61x200!' -depth 8 -compress none rows200.tif
 convert big.ppm -depth 8 -compress lzw big_lzw.tif
 
+# One colour over a large area, so that each compression comes near its
+# densest encoding: such small files must still load.
+convert -size 1600x1200 'xc:rgb(200,100,50)' -depth 8 plain.ppm
+convert plain.ppm -compress zip plain_zip.tif
+convert plain.ppm -compress lzw plain_lzw.tif
+convert -size 1600x1200 xc:gray50 -depth 8 -type grayscale -compress rle plain_packbits.tif
+convert plain.ppm -compress jpeg -quality 90 plain_jpeg.tif
+convert -size 1600x1200 xc:white -monochrome -compress group4 plain_g4.tif
+rm plain.ppm
+
 # ImageMagick's decodes, all at 8 bits; ImageMagick reads subsampled raw
 # YCbCr as if it were not subsampled, so those come from libtiff's tiff2rgba.
 for f in *.tif; do
@@ -112,7 +122,7 @@ for f in *.tif; do
     case "$base" in
     ycbcr*) tiff2rgba -c none "$f" "$base.rgba.tif" && convert "$base.rgba.tif" -alpha off -depth 8 "$base.ppm" && rm "$base.rgba.tif" ;;
     rgba*|grey_alpha) convert "$f" -depth 8 "$base.pam" ;;
-    grey*|bilevel*|pal*) convert "$f" -depth 8 "$base.ppm" ;;
+    grey*|bilevel*|pal*|plain_g4|plain_packbits) convert "$f" -depth 8 "$base.ppm" ;;
     *) convert "$f" -colorspace sRGB -depth 8 "$base.ppm" ;;
     esac
 done

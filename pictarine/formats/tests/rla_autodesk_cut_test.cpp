@@ -237,9 +237,10 @@ TEST(CutReader, CompanionPaletteGivesTheColours)
 
 TEST(CutReader, ShortDataAndBadFiles)
 {
-    // The data end inside the second row: the rest keeps colour 0.
+    // The data end inside the second row (its copy of 2 bytes has one):
+    // the rest keeps colour 0.
     auto file = Cut(3, 3, {{0x83, 9, 0x00}});
-    file.push_back(2);
+    file.insert(file.end(), {2, 0, 0x02, 5});
     TCUTGraphic reader;
     std::vector<int32_t> percents;
     reader.OnProgress = [&](TObject*, int32_t p, const TRect&) {
@@ -252,6 +253,10 @@ TEST(CutReader, ShortDataAndBadFiles)
     EXPECT_EQ(percents, (std::vector<int32_t>{33, 66}));
     ExpectError<TCUTGraphic>(Cut(0, 3, {}), "Not a valid cut file.");
     ExpectError<TCUTGraphic>(Bytes{1, 0, 1}, "Stream read error");
+    // Rows the data cannot reach: three rows need three lengths at least.
+    ExpectError<TCUTGraphic>(Cut(3, 3, {{0x83, 9, 0x00}}), "Stream read error");
+    // Runs of at most 127 bytes in 2: one row of 300 needs 3 runs.
+    ExpectError<TCUTGraphic>(Cut(300, 1, {{0xFF, 1, 0xFF, 2}}), "Stream read error");
 }
 
 } // namespace

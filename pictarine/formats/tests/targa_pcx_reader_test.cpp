@@ -373,6 +373,14 @@ TEST(PcxReader, BadFilesRaiseTheirText)
     backwards[4] = 9; // XMin above XMax
     cases.push_back({"NegativeWidth", backwards, "Not a PCX or SCR file."});
     cases.push_back({"HeaderCutShort", std::vector<uint8_t>(60, 10), "Stream read error"});
+    // Uncompressed data that hold the first of three rows: the picture cannot be filled.
+    auto rawCutShort = PcxHeader(5, 8, 3, 2, 3, 2);
+    rawCutShort.insert(rawCutShort.end(), {10, 20, 30, 40, 50, 60});
+    cases.push_back({"RawDataCutShort", rawCutShort, "Stream read error"});
+    // Runs of at most 63 bytes in 2: 4 bytes cannot fill 3 rows of 3 planes of 20.
+    auto runsCutShort = PcxHeader(5, 8, 3, 20, 3, 20, 1, true);
+    runsCutShort.insert(runsCutShort.end(), {0xFF, 1, 0xFF, 2});
+    cases.push_back({"RunsCannotFill", runsCutShort, "Stream read error"});
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TPCXGraphic reader;
@@ -382,8 +390,10 @@ TEST(PcxReader, BadFilesRaiseTheirText)
 
 TEST(PcxReader, DataCutShortLeaveBlackRows)
 {
-    auto file = PcxHeader(5, 8, 3, 2, 3, 2);
-    for (uint8_t b : {10, 20, 30, 40, 50, 60}) // the first row only
+    // Run-length data whose runs could fill the picture, but which end after
+    // the first row (bytes below 0xC0 stand for themselves).
+    auto file = PcxHeader(5, 8, 3, 2, 3, 2, 1, true);
+    for (uint8_t b : {10, 20, 30, 40, 50, 60})
         file.push_back(b);
     TPCXGraphic reader;
     ASSERT_NO_THROW(LoadBytes(reader, file));

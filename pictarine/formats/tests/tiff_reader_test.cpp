@@ -142,7 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
         MatrixCase{"ycbcr21", pf24bit, Compare::Exact}, MatrixCase{"ycbcr22", pf24bit, Compare::Exact},
         MatrixCase{"pal16", pf24bit, Compare::Near1}, MatrixCase{"pal16_tiles", pf24bit, Compare::Near1},
         MatrixCase{"pal16_msb", pf24bit, Compare::Near1}, MatrixCase{"rgba_planar", pf24bit, Compare::Exact},
-        MatrixCase{"rgba_planar_tiles", pf24bit, Compare::Exact}),
+        MatrixCase{"rgba_planar_tiles", pf24bit, Compare::Exact},
+        // One colour: small files that come near their compression's densest encoding.
+        MatrixCase{"plain_zip", pf24bit, Compare::Exact}, MatrixCase{"plain_lzw", pf24bit, Compare::Exact},
+        MatrixCase{"plain_packbits", pf8bit, Compare::Exact}, MatrixCase{"plain_jpeg", pf24bit, Compare::Jpeg},
+        MatrixCase{"plain_g4", pf1bit, Compare::Exact}),
     [](const ::testing::TestParamInfo<MatrixCase>& i) { return std::string(i.param.File); });
 
 // Each orientation tag on files read by the reader's own layouts (strips,
@@ -527,16 +531,20 @@ std::vector<BadCase> BadFiles()
     cases.push_back({"DirectoryCutShort", noDirectory, "Invalid TIFF file."});
     cases.push_back({"HeaderOnly", {'I', 'I', 42, 0}, "Stream read error"});
     cases.push_back({"Empty", {}, "Stream read error"});
-    // LZW data whose second code lies beyond the table.
+    // LZW data whose second code lies beyond the table, long enough (32
+    // bytes, 28 codes) that they could fill the picture.
     TiffBuilder lzw;
-    const uint32_t data = lzw.AddData({0x80, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF});
+    std::vector<uint8_t> damaged(32, 0xFF);
+    damaged[0] = 0x80;
+    damaged[1] = 0x1F;
+    const uint32_t data = lzw.AddData(damaged);
     lzw.Add(256, 3, {16});
     lzw.Add(257, 3, {16});
     lzw.Add(258, 3, {8});
     lzw.Add(259, 3, {5});
     lzw.Add(262, 3, {1});
     lzw.Add(273, 4, {data});
-    lzw.Add(279, 4, {6});
+    lzw.Add(279, 4, {uint32_t(damaged.size())});
     cases.push_back({"DamagedLZW", lzw.Build(), "TIF LZW: invalid opcode."});
     // A huge image whose pixels would not fit in memory.
     auto huge = Grey(60000, 60000, px);
@@ -570,19 +578,26 @@ TEST(TiffReader, BadFilesRaiseTheirTexts)
 
 TEST(TiffReader, StripsCutShortByTheEndOfTheFileLeaveTheirRows)
 {
-    // Two strips of 8 rows; the second one's bytes run past the end of the file.
-    std::vector<uint8_t> px(16 * 8, 50);
-    TiffBuilder t;
-    const uint32_t first = t.AddData(px);
-    t.Add(256, 3, {16});
-    t.Add(257, 3, {16});
-    t.Add(258, 3, {8});
-    t.Add(262, 3, {1});
-    t.Add(273, 4, {first, 0xFFFFFF00u});
-    t.Add(278, 3, {8});
-    t.Add(279, 4, {128, 128});
+    // Two PackBits strips of 8 rows of 16; the second one's 128 bytes run past
+    // the end of the file after its first run (which could fill the strip).
+    auto build = [](uint32_t Second) {
+        TiffBuilder t;
+        const uint32_t first = t.AddData({0x81, 50}); // 128 bytes of 50
+        t.Add(256, 3, {16});
+        t.Add(257, 3, {16});
+        t.Add(258, 3, {8});
+        t.Add(259, 3, {32773});
+        t.Add(262, 3, {1});
+        t.Add(273, 4, {first, Second});
+        t.Add(278, 3, {8});
+        t.Add(279, 4, {2, 128});
+        return t.Build();
+    };
+    // The second strip starts where the file built without it ends.
+    auto file = build(uint32_t(build(0).size()));
+    file.insert(file.end(), {0x81, 60});
     TTIFFGraphic reader;
-    ASSERT_NO_THROW(Load(reader, t.Build()));
+    ASSERT_NO_THROW(Load(reader, file));
     EXPECT_EQ(static_cast<const uint8_t*>(reader.ScanLine(7))[15], 50);
     EXPECT_EQ(static_cast<const uint8_t*>(reader.ScanLine(8))[0], 0);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/largest_allocation.h"
+
 #include <cstring>
 #include <vector>
 
@@ -269,7 +271,6 @@ TEST(BitmapBmp, HostileRunLengthDataStaysInsideTheImage)
         {0, 2, 1, 0, 0, 2, 0, 1, 10, 1},
         {0, 200, 1, 2, 3},
         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 7},
-        {0},
     };
     for (int bits : {4, 8}) {
         for (const auto& data : streams) {
@@ -281,7 +282,26 @@ TEST(BitmapBmp, HostileRunLengthDataStaysInsideTheImage)
             EXPECT_EQ(bmp.Width(), 3);
             EXPECT_EQ(bmp.Height(), 2);
         }
+        // One byte cannot fill the picture (a run takes two): refused.
+        Bytes b = InfoBmp(3, 2, bits, bits == 8 ? BI_RLE8 : BI_RLE4, 2, 14 + 40 + 8);
+        b.raw({0, 0, 0, 0, 255, 255, 255, 0});
+        b.v.push_back(0);
+        TBitmap bmp;
+        EXPECT_THROW(Load(bmp, b.v), EReadError);
+        EXPECT_TRUE(bmp.Empty());
     }
+}
+
+TEST(BitmapBmp, RunLengthDataThatCannotFillThePictureAreRefusedBeforeAllocating)
+{
+    // 30000 x 30000 at 8 bits (900 MB) from the end-of-bitmap code alone;
+    // runs of 255 pixels in 2 bytes would need 7 MB.
+    Bytes b = InfoBmp(30000, 30000, 8, BI_RLE8, 2, 14 + 40 + 8);
+    b.raw({0, 0, 0, 0, 255, 255, 255, 0, 0, 1});
+    TBitmap bmp;
+    testsupport::ResetLargestAllocation();
+    EXPECT_THROW(Load(bmp, b.v), EReadError);
+    EXPECT_LT(testsupport::LargestAllocation(), size_t(16) << 20);
 }
 
 TEST(BitmapBmp, LoadsFromTheStreamPositionAndHonoursThePixelOffset)

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "raster_image.h"
+#include "testsupport/fuzz_jpeg_probe.h"
+#include "testsupport/fuzz_tiff_probe.h"
 
 namespace {
 
@@ -16,10 +18,11 @@ volatile unsigned g_sink; // keeps the pixel reads from being optimised away
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // A GIF screen is painted in full when frames are composed on it: skip
-    // huge ones, which are legal but slow every run down.
-    if (FUZZ_FORMAT == RASTER_FORMAT_GIF && size >= 10 &&
-        static_cast<unsigned long>(data[6] | (data[7] << 8)) * (data[8] | (data[9] << 8)) > (1ul << 22))
+    // Huge claimed sizes go on to the decoder, which must refuse what the
+    // bytes cannot fill; only codings without a useful bound are skipped when
+    // large, to keep iterations fast.
+    if ((FUZZ_FORMAT == RASTER_FORMAT_JPEG && testsupport::ArithmeticJpegLargerThan(data, size, 1u << 22)) ||
+        (FUZZ_FORMAT == RASTER_FORMAT_TIFF && testsupport::UnboundedTiffLargerThan(data, size, 1u << 22)))
         return 0;
     // A copy of exactly the input's size, so that any read past it is caught.
     uint8_t* copy = static_cast<uint8_t*>(malloc(size ? size : 1));
