@@ -87,18 +87,17 @@ bool TiffReader::readDirectory(uint64_t basePos, uint32_t offset, const std::str
     if (!has(pos + 2, uint64_t{n} * kEntryBytes))
         return false;
 
-    data_.hasMakerArrays = true;
-    data_.makerNames.assign(n, std::nullopt);
-    data_.makerValues.assign(n, std::nullopt);
-    data_.makerCount = static_cast<int>(n);
-
+    // Built aside and put in place only when the whole directory was read: a
+    // directory that fails half-way leaves the arrays of the one before.
+    std::vector<std::optional<std::string>> names(n), values(n);
+    int count = static_cast<int>(n);
     const bool mainDirectory = label == "IFD0" || label == "SUIFD";
     size_t filed = 0;
     for (uint32_t i = 0; i < n; ++i) {
         Entry entry;
         if (!readEntry(pos + 2 + uint64_t{i} * kEntryBytes, basePos, entry)) {
             if (entry.type == 0 || entry.type >= std::size(kTypes)) {
-                --data_.makerCount; // skipped type: no name, no text
+                --count; // skipped type: no name, no text
                 continue;
             }
             return false;
@@ -110,10 +109,14 @@ bool TiffReader::readDirectory(uint64_t basePos, uint32_t offset, const std::str
         DecodeMakerEntry(strings_, label, state.model, entry);
         // Filed one after another, so that skipped entries leave no holes
         // before the bound the client reads up to.
-        data_.makerNames[filed] = MakerEntryName(strings_, label, state.model, entry.tag);
-        data_.makerValues[filed] = entry.text;
+        names[filed] = MakerEntryName(strings_, label, state.model, entry.tag);
+        values[filed] = entry.text;
         ++filed;
     }
+    data_.hasMakerArrays = true;
+    data_.makerNames = std::move(names);
+    data_.makerValues = std::move(values);
+    data_.makerCount = count;
     if (nextPos)
         *nextPos = pos + 2 + uint64_t{n} * kEntryBytes;
     return true;
