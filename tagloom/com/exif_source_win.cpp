@@ -8,29 +8,54 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace tagloom_com {
 
 namespace {
 
+// Reads the file in blocks: the segments before the EXIF data and the EXIF
+// data itself usually lie in the first block, so one read serves them all
+// (each read of a file is a system call, and under Wine more than one).
 class FileSource : public tagloom::ByteSource {
 public:
     explicit FileSource(HANDLE file) : file_(file) {}
     size_t read(void* buffer, size_t sizeBytes) override
     {
-        DWORD got = 0;
-        if (!ReadFile(file_, buffer, static_cast<DWORD>(sizeBytes), &got, nullptr))
+        if (pos_ == end_ && !fill())
             return 0;
-        return got;
+        const size_t n = std::min(sizeBytes, end_ - pos_);
+        std::memcpy(buffer, block_ + pos_, n);
+        pos_ += n;
+        return n;
     }
     bool skip(uint32_t distanceBytes) override
     {
+        if (distanceBytes <= end_ - pos_) {
+            pos_ += distanceBytes;
+            return true;
+        }
         LARGE_INTEGER distance;
-        distance.QuadPart = distanceBytes;
+        distance.QuadPart = distanceBytes - static_cast<LONGLONG>(end_ - pos_);
+        pos_ = end_ = 0;
         return SetFilePointerEx(file_, distance, nullptr, FILE_CURRENT) != 0;
     }
 
 private:
+    bool fill()
+    {
+        DWORD got = 0;
+        if (!ReadFile(file_, block_, sizeof block_, &got, nullptr) || got == 0)
+            return false;
+        pos_ = 0;
+        end_ = got;
+        return true;
+    }
+
     HANDLE file_; // borrowed
+    uint8_t block_[16384];
+    size_t pos_ = 0, end_ = 0;
 };
 
 class InternetSource : public tagloom::ByteSource {
