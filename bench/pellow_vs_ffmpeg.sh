@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Compares pellow with ffmpeg writing the same kind of SWF (JPEG frames
 # copied as they are) from 100 JPEG frames of 640x480.
+# Timing: pellow inside its process (pellow_bench); ffmpeg as a whole
+# process with its start-up subtracted, that is the same command on a single
+# 8 x 8 frame, measured in the same run. Both sides are medians of the runs.
 # Usage: pellow_vs_ffmpeg.sh "<runner prefix>" <pellow_bench executable> [runs]
 #   the runner prefix is empty for a native build, e.g. "wine" or
 #   "tools/wine-run.sh build/win64/wine" for the Windows build.
@@ -24,18 +27,19 @@ for i in $(seq 1 "$frames"); do
 done
 
 # Relative paths: they mean the same under Wine as natively.
-pellow_ms=$("${runner[@]}" "$bench" . "$runs" 640 480 | awk '/^pellow_ms/ {print $2}')
+pellow_ms=$("${runner[@]}" "$bench" . "$runs" 640 480 | tr -d '\r' | field pellow_ms)
 
-times=()
-for _ in $(seq 1 "$runs"); do
-    start=$(date +%s%N)
-    ffmpeg -y -loglevel error -framerate 12 -i temp%03d.jpg -c:v copy -f swf out.swf
-    stop=$(date +%s%N)
-    times+=("$(( (stop - start) / 1000 ))")
-done
-ffmpeg_ms=$(printf '%s\n' "${times[@]}" | median_ms)
+make_tiny_inputs "$work"
+mkdir tiny
+cp tiny.jpg tiny/temp001.jpg
+swf() { # folder: one SWF from its temp%03d.jpg frames
+    ffmpeg -y -loglevel error -framerate 12 -i "$1/temp%03d.jpg" -c:v copy -f swf "$1/out.swf"
+}
+ffmpeg_us=$(median_us "$runs" swf .)
+startup_us=$(median_us "$runs" swf tiny)
+ffmpeg_ms=$(net_ms "$ffmpeg_us" "$startup_us")
 
 echo "frames $frames runs $runs"
-echo "pellow_ms $pellow_ms"
-echo "ffmpeg_ms $ffmpeg_ms"
-awk -v p="$pellow_ms" -v f="$ffmpeg_ms" 'BEGIN {printf "ratio_pellow_over_ffmpeg %.2f\n", p / f}'
+echo "pellow_ms $pellow_ms (inside its process)"
+echo "ffmpeg_ms $ffmpeg_ms (whole process $(net_ms "$ffmpeg_us" 0) ms less its start-up $(net_ms "$startup_us" 0) ms on one tiny frame)"
+echo "ratio_pellow_over_ffmpeg $(ratio "$pellow_ms" "$ffmpeg_ms")"
