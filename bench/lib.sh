@@ -51,25 +51,12 @@ best_ms2() {
     awk -v us="$us" 'BEGIN { printf "%.2f", us / 1000 }'
 }
 
-# The median of the microsecond times on standard input, one a line, in
-# milliseconds with three decimals.
-median_ms() {
-    sort -n | awk '{t[NR] = $1} END {printf "%.3f", t[int((NR + 1) / 2)] / 1000}'
-}
-
-# The median wall-clock time in microseconds of COUNT runs of a command whose
-# standard output is discarded.
-#   median_us COUNT command [arguments]
-median_us() {
-    local count=$1 start end times=()
+# The median or the best of microsecond times given as arguments.
+#   stat_us median|best TIME...
+stat_us() {
+    local which=$1
     shift
-    for _ in $(seq "$count"); do
-        start=$(date +%s%N)
-        "$@" > /dev/null || return
-        end=$(date +%s%N)
-        times+=("$(( (end - start) / 1000 ))")
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{t[NR] = $1} END {print t[int((NR + 1) / 2)]}'
+    printf '%s\n' "$@" | sort -n | awk -v w="$which" '{t[NR] = $1} END {print w == "best" ? t[1] : t[int((NR + 1) / 2)]}'
 }
 
 # Timing both sides the same way. Our benchmark programs time their own work
@@ -77,14 +64,15 @@ median_us() {
 # (Pillow through bench/pillow_peer.py, tjbench) or run as a whole process
 # with its start-up subtracted: the same command's time on a trivial input,
 # taken in the same run.
-#   net_ms TOTAL_US STARTUP_US   the difference in milliseconds, two decimals
+#   net_ms TOTAL_US STARTUP_US   the difference in milliseconds, two decimals;
+#                                at or below 0 when noise swamped the work
 net_ms() {
-    awk -v t="$1" -v s="$2" 'BEGIN { d = (t - s) / 1000; if (d < 0.01) d = 0.01; printf "%.2f", d }'
+    awk -v t="$1" -v s="$2" 'BEGIN { printf "%.2f", (t - s) / 1000 }'
 }
 
-# A / B with two decimals.
+# A / B with two decimals; "n/a" when B is not above 0.
 ratio() {
-    awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.01; printf "%.2f", a / b }'
+    awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) print "n/a"; else printf "%.2f", a / b }'
 }
 
 # Runs bench/pillow_peer.py (Pillow timed inside its own process) with a

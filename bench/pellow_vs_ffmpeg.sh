@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # Compares pellow with ffmpeg writing the same kind of SWF (JPEG frames
 # copied as they are) from 100 JPEG frames of 640x480.
-# Timing: pellow inside its process (pellow_bench); ffmpeg as a whole
-# process with its start-up subtracted, that is the same command on a single
-# 8 x 8 frame, measured in the same run. Both sides are medians of the runs.
-# Usage: pellow_vs_ffmpeg.sh "<runner prefix>" <pellow_bench executable> [runs]
-#   the runner prefix is empty for a native build, e.g. "wine" or
-#   "tools/wine-run.sh build/win64/wine" for the Windows build.
+# Timing: pellow inside its process (pellow_bench). ffmpeg as a whole
+# process with its start-up taken off: its start-up is most of its time, so
+# it is measured by the difference between reading the 100 frames once and
+# reading them 21 times over (-stream_loop 20) in one process, divided by 20.
+# The two runs are taken in turn in the same run, so that both see the same
+# load. Medians and bests of the runs, both sides.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # The work below happens in a scratch folder.
 bench_runner "${1-}"
 bench=$(realpath "$2")
-runs=${3:-5}
+runs=${3:-9}
 frames=100
 
 bench_workdir
@@ -27,19 +27,25 @@ for i in $(seq 1 "$frames"); do
 done
 
 # Relative paths: they mean the same under Wine as natively.
-pellow_ms=$("${runner[@]}" "$bench" . "$runs" 640 480 | tr -d '\r' | field pellow_ms)
+out=$("${runner[@]}" "$bench" . "$runs" 640 480 | tr -d '\r')
 
-make_tiny_inputs "$work"
-mkdir tiny
-cp tiny.jpg tiny/temp001.jpg
-swf() { # folder: one SWF from its temp%03d.jpg frames
-    ffmpeg -y -loglevel error -framerate 12 -i "$1/temp%03d.jpg" -c:v copy -f swf "$1/out.swf"
+loops=20
+swf() { # extra passes over the frames
+    ffmpeg -y -loglevel error -stream_loop "$1" -framerate 12 -i temp%03d.jpg -c:v copy -f swf out.swf
 }
-ffmpeg_us=$(median_us "$runs" swf .)
-startup_us=$(median_us "$runs" swf tiny)
-ffmpeg_ms=$(net_ms "$ffmpeg_us" "$startup_us")
+once=() many=()
+for _ in $(seq 1 "$runs"); do
+    once+=("$(best_us 1 swf 0)")
+    many+=("$(best_us 1 swf "$loops")")
+done
 
 echo "frames $frames runs $runs"
-echo "pellow_ms $pellow_ms (inside its process)"
-echo "ffmpeg_ms $ffmpeg_ms (whole process $(net_ms "$ffmpeg_us" 0) ms less its start-up $(net_ms "$startup_us" 0) ms on one tiny frame)"
-echo "ratio_pellow_over_ffmpeg $(ratio "$pellow_ms" "$ffmpeg_ms")"
+for which in median best; do
+    if [ "$which" = median ]; then pellow_ms=$(field pellow_ms <<< "$out"); else pellow_ms=$(field pellow_best_ms <<< "$out"); fi
+    first=$(stat_us "$which" "${once[@]}")
+    more=$(stat_us "$which" "${many[@]}")
+    ffmpeg_ms=$(awk -v a="$more" -v b="$first" -v n="$loops" 'BEGIN { printf "%.2f", (a - b) / n / 1000 }')
+    echo "$which: pellow_ms $pellow_ms (inside its process)"
+    echo "$which: ffmpeg_ms $ffmpeg_ms (one pass $(net_ms "$first" 0) ms, $((loops + 1)) passes $(net_ms "$more" 0) ms in one process)"
+    echo "$which: ratio_pellow_over_ffmpeg $(ratio "$pellow_ms" "$ffmpeg_ms")"
+done

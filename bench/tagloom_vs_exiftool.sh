@@ -64,11 +64,6 @@ for _ in $(seq 1 "$runs"); do
         one[$tool]+="$(time_us run_tool "$tool" tiny.jpg) "
     done
 done
-stat_us() { # median|best, then times
-    local which=$1
-    shift
-    printf '%s\n' "$@" | sort -n | awk -v w="$which" '{t[NR] = $1} END {print w == "best" ? t[1] : t[int((NR + 1) / 2)]}'
-}
 
 out=$("${runner[@]}" "$bench" "$dll" . "$runs" | tr -d '\r')
 echo "files $files runs $runs"
