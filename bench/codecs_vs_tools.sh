@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
-# The raster library's codecs against ImageMagick (and djpeg/cjpeg for JPEG)
-# on one 12-megapixel picture per format, same input, same run.
+# The raster library's codecs against Pillow and ImageMagick (and djpeg/cjpeg
+# for JPEG) on one 12-megapixel picture per format, same input, same run.
+# Timing: ours inside its process (codec_bench: decode from memory, encode to
+# a file). Pillow inside its own process the same way (bench/pillow_peer.py).
+# ImageMagick, djpeg and cjpeg as whole processes less their start-up: a
+# decode is the command less the same command on an 8 x 8 file; an
+# ImageMagick encode is the command less the same command writing nowhere
+# (start-up and reading the input); cjpeg, which reads as it encodes, loses
+# its start-up on an 8 x 8 file.
 #   codecs_vs_tools.sh "RUNNER" BENCH_EXE
 # RUNNER runs a Windows program (empty to run it directly).
 set -euo pipefail
@@ -17,45 +24,43 @@ convert in.ppm -colors 256 in.gif
 convert in.ppm -compress jpeg -quality 75 in.tif
 convert in.ppm in.tga
 convert in.ppm in.pcx
+make_tiny_inputs "$work"
 
-declare -A peer name
-# Our decode ends with the whole picture in memory: 36 MB of fresh pages that
-# the system maps in and zeroes on first touch, which costs about as much as
-# the decoding itself. djpeg writing its PPM into a file in memory (tmpfs)
-# ends the same way; writing to /dev/null it keeps only a few rows.
-memdir=/dev/shm
-[ -d "$memdir" ] && [ -w "$memdir" ] || memdir=$work
-memout=$(mktemp "$memdir/djpeg.XXXXXX")
-peer[jpeg_decode]=$(best_ms 3 djpeg -ppm -outfile "$memout" in.jpg)
-rm -f "$memout"
-streaming=$(best_ms 3 djpeg -ppm -outfile /dev/null in.jpg)
-peer[jpeg_encode]=$(best_ms 3 cjpeg -quality 75 -outfile /dev/null in.ppm)
-name[jpeg]="djpeg/cjpeg"
-read_ppm=$(best_ms 3 convert in.ppm null:)
+declare -A tool tool_name pil
+# JPEG: djpeg streams its rows to /dev/null and so never holds the picture;
+# it is printed as the limit, Pillow (which holds it, as we do) is the peer.
+djpeg_startup=$(best_us 3 djpeg -outfile /dev/null tiny.jpg)
+tool[jpeg_decode]=$(net_ms "$(best_us 3 djpeg -ppm -outfile /dev/null in.jpg)" "$djpeg_startup")
+# cjpeg reads its PPM row by row as it encodes: only its start-up comes off.
+tool[jpeg_encode]=$(net_ms "$(best_us 3 cjpeg -quality 75 -outfile /dev/null in.ppm)" \
+    "$(best_us 3 cjpeg -quality 75 -outfile /dev/null tiny.ppm)")
+tool_name[jpeg]="djpeg streaming/cjpeg"
+read_ppm=$(best_us 3 convert in.ppm null:)
 for f in png gif tif tga pcx; do
     key=$f; [ $f = tif ] && key=tiff
-    peer[${key}_decode]=$(best_ms 3 convert "in.$f" null:)
+    decode=$(best_us 3 convert "in.$f" null:)
+    tool[${key}_decode]=$(net_ms "$decode" "$(best_us 3 convert "tiny.$f" null:)")
     src=in.ppm; [ $f = gif ] && src=in.gif
-    # ImageMagick cannot time a step alone: a whole command minus reading its input.
-    base=$read_ppm; [ $f = gif ] && base=${peer[gif_decode]}
+    base=$read_ppm; [ $f = gif ] && base=$decode
     opts=(); [ $f = tif ] && opts=(-compress jpeg -quality 75)
-    peer[${key}_encode]=$(( $(best_ms 3 convert "$src" "${opts[@]}" "$work/out.$f") - base ))
-    name[$key]=ImageMagick
+    tool[${key}_encode]=$(net_ms "$(best_us 3 convert "$src" "${opts[@]}" "$work/out.$f")" "$base")
+    tool_name[$key]=ImageMagick
 done
 
-# shellcheck disable=SC2086  # the runner is a command with arguments
-ours="$($runner "$exe" "$work")"
+jobs=()
+for f in jpg:jpeg:JPEG png:png:PNG gif:gif:GIF tif:tiff:TIFF tga:tga:TGA pcx:pcx:PCX; do
+    IFS=: read -r ext key format <<< "$f"
+    jobs+=("${key}_decode=decode:in.$ext" "${key}_encode=encode:in.$ext:$format")
+done
+while read -r op ms; do pil[$op]=$ms; done < <(pillow_peer 3 "${jobs[@]}")
 
-printf '%-14s %10s %10s %8s  %s\n' operation "ours ms" "peer ms" ratio peer
+# shellcheck disable=SC2086  # the runner is a command with arguments
+ours="$($runner "$exe" "$work" | tr -d '\r')"
+
+printf '%-13s %9s %9s %7s %11s %7s  %s\n' operation "ours ms" "Pillow" ratio "tool" ratio tool
 while read -r op ms; do
-    theirs=${peer[$op]}
-    [ "$theirs" -gt 0 ] || theirs=1
-    printf '%-14s %10s %10s %8s  %s\n' "$op" "$ms" "$theirs" \
-        "$(awk -v a="$ms" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')" "${name[${op%_*}]}$(
-            [ "$op" = jpeg_decode ] && echo " (djpeg into a file in memory: holds the picture)")"
-    if [ "$op" = jpeg_decode ]; then
-        printf '%-14s %10s %10s %8s  %s\n' "" "" "$streaming" \
-            "$(awk -v a="$ms" -v b="$streaming" 'BEGIN { printf "%.2f", a / b }')" "djpeg into /dev/null: keeps a few rows"
-    fi
+    printf '%-13s %9s %9s %7s %11s %7s  %s\n' "$op" "$ms" "${pil[$op]}" "$(ratio "$ms" "${pil[$op]}")" \
+        "${tool[$op]}" "$(ratio "$ms" "${tool[$op]}")" "${tool_name[${op%_*}]}"
 done <<< "$ours"
-echo "(ratio = our time / the peer's; below 1 is faster. Ours decodes from memory and saves to files, under Wine; the peers read and write files.)"
+echo "(ratio = our time / the peer's; below 1 is faster. Ours and Pillow inside their processes; the tools less"
+echo " their start-up. Ours under Wine. For JPEG decoding Pillow holds the whole picture, as we do; djpeg streams.)"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Times each effect routine on a 12-megapixel image and, for those that
 # ImageMagick can do about the same way, ImageMagick's operation on the same
-# image on one core. ImageMagick's time is net of reading and writing the
-# image (a run without the operation is subtracted).
+# image on one core.
+# Timing: ours inside its process (effects_bench, one run of each routine);
+# ImageMagick as a whole process, one run, less a run of the same command
+# without the operation (its start-up, reading and writing), in the same run.
 #   effects_vs_imagemagick.sh "<wine runner>" <effects_bench.exe>
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # The raster library against ImageMagick on one 12-megapixel BMP: decode,
 # encode, resample (nearest, bilinear, area) and rotation, same input, same run.
+# Timing: ours inside its process (imagelib_bench). ImageMagick as whole
+# processes: its decode less its start-up (the same command on an 8 x 8 BMP),
+# every other step less the decode command (start-up and decoding), all in
+# the same run.
 #   imagelib_vs_imagemagick.sh "RUNNER" BENCH_EXE
 # RUNNER runs a Windows program (empty to run it directly).
 set -euo pipefail
@@ -11,25 +15,28 @@ bench_workdir
 
 convert -size 4000x3000 -seed 1 gradient:red-blue -attenuate 0.4 +noise Uniform -type TrueColor BMP3:"$work/in.bmp"
 
+convert -size 8x8 xc:gray50 -type TrueColor BMP3:"$work/tiny.bmp"
+
 in="$work/in.bmp"
-im_decode=$(best_ms 3 convert "$in" null:)
+runs=5
+im_decode=$(best_us "$runs" convert "$in" null:)
 declare -A im
-im[decode]=$im_decode
+im[decode]=$(net_ms "$im_decode" "$(best_us "$runs" convert "$work/tiny.bmp" null:)")
 # ImageMagick cannot time a step alone: a whole command minus its decode.
-im[encode]=$(( $(best_ms 3 convert "$in" BMP3:"$work/im.bmp") - im_decode ))
-im[resample_nearest]=$(( $(best_ms 3 convert "$in" -sample 2000x1500! null:) - im_decode ))
-im[resample_bilinear]=$(( $(best_ms 3 convert "$in" -filter Triangle -resize 6000x4500! null:) - im_decode ))
-im[resample_area]=$(( $(best_ms 3 convert "$in" -scale 1000x750! null:) - im_decode ))
-im[rotate_90]=$(( $(best_ms 3 convert "$in" -rotate 90 null:) - im_decode ))
-im[rotate_33]=$(( $(best_ms 3 convert "$in" -rotate 33 null:) - im_decode ))
+step() { net_ms "$(best_us "$runs" convert "$in" "$@")" "$im_decode"; }
+im[encode]=$(step BMP3:"$work/im.bmp")
+im[resample_nearest]=$(step -sample 2000x1500! null:)
+im[resample_bilinear]=$(step -filter Triangle -resize 6000x4500! null:)
+im[resample_area]=$(step -scale 1000x750! null:)
+im[rotate_90]=$(step -rotate 90 null:)
+im[rotate_33]=$(step -rotate 33 null:)
 
 # shellcheck disable=SC2086  # the runner is a command with arguments
-ours="$($runner "$exe" "$in" "$work/ours.bmp")"
+ours="$($runner "$exe" "$in" "$work/ours.bmp" | tr -d '\r')"
 
 printf '%-18s %10s %12s %8s\n' operation "ours ms" "ImageMagick" ratio
 while read -r op ms; do
-    theirs=${im[$op]}
-    [ "$theirs" -gt 0 ] || theirs=1
-    printf '%-18s %10s %12s %8s\n' "$op" "$ms" "$theirs" "$(awk -v a="$ms" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')"
+    printf '%-18s %10s %12s %8s\n' "$op" "$ms" "${im[$op]}" "$(ratio "$ms" "${im[$op]}")"
 done <<< "$ours"
-echo "(ratio = our time / ImageMagick's; below 1 is faster; ImageMagick's steps are its command minus its decode)"
+echo "(ratio = our time / ImageMagick's; below 1 is faster. ImageMagick's decode is its command less its start-up"
+echo " on an 8 x 8 BMP; its other steps are its command less its decode command)"

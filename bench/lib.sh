@@ -1,5 +1,8 @@
 # Shell helpers shared by the bench/*.sh scripts, which source this file.
 
+# This folder, absolute: the scripts change folder.
+bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 # Sets the array `runner` to the words of a runner prefix (empty to run
 # natively), with the words that name files or folders made absolute, so
 # that they still hold after the script changes folder.
@@ -48,8 +51,52 @@ best_ms2() {
     awk -v us="$us" 'BEGIN { printf "%.2f", us / 1000 }'
 }
 
-# The median of the microsecond times on standard input, one a line, in
-# milliseconds with three decimals.
-median_ms() {
-    sort -n | awk '{t[NR] = $1} END {printf "%.3f", t[int((NR + 1) / 2)] / 1000}'
+# The median or the best of microsecond times given as arguments.
+#   stat_us median|best TIME...
+stat_us() {
+    local which=$1
+    shift
+    printf '%s\n' "$@" | sort -n | awk -v w="$which" '{t[NR] = $1} END {print w == "best" ? t[1] : t[int((NR + 1) / 2)]}'
+}
+
+# Timing both sides the same way. Our benchmark programs time their own work
+# inside the process, so a peer is either timed inside its own process too
+# (Pillow through bench/pillow_peer.py, tjbench) or run as a whole process
+# with its start-up subtracted: the same command's time on a trivial input,
+# taken in the same run.
+#   net_ms TOTAL_US STARTUP_US   the difference in milliseconds, two decimals;
+#                                at or below 0 when noise swamped the work
+net_ms() {
+    awk -v t="$1" -v s="$2" 'BEGIN { printf "%.2f", (t - s) / 1000 }'
+}
+
+# A / B with two decimals; "n/a" when B is not above 0.
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) print "n/a"; else printf "%.2f", a / b }'
+}
+
+# Runs bench/pillow_peer.py (Pillow timed inside its own process) with a
+# Python that has Pillow: Debian's python3-pil belongs to /usr/bin/python3,
+# which another python3 on the PATH may shadow.
+pillow_peer() {
+    local python=/usr/bin/python3
+    "$python" -c 'import PIL' 2>/dev/null || python=python3
+    "$python" "$bench_dir/pillow_peer.py" "$@"
+}
+
+# The value of KEY in "KEY VALUE" lines on standard input.
+field() {
+    awk -v k="$1" '$1 == k { print $2 }'
+}
+
+# Trivial inputs for start-up runs, made in DIR: tiny.ppm (8 x 8) and the
+# same picture as tiny.jpg, tiny.bmp, tiny.tif, tiny.tga, tiny.pcx, tiny.psd,
+# tiny.png and tiny.gif.
+make_tiny_inputs() {
+    local dir=$1 ext
+    convert -size 8x8 xc:gray50 -depth 8 "$dir/tiny.ppm"
+    cjpeg -quality 75 "$dir/tiny.ppm" > "$dir/tiny.jpg"
+    for ext in bmp tif tga pcx psd png gif; do
+        convert "$dir/tiny.ppm" "$dir/tiny.$ext"
+    done
 }

@@ -3,6 +3,9 @@
 # our fit and three passes for the middle frame of a cross-fade morph, against
 # ImageMagick's control-point warp (-distort Shepards) of both images plus a
 # 50 % blend. Both on one core.
+# Timing: ours inside its process (morph_bench, best of the repeats);
+# ImageMagick as a whole process, best of 3, less its start-up: the same
+# command on two 8 x 8 pictures with one point, in the same run.
 #   bench/morph_vs_imagemagick.sh "<wine runner>" <morph_bench.exe>
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -11,6 +14,10 @@ bench=$2
 repeats=${MORPH_BENCH_REPEATS:-5}
 bench_workdir
 export MAGICK_THREAD_LIMIT=1
+
+make_tiny_inputs "$work"
+startup=$(best_us 3 convert -limit thread 1 "$work/tiny.ppm" -distort Shepards "1,1 2,2" \
+    \( "$work/tiny.ppm" -distort Shepards "2,2 1,1" \) -compose blend -define compose:args=50 -composite "$work/peer.ppm")
 
 printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7s\n' size points fit_ms coarse_ms medium_ms fine_ms frame_ms magick_ms ratio
 for size in 640x480 1024x768; do
@@ -35,13 +42,14 @@ for size in 640x480 1024x768; do
         tgt_args=$(awk '{ printf "%s,%s %s,%s ", $3, $4, ($1 + $3) / 2, ($2 + $4) / 2 }' "$work/points.txt")
 
         ours=$($runner "$bench" "$work/source.ppm" "$work/target.ppm" "$work/points.txt" "$repeats")
-        best=$(( $(best_us 3 convert -limit thread 1 "$work/source.ppm" -distort Shepards "$src_args" \
+        best=$(net_ms "$(best_us 3 convert -limit thread 1 "$work/source.ppm" -distort Shepards "$src_args" \
             \( "$work/target.ppm" -distort Shepards "$tgt_args" \) \
-            -compose blend -define compose:args=50 -composite "$work/peer.ppm") / 1000 ))
-        field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$ours"; }
-        frame=$(field frame_ms)
-        printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7.1f\n' "$size" "$n" "$(field fit_ms)" "$(field coarse_ms)" \
-            "$(field medium_ms)" "$(field fine_ms)" "$frame" "$best" "$(awk -v a="$best" -v b="$frame" 'BEGIN { print a / b }')"
+            -compose blend -define compose:args=50 -composite "$work/peer.ppm")" "$startup")
+        value_of() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$ours"; }
+        frame=$(value_of frame_ms)
+        printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7.1f\n' "$size" "$n" "$(value_of fit_ms)" "$(value_of coarse_ms)" \
+            "$(value_of medium_ms)" "$(value_of fine_ms)" "$frame" "$best" "$(ratio "$best" "$frame")"
     done
 done
-echo "ratio = ImageMagick time / our frame time (fit + three passes); ImageMagick time includes its start-up and file I/O."
+echo "ratio = ImageMagick time / our frame time (fit + three passes); ImageMagick's start-up ($(net_ms "$startup" 0) ms"
+echo "on 8 x 8 pictures) is subtracted; its time still includes reading and writing the two small pictures."

@@ -52,5 +52,6 @@ int main(int argc, char** argv)
     std::sort(times.begin(), times.end());
     std::printf("frames %zu\n", paths.size());
     std::printf("pellow_ms %.3f\n", times[times.size() / 2]);
+    std::printf("pellow_best_ms %.3f\n", times.front());
     return 0;
 }

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Compares pellow with ffmpeg writing the same kind of SWF (JPEG frames
 # copied as they are) from 100 JPEG frames of 640x480.
-# Usage: pellow_vs_ffmpeg.sh "<runner prefix>" <pellow_bench executable> [runs]
-#   the runner prefix is empty for a native build, e.g. "wine" or
-#   "tools/wine-run.sh build/win64/wine" for the Windows build.
+# Timing: pellow inside its process (pellow_bench). ffmpeg as a whole
+# process with its start-up taken off: its start-up is most of its time, so
+# it is measured by the difference between reading the 100 frames once and
+# reading them 21 times over (-stream_loop 20) in one process, divided by 20.
+# The two runs are taken in turn in the same run, so that both see the same
+# load. Medians and bests of the runs, both sides.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # The work below happens in a scratch folder.
 bench_runner "${1-}"
 bench=$(realpath "$2")
-runs=${3:-5}
+runs=${3:-9}
 frames=100
 
 bench_workdir
@@ -24,18 +27,25 @@ for i in $(seq 1 "$frames"); do
 done
 
 # Relative paths: they mean the same under Wine as natively.
-pellow_ms=$("${runner[@]}" "$bench" . "$runs" 640 480 | awk '/^pellow_ms/ {print $2}')
+out=$("${runner[@]}" "$bench" . "$runs" 640 480 | tr -d '\r')
 
-times=()
+loops=20
+swf() { # extra passes over the frames
+    ffmpeg -y -loglevel error -stream_loop "$1" -framerate 12 -i temp%03d.jpg -c:v copy -f swf out.swf
+}
+once=() many=()
 for _ in $(seq 1 "$runs"); do
-    start=$(date +%s%N)
-    ffmpeg -y -loglevel error -framerate 12 -i temp%03d.jpg -c:v copy -f swf out.swf
-    stop=$(date +%s%N)
-    times+=("$(( (stop - start) / 1000 ))")
+    once+=("$(best_us 1 swf 0)")
+    many+=("$(best_us 1 swf "$loops")")
 done
-ffmpeg_ms=$(printf '%s\n' "${times[@]}" | median_ms)
 
 echo "frames $frames runs $runs"
-echo "pellow_ms $pellow_ms"
-echo "ffmpeg_ms $ffmpeg_ms"
-awk -v p="$pellow_ms" -v f="$ffmpeg_ms" 'BEGIN {printf "ratio_pellow_over_ffmpeg %.2f\n", p / f}'
+for which in median best; do
+    if [ "$which" = median ]; then pellow_ms=$(field pellow_ms <<< "$out"); else pellow_ms=$(field pellow_best_ms <<< "$out"); fi
+    first=$(stat_us "$which" "${once[@]}")
+    more=$(stat_us "$which" "${many[@]}")
+    ffmpeg_ms=$(awk -v a="$more" -v b="$first" -v n="$loops" 'BEGIN { printf "%.2f", (a - b) / n / 1000 }')
+    echo "$which: pellow_ms $pellow_ms (inside its process)"
+    echo "$which: ffmpeg_ms $ffmpeg_ms (one pass $(net_ms "$first" 0) ms, $((loops + 1)) passes $(net_ms "$more" 0) ms in one process)"
+    echo "$which: ratio_pellow_over_ffmpeg $(ratio "$pellow_ms" "$ffmpeg_ms")"
+done

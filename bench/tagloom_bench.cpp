@@ -1,8 +1,9 @@
 // Times Tagloom's Exif object reading a folder of JPEGs named photo001.jpg,
 // photo002.jpg, ... the way the browser does: ReadImage, then the bounds and
 // the three value arrays.
-// Usage: tagloom_bench <Tagloom.dll> <folder> [runs]; prints the median wall
-// time of one pass over all files as "tagloom_ms <value>".
+// Usage: tagloom_bench <Tagloom.dll> <folder> [runs]; prints the median and the
+// best wall time of one pass over all files as "tagloom_ms <median>" and
+// "tagloom_best_ms <best>".
 #include "tagloom_exif.h"
 
 #include <windows.h>
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     std::sort(times.begin(), times.end());
     std::printf("files %zu with_exif %ld\n", paths.size(), withExif);
     std::printf("tagloom_ms %.3f\n", times[times.size() / 2]);
+    std::printf("tagloom_best_ms %.3f\n", times.front());
 
     exif->Release();
     factory->Release();

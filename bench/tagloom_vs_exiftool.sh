@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Compares Tagloom's Exif object with exiftool and exiv2 reading the EXIF of
 # the same 500 JPEG files, each tool in one process.
+# Timing: ours inside its process (tagloom_bench: ReadImage and the three
+# arrays per file, as the browser asks for them); exiftool and exiv2 as one
+# process each over the 500 files, less their start-up: the same command on
+# one 8 x 8 JPEG, in the same run. Medians and bests of the runs, both sides.
 # Usage: tagloom_vs_exiftool.sh "<runner prefix>" <tagloom_bench executable> <Tagloom.dll> [runs]
 #   the runner prefix is e.g. "tools/wine-run.sh build/win64/wine".
 set -euo pipefail
@@ -34,26 +38,43 @@ for i in $(seq 1 "$files"); do
 done
 rm -f thumb.jpg
 
-time_tool() {
-    local times=() start stop
-    for _ in $(seq 1 "$runs"); do
-        start=$(date +%s%N)
-        "$@" >/dev/null 2>&1 || true
-        stop=$(date +%s%N)
-        times+=("$(( (stop - start) / 1000 ))")
-    done
-    printf '%s\n' "${times[@]}" | median_ms
+make_tiny_inputs "$work"
+# Each tool over the 500 files and over the tiny file, interleaved, so that
+# both see the same load on the machine.
+declare -A all one
+for tool in exiftool exiv2; do all[$tool]=""; one[$tool]=""; done
+run_tool() { # tool files...
+    local tool=$1
+    shift
+    case $tool in
+        exiftool) exiftool -n -fast2 -q "$@" ;;
+        exiv2) exiv2 -pv "$@" ;;
+    esac
 }
+time_us() { # command...: one run in microseconds, its output and failures ignored
+    local start stop
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || true
+    stop=$(date +%s%N)
+    echo $(( (stop - start) / 1000 ))
+}
+for _ in $(seq 1 "$runs"); do
+    for tool in exiftool exiv2; do
+        all[$tool]+="$(time_us run_tool "$tool" photo*.jpg) "
+        one[$tool]+="$(time_us run_tool "$tool" tiny.jpg) "
+    done
+done
 
-out=$("${runner[@]}" "$bench" "$dll" . "$runs")
-tagloom_ms=$(echo "$out" | awk '/^tagloom_ms/ {print $2}')
-exiftool_ms=$(time_tool exiftool -n -fast2 -q photo*.jpg)
-exiv2_ms=$(time_tool exiv2 -pv photo*.jpg)
-
+out=$("${runner[@]}" "$bench" "$dll" . "$runs" | tr -d '\r')
 echo "files $files runs $runs"
 echo "$out" | grep '^files' | sed 's/^/tagloom /'
-echo "tagloom_ms $tagloom_ms (inside one process under Wine)"
-echo "exiftool_ms $exiftool_ms (one process, start-up included)"
-echo "exiv2_ms $exiv2_ms (one process, start-up included)"
-awk -v t="$tagloom_ms" -v e="$exiftool_ms" -v x="$exiv2_ms" \
-    'BEGIN {printf "ratio_tagloom_over_exiftool %.3f\nratio_tagloom_over_exiv2 %.3f\n", t / e, t / x}'
+for which in median best; do
+    if [ "$which" = median ]; then tagloom_ms=$(field tagloom_ms <<< "$out"); else tagloom_ms=$(field tagloom_best_ms <<< "$out"); fi
+    # shellcheck disable=SC2086  # the lists of times are words
+    exiftool_ms=$(net_ms "$(stat_us "$which" ${all[exiftool]})" "$(stat_us "$which" ${one[exiftool]})")
+    # shellcheck disable=SC2086
+    exiv2_ms=$(net_ms "$(stat_us "$which" ${all[exiv2]})" "$(stat_us "$which" ${one[exiv2]})")
+    echo "$which: tagloom_ms $tagloom_ms (inside one process under Wine)"
+    echo "$which: exiftool_ms $exiftool_ms, exiv2_ms $exiv2_ms (one process each, less its start-up on one tiny file)"
+    echo "$which: ratio_tagloom_over_exiftool $(ratio "$tagloom_ms" "$exiftool_ms") ratio_tagloom_over_exiv2 $(ratio "$tagloom_ms" "$exiv2_ms")"
+done

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the win64 flavour and runs the benchmarks, each against a peer tool
-# doing the same job on the same input in the same run.
+# doing the same job on the same input in the same run. Both sides are timed
+# the same way: ours inside the process, a peer inside its own (Pillow,
+# tjbench) or as a whole process less its start-up on a trivial input.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -16,7 +18,7 @@ trap 'tools/wine-run.sh "$build/wine" --stop' EXIT
 echo "== pellow: SWF from 100 JPEG frames, against ffmpeg"
 bash bench/pellow_vs_ffmpeg.sh "$runner" "$build/bench/pellow_bench.exe"
 
-echo "== JPEG: decoding a 12 MP photo, against djpeg"
+echo "== JPEG: decoding a 12 MP photo, against Pillow, tjbench and djpeg"
 bash bench/jpeg_vs_djpeg.sh "$runner" "$build/bench/jpeg_bench.exe"
 
 echo "== morph engine: one frame at 640x480 and 1024x768, against ImageMagick"
@@ -31,16 +33,16 @@ bash bench/imagelib_vs_imagemagick.sh "$runner" "$build/bench/imagelib_bench.exe
 echo "== effects: each routine on 12 MP, against ImageMagick on one core"
 bash bench/effects_vs_imagemagick.sh "$runner" "$build/bench/effects_bench.exe"
 
-echo "== TIFF: decoding 12 MP LZW and Deflate files, against tifftopnm and ImageMagick"
+echo "== TIFF: decoding 12 MP LZW and Deflate files, against Pillow (libtiff), tifftopnm and ImageMagick"
 bash bench/tiff_vs_tifftopnm.sh "$runner" "$build/bench/tiff_bench.exe"
 
 echo "== thumbnails: 200 JPEG files of 12 MP, against vipsthumbnail and ImageMagick on one thread"
 bash bench/thumbnails_vs_vips.sh "$runner" "$build/bench/thumbnail_bench.exe"
 
-echo "== readers: Targa, PCX and Photoshop of 12 megapixels, against netpbm and ImageMagick"
+echo "== readers: Targa, PCX and Photoshop of 12 megapixels, against Pillow, netpbm and ImageMagick"
 bash bench/readers_vs_netpbm.sh "$runner" "$build/bench/readers_bench.exe"
 
-echo "== imagelib codecs: JPEG, PNG, GIF, TIFF, TGA and PCX of 12 megapixels, against djpeg, cjpeg and ImageMagick"
+echo "== imagelib codecs: JPEG, PNG, GIF, TIFF, TGA and PCX of 12 megapixels, against Pillow, djpeg, cjpeg and ImageMagick"
 bash bench/codecs_vs_tools.sh "$runner" "$build/bench/codec_bench.exe"
 
 echo "== image view: a 24 MP JPEG fitted into 1280x1024, first band and complete view, against vipsthumbnail on one thread"

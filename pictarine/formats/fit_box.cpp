@@ -95,3 +95,15 @@ TWeightTable BuildAxisWeights(int32_t Source, int32_t Target)
         FillAxis(Source, ratio, table);
     return table;
 }
+
+TWeightTable ResampleAxisWeights(int32_t Source, int32_t Target)
+{
+    if (Target <= 0)
+        throw EZeroDivide();
+    TWeightTable table;
+    if (Source == Target)
+        table.assign(static_cast<size_t>(Source), kWeightOne - 1);
+    else
+        FillAxis(Source, static_cast<long double>(Source) / Target, table);
+    return table;
+}

@@ -30,3 +30,8 @@ void BuildScaleWeights(int32_t SourceWidth, int32_t SourceHeight, int32_t Target
 // The table of one direction, built by the same rule; empty unless Source
 // shrinks to Target.
 TWeightTable BuildAxisWeights(int32_t Source, int32_t Target);
+
+// The area resampler's table of one direction: the same rule for any pair of
+// sizes, except that equal sizes give 1023 everywhere, so that every source
+// pixel closes a target pixel. A Target of 0 or less raises EZeroDivide.
+TWeightTable ResampleAxisWeights(int32_t Source, int32_t Target);

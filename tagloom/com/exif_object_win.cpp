@@ -15,33 +15,40 @@ namespace tagloom_com {
 
 namespace {
 
-// A SAFEARRAY of VARIANT with lower bound 1 from texts; absent texts stay empty.
+// A SAFEARRAY of VARIANT with lower bound 1 from texts; absent texts stay
+// empty. Each text is converted straight into its element, so that every
+// string is allocated once.
 HRESULT MakeTextArray(const std::vector<std::optional<std::string>>& texts, VARIANT* out)
 {
     SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 1, static_cast<ULONG>(texts.size()));
     if (!array)
         return E_OUTOFMEMORY;
-    for (size_t i = 0; i < texts.size(); ++i) {
+    VARIANT* elements = nullptr;
+    if (FAILED(SafeArrayAccessData(array, reinterpret_cast<void**>(&elements)))) {
+        SafeArrayDestroy(array);
+        return E_OUTOFMEMORY;
+    }
+    bool complete = true;
+    for (size_t i = 0; i < texts.size() && complete; ++i) {
         if (!texts[i])
             continue;
         const std::string& text = *texts[i];
-        VARIANT element;
-        VariantInit(&element);
-        const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-        element.vt = VT_BSTR;
-        element.bstrVal = SysAllocStringLen(nullptr, static_cast<UINT>(n));
-        if (!element.bstrVal) {
-            SafeArrayDestroy(array);
-            return E_OUTOFMEMORY;
+        const int n = text.empty() ? 0
+            : MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+        BSTR value = SysAllocStringLen(nullptr, static_cast<UINT>(n));
+        if (!value) {
+            complete = false;
+            break;
         }
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), element.bstrVal, n);
-        LONG index = static_cast<LONG>(i) + 1;
-        const HRESULT hr = SafeArrayPutElement(array, &index, &element); // copies the element
-        VariantClear(&element);
-        if (FAILED(hr)) {
-            SafeArrayDestroy(array);
-            return hr;
-        }
+        if (n > 0)
+            MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), value, n);
+        elements[i].vt = VT_BSTR; // the array was created with every element VT_EMPTY
+        elements[i].bstrVal = value;
+    }
+    SafeArrayUnaccessData(array);
+    if (!complete) {
+        SafeArrayDestroy(array); // frees the strings made so far
+        return E_OUTOFMEMORY;
     }
     out->vt = VT_ARRAY | VT_VARIANT;
     out->parray = array;

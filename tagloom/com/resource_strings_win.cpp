@@ -8,11 +8,18 @@ bool ResourceStrings::find(unsigned id, std::string& text) const
     // String numbers are 16 bits; a larger number would wrap onto another string.
     if (id > 0xFFFF)
         return false;
-    char buffer[128];
-    const int n = LoadStringA(module_, id, buffer, sizeof buffer);
-    if (n <= 0)
+    auto it = loaded_.find(id);
+    if (it == loaded_.end()) {
+        char buffer[128];
+        const int n = LoadStringA(module_, id, buffer, sizeof buffer);
+        std::optional<std::string> loaded;
+        if (n > 0)
+            loaded.emplace(buffer, static_cast<size_t>(n));
+        it = loaded_.emplace(id, std::move(loaded)).first;
+    }
+    if (!it->second)
         return false; // no such string
-    text.assign(buffer, static_cast<size_t>(n));
+    text = *it->second;
     return true;
 }
 

@@ -50,6 +50,13 @@ std::string ZoomText(const StringTable& strings, const std::string& text, const 
 
 std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The texts of "%u" and "%d", appended to `text`: the numbers of every entry
+// are printed, so they skip the format parser.
+void AppendUnsigned(std::string& text, uint32_t value);
+void AppendSigned(std::string& text, int32_t value);
+// The text of "%.*f" with `decimals` decimals, correctly rounded.
+std::string FixedText(double value, int decimals);
+
 // Per-read state of the main table: what the later steps need from IFD0 and
 // the Exif sub-directory.
 struct MainState {
@@ -76,12 +83,15 @@ struct MakerNoteLocation {
 bool LocateMakerNote(const MainState& state, const uint8_t* tiff, size_t tiffSize,
                      MakerNoteLocation& location);
 
-// Name of an entry outside IFD0 and the Exif sub-directory.
-std::string MakerEntryName(const StringTable& strings, const std::string& label,
-                           const std::string& model, uint16_t tag);
+// The make that names and decodes a directory's entries, from its label (the
+// upper-cased make for a maker note) and the model; decided once per directory.
+enum class MakerKind { None, Fuji, Sony, Olympus, NikonE, Nikon, Casio, Canon };
+MakerKind MakerKindOf(const std::string& label, const std::string& model);
 
-// Rewrites an entry's text by the decoder of the make in `label`, if it has one.
-void DecodeMakerEntry(const StringTable& strings, const std::string& label,
-                      const std::string& model, Entry& entry);
+// Name of an entry outside IFD0 and the Exif sub-directory.
+std::string MakerEntryName(const StringTable& strings, MakerKind kind, uint16_t tag);
+
+// Rewrites an entry's text by the decoder of its make, if the make has one.
+void DecodeMakerEntry(const StringTable& strings, MakerKind kind, Entry& entry);
 
 } // namespace tagloom

@@ -87,18 +87,18 @@ bool TiffReader::readDirectory(uint64_t basePos, uint32_t offset, const std::str
     if (!has(pos + 2, uint64_t{n} * kEntryBytes))
         return false;
 
-    data_.hasMakerArrays = true;
-    data_.makerNames.assign(n, std::nullopt);
-    data_.makerValues.assign(n, std::nullopt);
-    data_.makerCount = static_cast<int>(n);
-
+    // Built aside and put in place only when the whole directory was read: a
+    // directory that fails half-way leaves the arrays of the one before.
+    std::vector<std::optional<std::string>> names(n), values(n);
+    int count = static_cast<int>(n);
     const bool mainDirectory = label == "IFD0" || label == "SUIFD";
+    const MakerKind make = mainDirectory ? MakerKind::None : MakerKindOf(label, state.model);
     size_t filed = 0;
     for (uint32_t i = 0; i < n; ++i) {
         Entry entry;
         if (!readEntry(pos + 2 + uint64_t{i} * kEntryBytes, basePos, entry)) {
             if (entry.type == 0 || entry.type >= std::size(kTypes)) {
-                --data_.makerCount; // skipped type: no name, no text
+                --count; // skipped type: no name, no text
                 continue;
             }
             return false;
@@ -107,13 +107,17 @@ bool TiffReader::readDirectory(uint64_t basePos, uint32_t offset, const std::str
             FileMainEntry(strings_, entry, state, data_);
             continue;
         }
-        DecodeMakerEntry(strings_, label, state.model, entry);
+        DecodeMakerEntry(strings_, make, entry);
         // Filed one after another, so that skipped entries leave no holes
         // before the bound the client reads up to.
-        data_.makerNames[filed] = MakerEntryName(strings_, label, state.model, entry.tag);
-        data_.makerValues[filed] = entry.text;
+        names[filed] = MakerEntryName(strings_, make, entry.tag);
+        values[filed] = entry.text;
         ++filed;
     }
+    data_.hasMakerArrays = true;
+    data_.makerNames = std::move(names);
+    data_.makerValues = std::move(values);
+    data_.makerCount = count;
     if (nextPos)
         *nextPos = pos + 2 + uint64_t{n} * kEntryBytes;
     return true;
@@ -163,7 +167,10 @@ bool TiffReader::readEntry(uint64_t entryPos, uint64_t basePos, Entry& entry)
             // The SHORT itself in both byte orders, so that look-ups work in
             // big-endian files too.
             entry.value = first;
-            entry.text = isSigned ? Printf("%d", static_cast<int16_t>(first)) : Printf("%u", first);
+            if (isSigned)
+                AppendSigned(entry.text, static_cast<int16_t>(first));
+            else
+                AppendUnsigned(entry.text, first);
         } else {
             // The second value of the file comes first in the text.
             entry.value = uint32_t{second} << 16 | first;
@@ -173,10 +180,10 @@ bool TiffReader::readEntry(uint64_t entryPos, uint64_t basePos, Entry& entry)
         break;
     }
     case kLong:
-        entry.text = Printf("%u", entry.value);
+        AppendUnsigned(entry.text, entry.value);
         break;
     case kSLong:
-        entry.text = Printf("%d", static_cast<int32_t>(entry.value));
+        AppendSigned(entry.text, static_cast<int32_t>(entry.value));
         break;
     default:
         break;
@@ -200,7 +207,10 @@ bool TiffReader::readValueAt(uint64_t pos, Entry& entry, uint64_t sizeBytes)
             const uint16_t v = u16(pos + 2 * i);
             if (i > 0)
                 text += ',';
-            text += entry.type == kShort ? Printf("%u", v) : Printf("%d", static_cast<int16_t>(v));
+            if (entry.type == kShort)
+                AppendUnsigned(text, v);
+            else
+                AppendSigned(text, static_cast<int16_t>(v));
         }
         break;
     case kLong: case kSLong:
@@ -208,7 +218,10 @@ bool TiffReader::readValueAt(uint64_t pos, Entry& entry, uint64_t sizeBytes)
             const uint32_t v = u32(pos + 4 * i);
             if (i > 0)
                 text += ',';
-            text += entry.type == kLong ? Printf("%u", v) : Printf("%d", static_cast<int32_t>(v));
+            if (entry.type == kLong)
+                AppendUnsigned(text, v);
+            else
+                AppendSigned(text, static_cast<int32_t>(v));
         }
         break;
     case kRational: case kSRational: {
@@ -224,8 +237,15 @@ bool TiffReader::readValueAt(uint64_t pos, Entry& entry, uint64_t sizeBytes)
             const uint32_t den = u32(pos + 8 * i + 4);
             if (i > 0)
                 text += ',';
-            text += isSigned ? Printf("%d/%d", static_cast<int32_t>(num), static_cast<int32_t>(den))
-                             : Printf("%u/%u", num, den);
+            if (isSigned) {
+                AppendSigned(text, static_cast<int32_t>(num));
+                text += '/';
+                AppendSigned(text, static_cast<int32_t>(den));
+            } else {
+                AppendUnsigned(text, num);
+                text += '/';
+                AppendUnsigned(text, den);
+            }
         }
         break;
     }

@@ -2,6 +2,8 @@
 // rules that turn a raw value into its final text.
 #include "exif_internal.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -102,12 +104,12 @@ std::string ExposureTimeText(const Entry& entry)
         const uint32_t den = entry.denominator;
         if (num == 0 || den == 0 || num >= den)
             return entry.text;
-        return Printf("1/%.0f", static_cast<double>(den) / num);
+        return "1/" + FixedText(static_cast<double>(den) / num, 0);
     }
     double x = 0;
     if (!TextNumber(entry.text, x) || x >= 1 || x <= 0)
         return entry.text; // no reciprocal of 0 or of a non-number
-    return Printf("1/%.0f", 1 / x);
+    return "1/" + FixedText(1 / x, 0);
 }
 
 std::string FlashText(const StringTable& strings, const Entry& entry)
@@ -169,13 +171,13 @@ std::string FinalText(const StringTable& strings, const MainSlot& slot, const En
         const double t = std::pow(2.0, number);
         if (!std::isfinite(t) || t == 0)
             return entry.text;
-        return t > 1 ? Printf("1/%.0f", t) : Printf("%.2f", 1 / t);
+        return t > 1 ? "1/" + FixedText(t, 0) : FixedText(1 / t, 2);
     }
     case Rule::Aperture: {
         if (!TextNumber(entry.text, number))
             return entry.text;
         const double f = std::pow(1.4142, number); // the program's own constant, not sqrt(2)
-        return std::isfinite(f) ? Printf("%.1f", f) : entry.text;
+        return std::isfinite(f) ? FixedText(f, 1) : entry.text;
     }
     case Rule::Flash:
         return FlashText(strings, entry);
@@ -201,12 +203,23 @@ std::string FinalText(const StringTable& strings, const MainSlot& slot, const En
 
 void FileMainEntry(const StringTable& strings, const Entry& entry, MainState& state, ExifData& data)
 {
-    for (int s = 0; s < kMainSlotCount; ++s) {
-        if (kMainSlots[s].tag == entry.tag) {
-            data.mainValues[s] = FinalText(strings, kMainSlots[s], entry, state);
-            return;
-        }
-    }
+    // The slots by tag, sorted once: every entry of every file is looked up.
+    struct TagSlot {
+        uint16_t tag;
+        int slot;
+    };
+    static const std::array<TagSlot, kMainSlotCount> byTag = [] {
+        std::array<TagSlot, kMainSlotCount> table{};
+        for (int s = 0; s < kMainSlotCount; ++s)
+            table[static_cast<size_t>(s)] = {kMainSlots[s].tag, s};
+        std::sort(table.begin(), table.end(), [](const TagSlot& a, const TagSlot& b) { return a.tag < b.tag; });
+        return table;
+    }();
+    const auto it = std::lower_bound(byTag.begin(), byTag.end(), entry.tag,
+                                     [](const TagSlot& a, uint16_t tag) { return a.tag < tag; });
+    if (it == byTag.end() || it->tag != entry.tag)
+        return;
+    data.mainValues[static_cast<size_t>(it->slot)] = FinalText(strings, kMainSlots[it->slot], entry, state);
 }
 
 } // namespace tagloom

@@ -9,7 +9,7 @@ namespace tagloom {
 
 namespace {
 
-enum class Make { None, Fuji, Sony, Olympus, NikonE, Nikon, Casio, Canon };
+using Make = MakerKind;
 
 bool Contains(const std::string& text, const char* part)
 {
@@ -25,8 +25,10 @@ bool IsNikonEModel(const std::string& model)
     return false;
 }
 
+} // namespace
+
 // The first matching test wins; `label` is the upper-cased make.
-Make MakeOf(const std::string& label, const std::string& model)
+MakerKind MakerKindOf(const std::string& label, const std::string& model)
 {
     if (Contains(label, "FUJI"))
         return Make::Fuji;
@@ -42,6 +44,8 @@ Make MakeOf(const std::string& label, const std::string& model)
         return Make::Canon;
     return Make::None;
 }
+
+namespace {
 
 unsigned NameBase(Make make)
 {
@@ -231,7 +235,7 @@ bool LocateMakerNote(const MainState& state, const uint8_t* tiff, size_t tiffSiz
 {
     const uint64_t note = state.makerNoteOffset;
     location = MakerNoteLocation{note, 0, false, false, UpperCase(state.make)};
-    switch (MakeOf(location.label, state.model)) {
+    switch (MakerKindOf(location.label, state.model)) {
     case Make::None:
         return false;
     case Make::Fuji:
@@ -278,23 +282,22 @@ bool LocateMakerNote(const MainState& state, const uint8_t* tiff, size_t tiffSiz
     return false;
 }
 
-std::string MakerEntryName(const StringTable& strings, const std::string& label,
-                           const std::string& model, uint16_t tag)
+std::string MakerEntryName(const StringTable& strings, MakerKind make, uint16_t tag)
 {
-    const Make make = MakeOf(label, model);
     if (tag == 0)
         return make == Make::Fuji ? StringOr(strings, 2457, "0x0000") : "0x0000";
     const unsigned base = (tag == 0x0E00 || tag == 0x0E01) ? 0 : NameBase(make);
     std::string name;
     if (base + tag <= 0xFFFF && strings.find(base + tag, name))
         return name;
-    return Printf("0x%04X", tag);
+    // "0x%04X"
+    static const char kHex[] = "0123456789ABCDEF";
+    return {'0', 'x', kHex[tag >> 12], kHex[tag >> 8 & 0xF], kHex[tag >> 4 & 0xF], kHex[tag & 0xF]};
 }
 
-void DecodeMakerEntry(const StringTable& strings, const std::string& label,
-                      const std::string& model, Entry& entry)
+void DecodeMakerEntry(const StringTable& strings, MakerKind make, Entry& entry)
 {
-    switch (MakeOf(label, model)) {
+    switch (make) {
     case Make::Fuji: DecodeFujiNote(strings, entry); break;
     case Make::Olympus: DecodeOlympusNote(strings, entry); break;
     case Make::NikonE: DecodeNikonENote(strings, entry); break;

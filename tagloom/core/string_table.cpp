@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace tagloom {
 
@@ -23,11 +24,15 @@ const NumberedText kStrings[] = {
 
 bool BuiltinStrings::find(unsigned id, std::string& text) const
 {
-    // The include file is grouped by meaning, not sorted: a linear scan over a
-    // few hundred entries costs nothing next to reading a file.
-    const auto* it = std::find_if(std::begin(kStrings), std::end(kStrings),
-                                  [id](const NumberedText& s) { return s.id == id; });
-    if (it == std::end(kStrings))
+    // The include file is grouped by meaning, not sorted: sorted once here.
+    static const std::vector<NumberedText> byId = [] {
+        std::vector<NumberedText> table(std::begin(kStrings), std::end(kStrings));
+        std::stable_sort(table.begin(), table.end(), [](const NumberedText& a, const NumberedText& b) { return a.id < b.id; });
+        return table;
+    }();
+    const auto it = std::lower_bound(byId.begin(), byId.end(), id,
+                                     [](const NumberedText& s, unsigned wanted) { return s.id < wanted; });
+    if (it == byId.end() || it->id != id)
         return false;
     text = it->text;
     return true;

@@ -1,6 +1,7 @@
 // Value-text helpers: table look-ups, rationals, versions and zoom ratios.
 #include "exif_internal.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdint>
@@ -19,6 +20,25 @@ std::string Printf(const char* format, ...)
     return std::string(buffer, static_cast<size_t>(n) < sizeof buffer ? static_cast<size_t>(n) : sizeof buffer - 1);
 }
 
+void AppendUnsigned(std::string& text, uint32_t value)
+{
+    char digits[10];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void AppendSigned(std::string& text, int32_t value)
+{
+    char digits[11];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+std::string FixedText(double value, int decimals)
+{
+    char buffer[330]; // the widest double in fixed notation with a few decimals
+    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return printed.ec == std::errc() ? std::string(buffer, printed.ptr) : Printf("%.*f", decimals, value);
+}
+
 std::string LookupText(const StringTable& strings, unsigned base, uint32_t maximum,
                        uint32_t value, uint32_t fallback)
 {
@@ -26,7 +46,8 @@ std::string LookupText(const StringTable& strings, unsigned base, uint32_t maxim
     // String numbers are 16-bit; a sum past that has no string.
     if (value <= maximum && uint64_t{base} + value <= 0xFFFF && strings.find(base + value, text))
         return text;
-    return Printf("%d", static_cast<int32_t>(fallback));
+    AppendSigned(text, static_cast<int32_t>(fallback));
+    return text;
 }
 
 std::string LookupText(const StringTable& strings, unsigned base, uint32_t maximum, uint32_t value)
@@ -48,7 +69,7 @@ std::string SingleRationalText(uint32_t numerator, uint32_t denominator, bool is
     const double quotient = isSigned
         ? static_cast<double>(static_cast<int32_t>(numerator)) / static_cast<int32_t>(denominator)
         : static_cast<double>(numerator) / denominator;
-    std::string text = Printf("%f", quotient);
+    std::string text = FixedText(quotient, 6); // "%f"
     while (!text.empty() && text.back() == '0')
         text.pop_back();
     if (!text.empty() && text.back() == '.')

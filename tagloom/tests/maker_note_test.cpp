@@ -196,6 +196,33 @@ TEST_P(MakerNotes, EachMakeIsLocatedNamedAndDecoded)
 INSTANTIATE_TEST_SUITE_P(BothByteOrders, MakerNotes, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return OrderName(info.param); });
 
+// A note whose directory fails after some entries were read leaves the
+// arrays of the directory read before it (here IFD1), not a half-read note,
+// and the status says that no note was decoded.
+TEST_P(MakerNotes, ANoteThatFailsHalfWayLeavesThePreviousArrays)
+{
+    ExifBuilder b(GetParam());
+    b.add(ExifBuilder::IFD0, b.w.ascii(0x010F, "CASIO"));
+    b.add(ExifBuilder::IFD1, b.w.longs(0x0201, {4000}));
+    b.add(ExifBuilder::IFD1, b.w.longs(0x0202, {1234}));
+    const Writer w = b.w;
+    b.makerNote([w](uint32_t at) {
+        return w.directory({
+            w.shorts(1, {2}),        // read and decoded ("Recording mode" "Panorama")
+            w.raw(2, 4, 3, 0xFFFFFF00), // three LONGs at an offset far past the segment
+            w.shorts(3, {3}),
+        }, at);
+    });
+    ExifData data;
+    ASSERT_EQ(Read(JpegWithExif(b.tiff()), data), 101);
+    ASSERT_EQ(data.makerCount, 2);
+    ASSERT_EQ(data.makerNames.size(), 2u);
+    EXPECT_EQ(data.makerNames[0].value_or("<empty>"), "0x0201");
+    EXPECT_EQ(data.makerValues[0].value_or("<empty>"), "4000");
+    EXPECT_EQ(data.makerNames[1].value_or("<empty>"), "0x0202");
+    EXPECT_EQ(data.makerValues[1].value_or("<empty>"), "1234");
+}
+
 TEST(MakerNoteMake, IsNotCarriedOverToTheNextFile)
 {
     ExifBuilder nikon;

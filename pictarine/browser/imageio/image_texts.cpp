@@ -86,7 +86,10 @@ std::string EllipsisText(const std::string& Text, int32_t MaxWidth, const TTextW
         if (i + len >= Text.size())
             break; // the last character: the whole text did not fit
         const std::string candidate = prefix + Text.substr(i, len);
-        if (TextWidth(candidate + kDots) >= MaxWidth)
+        // A single-byte character must leave room to spare; a double-byte
+        // one may fill the width exactly.
+        const int32_t width = TextWidth(candidate + kDots);
+        if (len == 1 ? width >= MaxWidth : width > MaxWidth)
             break;
         prefix = candidate;
         i += len;

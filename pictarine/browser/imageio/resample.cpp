@@ -2,6 +2,7 @@
 // bitmaps, in integer arithmetic over one row of sums.
 #include "imageio/resample.h"
 
+#include "fit_box.h"
 #include "forms/bitmap.h"
 
 #include <algorithm>
@@ -33,34 +34,6 @@ int ShiftOf(uint8_t Factor)
     case 32: return 10;
     default: return -1;
     }
-}
-
-// The weight table of one direction: the part (in 1/1024) of each source
-// pixel that belongs to the destination pixel being built. The edges of the
-// destination pixels, (j + 1) * Source / Target, are compared and weighed in
-// exact integer arithmetic, so every build gives the same table. Equal sizes
-// give 1023 everywhere so that each source pixel closes a destination pixel.
-std::vector<uint32_t> AreaWeights(int32_t Source, int32_t Target)
-{
-    std::vector<uint32_t> w(static_cast<size_t>(Source));
-    if (Source == Target) {
-        std::fill(w.begin(), w.end(), 1023u);
-        return w;
-    }
-    const int64_t s = Source, t = Target;
-    int64_t j = 0;
-    for (int64_t i = 0; i < s; ++i) {
-        const int64_t edge = (j + 1) * s; // the edge times t
-        if ((i + 1) * t <= edge) {
-            w[static_cast<size_t>(i)] = 1024;
-        } else if (i * t <= edge) {
-            w[static_cast<size_t>(i)] = static_cast<uint32_t>((edge - i * t) * 1024 / t);
-            ++j;
-        } else {
-            w[static_cast<size_t>(i)] = 0;
-        }
-    }
-    return w;
 }
 
 } // namespace
@@ -134,8 +107,10 @@ void ResampleArea(const TBitmap& Source, TBitmap& Dest, int32_t NewWidth, int32_
             OnProgress(kResampleStage, 100);
         return;
     }
-    const std::vector<uint32_t> wx = AreaWeights(w, NewWidth);
-    const std::vector<uint32_t> wy = AreaWeights(h, NewHeight);
+    // The decoders' rule, so that a picture fitted while it is decoded and
+    // one resampled afterwards come out the same.
+    const TWeightTable wx = ResampleAxisWeights(w, NewWidth);
+    const TWeightTable wy = ResampleAxisWeights(h, NewHeight);
 
     // Always the caller's colour: a reused destination must not show the
     // fill of an earlier use where a stop leaves rows unwritten.
@@ -148,7 +123,7 @@ void ResampleArea(const TBitmap& Source, TBitmap& Dest, int32_t NewWidth, int32_
     int32_t r = 0;
     for (int32_t y = 0; y < h; ++y) {
         const auto* p = static_cast<const uint8_t*>(src.ScanLine(y));
-        const uint64_t ky = wy[static_cast<size_t>(y)];
+        const uint64_t ky = static_cast<uint64_t>(wy[static_cast<size_t>(y)]);
         for (size_t i = 0; i < sums.size(); ++i)
             sums[i] += p[i] * ky;
         rowTotal += ky;
@@ -159,7 +134,7 @@ void ResampleArea(const TBitmap& Source, TBitmap& Dest, int32_t NewWidth, int32_
                 int32_t c = 0;
                 const uint64_t* s = sums.data();
                 for (int32_t x = 0; x < w; ++x, s += 3) {
-                    const uint64_t kx = wx[static_cast<size_t>(x)];
+                    const uint64_t kx = static_cast<uint64_t>(wx[static_cast<size_t>(x)]);
                     a0 += kx * s[0];
                     a1 += kx * s[1];
                     a2 += kx * s[2];

@@ -320,24 +320,36 @@ TEST(GifLZW, CodesWidenAfterEntry511)
 
 TEST(GifLZW, FullTableRepeatingTheLastCodeEnds)
 {
-    // Fill the table, then send 4095 over and over without a clear.
+    // Fill the table with the literals 0, 1, 2, ... (byte i mod 256): entry
+    // 258 + k holds the pair (k, k + 1) mod 256, so the last entry, 4095, is
+    // (253, 254). Then send 4095 over and over without a clear: a full table
+    // takes no more entries, and every 4095 repeats that pair. ImageMagick and
+    // Pillow decode the same stream, wrapped in a GIF, to the same bytes.
     BitWriter w(false);
     w.Put(256, 9);
     int width = 9;
     uint32_t next = 258;
+    Bytes expected;
     for (uint32_t i = 0; next < 4096; ++i) {
         w.Put(i % 256, width);
+        expected.push_back(uint8_t(i % 256));
         if (i > 0) {
             if (next == 511 || next == 1023 || next == 2047)
                 ++width;
             ++next;
         }
     }
-    for (int i = 0; i < 50; ++i)
+    ASSERT_EQ(expected.size(), 3839u);
+    for (int i = 0; i < 50; ++i) {
         w.Put(4095, 12);
+        expected.push_back(253);
+        expected.push_back(254);
+    }
     TGifLZW d;
     Bytes out = Decode(d, w.Get(), 1 << 16);
-    EXPECT_NE(out[0], 0xEE);
+    // The input ends after the last code: the rest of the output is untouched.
+    expected.resize(size_t(1) << 16, 0xEE);
+    EXPECT_EQ(out, expected);
 }
 
 TEST(GifLZW, CodeSizeOutsideTheTableRaises)

@@ -1,12 +1,23 @@
 // The readers' shared pieces: converters, byte swaps, the predictor, MulDiv
 // and the registration table.
+#include "autodesk_reader.h"
+#include "cut_reader.h"
+#include "gif_reader.h"
 #include "image_readers.h"
+#include "pcd_reader.h"
+#include "pcx_reader.h"
+#include "ppm_reader.h"
+#include "psd_reader.h"
+#include "rla_reader.h"
+#include "sgi_reader.h"
+#include "targa_reader.h"
 #include "tiff_reader.h"
 
 #include "forms/picture.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -138,23 +149,58 @@ TEST(MulDivRound, RoundsHalvesAwayFromZero)
     EXPECT_EQ(MulDivRound(5, 1, 0), -1);
 }
 
+// Every row as typed from the format table: extension, description and
+// class, in order.
 TEST(Registration, TheTwentyEightRowsInOrder)
 {
+    const TGraphicClass bitmap = GraphicClassOf<TBitmap>(), targa = GraphicClassOf<TTargaGraphic>(),
+                        tiff = GraphicClassOf<TTIFFGraphic>(), pcx = GraphicClassOf<TPCXGraphic>(),
+                        psd = GraphicClassOf<TPSDGraphic>(), gif = GraphicClassOf<TGifGraphic>(),
+                        ppm = GraphicClassOf<TPPMGraphic>(), pcd = GraphicClassOf<TPCDGraphic>(),
+                        sgi = GraphicClassOf<TSGIGraphic>(), autodesk = GraphicClassOf<TAutodeskGraphic>(),
+                        rla = GraphicClassOf<TRLAGraphic>(), cut = GraphicClassOf<TCUTGraphic>();
+    const struct {
+        const char* Extension;
+        const char* Description;
+        TGraphicClass Class;
+    } expected[] = {
+        {"dib", "Windows bitmap", bitmap},
+        {"rle", "Windows bitmap", bitmap},
+        {"win", "Truevision images", targa},
+        {"vst", "Truevision images", targa},
+        {"vda", "Truevision images", targa},
+        {"icb", "Truevision images", targa},
+        {"tga", "Truevision images", targa},
+        {"tiff", "TIFF images", tiff},
+        {"tif", "TIFF images", tiff},
+        {"scr", "Word 5.x screen capture images", pcx},
+        {"pcx", "ZSoft PCX images", pcx},
+        {"pcc", "ZSoft PCC images", pcx},
+        {"psd", "Photoshop images", psd},
+        {"pdd", "Photoshop images", psd},
+        {"gif", "CompuServe images", gif},
+        {"ppm", "Portable pixel map images", ppm},
+        {"pgm", "Portable grayscale images", ppm},
+        {"pbm", "Portable b&w images", ppm},
+        {"pcd", "Kodak Photo-CD images", pcd},
+        {"sgi", "SGI true color images", sgi},
+        {"bw", "SGI black/white images", sgi},
+        {"rgba", "SGI true color images", sgi},
+        {"rgb", "SGI true color images", sgi},
+        {"pic", "Autodesk images", autodesk},
+        {"cel", "Autodesk images", autodesk},
+        {"rpf", "SGI Wavefront images", rla},
+        {"rla", "SGI Wavefront images", rla},
+        {"cut", "Dr. Halo images", cut},
+    };
     const auto rows = ReaderRegistrations();
-    ASSERT_EQ(rows.size(), 28u);
-    const char* const extensions[] = {"dib", "rle", "win", "vst", "vda", "icb", "tga", "tiff", "tif", "scr",
-                                      "pcx", "pcc", "psd", "pdd", "gif", "ppm", "pgm", "pbm", "pcd", "sgi",
-                                      "bw",  "rgba", "rgb", "pic", "cel", "rpf", "rla", "cut"};
-    for (size_t i = 0; i < rows.size(); ++i)
-        EXPECT_STREQ(rows[i].Extension, extensions[i]);
-    EXPECT_STREQ(rows[0].Description, "Windows bitmap");
-    EXPECT_STREQ(rows[7].Description, "TIFF images");
-    EXPECT_STREQ(rows[9].Description, "Word 5.x screen capture images");
-    EXPECT_STREQ(rows[11].Description, "ZSoft PCC images");
-    EXPECT_STREQ(rows[17].Description, "Portable b&w images");
-    EXPECT_STREQ(rows[20].Description, "SGI black/white images");
-    EXPECT_STREQ(rows[25].Description, "SGI Wavefront images");
-    EXPECT_STREQ(rows[27].Description, "Dr. Halo images");
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i + 1) + " " + expected[i].Extension);
+        EXPECT_STREQ(rows[i].Extension, expected[i].Extension);
+        EXPECT_STREQ(rows[i].Description, expected[i].Description);
+        EXPECT_EQ(rows[i].Class, expected[i].Class);
+    }
 }
 
 TEST(Registration, RegisteredAtStartAndRemovedAtEnd)

@@ -30,8 +30,10 @@ using TTextWidthFunc = std::function<int32_t(const std::string& Text)>;
 using TLeadByteFunc = std::function<bool(uint8_t Byte)>;
 
 // Text when it is at most MaxWidth wide; else the longest prefix of whole
-// characters that still fits with "..." after it, then "...". A two-byte
-// character is taken whole or not at all.
+// characters that still fits with "..." after it, then "...": a single-byte
+// character only while prefix and "..." stay narrower than MaxWidth, a
+// two-byte character also when they fill it exactly. A two-byte character is
+// taken whole or not at all.
 std::string EllipsisText(const std::string& Text, int32_t MaxWidth, const TTextWidthFunc& TextWidth,
                          const TLeadByteFunc& IsLeadByte);
 

@@ -170,8 +170,11 @@ TEST(ImageTexts, EllipsisCutsWholeCharacters)
         // byte that would take the next letter with it.
         {"single-byte high", "\xe9" "abcde", 50, false, "\xe9..."},
         {"pair taken whole", dbcs, 61, true, "ab\x88\x40..."},
+        // A pair may fill the width exactly, where a single byte may not.
+        {"pair fits exactly", dbcs, 60, true, "ab\x88\x40..."},
+        {"single byte at the limit", "abcdefg", 60, true, "ab..."}, // "abc..." is 60
         // The trail byte of a pair that does not fit is never taken alone.
-        {"pair not split", dbcs, 60, true, "ab..."},
+        {"pair not split", dbcs, 59, true, "ab..."},
         {"lead byte last", "abcd\x88", 49, true, "a..."},
     };
     for (const auto& c : cases) {

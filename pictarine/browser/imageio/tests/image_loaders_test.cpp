@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,28 @@ bool Readable(const std::string& Ext)
     return false;
 }
 
+// A Targa file stored bottom-up (bit 5 of its image descriptor, byte 17,
+// clear) hands its rows to the fitting sink bottom row first.
+bool TargaStoredBottomUp(const std::string& Path, const std::string& Ext)
+{
+    if (Ext != "TGA" && Ext != "WIN" && Ext != "VST" && Ext != "VDA" && Ext != "ICB")
+        return false;
+    std::ifstream in(Path, std::ios::binary);
+    char header[18] = {};
+    in.read(header, sizeof header);
+    return in && (static_cast<uint8_t>(header[17]) & 0x20) == 0;
+}
+
+Bgr Upturned(Bgr Image)
+{
+    const size_t row = size_t(Image.Width) * 3;
+    for (int32_t y = 0; y < Image.Height / 2; ++y)
+        std::swap_ranges(Image.Px.begin() + std::ptrdiff_t(row * size_t(y)),
+                         Image.Px.begin() + std::ptrdiff_t(row * size_t(y + 1)),
+                         Image.Px.begin() + std::ptrdiff_t(row * size_t(Image.Height - 1 - y)));
+    return Image;
+}
+
 // One file of every format ImageMagick writes, through the extension table:
 // a format with a reader gives ImageMagick's decode (shrunk, fitted,
 // averaged, sharpened; or as it is at full size); one without fails cleanly.
@@ -169,13 +192,16 @@ TEST(Loaders, EveryFormatThroughTheTable)
         EXPECT_EQ(MaxDifference(FromBitmap(thumb), ExpectedThumbnail(decoded, w, h, factor, true)), 0);
         EXPECT_EQ(full.PixelFormat(), pf24bit);
         EXPECT_EQ(MaxDifference(FromBitmap(full), decoded), 0);
-        // Readers that fill the caller's bitmap average in their own sink:
-        // the same area average, at most one apart in rounding.
+        // Readers that fill the caller's bitmap average in their own sink,
+        // by the same rule as the resampler: the same pixels. The rule
+        // measures row edges in the order the rows arrive, so a file stored
+        // bottom-up is averaged from its bottom row.
         int32_t boxW = 0, boxH = 0;
         FitSizeInBox(decoded.Width, decoded.Height, 160, 120, boxW, boxH);
-        const int diff = MaxDifference(FromBitmap(fitted), ReferenceResample(decoded, boxW, boxH));
-        EXPECT_GE(diff, 0);
-        EXPECT_LE(diff, 1);
+        const Bgr expected = TargaStoredBottomUp(path, ext)
+                                 ? Upturned(ReferenceResample(Upturned(decoded), boxW, boxH))
+                                 : ReferenceResample(decoded, boxW, boxH);
+        EXPECT_EQ(MaxDifference(FromBitmap(fitted), expected), 0);
     }
 }
 
@@ -196,9 +222,7 @@ TEST(LoadImageFile, JpegFittedAndFullSize)
     const Bgr decoded = ReadPnm(OracleFile("j700x500.s1.pnm"));
     int32_t fw = 0, fh = 0;
     FitSizeInBox(700, 500, 160, 120, fw, fh);
-    const int diff = MaxDifference(FromBitmap(dest), ReferenceResample(decoded, fw, fh));
-    EXPECT_GE(diff, 0);
-    EXPECT_LE(diff, 1);
+    EXPECT_EQ(MaxDifference(FromBitmap(dest), ReferenceResample(decoded, fw, fh)), 0);
 
     ASSERT_TRUE(LoadImageFile(OracleFile("j700x500.jpg"), dest, nullptr, clWhite, 160, 120, w, h, true, nullptr,
                               nullptr, nullptr));

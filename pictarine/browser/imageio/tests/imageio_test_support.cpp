@@ -96,12 +96,16 @@ Bgr ReferenceShrink(const Bgr& Source, int Factor)
 namespace {
 
 // The shares (destination pixel, weight in 1/1024) of each of S source pixels
-// in T destination pixels. The edges of destination pixels lie at multiples
-// of S / T; the pixel holding an edge gives the truncated part before it to
-// the pixel that ends there and the rest to the next. Equal sizes give 1023
-// to the same pixel and 1 to the next, the way the resampler's table does.
+// in T destination pixels. The edge after destination pixel c lies at
+// (c + 1) x (S / T), the ratio and the product taken in extended precision as
+// the decoders take them; the source pixel holding an edge gives the
+// truncated part before it to the pixel that ends there and the rest to the
+// next. Equal sizes give 1023 to the same pixel and 1 to the next, the way
+// the resampler's table does.
 std::vector<std::vector<std::pair<int32_t, int64_t>>> Shares(int32_t S, int32_t T)
 {
+    const long double ratio = static_cast<long double>(S) / T;
+    auto edge = [ratio](int32_t c) { return static_cast<long double>(c + 1) * ratio; };
     std::vector<std::vector<std::pair<int32_t, int64_t>>> shares(static_cast<size_t>(S));
     for (int32_t i = 0; i < S; ++i) {
         auto& s = shares[size_t(i)];
@@ -111,10 +115,12 @@ std::vector<std::vector<std::pair<int32_t, int64_t>>> Shares(int32_t S, int32_t 
                 s.push_back({i + 1, 1});
             continue;
         }
-        const int32_t c = static_cast<int32_t>(int64_t(i) * T / S);
-        const int64_t edge = int64_t(c + 1) * S; // the edge after c, times T
-        if (edge < int64_t(i + 1) * T) {
-            const int64_t before = (edge - int64_t(i) * T) * 1024 / T;
+        // The first edge not before the pixel's left side.
+        int32_t c = std::max<int32_t>(static_cast<int32_t>(int64_t(i) * T / S) - 1, 0);
+        while (edge(c) < i)
+            ++c;
+        if (edge(c) < i + 1) {
+            const auto before = static_cast<int64_t>((edge(c) - i) * 1024);
             s.push_back({c, before});
             if (c + 1 < T)
                 s.push_back({c + 1, 1024 - before});

@@ -4,6 +4,7 @@
 #include "imageio/resample.h"
 
 #include "imageio_test_support.h"
+#include "target_row_sink.h"
 
 #include "forms/bitmap.h"
 
@@ -211,6 +212,34 @@ TEST(ResampleArea, MatchesTheAreaReference)
         ToBitmap(src, source);
         ResampleArea(source, dest, nw, nh, clWhite, nullptr);
         ASSERT_EQ(MaxDifference(FromBitmap(dest), ReferenceResample(src, nw, nh)), 0);
+    }
+}
+
+// The decoders average into a fitted bitmap with their row sink; the
+// resampler must give the same pixels for the same sizes. The pairs are ones
+// where an edge of a destination pixel, (j + 1) x S / T, falls on a whole
+// 1/1024 of a source pixel: exact arithmetic and the extended-precision rule
+// that both must follow split that pixel 1024/0 and 1023/1 apart.
+TEST(ResampleArea, AgreesWithTheDecodersRowSink)
+{
+    struct Pair {
+        int32_t W, H, NW, NH;
+    };
+    const Pair pairs[] = {{13, 13, 11, 11}, {21, 40, 20, 38}, {25, 48, 24, 46}, {26, 26, 22, 22},
+                          {39, 20, 33, 17}, {38, 35, 36, 33}, {300, 290, 229, 221}};
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(std::to_string(p.W) + "x" + std::to_string(p.H) + " to " + std::to_string(p.NW) + "x" +
+                     std::to_string(p.NH));
+        const Bgr src = RandomImage(p.W, p.H, uint32_t(p.W * 1000 + p.NW));
+        TBitmap source, resampled, sunk;
+        ToBitmap(src, source);
+        ResampleArea(source, resampled, p.NW, p.NH, clWhite, nullptr);
+        TTargetRowSink sink(sunk, clWhite, p.W, p.H, p.NW, p.NH, false, +1);
+        ASSERT_TRUE(sink.Averaging());
+        for (int32_t y = 0; y < p.H; ++y)
+            sink.AddRow(&src.Px[size_t(y) * size_t(p.W) * 3], y);
+        EXPECT_EQ(MaxDifference(FromBitmap(resampled), FromBitmap(sunk)), 0);
+        EXPECT_EQ(MaxDifference(FromBitmap(resampled), ReferenceResample(src, p.NW, p.NH)), 0);
     }
 }
 

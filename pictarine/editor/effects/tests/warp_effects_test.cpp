@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 
@@ -229,13 +230,18 @@ std::vector<Bgr> Twist(const TBitmap& Src, int Level)
 } // namespace reference
 
 // Rounding may differ between double and long double evaluation in rare
-// cases (a value on a float rounding step): allow 0.1 % of the pixels.
+// cases (a value on a float rounding step): allow 0.1 % of the pixels to
+// differ, and none of them by more than one step in any channel.
 void ExpectNearlyAll(const std::vector<Bgr>& Got, const std::vector<Bgr>& Want)
 {
     ASSERT_EQ(Got.size(), Want.size());
     size_t differing = 0;
-    for (size_t i = 0; i < Got.size(); ++i)
+    for (size_t i = 0; i < Got.size(); ++i) {
         differing += !(Got[i] == Want[i]);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_LE(std::abs(int(Channel(Got[i], c)) - int(Channel(Want[i], c))), 1)
+                << "pixel " << i << ", channel " << c;
+    }
     EXPECT_LE(differing, Got.size() / 1000) << differing << " of " << Got.size() << " pixels differ";
 }
 
