@@ -5,6 +5,7 @@
 #include <string>
 
 #include "imagelib_private.h"
+#include "save_replacing.h"
 #include "raster_image.h"
 
 namespace {

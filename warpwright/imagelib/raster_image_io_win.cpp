@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "imagelib_private.h"
+#include "save_replacing.h"
 #include "raster_image.h"
 
 bool CRasterImage::Load(const wchar_t* filename, DWORD imagetype)
