@@ -443,19 +443,16 @@ bool GifCodec::Decode(CByteStream* file)
     // Frames smaller than a screen that has no global table are composed on it.
     const bool compose = global.entries == 0 && first.width != screenWidth && first.height != screenHeight;
     if (compose && !SizeAllowed(static_cast<DWORD>(screenWidth), static_cast<DWORD>(screenHeight), 24)) {
-        SetLastError(kCreateFailed);
-        return false;
+        return Fail(kCreateFailed);
     }
     // The canvas is painted by the frames: no larger than all their data can fill.
     if (compose && allPixels < static_cast<unsigned long long>(screenWidth) * static_cast<unsigned long long>(screenHeight)) {
-        SetLastError(kCorrupted);
-        return false;
+        return Fail(kCorrupted);
     }
     CRasterImage canvas;
     if (compose && !canvas.Create(static_cast<DWORD>(screenWidth), static_cast<DWORD>(screenHeight), 24,
                                   RASTER_FORMAT_GIF)) {
-        SetLastError(kCreateFailed);
-        return false;
+        return Fail(kCreateFailed);
     }
 
     CRasterImage result(RASTER_FORMAT_GIF);
@@ -530,19 +527,17 @@ bool GifCodec::Decode(CByteStream* file)
             const ColourTable& table = local.entries ? local : global;
             const long bpp = DepthFor(table.entries ? table.entries : 256);
             if (!SizeAllowed(static_cast<DWORD>(d.width), static_cast<DWORD>(d.height), bpp)) {
-                SetLastError(kCreateFailed);
-                return false;
+                return Fail(kCreateFailed);
             }
             const unsigned long long mostPixels =
                 static_cast<size_t>(index) < images.size() ? images[static_cast<size_t>(index)].MostPixels() : 0;
             if (mostPixels < static_cast<unsigned long long>(d.width) * static_cast<unsigned long long>(d.height)) {
-                SetLastError(kCorrupted); // its data cannot fill the frame
+                Fail(kCorrupted); // its data cannot fill the frame
                 return false;
             }
             CRasterImage frameImage(RASTER_FORMAT_GIF);
             if (!frameImage.Create(static_cast<DWORD>(d.width), static_cast<DWORD>(d.height), bpp, RASTER_FORMAT_GIF)) {
-                SetLastError(kCreateFailed);
-                return false;
+                return Fail(kCreateFailed);
             }
             if (table.entries)
                 SetFramePalette(frameImage, table, control.transIndex);
@@ -577,8 +572,7 @@ bool GifCodec::Decode(CByteStream* file)
                 // only: by index where both use one palette, else in colour.
                 const bool byIndex = result.IsIndexed() && SamePalette(result, frameImage);
                 if (!byIndex && !ToColour(result)) {
-                    SetLastError(kCreateFailed);
-                    return false;
+                    return Fail(kCreateFailed);
                 }
                 const long rw = static_cast<long>(result.GetWidth());
                 const long rh = static_cast<long>(result.GetHeight());
@@ -621,8 +615,7 @@ bool GifCodec::Decode(CByteStream* file)
         canvas.SetFrameDelay(lastControl.delay);
         result.Transfer(canvas);
     } else if (!done) {
-        SetLastError(kCorrupted);
-        return false;
+        return Fail(kCorrupted);
     }
     const long frames = info.numFrames;
     const long frame = info.frame;
@@ -962,12 +955,10 @@ void GifCodec::WriteImage(GifBitWriter& out, const CRasterImage& image, long lef
 bool GifCodec::Encode(CByteStream* file)
 {
     if (!file) {
-        SetLastError(kNoStream);
-        return false;
+        return Fail(kNoStream);
     }
     if (!IsValid()) {
-        SetLastError(kEmptyImage);
-        return false;
+        return Fail(kEmptyImage);
     }
     if (GetBpp() > 8)
         return EncodeTiled(file);
@@ -983,8 +974,7 @@ bool GifCodec::Encode(CByteStream* file)
     WriteImage(out, *this, offset ? left : 0, offset ? top : 0, false);
     out.Byte(0x3B);
     if (out.Failed()) {
-        SetLastError(kWriteFailed);
-        return false;
+        return Fail(kWriteFailed);
     }
     return true;
 }
@@ -1002,14 +992,12 @@ bool GifCodec::EncodeTiled(CByteStream* file)
     for (long top = 0; top < height; top += tileHeight) {
         for (long left = 0; left < width; left += tileWidth) {
             if (EscapeRequested()) {
-                SetLastError("Cancelled");
-                return false;
+                return Fail("Cancelled");
             }
             const long w = width - left < tileWidth ? width - left : tileWidth;
             const long h = height - top < tileHeight ? height - top : tileHeight;
             if (!tile.Create(static_cast<DWORD>(w), static_cast<DWORD>(h), 8, RASTER_FORMAT_GIF)) {
-                SetLastError(kCreateFailed);
-                return false;
+                return Fail(kCreateFailed);
             }
             RGBQUAD* pal = tile.GetPalette();
             memset(pal, 0, 256 * sizeof(RGBQUAD));
@@ -1057,8 +1045,7 @@ bool GifCodec::EncodeTiled(CByteStream* file)
     }
     out.Byte(0x3B);
     if (out.Failed()) {
-        SetLastError(kWriteFailed);
-        return false;
+        return Fail(kWriteFailed);
     }
     return true;
 }
@@ -1066,21 +1053,17 @@ bool GifCodec::EncodeTiled(CByteStream* file)
 bool GifCodec::Encode(CByteStream* file, CRasterImage** images, int count)
 {
     if (!file) {
-        SetLastError(kInvalidFile);
-        return false;
+        return Fail(kInvalidFile);
     }
     if (!images || count <= 0 || !images[0]) {
-        SetLastError(kNoImages);
-        return false;
+        return Fail(kNoImages);
     }
     for (int i = 0; i < count; ++i) {
         if (!images[i] || !images[i]->IsValid()) {
-            SetLastError(kBadImage);
-            return false;
+            return Fail(kBadImage);
         }
         if (images[i]->GetBpp() > 8) {
-            SetLastError(kDeepFrame);
-            return false;
+            return Fail(kDeepFrame);
         }
     }
     const CRasterImage& first = *images[0];
@@ -1098,8 +1081,7 @@ bool GifCodec::Encode(CByteStream* file, CRasterImage** images, int count)
     }
     out.Byte(0x3B);
     if (out.Failed()) {
-        SetLastError(kWriteFailed);
-        return false;
+        return Fail(kWriteFailed);
     }
     return true;
 }

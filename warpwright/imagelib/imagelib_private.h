@@ -119,7 +119,7 @@ struct RasterCodecAccess {
     static BITMAPINFOHEADER& Header(CRasterImage& i) { return i.header; }
     static CRasterImageInfo& Info(CRasterImage& i) { return i.info; }
     static BYTE*& Alpha(CRasterImage& i) { return i.alpha; }
-    static void SetLastError(CRasterImage& i, const char* text) { i.SetLastError(text); }
+    static bool Fail(CRasterImage& i, const char* text) { return i.Fail(text); }
     static void Ghost(CRasterImage& i, CRasterImage* from) { i.Ghost(from); }
     // i works for image: it stops when image's cancel flag is set.
     static void WorkFor(CRasterImage& i, const CRasterImage& image) { i.escapeFrom = &image; }

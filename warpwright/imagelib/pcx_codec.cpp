@@ -44,12 +44,6 @@ void PackLine(std::vector<BYTE>& out, const BYTE* line, size_t n)
 
 } // namespace
 
-bool PcxCodec::Fail(const char* text)
-{
-    SetLastError(text);
-    return false;
-}
-
 bool PcxCodec::Decode(CByteStream* file)
 {
     if (!file)

@@ -25,13 +25,13 @@ bool EncodeToFile(CRasterImage& image, const Char* path, const Char* mode, DWORD
 {
     CFileStream stream;
     if (!stream.Open(path, mode)) {
-        RasterCodecAccess::SetLastError(image, "Can't create file");
+        RasterCodecAccess::Fail(image, "Can't create file");
         return false;
     }
     if (!image.Encode(&stream, imagetype))
         return false;
     if (!stream.Flush() || stream.Error() != 0 || !stream.Close()) {
-        RasterCodecAccess::SetLastError(image, "Error writing file");
+        RasterCodecAccess::Fail(image, "Error writing file");
         return false;
     }
     return true;
@@ -47,7 +47,7 @@ bool SaveReplacing(CRasterImage& image, const Char* filename, const Char* mode, 
     static const Char kSuffix[] = {'.', 's', 'a', 'v', 'i', 'n', 'g', 0};
     RasterCodecAccess::Info(image).lastError[0] = 0;
     if (!filename) {
-        RasterCodecAccess::SetLastError(image, "Can't create file");
+        RasterCodecAccess::Fail(image, "Can't create file");
         return false;
     }
     const SaveTarget<Char> target = ResolveSaveTarget(filename);
@@ -56,7 +56,7 @@ bool SaveReplacing(CRasterImage& image, const Char* filename, const Char* mode, 
     const std::basic_string<Char> temp = target.path + kSuffix;
     bool ok = EncodeToFile(image, temp.c_str(), mode, imagetype);
     if (ok && !ReplaceWithFinished(temp.c_str(), target.path.c_str())) {
-        RasterCodecAccess::SetLastError(image, "Error writing file");
+        RasterCodecAccess::Fail(image, "Error writing file");
         ok = false;
     }
     if (!ok)

@@ -62,12 +62,6 @@ bool IsMetaHeader(const BYTE* p)
 
 } // namespace
 
-bool WmfCodec::Fail(const char* text)
-{
-    SetLastError(text);
-    return false;
-}
-
 bool WmfCodec::Decode(CByteStream* file)
 {
     if (!file)
