@@ -27,73 +27,27 @@ const int kMaxCodes = 4096;
 
 } // namespace
 
-// Reads the file through a 16 KB buffer.
-class GifReader {
-public:
-    explicit GifReader(CByteStream* stream) : stream_(stream) {}
-    long GetC()
-    {
-        if (pos_ == len_) {
-            len_ = stream_->Read(buffer_, 1, sizeof(buffer_));
-            pos_ = 0;
-            if (len_ == 0)
-                return -1;
-        }
-        return buffer_[pos_++];
-    }
-    bool Read(BYTE* dst, size_t n)
-    {
-        for (size_t i = 0; i < n; ++i) {
-            const long c = GetC();
-            if (c < 0)
-                return false;
-            dst[i] = static_cast<BYTE>(c);
-        }
-        return true;
-    }
-    WORD U16()
-    {
-        const long a = GetC();
-        const long b = GetC();
-        if (a < 0 || b < 0) {
-            failed_ = true;
-            return 0;
-        }
-        return static_cast<WORD>(a | (b << 8));
-    }
-    // Skips data sub-blocks up to and including the zero-length terminator;
-    // counts the data bytes skipped into dataBytes when given.
-    bool SkipSubBlocks(unsigned long long* dataBytes = nullptr)
-    {
-        for (;;) {
-            const long n = GetC();
-            if (n < 0)
-                return false;
-            if (n == 0)
-                return true;
-            for (long i = 0; i < n; ++i) {
-                if (GetC() < 0)
-                    return false;
-                if (dataBytes)
-                    ++*dataBytes;
-            }
-        }
-    }
-    bool Failed() const { return failed_; }
-    // Starts over from the stream's position, dropping what is buffered.
-    bool Restart(long position)
-    {
-        pos_ = len_ = 0;
-        failed_ = false;
-        return stream_->Seek(position, SEEK_SET);
-    }
+// The decoder takes the file through a buffer of this size.
+const size_t kReadAheadBytes = 16384;
 
-private:
-    CByteStream* stream_;
-    BYTE buffer_[16384];
-    size_t pos_ = 0, len_ = 0;
-    bool failed_ = false;
-};
+// Skips data sub-blocks up to and including the zero-length terminator;
+// counts the data bytes skipped into dataBytes when given.
+bool SkipSubBlocks(StreamReader& in, unsigned long long* dataBytes = nullptr)
+{
+    for (;;) {
+        const long n = in.GetC();
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        for (long i = 0; i < n; ++i) {
+            if (in.GetC() < 0)
+                return false;
+            if (dataBytes)
+                ++*dataBytes;
+        }
+    }
+}
 
 namespace {
 
@@ -102,10 +56,10 @@ struct ColourTable {
     int entries = 0; // 0: none
 };
 
-bool ReadTable(GifReader& in, int sizeBits, ColourTable& table)
+bool ReadTable(StreamReader& in, int sizeBits, ColourTable& table)
 {
     table.entries = 1 << (sizeBits + 1);
-    return in.Read(table.rgb, static_cast<size_t>(table.entries) * 3);
+    return in.Bytes(table.rgb, static_cast<size_t>(table.entries) * 3);
 }
 
 struct Control {
@@ -193,7 +147,7 @@ bool ToColour(CRasterImage& result)
 // The LZW code stream of one image, read from its data sub-blocks.
 class GifCodeReader {
 public:
-    GifCodeReader(GifReader& in, int codeSize) : in_(in), size_(codeSize) {}
+    GifCodeReader(StreamReader& in, int codeSize) : in_(in), size_(codeSize) {}
     void SetSize(int size) { size_ = size; }
     // The next code, or -1 when the data ends.
     long Next()
@@ -236,11 +190,11 @@ public:
                 return;
             --left_;
         }
-        in_.SkipSubBlocks();
+        SkipSubBlocks(in_);
     }
 
 private:
-    GifReader& in_;
+    StreamReader& in_;
     int size_;
     long left_ = 0;
     unsigned long acc_ = 0;
@@ -249,11 +203,11 @@ private:
     bool terminated_ = false;
 };
 
-bool GifCodec::DecodeFrameData(GifReader& in, CRasterImage& image, bool interlaced)
+bool GifCodec::DecodeFrameData(StreamReader& in, CRasterImage& image, bool interlaced)
 {
     const long minSize = in.GetC();
     if (minSize < 2 || minSize > 9) {
-        in.SkipSubBlocks();
+        SkipSubBlocks(in);
         return false; // a bad code size ends the frame
     }
     const long width = static_cast<long>(image.GetWidth());
@@ -389,14 +343,17 @@ bool GifCodec::Decode(CByteStream* file)
     if (!file)
         return false;
     const long start = file->Tell();
-    GifReader in(file);
-    BYTE head[13];
-    if (!in.Read(head, 13) || memcmp(head, "GIF8", 4) != 0)
+    StreamReader in(file, kReadAheadBytes);
+    BYTE signature[6];
+    in.Bytes(signature, sizeof(signature));
+    const long screenWidth = in.u16le();
+    const long screenHeight = in.u16le();
+    const BYTE screenPacked = in.u8();
+    in.Skip(2); // background colour and aspect ratio
+    if (in.Short() || memcmp(signature, "GIF8", 4) != 0)
         return false;
-    const long screenWidth = head[6] | (head[7] << 8);
-    const long screenHeight = head[8] | (head[9] << 8);
     ColourTable global;
-    if ((head[10] & 0x80) && !ReadTable(in, head[10] & 7, global))
+    if ((screenPacked & 0x80) && !ReadTable(in, screenPacked & 7, global))
         return false;
     const long bodyStart = start + 13 + global.entries * 3;
 
@@ -408,24 +365,24 @@ bool GifCodec::Decode(CByteStream* file)
     for (bool more = true; more;) {
         const long block = in.GetC();
         if (block == 0x21) {
-            if (in.GetC() < 0 || !in.SkipSubBlocks())
+            if (in.GetC() < 0 || !SkipSubBlocks(in))
                 more = false;
         } else if (block == 0x2C) {
             Descriptor d;
-            d.left = in.U16();
-            d.top = in.U16();
-            d.width = in.U16();
-            d.height = in.U16();
+            d.left = in.u16le();
+            d.top = in.u16le();
+            d.width = in.u16le();
+            d.height = in.u16le();
             d.packed = static_cast<int>(in.GetC());
             ColourTable local;
-            if (in.Failed() || d.packed < 0 || ((d.packed & 0x80) && !ReadTable(in, d.packed & 7, local)))
+            if (in.Short() || d.packed < 0 || ((d.packed & 0x80) && !ReadTable(in, d.packed & 7, local)))
                 break;
             if (count == 0)
                 first = d;
             ++count;
             ImageData data;
             data.minCodeSize = in.GetC();
-            if (data.minCodeSize < 0 || !in.SkipSubBlocks(&data.bytes))
+            if (data.minCodeSize < 0 || !SkipSubBlocks(in, &data.bytes))
                 more = false;
             images.push_back(data);
             allPixels += data.MostPixels();
@@ -470,36 +427,36 @@ bool GifCodec::Decode(CByteStream* file)
             if (label == 0xF9) {
                 const long n = in.GetC();
                 BYTE gce[255];
-                if (n < 0 || !in.Read(gce, static_cast<size_t>(n)))
+                if (n < 0 || !in.Bytes(gce, static_cast<size_t>(n)))
                     break;
                 if (n >= 4) {
                     control.transIndex = (gce[0] & 1) ? gce[3] : -1;
                     control.delay = static_cast<DWORD>(gce[1] | (gce[2] << 8));
                     control.disposal = (gce[0] >> 2) & 7;
                 }
-                if (n > 0 && !in.SkipSubBlocks())
+                if (n > 0 && !SkipSubBlocks(in))
                     break;
             } else if (label == 0xFE) {
                 const long n = in.GetC();
                 if (n > 0) {
                     BYTE text[256];
-                    if (!in.Read(text, static_cast<size_t>(n)))
+                    if (!in.Bytes(text, static_cast<size_t>(n)))
                         break;
                     memcpy(comment, text, static_cast<size_t>(n));
                     comment[n] = 0;
                 }
-                if (n > 0 && !in.SkipSubBlocks())
+                if (n > 0 && !SkipSubBlocks(in))
                     break;
             } else if (label == 0xFF) {
                 // Only a looping block is read; other applications' blocks are skipped.
                 const long n = in.GetC();
                 BYTE id[255];
-                if (n < 0 || !in.Read(id, static_cast<size_t>(n)))
+                if (n < 0 || !in.Bytes(id, static_cast<size_t>(n)))
                     break;
                 const long sub = n > 0 ? in.GetC() : 0;
                 if (sub == 3) {
                     BYTE loop[3];
-                    if (!in.Read(loop, 3))
+                    if (!in.Bytes(loop, 3))
                         break;
                     if (n == 11 && loop[0] == 1)
                         loopCount = loop[1] | (loop[2] << 8);
@@ -507,19 +464,19 @@ bool GifCodec::Decode(CByteStream* file)
                     for (long i = 0; i < sub; ++i)
                         in.GetC();
                 }
-                if (sub != 0 && !in.SkipSubBlocks())
+                if (sub != 0 && !SkipSubBlocks(in))
                     break;
-            } else if (label < 0 || !in.SkipSubBlocks()) {
+            } else if (label < 0 || !SkipSubBlocks(in)) {
                 break;
             }
         } else if (block == 0x2C) {
             Descriptor d;
-            d.left = in.U16();
-            d.top = in.U16();
-            d.width = in.U16();
-            d.height = in.U16();
+            d.left = in.u16le();
+            d.top = in.u16le();
+            d.width = in.u16le();
+            d.height = in.u16le();
             d.packed = static_cast<int>(in.GetC());
-            if (in.Failed() || d.packed < 0)
+            if (in.Short() || d.packed < 0)
                 break;
             ColourTable local;
             if ((d.packed & 0x80) && !ReadTable(in, d.packed & 7, local))

@@ -3,9 +3,11 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "byte_stream.h"
 #include "raster_image.h"
@@ -27,20 +29,30 @@ inline size_t RasterPlaneBytes(const CRasterImage& image)
     return static_cast<size_t>(image.GetWidth()) * image.GetHeight();
 }
 
-// Reads little-endian fields from a byte stream; remembers when it ran short
-// and yields zeros from then on, so a truncated header is seen in one place.
+// The one reader of outside data in the library: little-endian fields from a
+// byte stream, never past its end. It remembers when it ran short and yields
+// zeros from then on, so a truncated header is seen in one place. With a
+// read-ahead size it takes the stream in blocks of that size, for decoders
+// that read a byte at a time.
 class StreamReader {
 public:
-    explicit StreamReader(CByteStream* stream) : stream_(stream) {}
+    explicit StreamReader(CByteStream* stream, size_t readAheadBytes = 0) : stream(stream), ahead(readAheadBytes) {}
 
     bool Bytes(void* dst, size_t n)
     {
-        if (short_ || stream_->Read(dst, 1, n) != n) {
-            short_ = true;
-            memset(dst, 0, n);
-            return false;
-        }
-        return true;
+        if (!isShort && (ahead.empty() ? stream->Read(dst, 1, n) == n : TakeAhead(static_cast<BYTE*>(dst), n)))
+            return true;
+        isShort = true;
+        memset(dst, 0, n);
+        return false;
+    }
+    // The next byte, or -1 at the end.
+    long GetC()
+    {
+        if (aheadAt < aheadEnd)
+            return ahead[aheadAt++];
+        BYTE b;
+        return Bytes(&b, 1) ? b : -1;
     }
     BYTE u8()
     {
@@ -62,11 +74,50 @@ public:
                (static_cast<DWORD>(b[3]) << 24);
     }
     LONG s32le() { return static_cast<LONG>(u32le()); }
-    bool Short() const { return short_; }
+    int16_t s16le() { return static_cast<int16_t>(u16le()); }
+    // Passes over n bytes.
+    bool Skip(size_t n)
+    {
+        BYTE scrap[256];
+        for (size_t step; n > 0; n -= step) {
+            step = n < sizeof(scrap) ? n : sizeof(scrap);
+            if (!Bytes(scrap, step))
+                return false;
+        }
+        return true;
+    }
+    bool Short() const { return isShort; }
+    // Starts over at a stream position, dropping what was read ahead.
+    bool Restart(long position)
+    {
+        aheadAt = aheadEnd = 0;
+        isShort = false;
+        return stream->Seek(position, SEEK_SET);
+    }
 
 private:
-    CByteStream* stream_;
-    bool short_ = false;
+    bool TakeAhead(BYTE* dst, size_t n)
+    {
+        while (n > 0) {
+            if (aheadAt == aheadEnd) {
+                aheadEnd = stream->Read(ahead.data(), 1, ahead.size());
+                aheadAt = 0;
+                if (aheadEnd == 0)
+                    return false;
+            }
+            const size_t step = n < aheadEnd - aheadAt ? n : aheadEnd - aheadAt;
+            memcpy(dst, ahead.data() + aheadAt, step);
+            aheadAt += step;
+            dst += step;
+            n -= step;
+        }
+        return true;
+    }
+
+    CByteStream* stream; // not owned
+    std::vector<BYTE> ahead;
+    size_t aheadAt = 0, aheadEnd = 0;
+    bool isShort = false;
 };
 
 // Writes little-endian fields to a byte stream; remembers a failed write.
