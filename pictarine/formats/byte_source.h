@@ -1,5 +1,5 @@
-// Small helpers of the readers of the older formats: byte-order field access
-// and a buffered byte source over a stream.
+// A buffered byte source over a stream, for the readers that take a pixel or
+// a byte at a time.
 #pragma once
 
 #include "forms/streams.h"
@@ -8,11 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-inline uint16_t LE16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8)); }
-inline uint32_t LE32(const uint8_t* P) { return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24; }
-inline uint16_t BE16(const uint8_t* P) { return static_cast<uint16_t>((P[0] << 8) | P[1]); }
-inline uint32_t BE32(const uint8_t* P) { return uint32_t(P[0]) << 24 | uint32_t(P[1]) << 16 | uint32_t(P[2]) << 8 | P[3]; }
 
 // Reads a stream forward through a 64 KB buffer, so that readers taking a
 // pixel or a byte at a time do not call the stream for each.
