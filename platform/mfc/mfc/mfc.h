@@ -7,6 +7,10 @@
 #include <commdlg.h>
 
 #include "mfc/mfc_api.h"
+#include "mfc/str.h"
+#include "mfc/geometry.h"
+#include "mfc/collections.h"
+#include "mfc/file.h"
 #include "mfc/app_globals.h"
 #include "mfc/object.h"
 #include "mfc/cmd_target.h"
