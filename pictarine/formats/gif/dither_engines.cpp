@@ -58,6 +58,18 @@ int TFloydSteinbergDitherer::Dither(int Red, int Green, int Blue, int& R, int& G
     return index;
 }
 
+void TFloydSteinbergDitherer::Skip()
+{
+    for (int c = 0; c < 3; ++c) {
+        FRows[c][size_t(FSlot)] = FPrevious[c];
+        FPrevious[c] = FBelow[c];
+        FBelow[c] = 0;
+        FError[c] = 0;
+    }
+    FSlot += FDirection;
+    FColumn += FDirection;
+}
+
 void TFloydSteinbergDitherer::NextLine()
 {
     for (int c = 0; c < 3; ++c) {

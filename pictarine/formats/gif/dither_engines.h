@@ -18,6 +18,8 @@ public:
     virtual ~TDitherEngine() = default;
     virtual int Dither(int Red, int Green, int Blue, int& R, int& G, int& B);
     virtual void NextLine();
+    // Passes over one pixel without output: no error of its own is spread.
+    virtual void Skip() { FColumn += FDirection; }
 
     int32_t Direction() const { return FDirection; }
     int32_t Column() const { return FColumn; }
@@ -39,6 +41,7 @@ public:
     TFloydSteinbergDitherer(int32_t Width, TColorLookup* Lookup);
     int Dither(int Red, int Green, int Blue, int& R, int& G, int& B) override;
     void NextLine() override;
+    void Skip() override;
 
 private:
     std::vector<int32_t> FRows[3];

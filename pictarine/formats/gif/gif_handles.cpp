@@ -6,6 +6,7 @@
 void TGifSubImage::FreeMask()
 {
     FMask = nullptr;
+    FMaskBits.clear();
     MaskPending = true;
 }
 

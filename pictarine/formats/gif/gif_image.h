@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TBitmap;
 
@@ -50,6 +51,9 @@ public:
     explicit TGifSubImage(TGifPicture* Image);
     ~TGifSubImage() override;
     const char* ClassName() const override { return "TGifSubImage"; }
+    // From another frame: descriptor, transparency, pixels, local table,
+    // extensions and a copy of its rendered bitmap; from nothing: Clear.
+    void Assign(const TPersistent* Source) override;
     int GetVersion() const override;
     void SaveToStream(TStream& Stream) override;
     void LoadFromStream(TStream& Stream) override;
@@ -89,6 +93,20 @@ public:
     void CountPixels(TGifColorHistogram& Histogram) const;
     void RemapPixels(const TGifColorRemap& Map, int32_t TableCount);
 
+    // The rendered frame: an 8-bit bitmap of the frame's size over its
+    // colour table (over the 6 x 6 x 6 cube, Floyd-Steinberg dithered, when
+    // the picture dithers), made on first use; with the transparency mask.
+    TBitmap* GetBitmap();
+    // Mask rows of ((Width + 15) / 16) * 2 bytes, the first pixel in bit 7 of
+    // the first byte, 1 for a transparent pixel; empty when no pixel is
+    // transparent. Made with the bitmap.
+    const std::vector<uint8_t>& MaskBits() const { return FMaskBits; }
+    int32_t MaskStrideBytes() const { return (Width + 15) / 16 * 2; }
+#ifdef _WIN32
+    // The mask as a monochrome bitmap, or none.
+    HBITMAP Mask();
+#endif
+
     // Cached derived data, dropped whenever the pixels, bounds or table change.
     void FreeBitmap();
     void FreeMask();
@@ -106,10 +124,13 @@ public:
 
 private:
     void ReadDescriptor(TStream& Stream);
+    void AssignTo(TPersistent* Dest) const override;
+    std::unique_ptr<TBitmap> Render(bool Dithered);
     void CheckSize(uint64_t Pixels) const;
 
     std::unique_ptr<TBitmap> FBitmap;            // cached rendered frame, owned
     HBITMAP FMask = nullptr;                     // cached mask, owned
+    std::vector<uint8_t> FMaskBits;              // the mask's rows, see MaskBits
     HPALETTE FPalette = nullptr;                 // cached palette, owned
     std::unique_ptr<uint8_t[]> FData;            // the pixel store, owned
     int64_t FDataSize = 0;

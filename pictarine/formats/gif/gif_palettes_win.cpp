@@ -129,7 +129,16 @@ void TGifSubImage::FreeMask()
     if (FMask)
         DeleteObject(FMask);
     FMask = nullptr;
+    FMaskBits.clear();
     MaskPending = true;
+}
+
+HBITMAP TGifSubImage::Mask()
+{
+    GetBitmap();
+    if (!FMask && !FMaskBits.empty())
+        FMask = CreateBitmap(Width, Height, 1, 1, FMaskBits.data());
+    return FMask;
 }
 
 HPALETTE TGifSubImage::Palette()

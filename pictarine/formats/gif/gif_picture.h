@@ -58,6 +58,9 @@ public:
     const char* ClassName() const override { return "TGifPicture"; }
 
     // ---- graphic overridables
+    // From another GIF picture: see the copy rules in gif_picture_assign.cpp;
+    // from nothing: Clear; from any other graphic: one frame made from it.
+    void Assign(const TPersistent* Source) override;
     void Draw(TCanvas& ACanvas, const TRect& R) override;
     bool Equals(TGraphic* Graphic) override { return Graphic == this; }
     bool GetEmpty() const override { return FImages->Count() == 0; }
@@ -79,6 +82,13 @@ public:
     TGifHeader* Header() const { return FHeader.get(); }
     TGifGlobalColorMap* GlobalColorMap() const { return FHeader->ColorMap(); }
     void Clear();
+    // A frame (taken as it is) or a graphic made into one; returns its index.
+    // Anything else raises "Object type not supported for operation".
+    int32_t Add(TPersistent* Source);
+    // The whole logical screen with frame 0 on it, made on first use and kept;
+    // none for an empty picture. Outside a smaller frame 0 it shows the global
+    // background colour (white without a global table).
+    TBitmap* FrameBitmap();
     // Highest version any frame needs (1 = 87a, 2 = 89a), 0 without frames.
     int Version() const;
     int32_t ColorResolution() const;
@@ -106,9 +116,12 @@ public:
     TGifEncoding Encoding = EncodeLZW;
     int32_t SpeedPercent = 100;
     TColor PaintBackground = clNone;
+    int PainterPriority = 0; // normal
+    TNotifyEvent OnPaintStart, OnPaintFrame, OnPaintFrameDone, OnPaintLoop, OnPaintEnd;
 
 private:
     void CheckFramesFit(int32_t NewWidth, int32_t NewHeight) const;
+    void AssignTo(TPersistent* Dest) const override;
 
     std::unique_ptr<TGifImageList> FImages;  // owned
     std::unique_ptr<TGifHeader> FHeader;     // owned
