@@ -47,3 +47,6 @@ bash bench/codecs_vs_tools.sh "$runner" "$build/bench/codec_bench.exe"
 
 echo "== image view: a 24 MP JPEG fitted into 1280x1024, first band and complete view, against vipsthumbnail on one thread"
 bash bench/viewer_vs_vips.sh "$runner" "$build/bench/viewer_bench.exe"
+
+echo "== GIF module: a 200-frame animation and 12 MP reductions to a palette, against ImageMagick on one thread"
+bash bench/gif_vs_imagemagick.sh "$runner" "$build/bench/gif_bench.exe"
