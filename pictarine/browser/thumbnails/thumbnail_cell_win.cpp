@@ -28,8 +28,10 @@ void DrawPixels(HDC DC, const TBitmap& Bitmap, int32_t X, int32_t Y)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(DC, X, Y, static_cast<DWORD>(Bitmap.Width()), static_cast<DWORD>(Bitmap.Height()), 0, 0, 0,
-                      static_cast<UINT>(Bitmap.Height()), Bitmap.ScanLine(0), &info, DIB_RGB_COLORS);
+    // StretchDIBits at one to one: SetDIBitsToDevice counts the source
+    // rows of a top-down picture from its bottom.
+    StretchDIBits(DC, X, Y, Bitmap.Width(), Bitmap.Height(), 0, 0, Bitmap.Width(), Bitmap.Height(),
+                  Bitmap.ScanLine(0), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 void Line(TCanvas& Canvas, TColor Color, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
