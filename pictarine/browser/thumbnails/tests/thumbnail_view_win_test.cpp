@@ -256,3 +256,44 @@ TEST_F(ThumbnailTest, DeleteGoesToTheTrashWhenTheUserSaysYes)
         EXPECT_EQ(grid->Count(), 1);
     }
 }
+
+TEST_F(ThumbnailTest, ABandDraggedBelowTheGridScrollsAndSelects)
+{
+    // 8 records in 4 columns, two rows in a box one row and a half high.
+    std::atomic<int> calls{0};
+    grid->SetLoader(PollingLoader(calls, 0));
+    SetBoxSize(600, 250);
+    ASSERT_TRUE(ListAndWait(Fixture("photos")));
+    ASSERT_EQ(grid->Count(), 8);
+    ASSERT_TRUE(grid->ScrollBar()->Visible());
+    const int boxWidth = grid->PaintBox()->Width();
+    EXPECT_EQ(grid->Columns(), boxWidth / 140);
+    ASSERT_EQ(grid->Columns(), 4);
+    HWND box = grid->PaintBox()->Handle();
+    int firstSelected = -2, selectedCount = -2;
+    grid->OnSelectionChanged = [&](TObject*, int32_t First, int32_t Count) {
+        firstSelected = First;
+        selectedCount = Count;
+    };
+    // Press in the spacing left of cell 1 (no cell: a band starts), drag
+    // into cell 1, then below the box.
+    SendMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(145, 50));
+    SendMessageA(box, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 60));
+    EXPECT_TRUE(grid->Record(1).Selected);
+    EXPECT_FALSE(grid->Record(0).Selected);
+    SendMessageA(box, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(300, 400));
+    EXPECT_TRUE(grid->AutoScrollTimer()->Enabled());
+    // The 50 ms timer scrolls by SmallChange (80) to the end of the content.
+    ASSERT_TRUE(WaitUntil([&] { return grid->YOffset() == -(2 * 160 - 250 + 1); }, 10000)) << grid->YOffset();
+    EXPECT_EQ(grid->ScrollBar()->SmallChange, 80);
+    SendMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(300, 400));
+    EXPECT_FALSE(grid->AutoScrollTimer()->Enabled());
+    // The band reached from cell 1 to column 2 of the last row: 1, 2, 5, 6.
+    std::vector<int32_t> chosen;
+    for (int32_t i = 0; i < grid->Count(); ++i)
+        if (grid->Record(i).Selected)
+            chosen.push_back(i);
+    EXPECT_EQ(chosen, (std::vector<int32_t>{1, 2, 5, 6}));
+    EXPECT_EQ(firstSelected, 1);
+    EXPECT_EQ(selectedCount, 4);
+}
