@@ -281,3 +281,65 @@ TEST_F(ThumbnailTest, TheExifProbeCompletesInsideAModalLoop)
     EXPECT_TRUE(grid->Record(IndexOf("a.jpg")).HasExif);
     EXPECT_FALSE(grid->Record(IndexOf("b.jpg")).HasExif);
 }
+
+TEST_F(ThumbnailTest, AnotherFolderAfterAPendingRefreshIsListed)
+{
+    std::atomic<int> calls{0};
+    grid->SetLoader(PollingLoader(calls, 100));
+    grid->SetFolder(Fixture("three"));
+    ASSERT_TRUE(WaitUntil([&] { return calls > 0; }));
+    grid->Refresh();                // pending: the running job is told to end
+    grid->SetFolder(Fixture("two")); // a different path is a new folder
+    ASSERT_TRUE(WaitUntil([&] { return !grid->ThreadRunning() && completes > 0; }));
+    EXPECT_EQ(grid->Folder(), Fixture("two") + "\\");
+    EXPECT_EQ(grid->Count(), 2);
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.back().Count, 2);
+    EXPECT_FALSE(listed.back().IsRefresh);
+}
+
+TEST_F(ThumbnailTest, TheCurrentFileIsFoundAgainAfterAListing)
+{
+    const std::string folder = Fixture("current_copy");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    for (const char* n : {"1.jpg", "2.jpg", "3.jpg"})
+        ASSERT_TRUE(CopyFileA(Fixture(std::string("three/") + n).c_str(), (folder + "\\" + n).c_str(), FALSE));
+    ASSERT_TRUE(ListAndWait(folder));
+    grid->Last();
+    ASSERT_EQ(grid->CurrentIndex(), 2);
+    const std::string current = grid->CurrentFile();
+    // Another program deletes the first file, listed before the current one.
+    ASSERT_TRUE(DeleteFileA((folder + "\\" + grid->Record(0).FileName).c_str()));
+    ASSERT_TRUE(RefreshAndWait());
+    ASSERT_EQ(grid->Count(), 2);
+    EXPECT_EQ(grid->CurrentIndex(), 1);
+    EXPECT_EQ(grid->Record(1).FileName, current);
+    // Previous and Next stay inside the records.
+    grid->Previous();
+    grid->Next();
+    grid->Next();
+    EXPECT_GE(grid->CurrentIndex(), 0);
+    EXPECT_LT(grid->CurrentIndex(), 2);
+}
+
+TEST_F(ThumbnailTest, ADoubleClickOnACellOpensItsFile)
+{
+    ASSERT_TRUE(ListAndWait(Fixture("two")));
+    std::vector<std::string> opened;
+    grid->OnOpen = [&](TObject*, const std::string& Name) { opened.push_back(Name); };
+    HWND box = grid->PaintBox()->Handle();
+    // On cell 0.
+    SendMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+    SendMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+    SendMessageA(box, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(50, 50));
+    SendMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], Fixture("two") + "\\" + grid->Record(0).FileName);
+    EXPECT_EQ(selected.size(), 1u); // made current once
+    // On empty space below the cells: nothing opens.
+    SendMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 300));
+    SendMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(50, 300));
+    SendMessageA(box, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(50, 300));
+    SendMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(50, 300));
+    EXPECT_EQ(opened.size(), 1u);
+}
