@@ -47,7 +47,7 @@ TThumbnail::TThumbnail(TComponent* AOwner)
     FPaintBox->SetDoubleBuffered(true);
     FPaintBox->SetShowHint(true);
     FPaintBox->OnPaint = [this](TObject* Sender) { BoxPaint(Sender); };
-    FPaintBox->OnResize = [this](TObject*) { Resize(); };
+    FPaintBox->OnResize = [this](TObject*) { BoxResized(); };
     FPaintBox->OnMouseDown = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
         BoxMouseDown(S, B, Sh, X, Y);
     };

@@ -10,17 +10,12 @@
 
 // ---- layout and scrolling
 
-void TThumbnail::Resize()
+void TThumbnail::BoxResized()
 {
-    TPanel::Resize();
-    if (!FPaintBox || FLayingOut)
+    // Showing or hiding the scroll bar while laying out resizes the box too.
+    if (FLayingOut)
         return;
-    const bool widthChanged = FPaintBox->Width() != FBoxWidth;
-    FBoxWidth = FPaintBox->Width();
-    if (widthChanged)
-        LayOut();
-    else
-        RecomputeRange();
+    LayOut();
     UpdateThreadRange(false);
     FPaintBox->Invalidate();
 }
@@ -52,7 +47,6 @@ void TThumbnail::LayOut()
         if (wasVisible == l.ScrollBarVisible)
             break;
     }
-    FBoxWidth = FPaintBox->Width();
     FLayingOut = false;
     RecomputeRange();
 }
@@ -76,6 +70,8 @@ void TThumbnail::WheelScroll(int32_t Delta)
     if (!FScrollBar->Visible())
         return;
     SetScrollPosition(-(FYOffset + Delta));
+    // The cells now on screen are made next.
+    UpdateThreadRange(false);
 }
 
 void TThumbnail::BarScroll(TObject*, TScrollCode Code, int& Position)

@@ -136,7 +136,6 @@ public:
 
 protected:
     LRESULT WndProc(UINT Msg, WPARAM WParam, LPARAM LParam) override;
-    void Resize() override;
 
 private:
     // ---- job (thumbnailer.cpp)
@@ -150,6 +149,7 @@ private:
     void UpdateThreadRange(bool NormalPriority);
 
     // ---- grid (thumbnailer_grid.cpp)
+    void BoxResized();
     void LayOut();
     void RecomputeRange();
     void MakeCurrent(int32_t Index);
@@ -194,7 +194,6 @@ private:
     int64_t FListedTotal = 0;
     bool FDestroying = false;
     int32_t FProgressPercent = 0;
-    int32_t FBoxWidth = -1;
     bool FLayingOut = false;
 
     // ---- mouse
