@@ -19,6 +19,7 @@ TEST(WinTypes, SizesMatchDocumentedLayouts)
     EXPECT_EQ(sizeof(HBITMAP), sizeof(void*));
     EXPECT_EQ(sizeof(RECT), 16u);
     EXPECT_EQ(sizeof(POINT), 8u);
+    EXPECT_EQ(sizeof(SIZE), 8u);
 }
 
 TEST(WinTypes, FieldOffsetsMatchDocumentedLayouts)
@@ -33,6 +34,7 @@ TEST(WinTypes, FieldOffsetsMatchDocumentedLayouts)
     EXPECT_EQ(offsetof(RECT, top), 4u);
     EXPECT_EQ(offsetof(RECT, bottom), 12u);
     EXPECT_EQ(offsetof(POINT, y), 4u);
+    EXPECT_EQ(offsetof(SIZE, cy), 4u);
 }
 
 TEST(WinTypes, ColourMacrosPackRedLowest)

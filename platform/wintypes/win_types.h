@@ -82,6 +82,11 @@ struct POINT {
     LONG y;
 };
 
+struct SIZE {
+    LONG cx;
+    LONG cy;
+};
+
 #define BI_RGB 0L
 #define BI_RLE8 1L
 #define BI_RLE4 2L

@@ -1,0 +1,14 @@
+// The MFC stand-in: everything Warpwright and its libraries use of the
+// framework, in one header.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include "mfc/mfc_api.h"
+#include "mfc/app_globals.h"
+#include "mfc/object.h"
+#include "mfc/cmd_target.h"
+#include "mfc/msg_map.h"
+#include "mfc/wnd.h"

@@ -1,0 +1,79 @@
+// CWnd: handle maps, creation of any window class, subclassing.
+#include "mfc/mfc.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the messages its window got, in order.
+class CRecordingWnd : public CWnd {
+public:
+    std::vector<UINT> seen;
+    int preSubclassCalls = 0;
+    void PreSubclassWindow() noexcept override { ++preSubclassCalls; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) noexcept override
+    {
+        seen.push_back(message);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(WindowMap, CreateAttachesPermanentObjectForAnyClass)
+{
+    struct Row {
+        const char* label;
+        const char* className;
+    };
+    const Row rows[] = {
+        { "default class", nullptr },
+        { "system static", "STATIC" },
+        { "system button", "BUTTON" },
+        { "registered class", AfxRegisterWndClass(CS_DBLCLKS) },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CRecordingWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, row.className, "x", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr));
+        EXPECT_EQ(CWnd::FromHandlePermanent(wnd.m_hWnd), &wnd);
+        EXPECT_EQ(CWnd::FromHandle(wnd.m_hWnd), &wnd);
+        EXPECT_EQ(wnd.preSubclassCalls, 1);
+        // WM_NCCREATE and WM_CREATE already came through the object.
+        EXPECT_NE(std::find(wnd.seen.begin(), wnd.seen.end(), (UINT)WM_CREATE), wnd.seen.end());
+        HWND hWnd = wnd.m_hWnd;
+        EXPECT_TRUE(wnd.DestroyWindow());
+        EXPECT_EQ(wnd.m_hWnd, nullptr);
+        EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
+    }
+}
+
+TEST(WindowMap, TemporaryObjectsLiveUntilTheMapIsCleared)
+{
+    HWND hWnd = ::CreateWindowExA(0, "STATIC", "t", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    CWnd* temp = CWnd::FromHandle(hWnd);
+    ASSERT_NE(temp, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
+    EXPECT_EQ(CWnd::FromHandle(hWnd), temp);
+    CWnd::DeleteTempMap();
+    ::DestroyWindow(hWnd);   // still alive: the temporary object never owned it
+}
+
+TEST(WindowMap, SubclassedControlKeepsItsBehaviourAfterDetach)
+{
+    HWND hWnd = ::CreateWindowExA(0, "STATIC", "before", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    CRecordingWnd wnd;
+    ASSERT_TRUE(wnd.SubclassWindow(hWnd));
+    EXPECT_EQ(wnd.preSubclassCalls, 1);
+    ::SetWindowTextA(hWnd, "after");
+    char text[16] = "";
+    ::GetWindowTextA(hWnd, text, (int)sizeof text);
+    EXPECT_STREQ(text, "after");
+    EXPECT_NE(std::find(wnd.seen.begin(), wnd.seen.end(), (UINT)WM_SETTEXT), wnd.seen.end());
+    EXPECT_EQ(wnd.UnsubclassWindow(), hWnd);
+    ::SetWindowTextA(hWnd, "again");
+    ::GetWindowTextA(hWnd, text, (int)sizeof text);
+    EXPECT_STREQ(text, "again");
+    ::DestroyWindow(hWnd);
+}
+
+} // namespace
