@@ -23,10 +23,11 @@ void CMorphWorkerLoop::Cancel()
         return;
     }
     m_cancel.Set();
-    // Hand-overs taken during the wait end a slice early, so the bound is
-    // kept as a deadline rather than as a count of waits. The worker may
-    // also turn idle without an acknowledgement, when its job ended before
-    // any pass saw the cancel.
+    // Only the idle flag ends the wait: the acknowledgement merely wakes it.
+    // An acknowledgement can arrive late, after the next Start has reset the
+    // event (the worker turns idle before it signals), and would otherwise
+    // end a later Cancel while that job still runs. Hand-overs taken during
+    // the wait end a slice early, so the bound is kept as a deadline.
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kCancelWaitSlices * kCancelWaitSliceMs);
     while (m_idle.load() == 0) {
@@ -36,9 +37,7 @@ void CMorphWorkerLoop::Cancel()
             return;
         }
         const int sliceMs = remaining < kCancelWaitSliceMs ? static_cast<int>(remaining) : kCancelWaitSliceMs;
-        if (m_sink.WaitTakingHandOvers(m_cancelAcknowledged, sliceMs)) {
-            return;
-        }
+        m_sink.WaitTakingHandOvers(m_cancelAcknowledged, sliceMs);
     }
 }
 

@@ -348,6 +348,20 @@ TEST_F(WorkerFixture, CancelDuringTheMediumPassIsAcknowledgedAndTheNextJobStarts
     EXPECT_FALSE(preparedDuringPass);
 }
 
+TEST_F(WorkerFixture, ALateAcknowledgementDoesNotEndTheNextCancel)
+{
+    // The worker turns idle before it signals the acknowledgement, so a
+    // cancelled job's signal can land after the next Start reset the event.
+    passes.Hold(0, true);
+    loop.Start();
+    ASSERT_TRUE(ui.PumpUntil([&] { return LogHas(0); }));
+    acknowledged.Set();
+    loop.Cancel();
+    EXPECT_FALSE(passes.Running());
+    EXPECT_TRUE(loop.IsIdle());
+    EXPECT_EQ(passes.Log(), (std::vector<int>{0, 20}));
+}
+
 TEST_F(WorkerFixture, CancelWhileTheWorkerWaitsInsideAHandOver)
 {
     loop.Start();
