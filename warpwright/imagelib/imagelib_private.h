@@ -8,7 +8,7 @@
 #include <string>
 
 #include "byte_stream.h"
-#include "file_replace.h"
+#include "filereplace/file_replace.h"
 #include "raster_image.h"
 
 // The bytes left in the stream after its position; ULLONG_MAX when the

@@ -1,6 +1,6 @@
 // Saving over a file on POSIX systems: symbolic links followed by hand, the
 // old file's permissions and owner given to the new one before the rename.
-#include "file_replace.h"
+#include "filereplace/file_replace.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,7 +1,7 @@
 // Saving over a file on Windows: the name is followed to the file it leads
 // to, and ReplaceFile gives the new file the old one's attributes, security
 // and creation time.
-#include "file_replace.h"
+#include "filereplace/file_replace.h"
 
 #include <windows.h>
 
