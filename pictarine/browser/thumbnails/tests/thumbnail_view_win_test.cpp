@@ -61,23 +61,25 @@ public:
     bool Answered() const { return FAnswered; }
 
 private:
+    // A visible dialog of this process: the confirmation box.
+    static BOOL CALLBACK FindMessageBox(HWND Wnd, LPARAM Found)
+    {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(Wnd, &pid);
+        char cls[32] = {};
+        GetClassNameA(Wnd, cls, sizeof cls);
+        if (pid == GetCurrentProcessId() && IsWindowVisible(Wnd) && std::string(cls) == "#32770") {
+            *reinterpret_cast<HWND*>(Found) = Wnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+
     void Run(int Button)
     {
         for (int i = 0; i < 3000 && !FDone; ++i) {
             HWND dialog = nullptr;
-            EnumWindows(
-                [](HWND Wnd, LPARAM Found) -> BOOL {
-                    DWORD pid = 0;
-                    GetWindowThreadProcessId(Wnd, &pid);
-                    char cls[32] = {};
-                    GetClassNameA(Wnd, cls, sizeof cls);
-                    if (pid == GetCurrentProcessId() && IsWindowVisible(Wnd) && std::string(cls) == "#32770") {
-                        *reinterpret_cast<HWND*>(Found) = Wnd;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&dialog));
+            EnumWindows(FindMessageBox, reinterpret_cast<LPARAM>(&dialog));
             if (dialog && GetDlgItem(dialog, Button)) {
                 PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(Button, BN_CLICKED),
                              reinterpret_cast<LPARAM>(GetDlgItem(dialog, Button)));
