@@ -26,6 +26,10 @@ for i in $(seq 1 $frames); do
     cmp -s <(convert "avi$n.ppm" -depth 8 rgb:-) <(convert "BMPSEQ/render$n.bmp" -depth 8 rgb:-) ||
         fail "movie.avi: frame $i differs from render$n.bmp"
 done
+# The movie made after Video for Windows' own dialog: the same frames.
+probe="$(ffprobe -v error -count_frames -select_streams v:0 -show_entries \
+    stream=codec_name,pix_fmt,width,height,r_frame_rate,nb_read_frames -of csv=p=0 dialog.avi)"
+[ "$probe" = "rawvideo,64,48,bgr24,10/1,5" ] || fail "dialog.avi: ffprobe reads $probe"
 # A movie stopped after two frames keeps them.
 probe="$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 stopped.avi)"
 [ "$probe" = "2" ] || fail "stopped.avi: ffprobe reads $probe frames"

@@ -9,7 +9,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "movie_frames.h"
@@ -78,6 +80,40 @@ bool ChooseFullFrames(HWND, PAVISTREAM, AVICOMPRESSOPTIONS* options)
     options->dwFlags = AVICOMPRESSF_VALID;
     return true;
 }
+
+// Answers Video for Windows' own "Video Compression" dialog from a thread,
+// as a user would: with `button` (IDOK or IDCANCEL) once it shows.
+class DialogAnswer {
+public:
+    explicit DialogAnswer(int button)
+        : m_thread([this, button] {
+              for (int i = 0; i < 400 && !m_done; ++i) {
+                  HWND dialog = FindWindowW(L"#32770", L"Video Compression");
+                  DWORD process = 0;
+                  if (dialog)
+                      GetWindowThreadProcessId(dialog, &process);
+                  if (dialog && process == GetCurrentProcessId() && IsWindowVisible(dialog)) {
+                      SendMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
+                      m_answered = true;
+                      return;
+                  }
+                  Sleep(50);
+              }
+          })
+    {
+    }
+    ~DialogAnswer()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+    bool Answered() const { return m_answered; }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_answered{false};
+    std::thread m_thread;
+};
 
 class MovieOutput : public testing::Test {
 protected:
@@ -183,6 +219,41 @@ TEST_F(MovieOutput, SwfMovie)
 {
     EXPECT_EQ(WriteMovie(MOVIE_SWF, Out("movie.swf")), MovieFinish::Opened);
     EXPECT_TRUE(Exists(Out("movie.swf")));
+}
+
+TEST_F(MovieOutput, VideoCompressionDialogChoosesFullFrames)
+{
+    // The program's own choice: the dialog, whose preselected "Full Frames
+    // (Uncompressed)" is taken with OK.
+    MovieRequest request;
+    request.name = Out("dialog.avi");
+    request.width = kWidth;
+    request.height = kHeight;
+    request.frames = kFrames;
+    request.fps = kFps;
+    MovieServices services = Services();
+    services.chooseCompressor = AviSaveOptionsChoice();
+    CMovieOutput movie(request, services);
+    {
+        DialogAnswer ok(IDOK);
+        ASSERT_EQ(movie.Begin(nullptr), MovieStart::Ok) << movie.LastError();
+        EXPECT_TRUE(ok.Answered());
+    }
+    for (int i = 1; i <= kFrames; ++i) {
+        CRasterImage frame;
+        ToImage(FrameAt(MovieFramePosition(i, kFrames)), frame);
+        ASSERT_TRUE(movie.WriteFrame(i, frame)) << movie.LastError();
+    }
+    EXPECT_EQ(movie.Finish(), MovieFinish::Opened) << movie.LastError();
+
+    // Cancel in the dialog abandons the movie at once.
+    request.name = Out("dialog_cancelled.avi");
+    CMovieOutput cancelled(request, services);
+    DialogAnswer cancel(IDCANCEL);
+    EXPECT_EQ(cancelled.Begin(nullptr), MovieStart::Cancelled);
+    EXPECT_TRUE(cancel.Answered());
+    EXPECT_FALSE(Exists(Out("dialog_cancelled.avi")));
+    EXPECT_FALSE(Exists(Out("dialog_cancelled.avi.saving")));
 }
 
 TEST_F(MovieOutput, CancelledCompressorChoiceEndsTheMovie)
