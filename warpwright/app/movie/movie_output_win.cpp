@@ -15,7 +15,8 @@
 
 namespace {
 
-const char kAviTempSuffix[] = ".saving";
+// A movie file while it is written, beside its name.
+const char kTempSuffix[] = ".saving";
 
 bool FileIsThere(const std::string& path)
 {
@@ -86,7 +87,7 @@ MovieStart CMovieOutput::Begin(HWND owner)
         // of that name survives an abandoned movie.
         const SaveTarget<char> target = ResolveSaveTarget(m_request.name.c_str());
         m_aviTarget = target.path;
-        m_aviTemp = target.inPlace ? target.path : target.path + kAviTempSuffix;
+        m_aviTemp = target.inPlace ? target.path : target.path + kTempSuffix;
         m_avi.reset(new CAviMovieWriter(m_aviTemp, m_request.width, m_request.height,
                                         m_services.chooseCompressor));
         const BITMAPINFOHEADER header = MovieDibHeader(m_request.width, m_request.height);
@@ -195,12 +196,22 @@ bool CMovieOutput::FinishSwf()
     std::vector<char*> names;
     for (std::string& frame : m_tempFrames)
         names.push_back(&frame[0]);
-    // pellow writes in place and always answers 1: what it left decides.
-    DeleteFileA(m_request.name.c_str());
-    const int result = Pellow(m_request.name.c_str(), static_cast<int>(names.size()), m_request.fps,
+    // pellow writes where it is told and always answers 1, so it writes
+    // beside the movie's name and what it left decides; a file of that name
+    // is replaced only by a finished movie.
+    const SaveTarget<char> target = ResolveSaveTarget(m_request.name.c_str());
+    const std::string written = target.inPlace ? target.path : target.path + kTempSuffix;
+    DeleteFileA(written.c_str());
+    const int result = Pellow(written.c_str(), static_cast<int>(names.size()), m_request.fps,
                               static_cast<int>(m_request.width), static_cast<int>(m_request.height), names.data());
-    if (result != 1 || !FileIsThere(m_request.name))
+    bool ok = result == 1 && FileIsThere(written);
+    if (ok && !target.inPlace)
+        ok = ReplaceWithFinished(written.c_str(), target.path.c_str());
+    if (!ok) {
+        if (!target.inPlace)
+            DeleteFileA(written.c_str());
         return Fail("Cannot make the SWF movie " + m_request.name + ".");
+    }
     return true;
 }
 

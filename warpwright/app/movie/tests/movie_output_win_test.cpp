@@ -82,7 +82,9 @@ bool ChooseFullFrames(HWND, PAVISTREAM, AVICOMPRESSOPTIONS* options)
 }
 
 // Answers Video for Windows' own "Video Compression" dialog from a thread,
-// as a user would: with `button` (IDOK or IDCANCEL) once it shows.
+// as a user would: with `button` (IDOK or IDCANCEL) once it shows with a
+// compressor selected in its list (control 880), so that OK never meets a
+// dialog that is still filling in.
 class DialogAnswer {
 public:
     explicit DialogAnswer(int button)
@@ -92,7 +94,9 @@ public:
                   DWORD process = 0;
                   if (dialog)
                       GetWindowThreadProcessId(dialog, &process);
-                  if (dialog && process == GetCurrentProcessId() && IsWindowVisible(dialog)) {
+                  const int kCompressorList = 880;
+                  if (dialog && process == GetCurrentProcessId() && IsWindowVisible(dialog) &&
+                      SendMessageW(GetDlgItem(dialog, kCompressorList), CB_GETCURSEL, 0, 0) != CB_ERR) {
                       SendMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
                       m_answered = true;
                       return;
@@ -217,8 +221,11 @@ TEST_F(MovieOutput, JpegSequence)
 
 TEST_F(MovieOutput, SwfMovie)
 {
+    // Over an older file of the name, which only the finished movie replaces.
+    testsupport::WriteFile(Out("movie.swf"), {'o', 'l', 'd'});
     EXPECT_EQ(WriteMovie(MOVIE_SWF, Out("movie.swf")), MovieFinish::Opened);
-    EXPECT_TRUE(Exists(Out("movie.swf")));
+    EXPECT_GT(testsupport::ReadFile(Out("movie.swf")).size(), 3u);
+    EXPECT_FALSE(Exists(Out("movie.swf.saving")));
 }
 
 TEST_F(MovieOutput, VideoCompressionDialogChoosesFullFrames)
