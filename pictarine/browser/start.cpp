@@ -3,6 +3,7 @@
 
 #include "frm_main.h"
 
+#include "gif_unit.h"
 #include "image_readers.h"
 #include "jpeg.h"
 
@@ -29,10 +30,11 @@ void FreeWindow(T*& Ref)
 void StartPictarine()
 {
     // The image formats first, in the registry's order: a later registration
-    // of an extension wins, so the GIF picture class, when it joins, comes
-    // after the readers, whose simple GIF reader it overrides.
+    // of an extension wins, so the GIF picture class comes after the readers,
+    // whose simple GIF reader it overrides.
     StartJpegUnit();
     RegisterReaderFormats();
+    StartGifUnit();
     RegisterStandardControls();
     comReady = SUCCEEDED(OleInitialize(nullptr));
     Application->Initialize();
@@ -52,6 +54,7 @@ void StopPictarine()
     if (comReady)
         OleUninitialize();
     comReady = false;
+    StopGifUnit();
     UnregisterReaderFormats();
     StopJpegUnit();
 }

@@ -9,6 +9,7 @@
 
 #include "effects/neighbourhood_filters.h"
 #include "fit_box.h"
+#include "gif_picture.h"
 #include "image_readers.h"
 #include "jpeg.h"
 
@@ -37,6 +38,15 @@ std::unique_ptr<TReaderGraphic> CreateReader(const std::string& Ext)
         return nullptr;
     }
     return nullptr;
+}
+
+// Loads a GIF picture; false when it has no frame or an empty screen.
+bool LoadGif(const std::string& FileName, TGifPicture& Gif, int32_t& Width, int32_t& Height)
+{
+    Gif.LoadFromFile(FileName);
+    Width = Gif.Width();
+    Height = Gif.Height();
+    return Gif.Images()->Count() > 0 && Width > 0 && Height > 0 && Gif.FrameBitmap();
 }
 
 void To24Bit(TBitmap& Bitmap)
@@ -168,9 +178,20 @@ bool ThumbnailOf(const std::string& FileName, TLoaderKind Kind, const std::strin
         FinishThumbnail(*reader, Thumb, BoxWidth, BoxHeight, Width, Height, true, OnResampleProgress);
         return true;
     }
-    case TLoaderKind::Gif:
-        // The GIF picture class is not part of this program yet.
-        return false;
+    case TLoaderKind::Gif: {
+        TGifPicture gif;
+        if (!LoadGif(FileName, gif, Width, Height))
+            return false;
+        TBitmap bitmap;
+        bitmap.Assign(gif.FrameBitmap());
+        const uint8_t factor = PreShrinkFactor(Width, Height, BoxWidth, BoxHeight);
+        BitsPerPixel = static_cast<uint8_t>(gif.MaxBitsPerPixel());
+        To24Bit(bitmap);
+        if (factor > 1)
+            ShrinkByFactor(bitmap, factor, OnResampleProgress);
+        FinishThumbnail(bitmap, Thumb, BoxWidth, BoxHeight, Width, Height, true, OnResampleProgress);
+        return true;
+    }
     }
     return false;
 }
@@ -191,7 +212,7 @@ void FitOrCopy(TBitmap& Working, TBitmap& Dest, bool ActualSize, int32_t MaxWidt
 }
 
 bool ImageOf(const std::string& FileName, TLoaderKind Kind, const std::string& Ext, TBitmap& Dest,
-             TColor BackColor, int32_t MaxWidth, int32_t MaxHeight, int32_t& Width, int32_t& Height,
+             TGifPicture* AnimGIF, TColor BackColor, int32_t MaxWidth, int32_t MaxHeight, int32_t& Width, int32_t& Height,
              bool ActualSize, const TResampleProgressEvent& OnResampleProgress,
              const TReaderProgressEvent& OnTargetProgress, const TReaderProgressEvent& OnReaderProgress)
 {
@@ -257,9 +278,22 @@ bool ImageOf(const std::string& FileName, TLoaderKind Kind, const std::string& E
         FitOrCopy(*reader, Dest, ActualSize, MaxWidth, MaxHeight, clWhite, OnResampleProgress);
         return true;
     }
-    case TLoaderKind::Gif:
-        // The GIF picture class is not part of this program yet.
-        return false;
+    case TLoaderKind::Gif: {
+        TGifPicture gif;
+        if (!LoadGif(FileName, gif, Width, Height))
+            return false;
+        // With AnimGIF the caller plays an animation from it and Dest stays
+        // as it was; a still picture, or any picture without AnimGIF, goes
+        // into Dest (frame 0 of an animation), so that every caller gets one.
+        if (AnimGIF)
+            AnimGIF->Assign(&gif);
+        if (AnimGIF && gif.Images()->Count() != 1)
+            return true;
+        TBitmap bitmap;
+        bitmap.Assign(gif.FrameBitmap());
+        FitOrCopy(bitmap, Dest, ActualSize, MaxWidth, MaxHeight, clWhite, OnResampleProgress);
+        return true;
+    }
     }
     return false;
 }
@@ -288,13 +322,12 @@ bool LoadImageFile(const std::string& FileName, TBitmap& Dest, TGifPicture* Anim
                    const TResampleProgressEvent& OnResampleProgress, const TReaderProgressEvent& OnTargetProgress,
                    const TReaderProgressEvent& OnReaderProgress)
 {
-    (void)AnimGIF; // for the GIF branch, when the GIF picture class exists
     const std::string ext = ExtractImageExt(FileName);
     const TImageFileFormat* format = FindImageFileFormat(ext);
     if (!format)
         return false;
     try {
-        return ImageOf(FileName, format->Kind, ext, Dest, BackColor, MaxWidth, MaxHeight, Width, Height, ActualSize,
+        return ImageOf(FileName, format->Kind, ext, Dest, AnimGIF, BackColor, MaxWidth, MaxHeight, Width, Height, ActualSize,
                        OnResampleProgress, OnTargetProgress, OnReaderProgress);
     } catch (...) {
         return false;

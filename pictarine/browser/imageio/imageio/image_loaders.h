@@ -42,7 +42,9 @@ bool LoadThumbnailImage(const std::string& FileName, TBitmap& Thumb, int32_t Box
 // Dest; bitmaps, icons and metafiles are averaged on BackColor, the others on
 // white). Width and Height receive the image's own size. OnTargetProgress
 // follows the decoders that fill Dest, OnReaderProgress the readers that
-// decode into themselves. A GIF animation goes whole into AnimGIF when given.
+// decode into themselves. A GIF picture goes whole into AnimGIF when given;
+// Dest then receives it only when it has one frame. Without AnimGIF, Dest
+// receives frame 0 of an animation.
 // A stop asked by a callback still gives true; failures give false, and Dest
 // may then hold part of a picture.
 bool LoadImageFile(const std::string& FileName, TBitmap& Dest, TGifPicture* AnimGIF, TColor BackColor,

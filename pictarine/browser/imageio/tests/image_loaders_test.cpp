@@ -3,6 +3,8 @@
 // shrink, area average and sharpening of imageio_test_support.
 #include "imageio/image_loaders.h"
 
+#include "gif_picture.h"
+
 #include "imageio/image_files.h"
 #include "imageio_test_support.h"
 #include "testsupport/files.h"
@@ -109,18 +111,17 @@ TEST(LoadThumbnailImage, BitmapsShrinkFitAndSharpen)
     }
 }
 
-// Whether the program can read a format yet: bitmaps and JPEG always,
-// icons and metafiles where GDI draws them, a reader once it is registered;
-// the GIF picture class is not part of the program yet.
+// Whether the program can read a format yet: bitmaps, JPEG and GIF always,
+// icons and metafiles where GDI draws them, a reader once it is registered.
 bool Readable(const std::string& Ext)
 {
-    if (Ext == "BMP" || Ext == "DIB" || Ext == "RLE" || Ext == "JPG" || Ext == "JPE" || Ext == "JPEG")
+    if (Ext == "BMP" || Ext == "DIB" || Ext == "RLE" || Ext == "JPG" || Ext == "JPE" || Ext == "JPEG" || Ext == "GIF")
         return true;
 #ifdef _WIN32
     if (Ext == "ICO" || Ext == "WMF" || Ext == "EMF")
         return true;
 #endif
-    if (Ext == "GIF" || Ext == "ICO" || Ext == "WMF" || Ext == "EMF")
+    if (Ext == "ICO" || Ext == "WMF" || Ext == "EMF")
         return false;
     std::string lower = Ext;
     for (char& ch : lower)
@@ -327,6 +328,50 @@ TEST(Loaders, FailuresGiveFalse)
     EXPECT_FALSE(LoadThumbnailImage(OracleFile("b24.bmp"), bmp, 0, 100, w, h, bits, nullptr, nullptr));
     EXPECT_FALSE(LoadImageFile(OracleFile("b24.bmp"), bmp, nullptr, clWhite, 0, 100, w, h, false, nullptr, nullptr,
                                nullptr));
+}
+
+TEST(LoadImageFile, GifAnimationGoesToAnimGifAndStillPicturesToDest)
+{
+    const Bgr first = ReadPnm(OracleFile("anim.gif.ppm"));
+    int32_t w = -1, h = -1;
+    {
+        SCOPED_TRACE("an animation with AnimGIF: Dest untouched");
+        TBitmap dest;
+        dest.SetPixelFormat(pf24bit);
+        dest.SetSize(3, 2);
+        TGifPicture anim;
+        ASSERT_TRUE(LoadImageFile(OracleFile("anim.gif"), dest, &anim, clWhite, 0, 0, w, h, true, nullptr, nullptr,
+                                  nullptr));
+        EXPECT_EQ(w, 40);
+        EXPECT_EQ(h, 30);
+        EXPECT_EQ(dest.Width(), 3);
+        ASSERT_EQ(anim.Images()->Count(), 2);
+        EXPECT_EQ(anim.Images()->Items(1)->Left, 5);
+    }
+    {
+        SCOPED_TRACE("an animation without AnimGIF: frame 0 in Dest");
+        TBitmap dest;
+        ASSERT_TRUE(LoadImageFile(OracleFile("anim.gif"), dest, nullptr, clWhite, 0, 0, w, h, true, nullptr, nullptr,
+                                  nullptr));
+        EXPECT_EQ(MaxDifference(FromBitmap(dest), first), 0);
+    }
+    {
+        SCOPED_TRACE("a still picture with AnimGIF: Dest and AnimGIF");
+        TBitmap dest;
+        TGifPicture anim;
+        ASSERT_TRUE(LoadImageFile(OracleFile("photo.gif"), dest, &anim, clWhite, 0, 0, w, h, true, nullptr, nullptr,
+                                  nullptr));
+        EXPECT_EQ(anim.Images()->Count(), 1);
+        EXPECT_EQ(MaxDifference(FromBitmap(dest), ReadPnm(OracleFile("photo.gif.ppm"))), 0);
+    }
+    {
+        SCOPED_TRACE("an empty screen fails");
+        TBitmap dest, thumb;
+        uint8_t bits = 0;
+        EXPECT_FALSE(LoadImageFile(OracleFile("empty.gif"), dest, nullptr, clWhite, 0, 0, w, h, true, nullptr, nullptr,
+                                   nullptr));
+        EXPECT_FALSE(LoadThumbnailImage(OracleFile("empty.gif"), thumb, kBoxW, kBoxH, w, h, bits, nullptr, nullptr));
+    }
 }
 
 } // namespace

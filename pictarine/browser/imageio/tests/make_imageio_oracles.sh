@@ -89,6 +89,12 @@ cp photo.psd.ppm photo.pdd.ppm
 # The PPM fixture is its own decode.
 cp photo.ppm photo.ppm.ppm
 
+# A GIF animation: a red screen, then a blue square over it; its first frame.
+$im -delay 10 -size 40x30 xc:red -page +5+5 -size 10x10 xc:blue -loop 0 gif:anim.gif
+$im 'anim.gif[0]' -type TrueColor ppm:anim.gif.ppm
+# A GIF whose logical screen and only frame are 0 x 0.
+printf 'GIF89a\0\0\0\0\x80\0\0\0\0\0\xff\xff\xff,\0\0\0\0\0\0\0\0\0\x02\x02\x4c\x01\0;' > empty.gif
+
 # Broken files: a TIFF header with nothing after it, an empty BMP, text.
 printf 'II*\0\x08\0\0\0' > cut.tif
 : > empty.bmp
