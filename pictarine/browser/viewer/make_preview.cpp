@@ -2,14 +2,23 @@
 // frame loop of an animation.
 #include "viewer/make_preview.h"
 
+#include "viewer/gif_picture_frames.h"
+
+#include "gif_picture.h"
+
 bool LoadPreviewImage(const TPreviewRequest& Request, TBitmap& Image, std::unique_ptr<TGifFrameSource>& Animation,
                       int32_t& Width, int32_t& Height, const TPreviewProgress& Progress)
 {
-    // Until the GIF picture class is part of the program, GIF files fail
-    // here like any file without a reader, and no animation comes.
     Animation.reset();
-    return LoadImageFile(Request.FileName, Image, nullptr, Request.BackColor, Request.MaxWidth, Request.MaxHeight,
-                         Width, Height, Request.ActualSize, Progress.Resample, Progress.Target, Progress.Reader);
+    auto gif = std::make_unique<TGifPicture>();
+    if (!LoadImageFile(Request.FileName, Image, gif.get(), Request.BackColor, Request.MaxWidth, Request.MaxHeight,
+                       Width, Height, Request.ActualSize, Progress.Resample, Progress.Target, Progress.Reader))
+        return false;
+    // A picture of several frames plays; a single frame is a still picture
+    // that the loader has put into Image.
+    if (gif->Images()->Count() > 1)
+        Animation = MakeGifFrameSource(std::move(gif));
+    return true;
 }
 
 TMakePreviewThread::TMakePreviewThread(HWND Viewer, TPreviewRequest Request, TBitmap& Image, TPreviewLoader Loader)

@@ -2,11 +2,16 @@
 // frame loop, and the composition of frames against ImageMagick's
 // "convert -coalesce" of GIF files it wrote.
 #include "viewer/gif_frames.h"
+#include "viewer/gif_picture_frames.h"
+
+#include "gif_picture.h"
 
 #include "viewer_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -253,6 +258,54 @@ TEST(GifComposer, FramesEqualImageMagicksCoalesce)
                 composer.Compose(gif, i, image);
                 EXPECT_EQ(viewer_test::FirstDifference(image, gif.Coalesced[static_cast<size_t>(i)],
                                                        ColorToRGB(TOracleGif::kBackground), true),
+                          "");
+            }
+        }
+        composer.Finish();
+    }
+}
+
+// The same files through the GIF picture class: its frames, composed by
+// the view, equal ImageMagick's coalesced frames; where ImageMagick leaves
+// the screen transparent the view shows the GIF's background colour. A frame
+// beyond the logical screen grows the picture's screen, where ImageMagick
+// clips it: the screen ImageMagick shows is compared.
+TEST(GifComposer, GifPictureFramesEqualImageMagicksCoalesce)
+{
+    for (const char* name : {"opaque", "mixed", "firsttransparent"}) {
+        SCOPED_TRACE(name);
+        const TOracleGif oracle(name);
+        auto picture = std::make_unique<TGifPicture>();
+        picture->LoadFromFile(OracleFile(std::string(name) + ".gif"));
+        std::unique_ptr<TGifFrameSource> gif = MakeGifFrameSource(std::move(picture));
+        ASSERT_EQ(gif->FrameCount(), oracle.FrameCount());
+        int32_t right = oracle.ScreenWidth(), bottom = oracle.ScreenHeight();
+        for (int32_t i = 0; i < oracle.FrameCount(); ++i) {
+            right = std::max(right, oracle.Frame(i).Bounds.Right);
+            bottom = std::max(bottom, oracle.Frame(i).Bounds.Bottom);
+        }
+        EXPECT_EQ(gif->ScreenWidth(), right);
+        EXPECT_EQ(gif->ScreenHeight(), bottom);
+        for (int32_t i = 0; i < gif->FrameCount(); ++i) {
+            const TGifFrameInfo a = gif->Frame(i), b = oracle.Frame(i);
+            EXPECT_EQ(a.Bounds, b.Bounds) << i;
+            EXPECT_EQ(a.Delay, b.Delay) << i;
+            EXPECT_EQ(a.Transparent, b.Transparent) << i;
+        }
+        TBitmap image;
+        TGifComposer composer;
+        composer.Start(*gif, image);
+        for (int round = 0; round < 2; ++round) {
+            for (int32_t i = 0; i < gif->FrameCount(); ++i) {
+                SCOPED_TRACE("frame " + std::to_string(i));
+                composer.Compose(*gif, i, image);
+                TBitmap shown;
+                shown.SetPixelFormat(pf24bit);
+                shown.SetSize(oracle.ScreenWidth(), oracle.ScreenHeight());
+                for (int32_t y = 0; y < shown.Height(); ++y)
+                    std::memcpy(shown.ScanLine(y), image.ScanLine(y), size_t(shown.Width()) * 3);
+                EXPECT_EQ(viewer_test::FirstDifference(shown, oracle.Coalesced[static_cast<size_t>(i)],
+                                                       ColorToRGB(gif->BackgroundColor()), true),
                           "");
             }
         }

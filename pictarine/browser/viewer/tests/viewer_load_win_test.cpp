@@ -6,6 +6,9 @@
 #include "imageio/image_loaders.h"
 
 #include "fit_box.h"
+#include "gif_picture.h"
+
+#include "testsupport/scratch.h"
 
 #include "forms/clipboard.h"
 
@@ -384,6 +387,47 @@ TEST_F(ViewerFiles, GetImageAndTheClipboardGiveTheFullSizePicture)
     viewer->GetImage(none, name);
     EXPECT_EQ(name, "");
     EXPECT_TRUE(none.GetEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The program's own loader on real GIF files: an animation comes as frames
+// and leaves Image to the player; a single frame is a still picture in Image.
+TEST(PreviewLoader, GifAnimationsPlayAndStillPicturesShow)
+{
+    TPreviewRequest request;
+    request.BackColor = clWhite;
+    request.MaxWidth = 200;
+    request.MaxHeight = 150;
+    request.ActualSize = true;
+    TPreviewProgress progress;
+    int32_t w = -1, h = -1;
+
+    request.FileName = viewer_test::OracleFile("mixed.gif");
+    TBitmap image;
+    std::unique_ptr<TGifFrameSource> animation;
+    ASSERT_TRUE(LoadPreviewImage(request, image, animation, w, h, progress));
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->FrameCount(), 8);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 30);
+    EXPECT_TRUE(image.Empty()) << "the player fills Image";
+
+    const std::string single = testsupport::ScratchPath("single_frame.gif");
+    {
+        TGifPicture one;
+        one.LoadFromFile(viewer_test::OracleFile("opaque.gif"));
+        while (one.Images()->Count() > 1)
+            one.Images()->Delete(one.Images()->Count() - 1);
+        one.SaveToFile(single);
+    }
+    request.FileName = single;
+    ASSERT_TRUE(LoadPreviewImage(request, image, animation, w, h, progress));
+    EXPECT_EQ(animation, nullptr);
+    EXPECT_EQ(image.Width(), 40);
+    EXPECT_EQ(image.PixelFormat(), pf24bit);
 }
 
 } // namespace
