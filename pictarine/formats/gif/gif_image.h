@@ -15,6 +15,7 @@
 #include <vector>
 
 class TBitmap;
+class TCanvas;
 
 // Frames above this many pixels are refused before their store is made.
 constexpr uint64_t kGifMaxFramePixels = uint64_t(1) << 27;
@@ -105,6 +106,11 @@ public:
 #ifdef _WIN32
     // The mask as a monochrome bitmap, or none.
     HBITMAP Mask();
+    // Without tiling Rect is where the whole logical screen goes and the
+    // frame lands in its own part of it; with tiling the frame repeats from
+    // its place in steps of the screen's size inside Rect.
+    void Draw(TCanvas& Canvas, const TRect& Rect, bool DoTransparent, bool DoTile);
+    void DrawIntoRect(TCanvas& Canvas, const TRect& Rect, bool DoTransparent, bool DoTile);
 #endif
 
     // Cached derived data, dropped whenever the pixels, bounds or table change.

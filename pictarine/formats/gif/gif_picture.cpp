@@ -38,11 +38,6 @@ void TGifPicture::Clear()
     SetPalette(nullptr);
 }
 
-void TGifPicture::Draw(TCanvas&, const TRect&)
-{
-    // Drawing comes with the painter; a picture without it draws nothing.
-}
-
 int TGifPicture::Version() const
 {
     int v = 0;

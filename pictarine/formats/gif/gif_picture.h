@@ -89,6 +89,9 @@ public:
     // none for an empty picture. Outside a smaller frame 0 it shows the global
     // background colour (white without a global table).
     TBitmap* FrameBitmap();
+    // Ends the painter of the latest Draw and drops the cached screen
+    // picture. Drawing plays no animation yet, so there is no painter to end.
+    void StopDrawPainter() { FBitmap.reset(); }
     // Highest version any frame needs (1 = 87a, 2 = 89a), 0 without frames.
     int Version() const;
     int32_t ColorResolution() const;
@@ -128,4 +131,5 @@ private:
     std::unique_ptr<TBitmap> FBitmap;        // cached picture of the whole image, owned
     HPALETTE FGlobalPalette = nullptr;       // owned
     bool FGettingPalette = false;
+    bool FDrawing = false;
 };

@@ -1,0 +1,149 @@
+// Drawing GIF frames on 24-bit memory bitmaps under Wine, pixels read back:
+// placement in the screen, scaling, transparency, tiling, and MaskBlt
+// against the AND/OR fallback.
+#include "gif_draw.h"
+#include "gif_picture.h"
+
+#include "gif_file_builder.h"
+
+#include "forms/bitmap.h"
+#include "forms/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using gif_test::GifBytes;
+
+namespace {
+
+std::unique_ptr<TGifPicture> Load(const std::vector<uint8_t>& bytes)
+{
+    auto p = std::make_unique<TGifPicture>();
+    TMemoryStream s;
+    s.WriteBuffer(bytes.data(), int64_t(bytes.size()));
+    s.SetPosition(0);
+    p->LoadFromStream(s);
+    return p;
+}
+
+std::unique_ptr<TBitmap> Red(int32_t W, int32_t H)
+{
+    auto b = std::make_unique<TBitmap>();
+    b->SetPixelFormat(pf24bit);
+    b->SetFillColor(clRed);
+    b->SetSize(W, H);
+    return b;
+}
+
+uint32_t Rgb(TBitmap& B, int x, int y)
+{
+    B.Canvas(); // the device side draws into the same pixels
+    const auto* row = static_cast<const uint8_t*>(B.ScanLine(y));
+    return uint32_t(row[x * 3 + 2]) << 16 | uint32_t(row[x * 3 + 1]) << 8 | row[x * 3];
+}
+
+// Entry i of the builder's tables is (i, 255 - i, 3i).
+uint32_t Entry(int i)
+{
+    return uint32_t(i) << 16 | uint32_t(255 - i) << 8 | uint32_t(3 * i);
+}
+
+// A 4 x 3 screen; frame 0 covers it, index 2 transparent.
+const std::vector<uint8_t> kPx{0, 1, 2, 3, 2, 2, 1, 0, 3, 1, 2, 0};
+
+TEST(GifDrawing, TableOfPlacements)
+{
+    struct Row {
+        const char* Label;
+        TRect Rect;
+        bool Transparent, Tile;
+        int32_t W, H; // the target bitmap
+        // The expected colour at a target pixel: -1 red (untouched), else the index drawn there.
+        std::function<int(int, int)> Expect;
+    };
+    auto at = [](int x, int y) { return int(kPx[size_t(y * 4 + x)]); };
+    const Row rows[] = {
+        {"scale 1, opaque", {0, 0, 4, 3}, false, false, 5, 4,
+         [&](int x, int y) { return x < 4 && y < 3 ? at(x, y) : -1; }},
+        {"scale 1, transparent", {0, 0, 4, 3}, true, false, 5, 4,
+         [&](int x, int y) { return x < 4 && y < 3 && at(x, y) != 2 ? at(x, y) : -1; }},
+        {"scale 2 at an offset, transparent", {2, 1, 10, 7}, true, false, 12, 8,
+         [&](int x, int y) {
+             if (x < 2 || y < 1 || x >= 10 || y >= 7)
+                 return -1;
+             const int v = at((x - 2) / 2, (y - 1) / 2);
+             return v == 2 ? -1 : v;
+         }},
+        {"tiled, transparent", {0, 0, 9, 7}, true, true, 9, 7,
+         [&](int x, int y) {
+             const int v = at(x % 4, y % 3);
+             return v == 2 ? -1 : v;
+         }},
+        {"tiled, opaque", {0, 0, 9, 7}, false, true, 9, 7, [&](int x, int y) { return at(x % 4, y % 3); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Label);
+        auto p = Load(GifBytes().Header(4, 3).Gce(0x01, 0, 2).Frame(0, 0, 4, 3, kPx).Trailer().B);
+        auto target = Red(r.W, r.H);
+        p->Images()->Items(0)->Draw(*target->Canvas(), r.Rect, r.Transparent, r.Tile);
+        int bad = 0;
+        for (int y = 0; y < r.H; ++y)
+            for (int x = 0; x < r.W; ++x) {
+                const int e = r.Expect(x, y);
+                const uint32_t want = e < 0 ? 0xFF0000u : Entry(e);
+                if (Rgb(*target, x, y) != want && ++bad < 5)
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << Rgb(*target, x, y) << " not "
+                                  << want;
+            }
+        EXPECT_EQ(bad, 0);
+    }
+}
+
+TEST(GifDrawing, AFrameLandsInItsPartOfTheScreen)
+{
+    // A 2 x 2 frame at (1, 1) of a 4 x 3 screen, drawn into 8 x 6: it covers 2..6 x 2..6.
+    auto p = Load(GifBytes().Header(4, 3).Frame(1, 1, 2, 2, {0, 1, 3, 0}).Trailer().B);
+    auto target = Red(8, 6);
+    p->Images()->Items(0)->Draw(*target->Canvas(), TRect{0, 0, 8, 6}, false, false);
+    EXPECT_EQ(Rgb(*target, 1, 1), 0xFF0000u);
+    EXPECT_EQ(Rgb(*target, 2, 2), Entry(0));
+    EXPECT_EQ(Rgb(*target, 4, 2), Entry(1));
+    EXPECT_EQ(Rgb(*target, 5, 5), Entry(0));
+    EXPECT_EQ(Rgb(*target, 3, 4), Entry(3));
+    EXPECT_EQ(Rgb(*target, 6, 5), 0xFF0000u);
+}
+
+TEST(GifDrawing, MaskBltAndTheFallbackAgreeAtScaleOne)
+{
+    auto p = Load(GifBytes().Header(4, 3).Gce(0x01, 0, 2).Frame(0, 0, 4, 3, kPx).Trailer().B);
+    TGifSubImage* f = p->Images()->Items(0);
+    TBitmap* source = f->GetBitmap();
+    HBITMAP mask = f->Mask();
+    ASSERT_NE(mask, nullptr);
+    auto a = Red(4, 3), b = Red(4, 3);
+    for (auto [target, useMaskBlt] : {std::pair{a.get(), true}, {b.get(), false}}) {
+        HDC maskDC = CreateCompatibleDC(target->Canvas()->Handle());
+        HGDIOBJ old = SelectObject(maskDC, mask);
+        MaskedStretchBlt(target->Canvas()->Handle(), 0, 0, 4, 3, source->Canvas()->Handle(), 0, 0, 4, 3, maskDC, 0, 0,
+                         useMaskBlt);
+        SelectObject(maskDC, old);
+        DeleteDC(maskDC);
+    }
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(Rgb(*a, x, y), Rgb(*b, x, y)) << x << "," << y;
+            EXPECT_EQ(Rgb(*a, x, y), kPx[size_t(y * 4 + x)] == 2 ? 0xFF0000u : Entry(kPx[size_t(y * 4 + x)]));
+        }
+}
+
+TEST(GifDrawing, PictureDrawShowsFrameZero)
+{
+    auto p = Load(GifBytes().Header(4, 3).Gce(0x01, 10, 2).Frame(0, 0, 4, 3, kPx).Frame(0, 0, 4, 3, kPx).Trailer().B);
+    auto target = Red(4, 3);
+    p->Draw(*target->Canvas(), TRect{0, 0, 4, 3});
+    EXPECT_EQ(Rgb(*target, 2, 0), 0xFF0000u) << "transparent by the default options";
+    EXPECT_EQ(Rgb(*target, 1, 0), Entry(1));
+}
+
+} // namespace
