@@ -32,6 +32,10 @@ void TGifSubImage::Assign(const TPersistent* Source)
         Clear();
         return;
     }
+    if (const auto* bitmap = dynamic_cast<const TBitmap*>(Source)) {
+        AssignBitmap(*bitmap);
+        return;
+    }
     const auto* src = dynamic_cast<const TGifSubImage*>(Source);
     if (!src) {
         TGifItem::Assign(Source);

@@ -26,6 +26,12 @@ public:
     const char* ClassName() const override { return "TGifHeader"; }
     // From a header: table and descriptor bytes; from a colour table: its entries.
     void Assign(const TPersistent* Source) override;
+    // From a framework bitmap: 1-, 4- and 8-bit bitmaps give their rows and
+    // colour tables; others are reduced to a palette by the picture's
+    // ReductionMethod, DitherMethod and QuantizeBits (the caller's bitmap is
+    // not changed). Without reduction more than 256 colours raise "Color
+    // table overflow"; a failed import leaves the frame empty.
+    void AssignBitmap(const TBitmap& Source);
     int GetVersion() const override;
     void SaveToStream(TStream& Stream) override;
     void LoadFromStream(TStream& Stream) override;
@@ -55,6 +61,12 @@ public:
     // From another frame: descriptor, transparency, pixels, local table,
     // extensions and a copy of its rendered bitmap; from nothing: Clear.
     void Assign(const TPersistent* Source) override;
+    // From a framework bitmap: 1-, 4- and 8-bit bitmaps give their rows and
+    // colour tables; others are reduced to a palette by the picture's
+    // ReductionMethod, DitherMethod and QuantizeBits (the caller's bitmap is
+    // not changed). Without reduction more than 256 colours raise "Color
+    // table overflow"; a failed import leaves the frame empty.
+    void AssignBitmap(const TBitmap& Source);
     int GetVersion() const override;
     void SaveToStream(TStream& Stream) override;
     void LoadFromStream(TStream& Stream) override;

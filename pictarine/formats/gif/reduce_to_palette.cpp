@@ -36,8 +36,10 @@ TPaletteColors MonochromePaletteColors()
 }
 
 std::unique_ptr<TBitmap> ReduceToPalette(TBitmap& Bitmap, int ReductionMethod, int DitherMethod,
-                                         int QuantizeBits, const TPaletteColors& CustomPalette)
+                                         int QuantizeBits, const TPaletteColors& CustomPalette, int* PaletteSize)
 {
+    if (PaletteSize)
+        *PaletteSize = 0;
     auto result = std::make_unique<TBitmap>();
     if (ReductionMethod == 0) {
         result->Assign(&Bitmap);
@@ -85,6 +87,8 @@ std::unique_ptr<TBitmap> ReduceToPalette(TBitmap& Bitmap, int ReductionMethod, i
     if (!engine)
         return result;
 
+    if (PaletteSize)
+        *PaletteSize = int(palette.size());
     TDIBWriter writer(result.get(), palette, height, width, pf8bit);
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* src = reader.Scanline(y);

@@ -15,8 +15,11 @@
 #include <memory>
 
 // The source is converted to 24 bits in place. QuantizeBits is taken in 1..8.
+// PaletteSize, when given, receives the number of palette entries (the
+// bitmap's colour table always has 256).
 std::unique_ptr<TBitmap> ReduceToPalette(TBitmap& Bitmap, int ReductionMethod, int DitherMethod,
-                                         int QuantizeBits, const TPaletteColors& CustomPalette);
+                                         int QuantizeBits, const TPaletteColors& CustomPalette,
+                                         int* PaletteSize = nullptr);
 #ifdef _WIN32
 std::unique_ptr<TBitmap> ReduceToPalette(TBitmap& Bitmap, int ReductionMethod, int DitherMethod,
                                          int QuantizeBits, HPALETTE CustomPalette);

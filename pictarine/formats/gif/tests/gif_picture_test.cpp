@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 using gif_test::GifBytes;
 
@@ -211,6 +212,115 @@ TEST(GifUnit, RegistersGifAfterTheReaders)
     EXPECT_EQ(TPicture::DescriptionForExtension("gif"), "GIF Image");
     StopGifUnit();
     EXPECT_EQ(TPicture::GraphicClassForExtension("gif"), nullptr);
+}
+
+// ---- frames from bitmaps
+
+std::unique_ptr<TBitmap> Bitmap(TPixelFormat Format, int32_t W, int32_t H,
+                                const std::function<uint32_t(int32_t, int32_t)>& Value)
+{
+    auto b = std::make_unique<TBitmap>();
+    b->SetPixelFormat(Format);
+    if (Format == pf1bit || Format == pf4bit || Format == pf8bit) {
+        std::vector<RGBQUAD> table;
+        for (int i = 0; i < (1 << TBitmap::BitsPerPixel(Format)); ++i)
+            table.push_back(RGBQUAD{uint8_t(i * 3), uint8_t(255 - i), uint8_t(i), 0});
+        b->SetColorTable(table);
+    }
+    b->SetSize(W, H);
+    for (int32_t y = 0; y < H; ++y) {
+        auto* row = static_cast<uint8_t*>(b->ScanLine(y));
+        std::memset(row, 0, size_t(b->StrideBytes()));
+        for (int32_t x = 0; x < W; ++x) {
+            const uint32_t v = Value(x, y);
+            if (Format == pf1bit)
+                row[x / 8] = uint8_t(row[x / 8] | (v & 1) << (7 - x % 8));
+            else if (Format == pf4bit)
+                row[x / 2] = uint8_t(row[x / 2] | (x % 2 ? v & 15 : (v & 15) << 4));
+            else if (Format == pf8bit)
+                row[x] = uint8_t(v);
+            else {
+                row[x * 3] = uint8_t(v >> 16);
+                row[x * 3 + 1] = uint8_t(v >> 8);
+                row[x * 3 + 2] = uint8_t(v);
+            }
+        }
+    }
+    return b;
+}
+
+TEST(GifFrameImport, IndexedBitmapsGiveTheirRowsAndTables)
+{
+    for (TPixelFormat f : {pf1bit, pf4bit, pf8bit}) {
+        const int bits = TBitmap::BitsPerPixel(f);
+        SCOPED_TRACE(bits);
+        auto value = [&](int32_t x, int32_t y) { return uint32_t(x * 7 + y * 3) % (1u << bits); };
+        auto src = Bitmap(f, 13, 5, value);
+        TGifPicture p;
+        const int32_t i = p.Add(src.get());
+        TGifSubImage* frame = p.Images()->Items(i);
+        ASSERT_EQ(frame->Width, 13);
+        ASSERT_EQ(frame->Height, 5);
+        EXPECT_EQ(frame->ColorMap()->Count(), 1 << bits);
+        EXPECT_EQ(frame->ColorMap()->Entry(1).Blue, 3);
+        for (int32_t y = 0; y < 5; ++y)
+            for (int32_t x = 0; x < 13; ++x)
+                ASSERT_EQ(frame->Pixels(x, y), value(x, y)) << x << "," << y;
+        EXPECT_EQ(p.Width(), 13);
+    }
+}
+
+TEST(GifFrameImport, TrueColourBitmapsAreReducedOrTakenExactly)
+{
+    auto threeHundred = [](int32_t x, int32_t y) { return uint32_t(x + y * 20) * 0x010101u; };
+    {
+        SCOPED_TRACE("the default: the 216-colour cube");
+        auto src = Bitmap(pf24bit, 20, 15, threeHundred);
+        TGifPicture p;
+        p.Add(src.get());
+        TGifSubImage* f = p.Images()->Items(0);
+        EXPECT_EQ(f->ColorMap()->Count(), 216);
+        EXPECT_EQ(src->PixelFormat(), pf24bit) << "the caller's bitmap is untouched";
+        // Grey (v, v, v) is the cube's nearest grey.
+        const TGifColor c = f->ColorMap()->Entry(f->Pixels(19, 14));
+        const int v = (19 + 14 * 20) % 256, level = (v + 3) / 51 * 51;
+        EXPECT_EQ(c.Red, level);
+    }
+    {
+        SCOPED_TRACE("no reduction, 300 colours: overflow, nothing half made");
+        auto src = Bitmap(pf24bit, 20, 15, [](int32_t x, int32_t y) { return uint32_t(x + y * 20) * 0x0301u; });
+        TGifPicture p;
+        p.ReductionMethod = ReduceNone;
+        try {
+            p.Add(src.get());
+            ADD_FAILURE();
+        } catch (const GIFException& e) {
+            EXPECT_STREQ(e.what(), "Color table overflow");
+        }
+        EXPECT_EQ(p.Images()->Count(), 0);
+    }
+    {
+        SCOPED_TRACE("no reduction, few colours: exact");
+        auto few = [](int32_t x, int32_t y) { return (x / 4 + y) % 3 == 0 ? 0x123456u : (x + y) % 2 ? 0xFF0000u : 0x00FF80u; };
+        auto src = Bitmap(pf24bit, 17, 9, few);
+        TGifPicture p;
+        p.ReductionMethod = ReduceNone;
+        p.Add(src.get());
+        TGifSubImage* f = p.Images()->Items(0);
+        EXPECT_EQ(f->ColorMap()->Count(), 3);
+        for (int32_t y = 0; y < 9; ++y)
+            for (int32_t x = 0; x < 17; ++x) {
+                const TGifColor c = f->ColorMap()->Entry(f->Pixels(x, y));
+                ASSERT_EQ(uint32_t(c.Red) | uint32_t(c.Green) << 8 | uint32_t(c.Blue) << 16, few(x, y)) << x << "," << y;
+            }
+        // Written and read back, the picture keeps its pixels.
+        TMemoryStream s;
+        p.SaveToStream(s);
+        s.SetPosition(0);
+        TGifPicture back;
+        back.LoadFromStream(s);
+        EXPECT_EQ(back.Images()->Items(0)->Pixels(5, 5), f->Pixels(5, 5));
+    }
 }
 
 } // namespace
