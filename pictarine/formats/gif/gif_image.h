@@ -102,6 +102,12 @@ public:
     TGifGraphicControlExtension* GraphicControlExtension() const { return FGraphicControlExtension; }
     void SetGraphicControlExtension(TGifGraphicControlExtension* Value) { FGraphicControlExtension = Value; }
 
+    // Optimisation of the picture: cuts away transparent edges (an all-
+    // transparent frame is cleared); makes pixels that repeat Previous
+    // transparent. See gif_optimize.cpp.
+    void Crop();
+    void MakeTransparentWhereRepeats(TGifSubImage& Previous);
+
     // Pixel work of the colour tables.
     void CountPixels(TGifColorHistogram& Histogram) const;
     void RemapPixels(const TGifColorRemap& Map, int32_t TableCount);

@@ -29,6 +29,15 @@ enum TGifPaintOption : uint16_t {
 };
 constexpr uint16_t kGifDefaultPaintOptions = 0x060F;
 
+// Optimisation options (bits of Optimize's Options).
+enum TGifOptimizeOption : uint8_t {
+    ooCrop = 0x01,        // cut transparent edges; drop frames left empty
+    ooMerge = 0x02,       // make pixels that repeat the previous frame transparent
+    ooCleanup = 0x04,     // drop unused transparency, disposals, comments and needless blocks
+    ooColorMap = 0x08,    // sort colour tables by use
+    ooReduceColors = 0x10 // (refuses the custom palette without ooCleanup)
+};
+
 enum TColorReduction : uint8_t {
     ReduceNone, ReduceWindows20, ReduceHalftone, ReduceGray4, ReduceMonochrome,
     ReduceGray256, ReduceCube216, ReduceQuantize, ReduceQuantizeWindows, ReducePalette
@@ -98,6 +107,10 @@ public:
     int32_t MaxBitsPerPixel() const;
     TColor BackgroundColor() { return FHeader->BackgroundColor(); }
     bool Dithering() const;
+
+    // Optimises frames and tables by the option bits, in the order: colour
+    // tables, clean-up (first half), merge, crop, clean-up (second half).
+    void Optimize(uint8_t Options, uint8_t AReductionMethod, uint8_t ADitherMethod = 0, int32_t AQuantizeBits = 8);
 
     // ---- warnings and progress
     virtual void Warning(TObject* Sender, int Severity, const std::string& Message);
