@@ -1,4 +1,16 @@
-// Without a device there is nothing to draw on.
+// Without a device there is nothing to draw on and no clipboard.
 #include "gif_picture.h"
 
 void TGifPicture::Draw(TCanvas&, const TRect&) {}
+
+void TGifPicture::LoadFromClipboardFormat(uint16_t, HANDLE, HPALETTE)
+{
+    GifError("Unsupported clipboard format");
+}
+
+void TGifPicture::SaveToClipboardFormat(uint16_t& AFormat, HANDLE& AData, HPALETTE& APalette)
+{
+    AFormat = 0;
+    AData = nullptr;
+    APalette = nullptr;
+}

@@ -145,12 +145,3 @@ void TGifPicture::SaveToStream(TStream& Stream)
     ReportProgress(psEnding, 100, true, "Saving...");
 }
 
-void TGifPicture::LoadFromClipboardFormat(uint16_t, HANDLE, HPALETTE)
-{
-    GifError("Unsupported clipboard format");
-}
-
-void TGifPicture::SaveToClipboardFormat(uint16_t&, HANDLE&, HPALETTE&)
-{
-    GifError("Unsupported clipboard format");
-}

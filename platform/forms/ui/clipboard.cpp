@@ -88,15 +88,14 @@ void TClipboard::SetAsHandle(UINT Format, HANDLE Data)
 
 void TClipboard::Assign(TGraphic& Picture)
 {
+    // The clipboard is open and emptied around the picture's own saving, so
+    // that a picture may put formats of its own there too (the GIF picture
+    // adds its file as "GIF Image").
+    if (Picture.Empty())
+        return;
     uint16_t format = 0;
     HANDLE data = nullptr;
     HPALETTE palette = nullptr;
-    Picture.SaveToClipboardFormat(format, data, palette);
-    if (!data) {
-        if (palette)
-            DeleteObject(palette);
-        return;
-    }
     // Until the clipboard takes them, the handles are ours to free: GDI
     // objects for bitmaps, global memory for the other formats.
     auto freeData = [&] {
@@ -108,11 +107,14 @@ void TClipboard::Assign(TGraphic& Picture)
     try {
         ClipboardOpen open;
         EmptyClipboard();
-        if (!SetClipboardData(format, data))
-            throw EClipboardException("Cannot set clipboard data");
-        data = nullptr;
-        if (palette && SetClipboardData(CF_PALETTE, palette))
-            palette = nullptr;
+        Picture.SaveToClipboardFormat(format, data, palette);
+        if (data) {
+            if (!SetClipboardData(format, data))
+                throw EClipboardException("Cannot set clipboard data");
+            data = nullptr;
+            if (palette && SetClipboardData(CF_PALETTE, palette))
+                palette = nullptr;
+        }
     } catch (...) {
         if (data)
             freeData();

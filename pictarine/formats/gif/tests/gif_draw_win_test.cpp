@@ -3,14 +3,17 @@
 // against the AND/OR fallback.
 #include "gif_draw.h"
 #include "gif_picture.h"
+#include "gif_unit.h"
 
 #include "gif_file_builder.h"
 
 #include "forms/bitmap.h"
 #include "forms/canvas.h"
+#include "forms/clipboard.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 using gif_test::GifBytes;
@@ -144,6 +147,39 @@ TEST(GifDrawing, PictureDrawShowsFrameZero)
     p->Draw(*target->Canvas(), TRect{0, 0, 4, 3});
     EXPECT_EQ(Rgb(*target, 2, 0), 0xFF0000u) << "transparent by the default options";
     EXPECT_EQ(Rgb(*target, 1, 0), Entry(1));
+}
+
+} // namespace
+
+namespace {
+
+// The clipboard (Wine's, on the test's display) holds a bitmap of the
+// screen and the whole file; "GIF Image" reads back every frame.
+TEST(GifClipboard, BothFormatsAndEveryFrameBack)
+{
+    StartGifUnit();
+    ASSERT_NE(GIFClipboardFormat(), 0);
+    auto p = Load(GifBytes().Header(4, 3).Gce(0x01, 10, 2).Frame(0, 0, 4, 3, kPx).Comment("x").Frame(1, 1, 2, 2, {0, 1, 3, 0}).Trailer().B);
+    Clipboard()->Assign(*p);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+    ASSERT_TRUE(IsClipboardFormatAvailable(GIFClipboardFormat()));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    TGifPicture back;
+    back.LoadFromClipboardFormat(GIFClipboardFormat(), nullptr, nullptr);
+    TGifPicture fromBitmap;
+    fromBitmap.LoadFromClipboardFormat(CF_BITMAP, nullptr, nullptr);
+    CloseClipboard();
+    ASSERT_EQ(back.Images()->Count(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        TGifSubImage* a = p->Images()->Items(i);
+        TGifSubImage* b = back.Images()->Items(i);
+        EXPECT_EQ(a->BoundsRect(), b->BoundsRect());
+        ASSERT_EQ(a->DataSize(), b->DataSize());
+        EXPECT_EQ(std::memcmp(a->Data(), b->Data(), size_t(a->DataSize())), 0);
+    }
+    EXPECT_EQ(fromBitmap.Width(), 4);
+    EXPECT_THROW(fromBitmap.LoadFromClipboardFormat(CF_TEXT, nullptr, nullptr), GIFException);
+    StopGifUnit();
 }
 
 } // namespace

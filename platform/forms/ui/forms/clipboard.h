@@ -18,8 +18,9 @@ public:
     // Puts Data (a global memory handle, which the clipboard then owns).
     void SetAsHandle(UINT Format, HANDLE Data);
     // Replaces the clipboard's content with the picture in the format it
-    // gives (a bitmap: CF_BITMAP), with its palette when it has one. An empty
-    // picture puts nothing.
+    // gives (a bitmap: CF_BITMAP), with its palette when it has one; the
+    // clipboard is open while the picture saves itself, so it may add
+    // formats of its own. An empty picture puts nothing.
     void Assign(TGraphic& Picture);
     // Replaces the clipboard's content with the dropped-files block of
     // Paths (ANSI), opened for Owner (the application's window when none);
