@@ -106,6 +106,14 @@ void TGifPicture::GlobalColorMapChanged()
     SetPalette(nullptr);
 }
 
+void TGifPicture::WriteData(TStream& Stream)
+{
+    if (GifSettings().OptimizeOnWrite)
+        Optimize(ooCrop | ooMerge | ooCleanup | ooColorMap | ooReduceColors, ReductionMethod, DitherMethod,
+                 QuantizeBits);
+    TGraphic::WriteData(Stream);
+}
+
 void TGifPicture::LoadFromStream(TStream& Stream)
 {
     ReportProgress(psStarting, 0, false, "Loading...");

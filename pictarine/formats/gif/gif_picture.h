@@ -81,6 +81,8 @@ public:
     void SetWidth(int32_t Value) override;
     HPALETTE GetPalette() override;
     void SetPalette(HPALETTE Value) override;
+    // With the module's OptimizeOnWrite set, optimises with every option first.
+    void WriteData(TStream& Stream) override;
     void LoadFromStream(TStream& Stream) override;
     void SaveToStream(TStream& Stream) override;
     void LoadFromClipboardFormat(uint16_t AFormat, HANDLE AData, HPALETTE APalette) override;

@@ -183,3 +183,47 @@ TEST(GifClipboard, BothFormatsAndEveryFrameBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GifPalettes, PictureAndFramePalettes)
+{
+    {
+        SCOPED_TRACE("a global table: its entries");
+        auto p = Load(GifBytes().Header(3, 2, 3).Frame(0, 0, 3, 2, {0, 1, 2, 3, 4, 5}).Trailer().B);
+        HPALETTE pal = p->GetPalette();
+        ASSERT_NE(pal, nullptr);
+        PALETTEENTRY e[16] = {};
+        EXPECT_EQ(GetPaletteEntries(pal, 0, 16, e), 8u);
+        EXPECT_EQ(e[5].peRed, 5);
+        EXPECT_EQ(e[5].peGreen, 250);
+        EXPECT_EQ(p->GetPalette(), pal) << "kept";
+    }
+    {
+        SCOPED_TRACE("a local table only: frame 0's");
+        auto p = Load(GifBytes().Header(3, 2, 0).Frame(0, 0, 3, 2, {0, 1, 2, 3, 2, 1}, 2, 2).Trailer().B);
+        HPALETTE pal = p->GetPalette();
+        ASSERT_NE(pal, nullptr);
+        EXPECT_EQ(GetPaletteEntries(pal, 0, 0, nullptr), 4u);
+    }
+    {
+        SCOPED_TRACE("no table at all: the nested request is refused");
+        auto p = Load(GifBytes().Header(3, 2, 0).Frame(0, 0, 3, 2, {0, 1, 0, 1, 0, 1}).Trailer().B);
+        try {
+            p->GetPalette();
+            ADD_FAILURE();
+        } catch (const GIFException& e) {
+            EXPECT_STREQ(e.what(), "No global or local color table defined");
+        }
+    }
+    {
+        SCOPED_TRACE("dithering: the 6 x 6 x 6 cube");
+        GifSettings().AutoDitherAllowed = true;
+        auto p = Load(GifBytes().Header(3, 2).Frame(0, 0, 3, 2, {0, 1, 2, 3, 2, 1}).Trailer().B);
+        HPALETTE pal = p->GetPalette();
+        GifSettings().AutoDitherAllowed = false;
+        EXPECT_EQ(GetPaletteEntries(pal, 0, 0, nullptr), 216u);
+    }
+}
+
+} // namespace

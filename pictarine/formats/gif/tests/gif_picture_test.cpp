@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <functional>
 
 using gif_test::GifBytes;
@@ -320,6 +322,44 @@ TEST(GifFrameImport, TrueColourBitmapsAreReducedOrTakenExactly)
         TGifPicture back;
         back.LoadFromStream(s);
         EXPECT_EQ(back.Images()->Items(0)->Pixels(5, 5), f->Pixels(5, 5));
+    }
+}
+
+// Workers load pictures of their own at once; the module keeps no state of
+// its own that two loads share.
+TEST(GifPicture, TwoWorkersLoadAtOnce)
+{
+    const auto a = GifBytes().Header(40, 30, 8).Loop("NETSCAPE2.0", 0).Gce(0x04, 5, 0)
+                       .Frame(0, 0, 40, 30, std::vector<uint8_t>(1200, 7), 8).Trailer().B;
+    const auto b = GifBytes().Header(3, 2).Comment("b").Frame(0, 0, 3, 2, {0, 1, 2, 3, 2, 1}).Trailer().B;
+    std::atomic<int> failures{0};
+    auto work = [&](const std::vector<uint8_t>& bytes, int32_t width) {
+        for (int i = 0; i < 50; ++i) {
+            auto p = Load(bytes);
+            if (p->Width() != width || !p->FrameBitmap() || p->Images()->Count() != 1)
+                ++failures;
+        }
+    };
+    std::thread t1(work, std::cref(a), 40), t2(work, std::cref(b), 3);
+    t1.join();
+    t2.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
+TEST(GifPicture, WriteDataOptimisesWhenAsked)
+{
+    const auto bytes = GifBytes().Header(3, 2).Comment("dropped on optimised writes").Frame(0, 0, 3, 2, {0, 1, 2, 0, 1, 2}).Trailer().B;
+    for (bool optimize : {false, true}) {
+        SCOPED_TRACE(optimize);
+        GifSettings().OptimizeOnWrite = optimize;
+        auto p = Load(bytes);
+        TMemoryStream s;
+        p->WriteData(s);
+        GifSettings().OptimizeOnWrite = false;
+        s.SetPosition(0);
+        TGifPicture back;
+        back.LoadFromStream(s);
+        EXPECT_EQ(back.Images()->Items(0)->Extensions()->Count(), optimize ? 0 : 1);
     }
 }
 
