@@ -48,7 +48,7 @@ public:
         TGifSubImage* f = FPicture->Images()->Items(Index);
         if (f->IsEmpty())
             return;
-        TGifColorMap* map = f->ActiveColorMap();
+        TGifColorMap* map = f->EffectiveColorMap();
         const int transparent =
             Transparent && f->Transparent() && f->GraphicControlExtension() ? f->GraphicControlExtension()->TransparentColorIndex() : -1;
         const int32_t right = std::min<int32_t>(f->Left + f->Width, Target.Width());

@@ -203,7 +203,7 @@ void TGifGlobalColorMap::CountColorUse(TGifColorHistogram& Histogram)
         return;
     for (int32_t i = 0; i < image->Images()->Count(); ++i) {
         TGifSubImage* f = image->Images()->Items(i);
-        if (f->ActiveColorMap() == this)
+        if (f->EffectiveColorMap() == this)
             f->CountPixels(Histogram);
     }
 }
@@ -215,7 +215,7 @@ void TGifGlobalColorMap::RemapPixels(const TGifColorRemap& Map)
         return;
     for (int32_t i = 0; i < image->Images()->Count(); ++i) {
         TGifSubImage* f = image->Images()->Items(i);
-        if (f->ActiveColorMap() == this)
+        if (f->EffectiveColorMap() == this)
             f->RemapPixels(Map, Count());
     }
 }
@@ -228,7 +228,7 @@ bool TGifGlobalColorMap::Optimize()
     std::vector<int32_t> referenced{FHeader->BackgroundColorIndex};
     for (int32_t i = 0; i < image->Images()->Count(); ++i) {
         TGifSubImage* f = image->Images()->Items(i);
-        if (f->ActiveColorMap() == this && f->Transparent() && f->GraphicControlExtension())
+        if (f->EffectiveColorMap() == this && f->Transparent() && f->GraphicControlExtension())
             referenced.push_back(f->GraphicControlExtension()->TransparentColorIndex());
     }
     return OptimizeTable(referenced, &FHeader->BackgroundColorIndex);

@@ -195,7 +195,7 @@ void TGifGraphicControlExtension::SetTransparent(bool Value)
 void TGifGraphicControlExtension::SetTransparentColorIndex(uint8_t Value)
 {
     if (FSubImage) {
-        TGifColorMap* map = FSubImage->ActiveColorMap();
+        TGifColorMap* map = FSubImage->EffectiveColorMap();
         if (map->Count() > 0 && Value >= map->Count()) {
             Warning(1, gif_text::BadColorIndex);
             Value = 0;

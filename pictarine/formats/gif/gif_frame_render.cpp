@@ -109,7 +109,7 @@ std::unique_ptr<TBitmap> TGifSubImage::Render(bool Dithered)
 {
     auto b = std::make_unique<TBitmap>();
     b->SetPixelFormat(pf8bit);
-    TGifColorMap* map = ActiveColorMap();
+    TGifColorMap* map = EffectiveColorMap();
     const std::vector<RGBQUAD> quads = Quads(map);
     if (Dithered) {
         std::vector<RGBQUAD> cube;

@@ -174,7 +174,7 @@ int TGifSubImage::GetVersion() const
     return FColorMap.Optimized() || FExtensions.Count() > 0 ? 2 : 1;
 }
 
-TGifColorMap* TGifSubImage::ActiveColorMap()
+TGifColorMap* TGifSubImage::EffectiveColorMap()
 {
     if (FColorMap.Count() > 0)
         return &FColorMap;

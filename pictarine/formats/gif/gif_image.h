@@ -92,7 +92,7 @@ public:
     TGifLocalColorMap* ColorMap() { return &FColorMap; }
     // The table the pixels refer to: the local one when it has entries, else
     // the global one when it has entries, else the (empty) local one.
-    TGifColorMap* ActiveColorMap();
+    TGifColorMap* EffectiveColorMap();
     int32_t BitsPerPixel() const { return FColorMap.BitsPerPixel(); }
     int32_t ColorResolution() const { return FColorMap.BitsPerPixel() - 1; }
 

@@ -95,8 +95,8 @@ void TGifSubImage::MakeTransparentWhereRepeats(TGifSubImage& Previous)
                   std::min(a.Bottom, b.Bottom)};
     if (r.IsEmpty())
         return;
-    TGifColorMap* mine = ActiveColorMap();
-    TGifColorMap* theirs = Previous.ActiveColorMap();
+    TGifColorMap* mine = EffectiveColorMap();
+    TGifColorMap* theirs = Previous.EffectiveColorMap();
     int t = TransparentIndexOf(this);
     const bool own = t >= 0;
     if (!own) {
@@ -126,7 +126,7 @@ void TGifSubImage::MakeTransparentWhereRepeats(TGifSubImage& Previous)
                     for (int32_t i = 0; i < FImage->Images()->Count() && t < 0; ++i) {
                         TGifSubImage* other = FImage->Images()->Items(i);
                         const int ot = TransparentIndexOf(other);
-                        if (other != this && ot >= 0 && other->ActiveColorMap() == mine && !Uses(this, ot))
+                        if (other != this && ot >= 0 && other->EffectiveColorMap() == mine && !Uses(this, ot))
                             t = ot;
                     }
                     if (t < 0)

@@ -114,7 +114,7 @@ TBitmap* TGifPicture::FrameBitmap()
         b->SetFillColor(background);
         b->SetSize(Width(), Height());
         if (!first->IsEmpty()) {
-            TGifColorMap* map = first->ActiveColorMap();
+            TGifColorMap* map = first->EffectiveColorMap();
             const int32_t right = std::min<int32_t>(first->Left + first->Width, Width());
             const int32_t bottom = std::min<int32_t>(first->Top + first->Height, Height());
             for (int32_t y = first->Top; y < bottom; ++y) {

@@ -2,6 +2,7 @@
 // placement in the screen, scaling, transparency, tiling, and MaskBlt
 // against the AND/OR fallback.
 #include "gif_draw.h"
+#include "gif_palettes.h"
 #include "gif_picture.h"
 #include "gif_unit.h"
 
@@ -224,6 +225,39 @@ TEST(GifPalettes, PictureAndFramePalettes)
         GifSettings().AutoDitherAllowed = false;
         EXPECT_EQ(GetPaletteEntries(pal, 0, 0, nullptr), 216u);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(GifPalettes, TablesFromPalettesAndDIBs)
+{
+    TGifPicture p;
+    TGifGlobalColorMap* m = p.GlobalColorMap();
+    HPALETTE cube = CreateCubePalette();
+    m->TakePalette(cube);
+    DeleteObject(cube);
+    ASSERT_EQ(m->Count(), 216);
+    EXPECT_EQ(m->Entry(215).Red, 255);
+    EXPECT_EQ(m->Entry(43).Green, 51);
+    HPALETTE made = m->MakePalette();
+    EXPECT_EQ(GetPaletteEntries(made, 0, 0, nullptr), 216u);
+    DeleteObject(made);
+    // The colour table of the DIB selected into a device context.
+    TBitmap dib;
+    dib.SetPixelFormat(pf8bit);
+    std::vector<RGBQUAD> table(256);
+    for (int i = 0; i < 256; ++i)
+        table[size_t(i)] = RGBQUAD{uint8_t(i), uint8_t(255 - i), 7, 0};
+    dib.SetColorTable(table);
+    dib.SetSize(2, 2);
+    m->TakeDIBColors(dib.Canvas()->Handle());
+    ASSERT_EQ(m->Count(), 256);
+    EXPECT_EQ(m->Entry(9).Blue, 9);
+    EXPECT_EQ(m->Entry(9).Red, 7);
+    TGifPicture empty;
+    EXPECT_EQ(empty.GlobalColorMap()->MakePalette(), nullptr);
 }
 
 } // namespace

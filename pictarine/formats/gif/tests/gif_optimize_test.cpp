@@ -42,7 +42,7 @@ std::vector<Shown> Timeline(TGifPicture& P)
         const Screen saved = canvas;
         TGifGraphicControlExtension* g = f->GraphicControlExtension();
         const int t = f->Transparent() && g ? g->TransparentColorIndex() : -1;
-        TGifColorMap* map = f->ActiveColorMap();
+        TGifColorMap* map = f->EffectiveColorMap();
         for (int32_t y = 0; y < f->Height; ++y)
             for (int32_t x = 0; x < f->Width; ++x) {
                 const uint8_t v = f->Data()[size_t(y) * f->Width + x];

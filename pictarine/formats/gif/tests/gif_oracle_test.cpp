@@ -78,7 +78,7 @@ void CompareWithOracles(TGifPicture& P, const std::string& Path)
         }
         const testsupport::Pnm& ppm = ppms[k];
         ASSERT_EQ(ppm.Width, f->Width);
-        TGifColorMap* map = f->ActiveColorMap();
+        TGifColorMap* map = f->EffectiveColorMap();
         int bad = 0;
         for (int32_t y = 0; y < f->Height; ++y)
             for (int32_t x = 0; x < f->Width; ++x) {

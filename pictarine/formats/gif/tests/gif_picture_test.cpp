@@ -47,7 +47,7 @@ TEST(GifRendering, PlainBitmapHoldsThePixelStoreOverTheActiveTable)
         ASSERT_EQ(b->Width(), 3);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(At(b, i % 3, i / 3), px[size_t(i)]);
-        TGifColorMap* map = frame->ActiveColorMap();
+        TGifColorMap* map = frame->EffectiveColorMap();
         ASSERT_GE(b->ColorTable().size(), 4u);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(b->ColorTable()[size_t(i)].rgbRed, map->Entry(i).Red);
