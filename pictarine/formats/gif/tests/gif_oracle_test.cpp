@@ -116,6 +116,7 @@ protected:
             "gifsicle --delay 20 --loopcount=5 --disposal=background im_bits4.gif im_bits16.gif -o gs_local.gif;"
             "gifsicle --interlace im_bits256.gif -o gs_interlace.gif;"
             "gifsicle -O2 im_anim.gif -o gs_opt.gif;"
+            "ffmpeg -loglevel error -f lavfi -i testsrc=size=64x48:rate=5 -frames:v 6 ff_anim.gif;"
             "/usr/bin/python3 - <<'PY'\n"
             "from PIL import Image\n"
             "frames=[]\n"
@@ -144,7 +145,8 @@ testsupport::TempFolder* GifOracle::s_dir = nullptr;
 const char* const kCorpus[] = {"im_anim.gif", "im_interlace.gif", "im_transparent.gif", "im_comment.gif",
                                "im_bits2.gif", "im_bits4.gif", "im_bits8.gif", "im_bits16.gif", "im_bits32.gif",
                                "im_bits64.gif", "im_bits128.gif", "im_bits256.gif", "gs_local.gif",
-                               "gs_interlace.gif", "gs_opt.gif", "pil_anim.gif", "pil_1bit.gif"};
+                               "gs_interlace.gif", "gs_opt.gif", "pil_anim.gif", "pil_1bit.gif",
+                               "ff_anim.gif"};
 
 TEST_F(GifOracle, OtherToolsFilesDecodeAsGiflibAndNetpbmSay)
 {
