@@ -1,6 +1,7 @@
 // libFuzzer target for the GIF module's whole-file path: load a picture from
-// the bytes, and when it loads, save it and load what was saved. Claimed
-// sizes are not skipped: the loader must refuse what its bytes cannot fill.
+// the bytes, and when it loads, render its frames and the screen, save it and
+// load what was saved, and optimise a copy with every option. Claimed sizes
+// are not skipped: the loader must refuse what its bytes cannot fill.
 #include "gif_picture.h"
 
 #include <cstddef>
@@ -22,6 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     }
     if (picture.Images()->Count() == 0)
         return 0;
+    try {
+        picture.FrameBitmap();
+        for (int32_t i = 0; i < picture.Images()->Count() && i < 4; ++i)
+            picture.Images()->Items(i)->GetBitmap();
+        TGifPicture copy;
+        copy.Assign(&picture);
+        copy.Optimize(ooCrop | ooMerge | ooCleanup | ooColorMap, ReduceCube216);
+    } catch (const Exception&) {
+        // Tables that frames overrun raise; that is an error, not a crash.
+    }
     try {
         TMemoryStream saved;
         picture.SaveToStream(saved);

@@ -19,6 +19,10 @@ class TCanvas;
 
 // Frames above this many pixels are refused before their store is made.
 constexpr uint64_t kGifMaxFramePixels = uint64_t(1) << 27;
+// A logical screen larger than this and than all its frames together is
+// refused when loaded: a few bytes must not make the picture of the screen
+// demand gigabytes.
+constexpr uint64_t kGifMaxBareScreenPixels = uint64_t(1) << 24;
 
 class TGifHeader : public TGifItem {
 public:

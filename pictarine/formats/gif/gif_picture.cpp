@@ -124,6 +124,12 @@ void TGifPicture::LoadFromStream(TStream& Stream)
         try {
             FHeader->LoadFromStream(Stream);
             FImages->LoadFromStream(Stream);
+            uint64_t framePixels = 0;
+            for (int32_t i = 0; i < FImages->Count(); ++i)
+                framePixels += uint64_t(std::max<int64_t>(FImages->Items(i)->DataSize(), 0));
+            const uint64_t screen = uint64_t(FHeader->Width) * FHeader->Height;
+            if (screen > std::max(kGifMaxBareScreenPixels, framePixels))
+                GifError(gif_text::FrameTooLarge);
             TGifTrailer trailer(this);
             trailer.LoadFromStream(Stream);
         } catch (...) {

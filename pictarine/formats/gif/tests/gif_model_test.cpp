@@ -125,6 +125,8 @@ TEST(GifFile, LoaderTable)
         {"a frame its data cannot fill",
          GifBytes().Header(3, 2).Raw({0x2C, 0, 0, 0, 0, 0xE8, 3, 0xE8, 3, 0, 2, 2, 0x4C, 0x01, 0, 0x3B}).B,
          "Image data cannot fill the frame", 0, {}},
+        {"a screen far larger than its frames",
+         GifBytes().Header(63777, 3076).Frame(0, 0, 3, 2, kPx6).Trailer().B, "Image is too large", 0, {}},
         {"a later frame its data cannot fill ends the list",
          GifBytes().Header(3, 2).Frame(0, 0, 3, 2, kPx6).Raw({0x2C, 0, 0, 0, 0, 0xE8, 3, 0xE8, 3, 0, 2, 2, 0x4C, 0x01, 0, 0x3B}).B,
          "", 1, {"Image data cannot fill the frame", "Invalid Image trailer"}},
