@@ -8,7 +8,9 @@
 
 #include "autodesk_reader.h"
 #include "cut_reader.h"
+#include "gif_picture.h"
 #include "gif_reader.h"
+#include "gif_unit.h"
 #include "jpeg.h"
 #include "pcd_reader.h"
 #include "pcx_reader.h"
@@ -143,9 +145,13 @@ TEST(Start, RegistersTheImageFormatsAndRemovesThemAtTheEnd)
     for (const Registration& r : expected) {
         SCOPED_TRACE(r.extension);
         ASSERT_NE(r.graphicClass, nullptr);
-        EXPECT_EQ(TPicture::GraphicClassForExtension(r.extension), r.graphicClass);
-        EXPECT_EQ(TPicture::DescriptionForExtension(r.extension), r.description);
+        // The GIF picture class registers after the readers and wins "gif".
+        const bool gif = std::string(r.extension) == "gif";
+        EXPECT_EQ(TPicture::GraphicClassForExtension(r.extension), gif ? GraphicClassOf<TGifPicture>() : r.graphicClass);
+        EXPECT_EQ(TPicture::DescriptionForExtension(r.extension), gif ? std::string("GIF Image") : r.description);
     }
+    EXPECT_NE(GIFClipboardFormat(), 0);
+    EXPECT_EQ(TPicture::GraphicClassForClipboardFormat(GIFClipboardFormat()), GraphicClassOf<TGifPicture>());
     Application->ProcessMessages();
     StopPictarine();
 
@@ -157,6 +163,7 @@ TEST(Start, RegistersTheImageFormatsAndRemovesThemAtTheEnd)
         EXPECT_EQ(TPicture::GraphicClassForExtension(r.extension), kept ? r.graphicClass : nullptr);
     }
     EXPECT_EQ(TPicture::GraphicClassForExtension("bmp"), GraphicClassOf<TBitmap>());
+    EXPECT_EQ(TPicture::GraphicClassForExtension("GIF"), nullptr);
 }
 
 } // namespace
