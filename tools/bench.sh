@@ -53,3 +53,6 @@ bash bench/viewer_vs_vips.sh "$runner" "$build/bench/viewer_bench.exe"
 
 echo "== GIF module: a 200-frame animation and 12 MP reductions to a palette, against ImageMagick on one thread"
 bash bench/gif_vs_imagemagick.sh "$runner" "$build/bench/gif_bench.exe"
+
+echo "== GIF in the browser: a 300-frame animation composed and 200 GIF thumbnails, against ImageMagick on one thread"
+bash bench/gif_view_vs_imagemagick.sh "$runner" "$build/bench/gif_view_bench.exe"
