@@ -7,12 +7,17 @@
 #include <commdlg.h>
 
 #include "mfc/mfc_api.h"
-#include "mfc/str.h"
-#include "mfc/geometry.h"
-#include "mfc/collections.h"
-#include "mfc/file.h"
 #include "mfc/app_globals.h"
 #include "mfc/object.h"
 #include "mfc/cmd_target.h"
 #include "mfc/msg_map.h"
 #include "mfc/wnd.h"
+
+#include "mfc/str.h"
+#include "mfc/geometry.h"
+#include "mfc/collections.h"
+#include "mfc/file.h"
+#include "mfc/gdi.h"
+#include "mfc/dc.h"
+#include "mfc/image_list.h"
+#include "mfc/menu.h"
