@@ -246,3 +246,72 @@ TEST(RuntimeClasses, KindAndCreation)
 }
 
 } // namespace
+
+namespace {
+
+// A menu that draws and measures its owner-drawn items itself.
+class CDrawingMenu : public CMenu {
+public:
+    std::vector<UINT> drawn;
+    std::vector<UINT> measured;
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) noexcept override { drawn.push_back(lpDrawItemStruct->itemID); }
+    void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) noexcept override
+    {
+        measured.push_back(lpMeasureItemStruct->itemID);
+        lpMeasureItemStruct->itemWidth = 80;
+        lpMeasureItemStruct->itemHeight = 20;
+    }
+};
+
+TEST(OwnerDrawnMenus, ItemsReachTheirMenusObject)
+{
+    TestApp();
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "menus", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr));
+    CMenu bar;
+    ASSERT_TRUE(bar.CreateMenu());
+    CDrawingMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    ASSERT_TRUE(popup.AppendMenu(MF_OWNERDRAW, 700, (LPCTSTR)(ULONG_PTR)1));
+    ASSERT_TRUE(bar.AppendMenu(MF_POPUP, (UINT_PTR)popup.m_hMenu, "&Items"));
+    ASSERT_TRUE(frame.SetMenu(&bar));
+    HMENU hStranger = ::CreatePopupMenu();   // a menu no object holds
+
+    HDC hdc = ::GetDC(frame.m_hWnd);
+    struct Row {
+        const char* label;
+        HMENU hMenu;
+        UINT itemID;
+        size_t drawnAfter;
+    };
+    const Row rows[] = {
+        { "item of the object's menu", popup.m_hMenu, 700, 1 },
+        { "item of a menu without object", hStranger, 701, 1 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_MENU;
+        dis.itemID = row.itemID;
+        dis.hwndItem = (HWND)row.hMenu;
+        dis.hDC = hdc;
+        frame.SendMessage(WM_DRAWITEM, 0, (LPARAM)&dis);
+        EXPECT_EQ(popup.drawn.size(), row.drawnAfter);
+    }
+    EXPECT_EQ(popup.drawn.at(0), 700u);
+
+    // Measuring names only the item: the window's menu bar is searched.
+    MEASUREITEMSTRUCT mis{};
+    mis.CtlType = ODT_MENU;
+    mis.itemID = 700;
+    frame.SendMessage(WM_MEASUREITEM, 0, (LPARAM)&mis);
+    ASSERT_EQ(popup.measured.size(), 1u);
+    EXPECT_EQ(mis.itemWidth, 80u);
+
+    ::ReleaseDC(frame.m_hWnd, hdc);
+    ::SetMenu(frame.m_hWnd, nullptr);
+    ::DestroyMenu(hStranger);
+    frame.DestroyWindow();
+}
+
+} // namespace
