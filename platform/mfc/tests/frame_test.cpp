@@ -24,6 +24,12 @@ public:
     }
 };
 
+class CTestScrollView : public CScrollView {
+    DECLARE_DYNCREATE(CTestScrollView)
+public:
+    void OnDraw(CDC*) noexcept override {}
+};
+
 // A frame that, like the main frame with its view bar, hosts a child frame
 // with a form view in it, made during its own creation.
 class CHostFrame : public CFrameWnd {
@@ -56,6 +62,7 @@ END_MESSAGE_MAP()
 } // namespace
 
 IMPLEMENT_DYNCREATE(CTestForm, CFormView)
+IMPLEMENT_DYNCREATE(CTestScrollView, CScrollView)
 
 namespace {
 
@@ -162,6 +169,50 @@ TEST(Frames, ShellCommandOfTheCommandLine)
         EXPECT_TRUE(TestApp().ProcessShellCommand(info));
         EXPECT_EQ(TestApp().GetOpenDocumentCount(), row.documentsAfter);
     }
+}
+
+TEST(Frames, ScrollViewScrollsWithinItsSize)
+{
+    TestApp();
+    CFrameWnd* frame = new CFrameWnd;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CTestScrollView);
+    ASSERT_TRUE(frame->Create(nullptr, "scroll", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr,
+                              nullptr, 0, &context));
+    CTestScrollView* view =
+        DYNAMIC_DOWNCAST(CTestScrollView, CWnd::FromHandlePermanent(::GetDlgItem(frame->m_hWnd, AFX_IDW_PANE_FIRST)));
+    ASSERT_NE(view, nullptr);
+    RECT rc;
+    view->GetClientRect(&rc);
+
+    struct Row {
+        const char* label;
+        SIZE total;
+        POINT asked;
+        POINT got;
+    };
+    const Row rows[] = {
+        { "inside", { 1000, 1000 }, { 50, 60 }, { 50, 60 } },
+        { "beyond the end: the last page", { 1000, 1000 }, { 5000, 5000 }, { -1, -1 } },
+        { "smaller than the window", { 10, 10 }, { 5, 5 }, { 0, 0 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        view->SetScrollSizes(MM_TEXT, row.total);
+        view->GetClientRect(&rc);
+        view->ScrollToPosition(row.asked);
+        CPoint pos = view->GetScrollPosition();
+        POINT expected = row.got;
+        if (expected.x == -1) {
+            view->GetClientRect(&rc);   // with the bars shown
+            expected = { row.total.cx - rc.right, row.total.cy - rc.bottom };
+        }
+        EXPECT_EQ(pos.x, expected.x);
+        EXPECT_EQ(pos.y, expected.y);
+    }
+    frame->DestroyWindow();
+    PumpPending();
+    g_quitPosted = false;
 }
 
 TEST(Frames, OleInitialises)

@@ -69,6 +69,12 @@ END_MESSAGE_MAP()
 
 class CParent : public CWnd {
 public:
+    void OnNotified(NMHDR* pNMHDR, LRESULT* pResult)
+    {
+        g_seen.push_back("parent notify " + std::to_string((int)pNMHDR->code));
+        *pResult = 7;
+    }
+    void OnSelChange() { g_seen.push_back("parent selchange"); }
     void OnButton() { g_seen.push_back("parent click"); }
     void OnStatic() { g_seen.push_back("parent static click"); }
     void OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
@@ -80,6 +86,8 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CParent, CWnd)
+    ON_NOTIFY(NM_CUSTOMDRAW, 103, OnNotified)
+    ON_CBN_SELCHANGE(104, OnSelChange)
     ON_BN_CLICKED(100, OnButton)
     ON_STN_CLICKED(101, OnStatic)
     ON_WM_DRAWITEM()
@@ -142,6 +150,34 @@ TEST(Reflection, NotificationsReachTheControlAndTheParentStillGetsClicks)
         if (row.result != -1) {
             EXPECT_EQ(result, row.result);
         }
+    }
+
+    // Notifications of controls that do not keep them: by code and id.
+    HWND hSlider = ::CreateWindowExA(0, TRACKBAR_CLASSA, "", WS_CHILD, 0, 90, 50, 20, parent.m_hWnd, (HMENU)103,
+                                     nullptr, nullptr);
+    HWND hCombo = ::CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 120, 50, 80, parent.m_hWnd,
+                                    (HMENU)104, nullptr, nullptr);
+    NMHDR nm{ hSlider, 103, (UINT)NM_CUSTOMDRAW };
+    NMHDR other{ hSlider, 103, (UINT)NM_CLICK };
+    struct NotifyRow {
+        const char* label;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        const char* seen;
+        LRESULT result;
+    };
+    const NotifyRow notifyRows[] = {
+        { "notification with a handler", WM_NOTIFY, 103, (LPARAM)&nm, "parent notify -12", 7 },
+        { "other notification code", WM_NOTIFY, 103, (LPARAM)&other, "", 0 },
+        { "combo box selection", WM_COMMAND, MAKEWPARAM(104, CBN_SELCHANGE), (LPARAM)hCombo, "parent selchange", 1 },
+        { "combo box, other code", WM_COMMAND, MAKEWPARAM(104, CBN_DROPDOWN), (LPARAM)hCombo, "", 0 },
+    };
+    for (const NotifyRow& row : notifyRows) {
+        SCOPED_TRACE(row.label);
+        g_seen.clear();
+        EXPECT_EQ(parent.SendMessage(row.message, row.wParam, row.lParam), row.result);
+        EXPECT_EQ(Seen(), row.seen);
     }
 
     // A control that does not answer leaves the parent's default.
