@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 int g_formInitialUpdates = 0;
@@ -220,6 +222,73 @@ TEST(Frames, OleInitialises)
     TestApp();
     EXPECT_TRUE(AfxOleInit());
     EXPECT_TRUE(AfxOleInit());   // a second call is harmless
+}
+
+} // namespace
+
+namespace {
+
+// A bar that takes a band at the top of its parent, as control bars do
+// when the frame lays itself out.
+class CTopBand : public CWnd {
+public:
+    int height = 20;
+    LRESULT OnSizeParent(WPARAM, LPARAM lParam)
+    {
+        AFX_SIZEPARENTPARAMS* layout = (AFX_SIZEPARENTPARAMS*)lParam;
+        RECT rc = layout->rect;
+        rc.bottom = rc.top + height;
+        layout->rect.top += height;
+        AfxRepositionWindow(layout, m_hWnd, &rc);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTopBand, CWnd)
+    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+END_MESSAGE_MAP()
+
+TEST(Frames, RepositionBarsGivesTheRestToThePane)
+{
+    TestApp();
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "layout", WS_POPUP, 0, 0, 200, 150, nullptr, nullptr));
+    CTopBand bar, second;
+    second.height = 30;
+    ASSERT_TRUE(bar.Create(nullptr, "", WS_VISIBLE, CRect(0, 0, 1, 1), &parent, AFX_IDW_TOOLBAR));
+    ASSERT_TRUE(second.Create(nullptr, "", WS_VISIBLE, CRect(0, 0, 1, 1), &parent, AFX_IDW_TOOLBAR + 1));
+    // A window of the bars' ids without an object of the framework takes nothing.
+    HWND hForeign = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 1, 1, parent.m_hWnd,
+                                      (HMENU)(AFX_IDW_TOOLBAR + 2), nullptr, nullptr);
+    CWnd pane;
+    ASSERT_TRUE(pane.Create(nullptr, "", WS_VISIBLE, CRect(0, 0, 1, 1), &parent, AFX_IDW_PANE_FIRST));
+
+    CRect free;
+    parent.RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, AFX_IDW_PANE_FIRST,
+                          CWnd::reposQuery, &free);
+    EXPECT_EQ(free, CRect(0, 50, 200, 150));
+    CRect paneRect;
+    pane.GetWindowRect(&paneRect);
+    EXPECT_EQ(paneRect.Height(), 1);   // a query moves nothing
+
+    parent.RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, AFX_IDW_PANE_FIRST);
+    pane.GetWindowRect(&paneRect);
+    parent.ScreenToClient(&paneRect);
+    EXPECT_EQ(paneRect, CRect(0, 50, 200, 150));
+    // The bars tile the band in the order of the parent's children.
+    CRect barRect, secondRect;
+    bar.GetWindowRect(&barRect);
+    parent.ScreenToClient(&barRect);
+    second.GetWindowRect(&secondRect);
+    parent.ScreenToClient(&secondRect);
+    EXPECT_EQ(barRect.Height(), 20);
+    EXPECT_EQ(secondRect.Height(), 30);
+    EXPECT_EQ(barRect.Width(), 200);
+    EXPECT_TRUE(barRect.top == secondRect.bottom || secondRect.top == barRect.bottom);
+    EXPECT_EQ(std::min(barRect.top, secondRect.top), 0);
+    ::DestroyWindow(hForeign);
+    parent.DestroyWindow();
 }
 
 } // namespace
