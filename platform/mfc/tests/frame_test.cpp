@@ -99,7 +99,7 @@ TEST(Frames, LoadFrameGivesAHostedFormViewItsInitialUpdate)
     g_quitPosted = false;
 }
 
-TEST(Frames, RunLoopIdlesPreTranslatesAndEndsWithTheMainWindow)
+TEST(Frames, RunLoopPreTranslatesAndEndsWithTheMainWindow)
 {
     CTestApp& app = TestApp();
     CHostFrame* frame = new CHostFrame;
@@ -109,10 +109,10 @@ TEST(Frames, RunLoopIdlesPreTranslatesAndEndsWithTheMainWindow)
     app.preTranslated.clear();
     g_framePreTranslated = 0;
     frame->PostMessage(WM_APP);
-    app.closeMainWhenIdle = true;   // the first idle time closes the window
+    // File Exit (routed to the application) closes the main window.
+    frame->PostMessage(WM_COMMAND, MAKEWPARAM(ID_APP_EXIT, 0));
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(app.m_pMainWnd, nullptr);
-    EXPECT_GE(app.idleCalls, 1);
     EXPECT_EQ(app.preTranslated, std::vector<UINT>{ WM_APP });
     EXPECT_EQ(g_framePreTranslated, 1);   // the walk reached the frame
 }
@@ -149,6 +149,19 @@ TEST(Frames, ClosingTheMainFrameAsksToSaveModifiedDocuments)
         else
             doc->SetModifiedFlag(FALSE);
     }
+}
+
+TEST(Frames, RunLoopIdlesWhenTheQueueIsEmpty)
+{
+    CTestApp& app = TestApp();
+    CHostFrame* frame = new CHostFrame;
+    ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    app.m_pMainWnd = frame;
+    app.idleCalls = 0;
+    app.closeMainWhenIdle = true;   // the first idle time closes the window
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_GE(app.idleCalls, 1);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 
 TEST(Frames, ShellCommandOfTheCommandLine)
