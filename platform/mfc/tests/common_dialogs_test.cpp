@@ -113,3 +113,48 @@ TEST(ColorDialog, OkKeepsTheInitialColour)
 }
 
 } // namespace
+
+namespace {
+
+// Selects the first file of the list once the dialog is ready, then takes
+// the selection with OK.
+class CSelectingFileDialog : public CFileDialog {
+public:
+    using CFileDialog::CFileDialog;
+    std::vector<std::string> selections;   // GetPathName at each selection change
+
+    void OnInitDone() noexcept override
+    {
+        HWND hDialog = ::GetParent(m_hWnd);
+        HWND hView = ::FindWindowExA(hDialog, nullptr, "SHELLDLL_DefView", nullptr);
+        HWND hList = hView != nullptr ? ::FindWindowExA(hView, nullptr, "SysListView32", nullptr) : nullptr;
+        if (hList != nullptr) {
+            LVITEMA item{};
+            item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+            item.state = LVIS_SELECTED | LVIS_FOCUSED;
+            ::SendMessageA(hList, LVM_SETITEMSTATE, 0, (LPARAM)&item);
+        }
+        ::PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+    void OnFileNameChange() noexcept override { selections.push_back((const char*)GetPathName()); }
+};
+
+TEST(FileDialog, SelectingAFileNotifiesWithItsPath)
+{
+    TestApp();
+    testsupport::TempFolder folder("file-select");
+    std::string folderPath = folder.Path().string();
+    std::string file = folderPath + "\\only.tst";
+    HANDLE h = ::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ::CloseHandle(h);
+
+    CSelectingFileDialog dlg(TRUE, "tst", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                             "Test Files (*.tst)|*.tst||");
+    dlg.m_ofn.lpstrInitialDir = folderPath.c_str();
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_FALSE(dlg.selections.empty());
+    EXPECT_EQ(lstrcmpiA(dlg.selections.back().c_str(), file.c_str()), 0) << dlg.selections.back();
+    EXPECT_EQ(lstrcmpiA(dlg.GetPathName(), file.c_str()), 0);
+}
+
+} // namespace
