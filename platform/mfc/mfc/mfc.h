@@ -21,3 +21,5 @@
 #include "mfc/dc.h"
 #include "mfc/image_list.h"
 #include "mfc/menu.h"
+#include "mfc/controls.h"
+#include "mfc/common_controls.h"
