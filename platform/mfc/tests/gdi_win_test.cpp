@@ -5,6 +5,7 @@
 #include "mfc/gdi.h"
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -134,6 +135,31 @@ TEST(GdiObjectTest, TemporaryWrappersBorrowUntilIdle)
     EXPECT_EQ(::GetObjectType(brush), DWORD(OBJ_BRUSH));
     ::DeleteObject(pen);
     ::DeleteObject(brush);
+}
+
+TEST(GdiObjectTest, EachThreadKeepsItsOwnTemporaryWrappers)
+{
+    // A worker's wrappers are its own: the main thread's map does not see
+    // them, and they go (without deleting the handles) when the thread ends.
+    HPEN pen = ::CreatePen(PS_SOLID, 2, RGB(1, 1, 1));
+    HDC memory = ::CreateCompatibleDC(nullptr);
+    CPen* mine = CPen::FromHandle(pen);
+    CPen* theirs = nullptr;
+    CDC* theirDC = nullptr;
+    std::thread worker([&] {
+        theirs = CPen::FromHandle(pen);
+        theirDC = CDC::FromHandle(memory);
+        EXPECT_EQ(theirDC->m_hDC, memory);
+    });
+    worker.join();
+    EXPECT_NE(theirs, nullptr);
+    EXPECT_NE(theirs, mine);
+    EXPECT_EQ(CPen::FromHandle(pen), mine);
+    EXPECT_EQ(::GetObjectType(pen), DWORD(OBJ_PEN));
+    EXPECT_EQ(::GetObjectType(memory), DWORD(OBJ_MEMDC));
+    MfcDeleteTempDrawingMaps();
+    ::DeleteObject(pen);
+    ::DeleteDC(memory);
 }
 
 TEST(CDCTest, SelectObjectReturnsThePreviousObject)
