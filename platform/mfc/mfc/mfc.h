@@ -23,3 +23,11 @@
 #include "mfc/menu.h"
 #include "mfc/controls.h"
 #include "mfc/common_controls.h"
+
+#include "mfc/framework_ids.h"
+#include "mfc/win_thread.h"
+#include "mfc/win_app.h"
+#include "mfc/doc_view.h"
+#include "mfc/frame_wnd.h"
+#include "mfc/dialog.h"
+#include "mfc/common_dialogs.h"

@@ -1,14 +1,4 @@
-// How the stand-in's classes cross the boundary of mfc.dll.
+// How the stand-in's classes cross the boundary of mfc.dll (MFC_API).
 #pragma once
 
-// The DLL exports its classes; the programs and libraries built on it import
-// them. The portable classes also build natively, where nothing is exported.
-#if defined(_WIN32)
-#  if defined(MFC_BUILDING_DLL)
-#    define MFC_API __declspec(dllexport)
-#  else
-#    define MFC_API __declspec(dllimport)
-#  endif
-#else
-#  define MFC_API
-#endif
+#include "mfc/mfc_export.h"

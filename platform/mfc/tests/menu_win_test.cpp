@@ -182,14 +182,19 @@ struct PopupProbe {
         PopupProbe* p = active;
         if (++p->ticks < 3)   // give the popup time to paint
             return;
-        HDC screen = ::GetDC(nullptr);
+        // Read the popup window's own surface, which no other window can cover.
+        HWND popup = ::FindWindowA("#32768", nullptr);
+        HDC surface = ::GetWindowDC(popup);
+        RECT window = {};
+        ::GetWindowRect(popup, &window);
         const int count = ::GetMenuItemCount(p->menu);
         for (int i = 0; i < count; ++i) {
             RECT r = {};
             ::GetMenuItemRect(nullptr, p->menu, i, &r);   // null: the popup's own window
-            p->centres.push_back(::GetPixel(screen, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+            p->centres.push_back(::GetPixel(surface, (r.left + r.right) / 2 - window.left,
+                                            (r.top + r.bottom) / 2 - window.top));
         }
-        ::ReleaseDC(nullptr, screen);
+        ::ReleaseDC(popup, surface);
         ::KillTimer(nullptr, id);
         ::EndMenu();
     }

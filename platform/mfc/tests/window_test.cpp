@@ -77,3 +77,63 @@ TEST(WindowMap, SubclassedControlKeepsItsBehaviourAfterDetach)
 }
 
 } // namespace
+
+// The chart-like classes of the second DLL.
+#include "chart_dll/test_chart.h"
+
+namespace {
+
+class CChartParent : public CWnd {
+public:
+    int curveChanges = 0;
+    LRESULT OnCurveChanged(WPARAM, LPARAM)
+    {
+        ++curveChanges;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CChartParent, CWnd)
+    ON_MESSAGE(WM_USER + 11, OnCurveChanged)
+END_MESSAGE_MAP()
+
+TEST(WindowMap, ClassAndObjectsOfAnotherModuleShareOneHandleMap)
+{
+    ASSERT_TRUE(RegisterTestChartClass());
+    CChartParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr));
+
+    // The DLL's class made by this module, and by the DLL's own object type.
+    CWnd plain;
+    ASSERT_TRUE(plain.Create("MfcTestChart", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 50), &parent, 1000));
+    CTestChart chart;
+    ASSERT_TRUE(chart.Create("MfcTestChart", "", WS_CHILD | WS_VISIBLE, CRect(0, 60, 100, 110), &parent, 1001));
+
+    struct Row {
+        const char* label;
+        CWnd* wnd;
+        UINT message;
+        LRESULT result;
+    };
+    const Row rows[] = {
+        { "class procedure behind a plain object", &plain, WM_TEST_CLASS_PROC, 77 },
+        { "class procedure behind the DLL's object", &chart, WM_TEST_CLASS_PROC, 77 },
+        { "the DLL object's own map", &chart, WM_TEST_OBJECT_MAP, 1035 },
+        { "no map entry in a plain object", &plain, WM_TEST_OBJECT_MAP, 0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(row.wnd->SendMessage(row.message), row.result);
+        EXPECT_EQ(TestChartLookUp(row.wnd->m_hWnd), row.wnd);   // the DLL sees the same object
+        EXPECT_EQ(CWnd::FromHandlePermanent(row.wnd->m_hWnd), row.wnd);
+    }
+    chart.NotifyParent();
+    EXPECT_EQ(parent.curveChanges, 1);
+    EXPECT_EQ(chart.GetDlgCtrlID(), 1001);
+    EXPECT_EQ(chart.GetParent(), &parent);
+    parent.DestroyWindow();
+    EXPECT_EQ(chart.m_hWnd, nullptr);   // the children went with their parent
+}
+
+} // namespace
