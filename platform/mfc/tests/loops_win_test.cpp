@@ -1,7 +1,9 @@
-// A CToolTipCtrl fed by RelayEvent from a control's PreTranslateMessage, as
-// the icon button and the link label feed theirs, shows its tip inside
-// CDialog::DoModal: the modal loop must walk the pre-translation from the
-// control up, or the tip never appears.
+// The drawing side inside the framework's loops: a CToolTipCtrl fed by
+// RelayEvent from a control's PreTranslateMessage, as the icon button and the
+// link label feed theirs, shows its tip inside CDialog::DoModal (the modal
+// loop must walk the pre-translation from the control up, or the tip never
+// appears); and the idle time that ends temporary wrappers leaves the
+// borrowed handles alone.
 #include "test_app.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,25 @@ TEST(ToolTipInDoModal, RelayedMovesShowTheTip)
     EXPECT_EQ(dlg.DoModal(), IDOK) << "the tip never showed";
     EXPECT_GT(dlg.button.relayedMoves, 0) << "the modal loop skipped the control's PreTranslateMessage";
     EXPECT_TRUE(dlg.tipShown);
+}
+
+TEST(IdleTime, EndsTemporaryWrappersButNotTheirHandles)
+{
+    CTestApp& app = TestApp();
+    HMENU menu = ::CreatePopupMenu();
+    HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    ASSERT_NE(CMenu::FromHandle(menu), nullptr);
+    ASSERT_NE(CPen::FromHandle(pen), nullptr);
+    ASSERT_NE(CDC::FromHandle(dc), nullptr);
+    for (LONG count = 0; app.OnIdle(count); ++count) {
+    }
+    EXPECT_TRUE(::IsMenu(menu));
+    EXPECT_EQ(::GetObjectType(pen), DWORD(OBJ_PEN));
+    EXPECT_EQ(::GetObjectType(dc), DWORD(OBJ_MEMDC));
+    ::DestroyMenu(menu);
+    ::DeleteObject(pen);
+    ::DeleteDC(dc);
 }
 
 }   // namespace
