@@ -100,3 +100,26 @@ make_tiny_inputs() {
         convert "$dir/tiny.ppm" "$dir/tiny.$ext"
     done
 }
+
+# The folder of 200 photo-like 12-megapixel JPEG files shared by the
+# thumbnail benchmarks, made once and kept in the cache outside the
+# repository: ten plasma photos with a little noise, each saved at twenty
+# qualities. Prints its path.
+jpeg200_folder() {
+    local folder="${SUITE_BENCH_CACHE:-$HOME/.cache/imaging-suite/bench}/jpeg200x12mp" s q
+    if [ ! -f "$folder/.made" ]; then
+        rm -rf "$folder"
+        mkdir -p "$folder"
+        for s in $(seq 0 9); do
+            convert-im6.q16 -seed "$((40 + s))" -size 4000x3000 plasma:orange-navy -attenuate 0.3 \
+                +noise Gaussian -depth 8 "$folder/src.ppm"
+            for q in $(seq 0 19); do
+                cjpeg -quality "$((75 + q))" -outfile "$folder/photo$(printf %03d $((s * 20 + q))).jpg" \
+                    "$folder/src.ppm"
+            done
+        done
+        rm "$folder/src.ppm"
+        touch "$folder/.made"
+    fi
+    echo "$folder"
+}

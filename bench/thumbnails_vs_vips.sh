@@ -12,21 +12,7 @@ set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 runner=$1
 bench=$2
-folder="${SUITE_BENCH_CACHE:-$HOME/.cache/imaging-suite/bench}/jpeg200x12mp"
-if [ ! -f "$folder/.made" ]; then
-    rm -rf "$folder"
-    mkdir -p "$folder"
-    # Ten plasma photos with a little noise, each saved at twenty qualities.
-    for s in $(seq 0 9); do
-        convert-im6.q16 -seed "$((40 + s))" -size 4000x3000 plasma:orange-navy -attenuate 0.3 \
-            +noise Gaussian -depth 8 "$folder/src.ppm"
-        for q in $(seq 0 19); do
-            cjpeg -quality "$((75 + q))" -outfile "$folder/photo$(printf %03d $((s * 20 + q))).jpg" "$folder/src.ppm"
-        done
-    done
-    rm "$folder/src.ppm"
-    touch "$folder/.made"
-fi
+folder=$(jpeg200_folder)
 bench_workdir
 count=$(ls "$folder"/*.jpg | wc -l)
 make_tiny_inputs "$work"

@@ -39,6 +39,9 @@ bash bench/tiff_vs_tifftopnm.sh "$runner" "$build/bench/tiff_bench.exe"
 echo "== thumbnails: 200 JPEG files of 12 MP, against vipsthumbnail and ImageMagick on one thread"
 bash bench/thumbnails_vs_vips.sh "$runner" "$build/bench/thumbnail_bench.exe"
 
+echo "== thumbnail browser: 200 JPEG files of 12 MP with EXIF, SetFolder to OnComplete, against vipsthumbnail on one thread"
+bash bench/thumbnail_browser_vs_vips.sh "$runner" "$build/bench/thumbnail_browser_bench.exe" "$build/tagloom/com/Tagloom.dll"
+
 echo "== readers: Targa, PCX and Photoshop of 12 megapixels, against Pillow, netpbm and ImageMagick"
 bash bench/readers_vs_netpbm.sh "$runner" "$build/bench/readers_bench.exe"
 
@@ -47,3 +50,6 @@ bash bench/codecs_vs_tools.sh "$runner" "$build/bench/codec_bench.exe"
 
 echo "== image view: a 24 MP JPEG fitted into 1280x1024, first band and complete view, against vipsthumbnail on one thread"
 bash bench/viewer_vs_vips.sh "$runner" "$build/bench/viewer_bench.exe"
+
+echo "== GIF module: a 200-frame animation and 12 MP reductions to a palette, against ImageMagick on one thread"
+bash bench/gif_vs_imagemagick.sh "$runner" "$build/bench/gif_bench.exe"

@@ -1,7 +1,7 @@
 // The Autodesk reader: header, palette, rows.
 #include "autodesk_reader.h"
 
-#include "reader_bytes.h"
+#include "forms/byte_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/streams.h"
@@ -16,12 +16,13 @@ void TAutodeskGraphic::LoadFromStream(TStream& Stream)
 {
     BeginLoad();
     uint8_t h[32];
+    const TByteReader header(h);
     Stream.ReadBuffer(h, 2);
-    if (LE16(h) != 0x9119)
+    if (header.u16le(0) != 0x9119)
         throw Exception(sNotOldStyle);
     Stream.ReadBuffer(h + 2, 30);
-    const int32_t width = LE16(h + 2);
-    const int32_t height = LE16(h + 4);
+    const int32_t width = header.u16le(2);
+    const int32_t height = header.u16le(4);
     if (width == 0 || height == 0)
         throw Exception(sNotOldStyle);
 

@@ -3,7 +3,7 @@
 #include "cut_reader.h"
 
 #include "graphic_compression.h"
-#include "reader_bytes.h"
+#include "forms/byte_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/streams.h"
@@ -27,7 +27,7 @@ void ReadPaletteFile(const std::string& Name, std::vector<RGBQUAD>& Palette)
         file.ReadBuffer(bytes.data(), int64_t(bytes.size()));
     if (bytes.size() < 14)
         return;
-    const int entries = std::min(int(LE16(bytes.data() + 12)) + 1, 256);
+    const int entries = std::min(int(TByteReader(bytes).u16le(12)) + 1, 256);
     size_t block = 0, at = 40;
     for (int i = 0; i < entries; ++i, at += 6) {
         if (at > 506) {
@@ -53,9 +53,10 @@ void TCUTGraphic::LoadFromStream(TStream& Stream)
 {
     BeginLoad();
     uint8_t h[6];
+    const TByteReader header(h);
     Stream.ReadBuffer(h, sizeof h);
-    const int32_t width = LE16(h);
-    const int32_t height = LE16(h + 2);
+    const int32_t width = header.u16le(0);
+    const int32_t height = header.u16le(2);
     if (width == 0 || height == 0)
         throw Exception(sNotCUT);
 

@@ -4,7 +4,7 @@
 #include "gif_reader.h"
 
 #include "graphic_compression.h"
-#include "reader_bytes.h"
+#include "forms/byte_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/streams.h"
@@ -70,12 +70,12 @@ void TGifGraphic::LoadFromStream(TStream& Stream)
 
     uint8_t d[9];
     Stream.ReadBuffer(d, sizeof d);
-    int32_t width = LE16(d + 4);
-    int32_t height = LE16(d + 6);
+    int32_t width = TByteReader(d).u16le(4);
+    int32_t height = TByteReader(d).u16le(6);
     if (width == 0)
-        width = LE16(screen);
+        width = TByteReader(screen).u16le(0);
     if (height == 0)
-        height = LE16(screen + 2);
+        height = TByteReader(screen).u16le(2);
     if (width == 0 || height == 0)
         throw Exception(sNotGIF);
     if (d[8] & 0x80)

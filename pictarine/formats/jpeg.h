@@ -21,6 +21,7 @@
 #include "forms/streams.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -134,6 +135,11 @@ public:
     // Rows decoded into TargetBitmap (not called without one). The form
     // library's own progress event stays TGraphic::OnProgress.
     TReaderProgressEvent OnProgress;
+    // Asked from the library's own progress during every decode, plain or
+    // fitted, each time the percentage of its passes changes; false stops the
+    // decode there like a false OnProgress (Aborted set, the rows so far
+    // kept). It lets a caller end a reduced-scale decode it no longer needs.
+    std::function<bool(int32_t Percent)> OnDecodeStep;
 
 protected:
     void AssignTo(TPersistent* Dest) const override;

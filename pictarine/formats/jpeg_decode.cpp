@@ -71,6 +71,7 @@ struct TJpegPicture::DecodeState {
     std::unique_ptr<jpeg_ink::TInkQuantizer> InkIndices; // ink rows into 8 bits; null for 24 bits
     bool Stalled = false;
     TJpegRunningProgress Running; // the form library's running-stage reports
+    int32_t StepPercent = -1;     // last percentage given to OnDecodeStep
 };
 
 // ---- decoding
@@ -127,6 +128,19 @@ void TJpegPicture::Decode()
 void TJpegPicture::ReportRunning(DecodeState& S, const jpeg_progress_mgr& P)
 {
     const jpeg_decompress_struct& d = S.Dec.Info;
+    if (OnDecodeStep && P.pass_limit > 0 && P.total_passes > 0) {
+        const double done = (P.completed_passes + double(P.pass_counter) / double(P.pass_limit)) / P.total_passes;
+        const int32_t percent = static_cast<int32_t>(100.0 * done);
+        if (percent != S.StepPercent) {
+            S.StepPercent = percent;
+            if (!OnDecodeStep(percent)) {
+                // Back out of the library through its error exit; Decode
+                // keeps the rows so far.
+                FAborted = true;
+                throw EAbort();
+            }
+        }
+    }
     TJpegRunningProgress::Report report;
     if (S.Running.Step(jpeg_device::TickCountMs(), P.completed_passes, P.pass_counter, P.pass_limit, P.total_passes,
                        static_cast<int32_t>(d.output_scanline), static_cast<int32_t>(d.output_width),

@@ -3,7 +3,8 @@
 #include "pcx_reader.h"
 
 #include "graphic_compression.h"
-#include "reader_bytes.h"
+#include "forms/byte_reader.h"
+#include "forms/streams.h"
 
 #include "forms/exceptions.h"
 
@@ -28,6 +29,7 @@ void TPCXGraphic::LoadFromStream(TStream& Stream)
     const int64_t streamSize = Stream.Size();
     Stream.SetPosition(0);
     uint8_t h[128];
+    const TByteReader header(h);
     Stream.ReadBuffer(h, sizeof h);
     if (h[0] != 10 && h[0] != 0xCD)
         throw Exception(sNotPCX);
@@ -35,10 +37,10 @@ void TPCXGraphic::LoadFromStream(TStream& Stream)
     const bool runLength = h[2] == 1;
     const int bits = h[3];
     const int planes = h[65];
-    const int32_t bytesPerLine = LE16(h + 66);
-    const int paletteInfo = LE16(h + 68);
-    const int32_t width = int32_t(LE16(h + 8)) - LE16(h + 4) + 1;
-    const int32_t height = int32_t(LE16(h + 10)) - LE16(h + 6) + 1;
+    const int32_t bytesPerLine = header.u16le(66);
+    const int paletteInfo = header.u16le(68);
+    const int32_t width = int32_t(header.u16le(8)) - header.u16le(4) + 1;
+    const int32_t height = int32_t(header.u16le(10)) - header.u16le(6) + 1;
 
     TPixelFormat format;
     if (bits == 1 && planes >= 1 && planes <= 4)

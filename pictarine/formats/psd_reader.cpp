@@ -4,7 +4,8 @@
 #include "psd_reader.h"
 
 #include "graphic_compression.h"
-#include "reader_bytes.h"
+#include "forms/byte_reader.h"
+#include "forms/streams.h"
 
 #include "forms/exceptions.h"
 
@@ -19,7 +20,7 @@ uint32_t ReadBE32(TStream& S)
 {
     uint8_t b[4];
     S.ReadBuffer(b, 4);
-    return BE32(b);
+    return TByteReader(b).u32be(0);
 }
 
 } // namespace
@@ -28,14 +29,15 @@ void TPSDGraphic::LoadFromStream(TStream& Stream)
 {
     BeginLoad();
     uint8_t h[26];
+    const TByteReader header(h);
     Stream.ReadBuffer(h, sizeof h);
     if (std::memcmp(h, "8BPS", 4) != 0)
         throw Exception(sNotPSD);
-    const int channels = BE16(h + 12);
-    const uint32_t rows = BE32(h + 14);
-    const uint32_t columns = BE32(h + 18);
-    const int depth = BE16(h + 22);
-    const int mode = BE16(h + 24);
+    const int channels = header.u16be(12);
+    const uint32_t rows = header.u32be(14);
+    const uint32_t columns = header.u32be(18);
+    const int depth = header.u16be(22);
+    const int mode = header.u16be(24);
 
     TPixelFormat format;
     int needChannels = 1;
@@ -82,7 +84,7 @@ void TPSDGraphic::LoadFromStream(TStream& Stream)
     }
     uint8_t compressionBytes[2];
     Stream.ReadBuffer(compressionBytes, 2);
-    const int compression = BE16(compressionBytes);
+    const int compression = TByteReader(compressionBytes).u16be(0);
     if (compression != 0 && compression != 1)
         throw Exception(sNotPSD); // ZIP data cannot be shown
 
@@ -105,7 +107,7 @@ void TPSDGraphic::LoadFromStream(TStream& Stream)
         for (int c = 0; c < used; ++c) {
             next[size_t(c)] = at;
             for (int32_t y = 0; y < height; ++y) {
-                const int64_t stored = BE16(table.data() + 2 * (size_t(c) * height + size_t(y)));
+                const int64_t stored = TByteReader(table).u16be(2 * (size_t(c) * height + size_t(y)));
                 const int64_t held = std::clamp<int64_t>(fileSize - at, 0, stored);
                 if (TPackbitsRLE::MaxOutput(uint64_t(held)) < uint64_t(rowBytes))
                     throw EReadError();
@@ -135,7 +137,7 @@ void TPSDGraphic::LoadFromStream(TStream& Stream)
     auto readChannelRow = [&](int c, int32_t y) {
         Stream.SetPosition(next[size_t(c)]);
         if (compression == 1) {
-            packed.resize(BE16(table.data() + 2 * (size_t(c) * height + size_t(y))));
+            packed.resize(TByteReader(table).u16be(2 * (size_t(c) * height + size_t(y))));
             next[size_t(c)] += int64_t(packed.size());
             if (!packed.empty())
                 Stream.ReadBuffer(packed.data(), int64_t(packed.size()));

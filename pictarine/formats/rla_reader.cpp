@@ -3,7 +3,7 @@
 #include "rla_reader.h"
 
 #include "graphic_compression.h"
-#include "reader_bytes.h"
+#include "forms/byte_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/streams.h"
@@ -21,13 +21,14 @@ void TRLAGraphic::LoadFromStream(TStream& Stream)
     BeginLoad();
     const int64_t start = Stream.Position();
     uint8_t h[740];
+    const TByteReader header(h);
     Stream.ReadBuffer(h, sizeof h);
-    const int32_t left = int16_t(BE16(h + 8));
-    const int32_t right = int16_t(BE16(h + 10));
-    const int32_t bottom = int16_t(BE16(h + 12));
-    const int32_t top = int16_t(BE16(h + 14));
-    const int channels = int16_t(BE16(h + 20));
-    const int mattes = int16_t(BE16(h + 22));
+    const int32_t left = int16_t(header.u16be(8));
+    const int32_t right = int16_t(header.u16be(10));
+    const int32_t bottom = int16_t(header.u16be(12));
+    const int32_t top = int16_t(header.u16be(14));
+    const int channels = int16_t(header.u16be(20));
+    const int mattes = int16_t(header.u16be(22));
     const int32_t width = right - left + 1;
     const int32_t height = std::abs(bottom - top) + 1;
     if ((channels != 3 && channels != 4) || width <= 0)
@@ -44,7 +45,7 @@ void TRLAGraphic::LoadFromStream(TStream& Stream)
     // channels, each a length and runs of 128 bytes.
     const int64_t channelsRead = matte ? channels + 1 : 3;
     for (int32_t y = 0; y < height; ++y) {
-        const int64_t room = fileSize - (start + BE32(offsets.data() + 4 * size_t(y)));
+        const int64_t room = fileSize - (start + TByteReader(offsets).u32be(4 * size_t(y)));
         if (room < 2 * channelsRead ||
             TRLADecoder::MaxOutput(uint64_t(room - 2 * channelsRead)) < uint64_t(channelsRead) * uint64_t(width))
             throw EReadError();
@@ -61,7 +62,7 @@ void TRLAGraphic::LoadFromStream(TStream& Stream)
     auto readChannel = [&](uint8_t* Plane) {
         uint8_t lengthBytes[2];
         Stream.ReadBuffer(lengthBytes, 2);
-        const int32_t length = BE16(lengthBytes);
+        const int32_t length = TByteReader(lengthBytes).u16be(0);
         const int32_t n = std::min<int32_t>(length, int32_t(packed.size()));
         Stream.ReadBuffer(packed.data(), n);
         if (length > n)
@@ -73,7 +74,7 @@ void TRLAGraphic::LoadFromStream(TStream& Stream)
 
     const int bytes = matte ? 4 : 3;
     for (int32_t y = 0; y < height; ++y) {
-        Stream.SetPosition(start + BE32(offsets.data() + 4 * size_t(y)));
+        Stream.SetPosition(start + TByteReader(offsets).u32be(4 * size_t(y)));
         for (int c = 0; c < 3; ++c)
             readChannel(planes.data() + size_t(c) * width);
         if (matte) {

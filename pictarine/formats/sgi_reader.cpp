@@ -2,7 +2,7 @@
 // the bottom of the file, each channel row read from its own place.
 #include "sgi_reader.h"
 
-#include "reader_bytes.h"
+#include "forms/byte_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/streams.h"
@@ -47,14 +47,15 @@ void TSGIGraphic::LoadFromStream(TStream& Stream)
     FStream = &Stream;
     FStartPosition = Stream.Position();
     uint8_t h[512];
+    const TByteReader header(h);
     Stream.ReadBuffer(h, sizeof h);
-    if (BE16(h) != 474)
+    if (header.u16be(0) != 474)
         throw Exception(sNotSGI);
     const int storage = h[2];
     FBytesPerChannel = h[3];
-    FWidth = BE16(h + 6);
-    FHeight = BE16(h + 8);
-    const int channels = std::max<int>(BE16(h + 10), 1); // images of fewer dimensions say 0
+    FWidth = header.u16be(6);
+    FHeight = header.u16be(8);
+    const int channels = std::max<int>(header.u16be(10), 1); // images of fewer dimensions say 0
     if ((storage != 0 && storage != 1) || (FBytesPerChannel != 1 && FBytesPerChannel != 2) || FWidth == 0 ||
         FHeight == 0)
         throw Exception(sNotSGI);
@@ -70,8 +71,8 @@ void TSGIGraphic::LoadFromStream(TStream& Stream)
         FRowStarts.resize(count);
         FRowSizes.resize(count);
         for (size_t i = 0; i < count; ++i) {
-            FRowStarts[i] = BE32(tables.data() + 4 * i);
-            FRowSizes[i] = BE32(tables.data() + 4 * (count + i));
+            FRowStarts[i] = TByteReader(tables).u32be(4 * i);
+            FRowSizes[i] = TByteReader(tables).u32be(4 * (count + i));
         }
         FDecoder = std::make_unique<TSGIRLE>();
         FDecoder->SampleSize = FBytesPerChannel;

@@ -3,7 +3,8 @@
 #include "targa_reader.h"
 
 #include "graphic_compression.h"
-#include "reader_bytes.h"
+#include "byte_source.h"
+#include "forms/byte_reader.h"
 
 #include "forms/exceptions.h"
 
@@ -63,15 +64,16 @@ void TTargaGraphic::LoadFromStream(TStream& Stream)
 {
     BeginLoad();
     uint8_t h[18];
+    const TByteReader header(h);
     Stream.ReadBuffer(h, sizeof h);
     const int idLength = h[0];
     const int colorMapType = h[1];
     const int imageType = h[2];
-    const int colorMapStart = LE16(h + 3);
-    const int colorMapLength = LE16(h + 5);
+    const int colorMapStart = header.u16le(3);
+    const int colorMapLength = header.u16le(5);
     const int colorMapEntrySize = h[7];
-    const int32_t width = LE16(h + 12);
-    const int32_t height = LE16(h + 14);
+    const int32_t width = header.u16le(12);
+    const int32_t height = header.u16le(14);
     const int pixelSize = h[16];
     const bool topDown = (h[17] & 0x20) != 0;
 
@@ -120,7 +122,7 @@ void TTargaGraphic::LoadFromStream(TStream& Stream)
                 if (entryBytes >= 3) {
                     q = {e[0], e[1], e[2], 0};
                 } else {
-                    const uint16_t v = LE16(e);
+                    const uint16_t v = TByteReader(map).u16le(size_t(i) * entryBytes);
                     q = {uint8_t((v & 31) * 8), uint8_t(((v & 0x3E0) >> 5) * 8), uint8_t(((v & 0x7C00) >> 10) * 8), 0};
                 }
             }

@@ -3,6 +3,7 @@
 // each row, feeds the target sink and reports progress.
 #include "tiff_reader.h"
 
+#include "forms/byte_reader.h"
 #include "forms/exceptions.h"
 #include "forms/streams.h"
 
@@ -64,30 +65,30 @@ DirectoryScan ScanDirectory(TStream& Stream, int64_t Base, uint32_t IFDOffset, b
 {
     DirectoryScan scan;
     auto& patch = scan.Patches;
-    auto u16 = [&](const uint8_t* p) { return BigEndian ? uint16_t(p[0] << 8 | p[1]) : uint16_t(p[1] << 8 | p[0]); };
-    auto u32 = [&](const uint8_t* p) {
-        return BigEndian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
-                         : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-    };
+    // Fields in the file's byte order.
+    auto u16 = [&](const TByteReader& r, size_t at) { return BigEndian ? r.u16be(at) : r.u16le(at); };
+    auto u32 = [&](const TByteReader& r, size_t at) { return BigEndian ? r.u32be(at) : r.u32le(at); };
     try {
         Stream.SetPosition(Base + IFDOffset);
         uint8_t countBytes[2];
         if (Stream.Read(countBytes, 2) != 2)
             return scan;
-        const uint16_t count = u16(countBytes);
+        const uint16_t count = u16(TByteReader(countBytes), 0);
         std::vector<uint8_t> entries(size_t(count) * 12);
         if (Stream.Read(entries.data(), int64_t(entries.size())) != int64_t(entries.size()))
             return scan;
         int64_t rowsEntry = -1;
         bool oneStrip = false;
         scan.HasPhotometric = false;
+        const TByteReader fields(entries);
         for (uint16_t i = 0; i < count; ++i) {
-            const uint8_t* e = &entries[size_t(i) * 12];
-            if (u16(e) == TIFFTAG_PHOTOMETRIC)
+            const size_t e = size_t(i) * 12;
+            const uint16_t tag = u16(fields, e);
+            if (tag == TIFFTAG_PHOTOMETRIC)
                 scan.HasPhotometric = true;
-            if (u16(e) == TIFFTAG_STRIPOFFSETS)
-                oneStrip = u32(e + 4) == 1;
-            if (u16(e) == TIFFTAG_ROWSPERSTRIP && u32(e + 4) == 1)
+            if (tag == TIFFTAG_STRIPOFFSETS)
+                oneStrip = u32(fields, e + 4) == 1;
+            if (tag == TIFFTAG_ROWSPERSTRIP && u32(fields, e + 4) == 1)
                 rowsEntry = int64_t(IFDOffset) + 2 + 12 * i;
         }
         if (!oneStrip || rowsEntry < 0)

@@ -3,6 +3,7 @@
 #include "forms/bitmap.h"
 
 #include "bitmap_pixels.h"
+#include "forms/byte_reader.h"
 #include "forms/exceptions.h"
 #include "forms/streams.h"
 
@@ -23,12 +24,6 @@ constexpr uint32_t kInfoHeaderBytes = 40;   // Windows 3
 constexpr uint32_t kMaxHeaderBytes = 124;   // Windows V5
 constexpr uint32_t kOs2HeaderMinBytes = 16; // OS/2 2.x headers are 16 to 64 bytes
 
-uint16_t U16le(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32le(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 void PutU16le(uint8_t* p, uint32_t v)
 {
     p[0] = static_cast<uint8_t>(v);
@@ -130,14 +125,16 @@ void TBitmap::LoadFromStream(TStream& Stream)
     }
 
     uint8_t file[kFileHeaderBytes];
+    const TByteReader fileHeader(file);
     Stream.ReadBuffer(file, sizeof file);
-    if (U16le(file) != kBmpSignature)
+    if (fileHeader.u16le(0) != kBmpSignature)
         Invalid("no BM signature");
-    const uint32_t offBits = U32le(file + 10);
+    const uint32_t offBits = fileHeader.u32le(10);
 
     uint8_t info[kMaxHeaderBytes] = {};
+    const TByteReader infoHeader(info);
     Stream.ReadBuffer(info, 4);
-    const uint32_t headerBytes = U32le(info);
+    const uint32_t headerBytes = infoHeader.u32le(0);
     const bool core = headerBytes == kCoreHeaderBytes;
     if (!core && (headerBytes < kOs2HeaderMinBytes || headerBytes > kMaxHeaderBytes))
         Invalid("header size " + std::to_string(headerBytes));
@@ -149,15 +146,15 @@ void TBitmap::LoadFromStream(TStream& Stream)
     uint32_t compression = BI_RGB;
     uint32_t colorsUsed = 0;
     if (core) {
-        width = U16le(info + 4);
-        height = U16le(info + 6);
-        bitCount = U16le(info + 10);
+        width = infoHeader.u16le(4);
+        height = infoHeader.u16le(6);
+        bitCount = infoHeader.u16le(10);
     } else {
-        width = static_cast<int32_t>(U32le(info + 4));
-        height = static_cast<int32_t>(U32le(info + 8));
-        bitCount = U16le(info + 14);
-        compression = U32le(info + 16);
-        colorsUsed = headerBytes >= 36 ? U32le(info + 32) : 0;
+        width = static_cast<int32_t>(infoHeader.u32le(4));
+        height = static_cast<int32_t>(infoHeader.u32le(8));
+        bitCount = infoHeader.u16le(14);
+        compression = infoHeader.u32le(16);
+        colorsUsed = headerBytes >= 36 ? infoHeader.u32le(32) : 0;
     }
     if (width <= 0)
         Invalid("width " + std::to_string(width));
@@ -194,12 +191,12 @@ void TBitmap::LoadFromStream(TStream& Stream)
     if (compression == BI_BITFIELDS) {
         if (headerBytes >= 52) {
             for (int i = 0; i < (headerBytes >= 56 ? 4 : 3); ++i)
-                masks[i] = U32le(info + 40 + 4 * i);
+                masks[i] = infoHeader.u32le(40 + 4 * i);
         } else if (headerBytes == kInfoHeaderBytes) {
             uint8_t m[12];
             Stream.ReadBuffer(m, sizeof m);
             for (int i = 0; i < 3; ++i)
-                masks[i] = U32le(m + 4 * i);
+                masks[i] = TByteReader(m).u32le(4 * i);
             tableEnd += 12;
         } else {
             Invalid("bit fields without masks");
@@ -282,7 +279,7 @@ void TBitmap::LoadFromStream(TStream& Stream)
 
     Storage s = Allocate(width, height, format, colors);
     if (rle) {
-        const uint32_t sizeImage = U32le(info + 20);
+        const uint32_t sizeImage = infoHeader.u32le(20);
         int64_t packed = dataAvailable;
         if (sizeImage != 0 && sizeImage < packed)
             packed = sizeImage;
@@ -299,8 +296,10 @@ void TBitmap::LoadFromStream(TStream& Stream)
                 continue;
             }
             Stream.ReadBuffer(fileRow.data(), fileStride);
+            const TByteReader fileFields(fileRow);
             for (int32_t x = 0; x < width; ++x) {
-                const uint32_t p = bitCount == 16 ? U16le(&fileRow[2 * x]) : U32le(&fileRow[4 * x]);
+                const size_t at = static_cast<size_t>(x);
+                const uint32_t p = bitCount == 16 ? fileFields.u16le(2 * at) : fileFields.u32le(4 * at);
                 uint8_t* out = row + static_cast<size_t>(x) * (format == pf32bit ? 4 : 3);
                 out[0] = blue.Get(p);
                 out[1] = green.Get(p);

@@ -121,3 +121,9 @@ void TFileStream::SetSize(int64_t NewSize)
     SeekFile(FFile, pos > NewSize ? NewSize : pos, SEEK_SET);
     FLastWasRead = FLastWasWrite = false;
 }
+
+void TFileStream::FlushBuffers()
+{
+    if (std::fflush(FFile) != 0 || std::ferror(FFile))
+        throw EWriteError();
+}

@@ -1,9 +1,10 @@
-// The graphic base: change and progress events, file wrappers, and the
-// default content comparison.
+// The graphic base: change and progress events, file wrappers (a save never
+// destroys the file it replaces), and the default content comparison.
 #include "forms/graphic.h"
 
 #include "forms/exceptions.h"
 #include "forms/streams.h"
+#include "save_replacing.h"
 
 #include <cstring>
 
@@ -81,8 +82,7 @@ void TGraphic::LoadFromFile(const std::string& FileName)
 
 void TGraphic::SaveToFile(const std::string& FileName)
 {
-    TFileStream stream(FileName, fmCreate);
-    SaveToStream(stream);
+    SaveReplacing(FileName, [this](TStream& Stream) { SaveToStream(Stream); });
 }
 
 void TGraphic::Progress(TObject* Sender, TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,

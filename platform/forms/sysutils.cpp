@@ -95,3 +95,16 @@ std::string IntToStr(int64_t Value)
 {
     return std::to_string(Value);
 }
+
+TDosDateTime DecodeDosDateTime(uint32_t Packed)
+{
+    TDosDateTime t;
+    const uint32_t date = Packed >> 16, time = Packed & 0xFFFF;
+    t.Year = 1980 + static_cast<int>(date >> 9);
+    t.Month = static_cast<int>((date >> 5) & 0x0F);
+    t.Day = static_cast<int>(date & 0x1F);
+    t.Hour = static_cast<int>(time >> 11);
+    t.Minute = static_cast<int>((time >> 5) & 0x3F);
+    t.Second = static_cast<int>(time & 0x1F) * 2;
+    return t;
+}

@@ -1,4 +1,4 @@
-// UTF-8 to UTF-16 for wide file names.
+// UTF-8 to UTF-16 and back for wide file names.
 #include "wide_names.h"
 
 #include <cstdint>
@@ -46,6 +46,39 @@ std::wstring Utf8ToWide(const std::string& s)
             out.push_back(static_cast<wchar_t>(cp));
         }
         i += len;
+    }
+    return out;
+}
+
+std::string WideToUtf8(const std::wstring& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        uint32_t cp = static_cast<uint32_t>(s[i]);
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < s.size()) {
+            const uint32_t low = static_cast<uint32_t>(s[i + 1]);
+            if (low >= 0xDC00 && low < 0xE000) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        if ((cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF)
+            cp = 0xFFFD;
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
     }
     return out;
 }

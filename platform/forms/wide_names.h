@@ -5,3 +5,6 @@
 #include <string>
 
 std::wstring Utf8ToWide(const std::string& s);
+// UTF-16 back to UTF-8, for names that Windows hands back; an unpaired
+// surrogate gives U+FFFD.
+std::string WideToUtf8(const std::wstring& s);

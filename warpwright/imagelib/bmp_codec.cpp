@@ -43,12 +43,6 @@ bool BmpCodec::Probe(const BYTE* data, size_t size)
     return data && size >= 2 && data[0] == 'B' && data[1] == 'M';
 }
 
-bool BmpCodec::Fail(const char* text)
-{
-    SetLastError(text);
-    return false;
-}
-
 bool BmpCodec::DibInfo(CByteStream* file, BITMAPINFOHEADER* pbmi)
 {
     StreamReader in(file);

@@ -20,7 +20,6 @@ protected:
     bool DibInfo(CByteStream* file, BITMAPINFOHEADER* pbmi);
 
 private:
-    bool Fail(const char* text);
     bool ReadRle(CByteStream* file, bool fourBit);
     bool oldHeader_ = false;
     DWORD masks_[3] = {0, 0, 0};

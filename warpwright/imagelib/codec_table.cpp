@@ -19,6 +19,22 @@ namespace {
 
 const char kOutOfMemory[] = "Can't allocate memory";
 
+// Runs one operation of a codec object: memory running out is a failure with
+// its text like any other, and only the text of a failure reaches the image.
+template <class Operation>
+bool RunCodec(CRasterImage& image, CRasterImage& codec, Operation operation)
+{
+    bool ok;
+    try {
+        ok = operation();
+    } catch (const std::bad_alloc&) {
+        ok = RasterCodecAccess::Fail(codec, kOutOfMemory);
+    }
+    if (!ok)
+        RasterCodecAccess::Fail(image, codec.GetLastError());
+    return ok;
+}
+
 // Runs Codec's decoder on a codec object of its own and moves the result into
 // the image; on failure only the reason (and, for multi-image formats, the
 // number of images found) reaches the image.
@@ -27,26 +43,17 @@ bool DecodeWith(CRasterImage& image, CByteStream* file)
 {
     Codec codec(RasterCodecAccess::Info(image).type);
     CRasterImageInfo& codecInfo = RasterCodecAccess::Info(codec);
-    const CRasterImageInfo& imageInfo = RasterCodecAccess::Info(image);
     if (kTakesFrame)
-        codecInfo.frame = imageInfo.frame;
+        codecInfo.frame = RasterCodecAccess::Info(image).frame;
     RasterCodecAccess::WorkFor(codec, image);
-    bool ok;
-    try {
-        ok = codec.Decode(file);
-    } catch (const std::bad_alloc&) {
-        RasterCodecAccess::SetLastError(codec, kOutOfMemory);
-        ok = false;
+    if (!RunCodec(image, codec, [&] { return codec.Decode(file); })) {
+        if (kTakesFrame)
+            RasterCodecAccess::Info(image).numFrames = codecInfo.numFrames;
+        return false;
     }
-    if (ok) {
-        codecInfo.escape = image.GetEscape(); // the caller's flag stays as the caller set it
-        image.Transfer(codec);
-        return true;
-    }
-    RasterCodecAccess::SetLastError(image, codec.GetLastError());
-    if (kTakesFrame)
-        RasterCodecAccess::Info(image).numFrames = codecInfo.numFrames;
-    return false;
+    codecInfo.escape = image.GetEscape(); // the caller's flag stays as the caller set it
+    image.Transfer(codec);
+    return true;
 }
 
 // Runs Codec's encoder on a ghost of the image, which shares its pixels.
@@ -55,34 +62,16 @@ bool EncodeWith(CRasterImage& image, CByteStream* file)
 {
     Codec codec(RasterCodecAccess::Info(image).type);
     RasterCodecAccess::Ghost(codec, &image);
-    bool ok;
-    try {
-        ok = codec.Encode(file);
-    } catch (const std::bad_alloc&) {
-        RasterCodecAccess::SetLastError(codec, kOutOfMemory);
-        ok = false;
-    }
-    if (!ok)
-        RasterCodecAccess::SetLastError(image, codec.GetLastError());
-    return ok;
+    return RunCodec(image, codec, [&] { return codec.Encode(file); });
 }
 
-// Runs Codec's multi-image encoder; only the reason of a failure reaches the image.
+// Runs Codec's multi-image encoder on a codec object of its own.
 template <class Codec>
 bool EncodeManyWith(CRasterImage& image, CByteStream* file, CRasterImage** images, int count)
 {
     Codec codec(RasterCodecAccess::Info(image).type);
     RasterCodecAccess::WorkFor(codec, image);
-    bool ok;
-    try {
-        ok = codec.Encode(file, images, count);
-    } catch (const std::bad_alloc&) {
-        RasterCodecAccess::SetLastError(codec, kOutOfMemory);
-        ok = false;
-    }
-    if (!ok)
-        RasterCodecAccess::SetLastError(image, codec.GetLastError());
-    return ok;
+    return RunCodec(image, codec, [&] { return codec.Encode(file, images, count); });
 }
 
 // Formats without a codec here yet answer "Unsupported operation for this format".

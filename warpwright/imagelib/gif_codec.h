@@ -4,7 +4,7 @@
 
 #include "raster_image.h"
 
-class GifReader;
+class StreamReader;
 class GifBitWriter;
 
 class IMAGELIB_EXPORT GifCodec : public CRasterImage {
@@ -23,7 +23,7 @@ public:
 
 protected:
     // Decodes one image block's code stream into the rows of image.
-    bool DecodeFrameData(GifReader& in, CRasterImage& image, bool interlaced);
+    bool DecodeFrameData(StreamReader& in, CRasterImage& image, bool interlaced);
     void WriteScreen(GifBitWriter& out, const CRasterImage& image, DWORD width, DWORD height, bool globalTable);
     void WriteControl(GifBitWriter& out, const CRasterImage& image, long disposal);
     void WriteImage(GifBitWriter& out, const CRasterImage& image, long left, long top, bool localTable);

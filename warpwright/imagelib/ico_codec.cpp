@@ -50,12 +50,6 @@ bool IcoCodec::Probe(const BYTE* data, size_t size)
            data[3] == 0 && (data[4] | data[5]) != 0;
 }
 
-bool IcoCodec::Fail(const char* text)
-{
-    SetLastError(text);
-    return false;
-}
-
 bool IcoCodec::Decode(CByteStream* file)
 {
     if (!file)

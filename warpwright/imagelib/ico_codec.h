@@ -15,5 +15,4 @@ public:
     static bool Probe(const BYTE* data, size_t size);
 
 private:
-    bool Fail(const char* text);
 };

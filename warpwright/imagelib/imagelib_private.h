@@ -3,12 +3,13 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "byte_stream.h"
-#include "file_replace.h"
 #include "raster_image.h"
 
 // The bytes left in the stream after its position; ULLONG_MAX when the
@@ -28,20 +29,30 @@ inline size_t RasterPlaneBytes(const CRasterImage& image)
     return static_cast<size_t>(image.GetWidth()) * image.GetHeight();
 }
 
-// Reads little-endian fields from a byte stream; remembers when it ran short
-// and yields zeros from then on, so a truncated header is seen in one place.
+// The one reader of outside data in the library: little-endian fields from a
+// byte stream, never past its end. It remembers when it ran short and yields
+// zeros from then on, so a truncated header is seen in one place. With a
+// read-ahead size it takes the stream in blocks of that size, for decoders
+// that read a byte at a time.
 class StreamReader {
 public:
-    explicit StreamReader(CByteStream* stream) : stream_(stream) {}
+    explicit StreamReader(CByteStream* stream, size_t readAheadBytes = 0) : stream(stream), ahead(readAheadBytes) {}
 
     bool Bytes(void* dst, size_t n)
     {
-        if (short_ || stream_->Read(dst, 1, n) != n) {
-            short_ = true;
-            memset(dst, 0, n);
-            return false;
-        }
-        return true;
+        if (!isShort && (ahead.empty() ? stream->Read(dst, 1, n) == n : TakeAhead(static_cast<BYTE*>(dst), n)))
+            return true;
+        isShort = true;
+        memset(dst, 0, n);
+        return false;
+    }
+    // The next byte, or -1 at the end.
+    long GetC()
+    {
+        if (aheadAt < aheadEnd)
+            return ahead[aheadAt++];
+        BYTE b;
+        return Bytes(&b, 1) ? b : -1;
     }
     BYTE u8()
     {
@@ -63,11 +74,50 @@ public:
                (static_cast<DWORD>(b[3]) << 24);
     }
     LONG s32le() { return static_cast<LONG>(u32le()); }
-    bool Short() const { return short_; }
+    int16_t s16le() { return static_cast<int16_t>(u16le()); }
+    // Passes over n bytes.
+    bool Skip(size_t n)
+    {
+        BYTE scrap[256];
+        for (size_t step; n > 0; n -= step) {
+            step = n < sizeof(scrap) ? n : sizeof(scrap);
+            if (!Bytes(scrap, step))
+                return false;
+        }
+        return true;
+    }
+    bool Short() const { return isShort; }
+    // Starts over at a stream position, dropping what was read ahead.
+    bool Restart(long position)
+    {
+        aheadAt = aheadEnd = 0;
+        isShort = false;
+        return stream->Seek(position, SEEK_SET);
+    }
 
 private:
-    CByteStream* stream_;
-    bool short_ = false;
+    bool TakeAhead(BYTE* dst, size_t n)
+    {
+        while (n > 0) {
+            if (aheadAt == aheadEnd) {
+                aheadEnd = stream->Read(ahead.data(), 1, ahead.size());
+                aheadAt = 0;
+                if (aheadEnd == 0)
+                    return false;
+            }
+            const size_t step = n < aheadEnd - aheadAt ? n : aheadEnd - aheadAt;
+            memcpy(dst, ahead.data() + aheadAt, step);
+            aheadAt += step;
+            dst += step;
+            n -= step;
+        }
+        return true;
+    }
+
+    CByteStream* stream; // not owned
+    std::vector<BYTE> ahead;
+    size_t aheadAt = 0, aheadEnd = 0;
+    bool isShort = false;
 };
 
 // Writes little-endian fields to a byte stream; remembers a failed write.
@@ -120,7 +170,7 @@ struct RasterCodecAccess {
     static BITMAPINFOHEADER& Header(CRasterImage& i) { return i.header; }
     static CRasterImageInfo& Info(CRasterImage& i) { return i.info; }
     static BYTE*& Alpha(CRasterImage& i) { return i.alpha; }
-    static void SetLastError(CRasterImage& i, const char* text) { i.SetLastError(text); }
+    static bool Fail(CRasterImage& i, const char* text) { return i.Fail(text); }
     static void Ghost(CRasterImage& i, CRasterImage* from) { i.Ghost(from); }
     // i works for image: it stops when image's cancel flag is set.
     static void WorkFor(CRasterImage& i, const CRasterImage& image) { i.escapeFrom = &image; }
@@ -141,63 +191,6 @@ struct RasterCodecEntry {
 };
 
 const RasterCodecEntry* FindRasterCodec(DWORD type);
-
-inline void RemoveFile(const char* path)
-{
-    remove(path);
-}
-#ifdef _WIN32
-inline void RemoveFile(const wchar_t* path)
-{
-    _wremove(path);
-}
-#endif
-
-// Encodes into a stream opened on path; false with the image's text when the
-// file cannot be made or not every byte reached it.
-template <class Char>
-bool EncodeToFile(CRasterImage& image, const Char* path, const Char* mode, DWORD imagetype)
-{
-    CFileStream stream;
-    if (!stream.Open(path, mode)) {
-        RasterCodecAccess::SetLastError(image, "Can't create file");
-        return false;
-    }
-    if (!image.Encode(&stream, imagetype))
-        return false;
-    if (!stream.Flush() || stream.Error() != 0 || !stream.Close()) {
-        RasterCodecAccess::SetLastError(image, "Error writing file");
-        return false;
-    }
-    return true;
-}
-
-// Saves beside the file that the name leads to (links followed) and puts the
-// result in its place only when the whole file was written, so that a failed
-// save never destroys the file that was there, and the link, the old file's
-// attributes and its permissions stay. A device or a pipe is written directly.
-template <class Char>
-bool SaveReplacing(CRasterImage& image, const Char* filename, const Char* mode, DWORD imagetype)
-{
-    static const Char kSuffix[] = {'.', 's', 'a', 'v', 'i', 'n', 'g', 0};
-    RasterCodecAccess::Info(image).lastError[0] = 0;
-    if (!filename) {
-        RasterCodecAccess::SetLastError(image, "Can't create file");
-        return false;
-    }
-    const SaveTarget<Char> target = ResolveSaveTarget(filename);
-    if (target.inPlace)
-        return EncodeToFile(image, target.path.c_str(), mode, imagetype);
-    const std::basic_string<Char> temp = target.path + kSuffix;
-    bool ok = EncodeToFile(image, temp.c_str(), mode, imagetype);
-    if (ok && !ReplaceWithFinished(temp.c_str(), target.path.c_str())) {
-        RasterCodecAccess::SetLastError(image, "Error writing file");
-        ok = false;
-    }
-    if (!ok)
-        RemoveFile(temp.c_str());
-    return ok;
-}
 
 // Where an image drawn at (x, y) with size (cx, cy) onto a device lands in a
 // 24-bit bottom-up buffer that holds the device pixels of the rectangle

@@ -33,7 +33,7 @@ void ErrorExit(j_common_ptr cinfo)
     ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     char text[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, text);
-    RasterCodecAccess::SetLastError(*err->image, text);
+    RasterCodecAccess::Fail(*err->image, text);
     longjmp(err->back, 1);
 }
 
@@ -142,8 +142,7 @@ bool JpegCodec::Decode(CByteStream* file)
     SourceManager src;
     JOCTET* volatile buffer = static_cast<JOCTET*>(malloc(kBufferBytes));
     if (!buffer) {
-        SetLastError(kNoMemory);
-        return false;
+        return Fail(kNoMemory);
     }
     cinfo.err = AttachErrors(err, this);
     if (setjmp(err.back)) {
@@ -175,8 +174,7 @@ bool JpegCodec::DecodeRows(void* decompressor)
     // Before the library or this codec allocates anything of the picture's
     // size: the size limit, then whether what is left of the file can fill it.
     if (!SizeAllowed(cinfo.image_width, cinfo.image_height, cinfo.num_components == 1 ? 8 : 24)) {
-        SetLastError(kNoMemory);
-        return false;
+        return Fail(kNoMemory);
     }
     const SourceManager* src = reinterpret_cast<const SourceManager*>(cinfo.src);
     const unsigned long long left = BytesLeft(src->stream);
@@ -184,8 +182,7 @@ bool JpegCodec::DecodeRows(void* decompressor)
         char text[JMSG_LENGTH_MAX];
         cinfo.err->msg_code = JWRN_JPEG_EOF;
         (*cinfo.err->format_message)(reinterpret_cast<j_common_ptr>(&cinfo), text);
-        SetLastError(text);
-        return false;
+        return Fail(text);
     }
     // Colour comes out in the image's blue, green, red order directly.
     if (cinfo.out_color_space == JCS_RGB)
@@ -193,12 +190,10 @@ bool JpegCodec::DecodeRows(void* decompressor)
     jpeg_start_decompress(&cinfo);
     const int components = cinfo.output_components;
     if (components != 1 && components != 3 && components != 4) {
-        SetLastError("JPEG colour layout not supported");
-        return false;
+        return Fail("JPEG colour layout not supported");
     }
     if (!Create(cinfo.output_width, cinfo.output_height, components == 1 ? 8 : 24, RASTER_FORMAT_JPEG)) {
-        SetLastError(kNoMemory);
-        return false;
+        return Fail(kNoMemory);
     }
     if (cinfo.density_unit == 2) {
         SetXDPI(cinfo.X_density * 254 / 100);
@@ -253,16 +248,14 @@ bool JpegCodec::Encode(CByteStream* file)
         return false;
     const bool grey = GetBpp() == 8 && IsGrayScale();
     if (!IsValid() || (GetBpp() != 24 && !grey)) {
-        SetLastError(kOnlyRgbOrGrey);
-        return false;
+        return Fail(kOnlyRgbOrGrey);
     }
     jpeg_compress_struct cinfo;
     ErrorManager err;
     DestinationManager dest;
     JOCTET* volatile buffer = static_cast<JOCTET*>(malloc(kBufferBytes));
     if (!buffer) {
-        SetLastError(kNoMemory);
-        return false;
+        return Fail(kNoMemory);
     }
     cinfo.err = AttachErrors(err, this);
     if (setjmp(err.back)) {

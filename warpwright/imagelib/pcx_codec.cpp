@@ -44,30 +44,33 @@ void PackLine(std::vector<BYTE>& out, const BYTE* line, size_t n)
 
 } // namespace
 
-bool PcxCodec::Fail(const char* text)
-{
-    SetLastError(text);
-    return false;
-}
-
 bool PcxCodec::Decode(CByteStream* file)
 {
     if (!file)
         return Fail(kCantRead);
     const long start = file->Tell();
-    BYTE h[128];
-    if (file->Read(h, 1, 128) != 128)
+    // The 128-byte header.
+    StreamReader in(file);
+    const BYTE manufacturer = in.u8();
+    in.u8(); // version
+    const BYTE encoding = in.u8();
+    const int bits = in.u8();
+    const long xMin = in.u16le(), yMin = in.u16le(), xMax = in.u16le(), yMax = in.u16le();
+    const long xDpi = in.u16le(), yDpi = in.u16le();
+    BYTE colourMap[48];
+    in.Bytes(colourMap, sizeof(colourMap));
+    in.u8(); // reserved
+    const int planes = in.u8();
+    const long bytesPerLine = in.u16le();
+    in.Skip(60); // palette information, screen size and filler
+    if (in.Short())
         return Fail(kCantRead);
-    auto u16 = [&](int at) { return static_cast<long>(h[at] | (h[at + 1] << 8)); };
-    if (h[0] != 10)
+    if (manufacturer != 10)
         return Fail(kNotPcx);
-    if (h[2] != 1)
+    if (encoding != 1)
         return Fail(kUnknownEncoding);
-    const int bits = h[3];
-    const int planes = h[65];
-    const long bytesPerLine = u16(66);
-    const long width = u16(8) - u16(4) + 1;
-    const long height = u16(10) - u16(6) + 1;
+    const long width = xMax - xMin + 1;
+    const long height = yMax - yMin + 1;
     if (planes > 4)
         return Fail(kTooManyPlanes);
     if (width <= 0 || height <= 0 || planes == 0)
@@ -95,8 +98,8 @@ bool PcxCodec::Decode(CByteStream* file)
         return Fail(kCorrupted);
     if (!Create(static_cast<DWORD>(width), static_cast<DWORD>(height), depth, RASTER_FORMAT_PCX))
         return Fail(kCantRead);
-    SetXDPI(u16(12));
-    SetYDPI(u16(14));
+    SetXDPI(xDpi);
+    SetYDPI(yDpi);
     if (planes == 4 && depth == 24)
         AlphaCreate();
     if (EscapeRequested())
@@ -207,9 +210,9 @@ bool PcxCodec::Decode(CByteStream* file)
             SetPaletteIndex(1, 255, 255, 255);
         } else {
             for (DWORD i = 0; i < colours && i < 16; ++i) {
-                pal[i].rgbRed = h[16 + i * 3];
-                pal[i].rgbGreen = h[17 + i * 3];
-                pal[i].rgbBlue = h[18 + i * 3];
+                pal[i].rgbRed = colourMap[i * 3];
+                pal[i].rgbGreen = colourMap[1 + i * 3];
+                pal[i].rgbBlue = colourMap[2 + i * 3];
             }
         }
     }
@@ -231,33 +234,36 @@ bool PcxCodec::Encode(CByteStream* file)
     long bytesPerLine = deep ? width : (width + 7) / 8;
     bytesPerLine += bytesPerLine & 1;
 
-    BYTE h[128];
-    memset(h, 0, sizeof(h));
-    auto put16 = [&](int at, long v) {
-        h[at] = static_cast<BYTE>(v);
-        h[at + 1] = static_cast<BYTE>(v >> 8);
-    };
-    h[0] = 10;
-    h[1] = 5;
-    h[2] = 1;
-    h[3] = deep ? 8 : 1;
-    put16(8, width - 1);
-    put16(10, height - 1);
-    put16(12, info.xDpi);
-    put16(14, info.yDpi);
+    // The 128-byte header.
+    BYTE colourMap[48] = {0};
     if (bpp == 4) {
         for (int i = 0; i < 16; ++i) {
             const RGBQUAD c = GetPaletteColor(static_cast<BYTE>(i));
-            h[16 + i * 3] = c.rgbRed;
-            h[17 + i * 3] = c.rgbGreen;
-            h[18 + i * 3] = c.rgbBlue;
+            colourMap[i * 3] = c.rgbRed;
+            colourMap[1 + i * 3] = c.rgbGreen;
+            colourMap[2 + i * 3] = c.rgbBlue;
         }
     } else if (bpp == 1) {
-        memset(h + 19, 255, 3); // black, white
+        memset(colourMap + 3, 255, 3); // black, white
     }
-    h[65] = static_cast<BYTE>(planes);
-    put16(66, bytesPerLine);
-    if (file->Write(h, 1, 128) != 128)
+    const BYTE filler[60] = {0};
+    StreamWriter header(file);
+    header.u8(10); // manufacturer
+    header.u8(5);  // version
+    header.u8(1);  // run-length encoding
+    header.u8(deep ? 8 : 1);
+    header.u16le(0);
+    header.u16le(0);
+    header.u16le(static_cast<WORD>(width - 1));
+    header.u16le(static_cast<WORD>(height - 1));
+    header.u16le(static_cast<WORD>(info.xDpi));
+    header.u16le(static_cast<WORD>(info.yDpi));
+    header.Bytes(colourMap, sizeof(colourMap));
+    header.u8(0); // reserved
+    header.u8(static_cast<BYTE>(planes));
+    header.u16le(static_cast<WORD>(bytesPerLine));
+    header.Bytes(filler, sizeof(filler));
+    if (header.Failed())
         return Fail(kHeaderFailed);
 
     // 1-bit files hold 0 as black: a palette with the brighter colour first is written inverted.

@@ -49,7 +49,7 @@ void FlushData(png_structp png)
 void ErrorFn(png_structp png, png_const_charp message)
 {
     Io* io = static_cast<Io*>(png_get_error_ptr(png));
-    RasterCodecAccess::SetLastError(*io->image, message);
+    RasterCodecAccess::Fail(*io->image, message);
     png_longjmp(png, 1);
 }
 
@@ -64,14 +64,12 @@ bool PngCodec::Decode(CByteStream* file)
     Io io = {file, this};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, ErrorFn, WarningFn);
     if (!png) {
-        SetLastError(kNoStruct);
-        return false;
+        return Fail(kNoStruct);
     }
     png_infop pngInfo = png_create_info_struct(png);
     if (!pngInfo) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        SetLastError(kNoInfo);
-        return false;
+        return Fail(kNoInfo);
     }
     // Buffers are plain pointers, released after a jump back as well.
     BYTE* rows = nullptr;
@@ -109,16 +107,14 @@ bool PngCodec::DecodeBody(void* pngPtr, void* infoPtr, BYTE** rowsOut, BYTE** bu
     else
         depth = bitDepth >= 8 ? 8 : (bitDepth == 2 ? 4 : bitDepth);
     if (!SizeAllowed(width, height, depth)) {
-        SetLastError(kNoMemory);
-        return false;
+        return Fail(kNoMemory);
     }
     // The rest of the file must be able to fill the rows (each with its filter
     // byte) at deflate's densest, before anything of their size is made.
     const unsigned long long fileRow =
         (static_cast<unsigned long long>(width) * bitDepth * png_get_channels(png, pngInfo) + 7) / 8 + 1;
     if (decode_bounds::Deflate(BytesLeft(static_cast<Io*>(png_get_io_ptr(png))->stream)) < fileRow * height) {
-        SetLastError(kNotEnoughData);
-        return false;
+        return Fail(kNotEnoughData);
     }
 
     if (bitDepth == 16)
@@ -168,16 +164,14 @@ bool PngCodec::DecodeBody(void* pngPtr, void* infoPtr, BYTE** rowsOut, BYTE** bu
 
     const RGBQUAD keepTrans = info.transColor;
     if (!Create(width, height, depth, RASTER_FORMAT_PNG)) {
-        SetLastError(kNoMemory);
-        return false;
+        return Fail(kNoMemory);
     }
     info.transColor = keepTrans;
     // The rows as libpng delivers them must fit what was made.
     const int expectChannels = withAlpha ? 4 : keyed ? (depth == 24 ? 4 : 2) : (depth == 24 ? 3 : 1);
     const int expectDepth = depth == 24 || (hasTrns && !palette) ? 8 : bitDepth > 8 ? 8 : bitDepth;
     if (channels != expectChannels || outDepth != expectDepth) {
-        SetLastError("PNG layout not supported");
-        return false;
+        return Fail("PNG layout not supported");
     }
 
     if (palette) {
@@ -220,16 +214,14 @@ bool PngCodec::DecodeBody(void* pngPtr, void* infoPtr, BYTE** rowsOut, BYTE** bu
     BYTE** rows = reinterpret_cast<BYTE**>(malloc(sizeof(BYTE*) * height));
     *rowsOut = reinterpret_cast<BYTE*>(rows);
     if (!rows) {
-        SetLastError(kNoMemory);
-        return false;
+        return Fail(kNoMemory);
     }
     BYTE* buffer = nullptr;
     if (!direct) {
         buffer = static_cast<BYTE*>(calloc(height, rowBytes));
         *bufferOut = buffer;
         if (!buffer) {
-            SetLastError(kNoMemory);
-            return false;
+            return Fail(kNoMemory);
         }
     }
     for (png_uint_32 j = 0; j < height; ++j)
@@ -280,20 +272,17 @@ bool PngCodec::Encode(CByteStream* file)
     if (!file)
         return false;
     if (!IsValid()) {
-        SetLastError("Image is empty");
-        return false;
+        return Fail("Image is empty");
     }
     Io io = {file, this};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &io, ErrorFn, WarningFn);
     if (!png) {
-        SetLastError(kNoStruct);
-        return false;
+        return Fail(kNoStruct);
     }
     png_infop pngInfo = png_create_info_struct(png);
     if (!pngInfo) {
         png_destroy_write_struct(&png, nullptr);
-        SetLastError(kNoInfo);
-        return false;
+        return Fail(kNoInfo);
     }
     BYTE* rowBuffer = nullptr;
     bool ok = false;
@@ -302,7 +291,7 @@ bool PngCodec::Encode(CByteStream* file)
         EncodeBody(png, pngInfo, &rowBuffer);
         ok = true;
     } else {
-        SetLastError(kSaveFailed);
+        Fail(kSaveFailed);
     }
     png_destroy_write_struct(&png, &pngInfo);
     free(rowBuffer);

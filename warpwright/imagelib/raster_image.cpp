@@ -290,10 +290,11 @@ void CRasterImage::SetYDPI(long dpi)
     header.biYPelsPerMeter = PelsPerMeter(dpi);
 }
 
-void CRasterImage::SetLastError(const char* text)
+bool CRasterImage::Fail(const char* text)
 {
     strncpy(info.lastError, text ? text : "", sizeof(info.lastError) - 1);
     info.lastError[sizeof(info.lastError) - 1] = 0;
+    return false;
 }
 
 // ---- pixels ----

@@ -267,7 +267,9 @@ protected:
     // Converts packed 16- or 32-bit rows (bottom row first) into this 24-bit
     // image; src may be the image's own pixel buffer.
     void Bitfield2RGB(BYTE* src, DWORD redmask, DWORD greenmask, DWORD bluemask, BYTE bpp);
-    void SetLastError(const char* text);
+    // Keeps text (at most 255 characters) as the last error and returns
+    // false, so that a failing operation ends with return Fail(text).
+    bool Fail(const char* text);
     // Long loops stop when this image's cancel flag is set, or that of the
     // image it works for (a codec's caller, a ghost's owner).
     bool EscapeRequested() const { return GetEscape() != 0 || (escapeFrom && escapeFrom->EscapeRequested()); }

@@ -184,7 +184,7 @@ void CRasterImage::CreateFromHBITMAP(HBITMAP hbm)
     // The block's header and palette serve as the BITMAPINFO that asks for the image's depth.
     if (!screen.get() || !GetDIBits(screen.get(), hbm, 0, static_cast<UINT>(header.biHeight), info.bits,
                                     static_cast<BITMAPINFO*>(dib), DIB_RGB_COLORS))
-        SetLastError("GetDIBits failed");
+        Fail("GetDIBits failed");
     memcpy(dib, &header, sizeof(header));
 }
 
@@ -224,8 +224,7 @@ bool CRasterImage::CreateFromHANDLE(HANDLE handle)
     const bool ok = codec.Decode(&stream);
     GlobalUnlock(handle);
     if (!ok) {
-        SetLastError(codec.GetLastError());
-        return false;
+        return Fail(codec.GetLastError());
     }
     // The image keeps its own settings; only the pixels and resolution are new.
     CRasterImageInfo kept = info;

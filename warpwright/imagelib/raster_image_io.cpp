@@ -5,6 +5,7 @@
 #include <string>
 
 #include "imagelib_private.h"
+#include "save_replacing.h"
 #include "raster_image.h"
 
 namespace {
@@ -22,7 +23,7 @@ bool FlushedWhole(CRasterImage& image, CByteStream& stream)
 {
     if (stream.Flush() && stream.Error() == 0)
         return true;
-    RasterCodecAccess::SetLastError(image, kWriteFailed);
+    RasterCodecAccess::Fail(image, kWriteFailed);
     return false;
 }
 
@@ -33,12 +34,10 @@ bool CRasterImage::Decode(CByteStream* file, DWORD imagetype)
     info.lastError[0] = 0;
     const RasterCodecEntry* codec = FindRasterCodec(imagetype);
     if (!codec || !codec->decode) {
-        SetLastError(kUnsupported);
-        return false;
+        return Fail(kUnsupported);
     }
     if (!file) {
-        SetLastError(kNoStream);
-        return false;
+        return Fail(kNoStream);
     }
     return codec->decode(*this, file);
 }
@@ -47,8 +46,7 @@ bool CRasterImage::Decode(FILE* file, DWORD imagetype)
 {
     if (!file) {
         info.lastError[0] = 0;
-        SetLastError(kNoStream);
-        return false;
+        return Fail(kNoStream);
     }
     CFileStream stream(file); // wraps, never closes, the caller's file
     return Decode(&stream, imagetype);
@@ -58,8 +56,7 @@ bool CRasterImage::Decode(BYTE* buffer, DWORD size, DWORD imagetype)
 {
     if (!buffer) {
         info.lastError[0] = 0;
-        SetLastError(kNoStream);
-        return false;
+        return Fail(kNoStream);
     }
     CMemoryStream stream(buffer, size); // wraps, never frees, the caller's buffer
     return Decode(&stream, imagetype);
@@ -70,8 +67,7 @@ bool CRasterImage::Load(const char* filename, DWORD imagetype)
     info.lastError[0] = 0;
     CFileStream stream;
     if (!filename || !stream.Open(filename, "rb")) {
-        SetLastError(kOpenFailed);
-        return false;
+        return Fail(kOpenFailed);
     }
     return Decode(&stream, imagetype);
 }
@@ -80,21 +76,17 @@ bool CRasterImage::Encode(CByteStream* file, DWORD imagetype)
 {
     info.lastError[0] = 0;
     if (imagetype == RASTER_FORMAT_WMF) {
-        SetLastError(kSaveWmf);
-        return false;
+        return Fail(kSaveWmf);
     }
     const RasterCodecEntry* codec = FindRasterCodec(imagetype);
     if (!codec || !codec->encode) {
-        SetLastError(kUnsupported);
-        return false;
+        return Fail(kUnsupported);
     }
     if (!file) {
-        SetLastError(kNoStream);
-        return false;
+        return Fail(kNoStream);
     }
     if (!dib) {
-        SetLastError(kEmptyImage);
-        return false;
+        return Fail(kEmptyImage);
     }
     return codec->encode(*this, file);
 }
@@ -103,8 +95,7 @@ bool CRasterImage::Encode(FILE* file, DWORD imagetype)
 {
     if (!file) {
         info.lastError[0] = 0;
-        SetLastError(kNoStream);
-        return false;
+        return Fail(kNoStream);
     }
     CFileStream stream(file);
     return Encode(&stream, imagetype) && FlushedWhole(*this, stream);
@@ -117,8 +108,7 @@ bool CRasterImage::Encode(BYTE*& buffer, long& size, DWORD imagetype)
     CMemoryStream stream;
     if (!stream.Open()) {
         info.lastError[0] = 0;
-        SetLastError(kWriteFailed);
-        return false;
+        return Fail(kWriteFailed);
     }
     if (!Encode(&stream, imagetype))
         return false; // the stream frees its buffer
@@ -133,8 +123,7 @@ bool CRasterImage::Encode(CByteStream* file, CRasterImage** images, int count, D
     // Only GIF and TIFF hold several images.
     const RasterCodecEntry* codec = FindRasterCodec(imagetype);
     if (!codec || !codec->encodeMany) {
-        SetLastError(kUnsupported);
-        return false;
+        return Fail(kUnsupported);
     }
     return codec->encodeMany(*this, file, images, count);
 }
@@ -144,7 +133,6 @@ bool CRasterImage::Encode(FILE* file, CRasterImage** images, int count, DWORD im
     CFileStream stream(file);
     return Encode(file ? &stream : nullptr, images, count, imagetype) && FlushedWhole(*this, stream);
 }
-
 
 bool CRasterImage::Save(const char* filename, DWORD imagetype)
 {

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "imagelib_private.h"
+#include "save_replacing.h"
 #include "raster_image.h"
 
 bool CRasterImage::Load(const wchar_t* filename, DWORD imagetype)
@@ -9,8 +10,7 @@ bool CRasterImage::Load(const wchar_t* filename, DWORD imagetype)
     info.lastError[0] = 0;
     CFileStream stream;
     if (!filename || !stream.Open(filename, L"rb")) {
-        SetLastError("Can't open file");
-        return false;
+        return Fail("Can't open file");
     }
     return Decode(&stream, imagetype);
 }
@@ -27,13 +27,11 @@ bool CRasterImage::LoadResource(HRSRC resource, DWORD imagetype, HINSTANCE modul
     const DWORD size = ::SizeofResource(module, resource);
     HGLOBAL data = ::LoadResource(module, resource);
     if (!data) {
-        SetLastError("Unable to load resource!");
-        return false;
+        return Fail("Unable to load resource!");
     }
     void* bytes = ::LockResource(data);
     if (!bytes) {
-        SetLastError("Unable to lock resource");
-        return false;
+        return Fail("Unable to lock resource");
     }
     CMemoryStream stream(static_cast<BYTE*>(bytes), size);
     return Decode(&stream, imagetype);

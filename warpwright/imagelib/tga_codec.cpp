@@ -57,12 +57,6 @@ private:
 
 } // namespace
 
-bool TgaCodec::Fail(const char* text)
-{
-    SetLastError(text);
-    return false;
-}
-
 bool TgaCodec::Decode(CByteStream* file)
 {
     if (!file)

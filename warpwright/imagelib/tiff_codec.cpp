@@ -93,7 +93,7 @@ int ErrorHandler(TIFF*, void* user, const char* module, const char* format, va_l
         char text[256];
         vsnprintf(text, sizeof(text), format, args);
         (void)module;
-        RasterCodecAccess::SetLastError(*image, text);
+        RasterCodecAccess::Fail(*image, text);
     }
     return 1;
 }
@@ -131,26 +131,20 @@ void Abandon(TIFF* handle)
     TIFFCleanup(handle);
 }
 
-bool Fail(CRasterImage& image, const char* text)
-{
-    RasterCodecAccess::SetLastError(image, text);
-    return false;
-}
-
 } // namespace
 
 bool TiffCodec::Decode(CByteStream* file)
 {
     if (!file)
-        return Fail(*this, kOpenFailed);
+        return Fail(kOpenFailed);
     TiffClient client = {file, false};
     TIFF* tiff = OpenStream(&client, "r", this);
     if (!tiff)
-        return Fail(*this, kOpenFailed);
+        return Fail(kOpenFailed);
     info.numFrames = TIFFNumberOfDirectories(tiff);
     bool ok;
     if (info.frame < 0 || info.frame >= info.numFrames || !TIFFSetDirectory(tiff, static_cast<tdir_t>(info.frame))) {
-        ok = Fail(*this, kNoPage);
+        ok = Fail(kNoPage);
     } else {
         info.lastError[0] = 0;
         ok = DecodePage(tiff);
@@ -193,17 +187,17 @@ bool TiffCodec::DecodePage(void* handle)
                     ? 24 // more colours than a palette of 256 holds
                     : 8;
     if (EscapeRequested())
-        return Fail(*this, kCancelled);
+        return Fail(kCancelled);
     if (!SizeAllowed(width, height, depth))
-        return Fail(*this, kNoMemory);
+        return Fail(kNoMemory);
     // The strips or tiles must be able to fill the picture from the bytes the
     // file holds for them, before anything of its size is made.
     CByteStream* stream = StreamOf(TIFFClientdata(tiff));
     const long fileSize = stream ? stream->Size() : -1;
     if (fileSize >= 0 && !decode_bounds::TiffCanFill(tiff, static_cast<uint64_t>(fileSize)))
-        return Fail(*this, kCorrupted);
+        return Fail(kCorrupted);
     if (!Create(width, height, depth, RASTER_FORMAT_TIFF))
-        return Fail(*this, kNoMemory);
+        return Fail(kNoMemory);
     if (TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &xres))
         SetXDPI(static_cast<long>(xres));
     if (TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &yres))
@@ -241,7 +235,7 @@ bool TiffCodec::ReadRgba(void* handle, long orientation)
     char message[1024];
     TIFFRGBAImage reader;
     if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&reader, tiff, 1, message))
-        return Fail(*this, kCorrupted);
+        return Fail(kCorrupted);
     // Rows come in the file's order; the orientation is applied afterwards,
     // the same way for every layout.
     static const uint16_t kStoredAs[9] = {ORIENTATION_TOPLEFT,  ORIENTATION_TOPLEFT,  ORIENTATION_TOPRIGHT,
@@ -252,23 +246,23 @@ bool TiffCodec::ReadRgba(void* handle, long orientation)
     const size_t height = GetHeight();
     if (static_cast<unsigned long long>(width) * height * sizeof(uint32_t) > kMaxPixelBytes) {
         TIFFRGBAImageEnd(&reader);
-        return Fail(*this, kNoRaster);
+        return Fail(kNoRaster);
     }
     uint32_t* raster = static_cast<uint32_t*>(malloc(width * height * sizeof(uint32_t)));
     if (!raster) {
         TIFFRGBAImageEnd(&reader);
-        return Fail(*this, kNoRaster);
+        return Fail(kNoRaster);
     }
     const int got = TIFFRGBAImageGet(&reader, raster, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
     TIFFRGBAImageEnd(&reader);
     if (!got) {
         free(raster);
-        return Fail(*this, kCorrupted);
+        return Fail(kCorrupted);
     }
     for (size_t r = 0; r < height; ++r) {
         if (EscapeRequested()) {
             free(raster);
-            return Fail(*this, kCancelled);
+            return Fail(kCancelled);
         }
         const long y = static_cast<long>(height - 1 - r);
         const uint32_t* src = raster + r * width;
@@ -301,7 +295,7 @@ bool TiffCodec::ReadIndexed(void* handle, long bits, long samples, long photomet
     if (photometric == PHOTOMETRIC_PALETTE) {
         uint16_t *red, *green, *blue;
         if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue))
-            return Fail(*this, kCorrupted);
+            return Fail(kCorrupted);
         const DWORD entries = 1u << bits;
         bool wide = false;
         for (DWORD i = 0; i < entries; ++i)
@@ -334,22 +328,22 @@ bool TiffCodec::ReadIndexed(void* handle, long bits, long samples, long photomet
     if (tiled && (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) ||
                   !TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength) || tileWidth == 0 || tileLength == 0 ||
                   (static_cast<size_t>(tileWidth) * samples * bits) % 8 != 0))
-        return Fail(*this, kCorrupted);
+        return Fail(kCorrupted);
     const size_t bandRows = tiled ? (tileLength < height ? tileLength : height) : rowsPerStrip;
     const tmsize_t stripBytes = tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
     if (stripBytes <= 0)
-        return Fail(*this, kCorrupted);
+        return Fail(kCorrupted);
     const size_t tileRowBytes = static_cast<size_t>(tileWidth) * samples * bits / 8;
     // As large as a whole strip or tile, whatever the image's own rows hold.
     BYTE* strip = static_cast<BYTE*>(_TIFFmalloc(stripBytes));
     std::vector<BYTE> band(tiled ? lineBytes * bandRows : 0);
     if (!strip)
-        return Fail(*this, kNoMemory);
+        return Fail(kNoMemory);
     const int bpp = GetBpp();
     for (size_t h = 0; h < height; h += bandRows) {
         if (EscapeRequested()) {
             _TIFFfree(strip);
-            return Fail(*this, kCancelled);
+            return Fail(kCancelled);
         }
         const size_t rows = bandRows < height - h ? bandRows : height - h;
         tmsize_t got;
@@ -358,7 +352,7 @@ bool TiffCodec::ReadIndexed(void* handle, long bits, long samples, long photomet
             for (size_t x = 0; x < width; x += tileWidth) {
                 if (TIFFReadTile(tiff, strip, static_cast<uint32_t>(x), static_cast<uint32_t>(h), 0, 0) < 0) {
                     _TIFFfree(strip);
-                    return Fail(*this, kCorrupted);
+                    return Fail(kCorrupted);
                 }
                 const size_t offset = x * samples * bits / 8;
                 const size_t bytes = tileRowBytes < lineBytes - offset ? tileRowBytes : lineBytes - offset;
@@ -374,7 +368,7 @@ bool TiffCodec::ReadIndexed(void* handle, long bits, long samples, long photomet
             got = TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, static_cast<uint32_t>(h), 0), strip, want);
             if (got < 0) {
                 _TIFFfree(strip);
-                return Fail(*this, kCorrupted);
+                return Fail(kCorrupted);
             }
         }
         const size_t fullRows = static_cast<size_t>(got) / lineBytes < rows ? static_cast<size_t>(got) / lineBytes
@@ -475,20 +469,20 @@ bool TiffCodec::Encode(CByteStream* file, bool append)
 {
     info.lastError[0] = 0;
     if (!file)
-        return Fail(*this, kInvalidFile);
+        return Fail(kInvalidFile);
     if (tiff && StreamOf(TIFFClientdata(static_cast<TIFF*>(tiff))) != file)
-        return Fail(*this, kInvalidFile); // the open file's pages go to its own stream
+        return Fail(kInvalidFile); // the open file's pages go to its own stream
     if (!IsValid()) {
         if (tiff)
             CloseFile(false);
-        return Fail(*this, "Image is empty");
+        return Fail("Image is empty");
     }
     if (!tiff) {
         TiffClient* client = new TiffClient{file, false};
         tiff = OpenStream(client, "w+b", this);
         if (!tiff) {
             delete client;
-            return Fail(*this, kInitFailed);
+            return Fail(kInitFailed);
         }
     }
     multiPage = multiPage || append || pageCount > 0;
@@ -497,17 +491,17 @@ bool TiffCodec::Encode(CByteStream* file, bool append)
     const TiffClient* client = static_cast<const TiffClient*>(TIFFClientdata(handle));
     if (!EncodeBody(handle, multiPage, pageCount, pageCount) || client->writeFailed) {
         CloseFile(false);
-        return Fail(*this, kSaveFailed);
+        return Fail(kSaveFailed);
     }
     if (append) {
         if (!TIFFWriteDirectory(handle) || client->writeFailed) {
             CloseFile(false);
-            return Fail(*this, kDirectoryFailed);
+            return Fail(kDirectoryFailed);
         }
         return true;
     }
     if (!CloseFile(true))
-        return Fail(*this, kSaveFailed);
+        return Fail(kSaveFailed);
     return true;
 }
 
@@ -515,24 +509,24 @@ bool TiffCodec::Encode(CByteStream* file, CRasterImage** images, int count)
 {
     info.lastError[0] = 0;
     if (!file)
-        return Fail(*this, kInvalidFile);
+        return Fail(kInvalidFile);
     if (!images || count <= 0)
-        return Fail(*this, kNoImages);
+        return Fail(kNoImages);
     for (int i = 0; i < count; ++i)
         if (!images[i] || !images[i]->IsValid())
-            return Fail(*this, kBadImage);
+            return Fail(kBadImage);
     TiffClient client = {file, false};
     TIFF* handle = OpenStream(&client, "w+b", this);
     if (!handle)
-        return Fail(*this, kInitFailed);
+        return Fail(kInitFailed);
     bool ok = true;
     for (int i = 1; i <= count && ok; ++i) {
         TiffCodec page;
         RasterCodecAccess::Ghost(page, images[i - 1]);
         if (!page.EncodeBody(handle, true, i, count) || client.writeFailed)
-            ok = Fail(*this, kSaveFailed);
+            ok = Fail(kSaveFailed);
         else if (!TIFFWriteDirectory(handle) || client.writeFailed)
-            ok = Fail(*this, kDirectoryFailed);
+            ok = Fail(kDirectoryFailed);
     }
     if (!ok) {
         Abandon(handle);
@@ -541,7 +535,7 @@ bool TiffCodec::Encode(CByteStream* file, CRasterImage** images, int count)
     ok = TIFFFlush(handle) != 0 && !client.writeFailed;
     TIFFClose(handle);
     if (!ok || !file->Flush() || file->Error() != 0)
-        return Fail(*this, kSaveFailed);
+        return Fail(kSaveFailed);
     return true;
 }
 

@@ -45,12 +45,6 @@ void WriteUintvar(StreamWriter& out, DWORD value)
 
 } // namespace
 
-bool WbmpCodec::Fail(const char* text)
-{
-    SetLastError(text);
-    return false;
-}
-
 bool WbmpCodec::Decode(CByteStream* file)
 {
     if (!file)

@@ -12,5 +12,4 @@ public:
     bool Encode(CByteStream* file);
 
 private:
-    bool Fail(const char* text);
 };

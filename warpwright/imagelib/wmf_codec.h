@@ -16,5 +16,4 @@ public:
     static const long kMaxSide = 4000;
 
 private:
-    bool Fail(const char* text);
 };

@@ -20,17 +20,6 @@ const DWORD kPlaceableKey = 0x9AC6CDD7;
 const size_t kPlaceableBytes = 22;
 const size_t kMetaHeaderBytes = 18;
 
-WORD Le16(const BYTE* p)
-{
-    return static_cast<WORD>(p[0] | (p[1] << 8));
-}
-
-DWORD Le32(const BYTE* p)
-{
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
-
 class EnhMetaFile {
 public:
     explicit EnhMetaFile(HENHMETAFILE h = nullptr) : h_(h) {}
@@ -53,20 +42,45 @@ private:
     HENHMETAFILE h_;
 };
 
-// A Windows metafile header: type 1 (memory) or 2 (disk), 9 words long.
-bool IsMetaHeader(const BYTE* p)
+// A Windows metafile header: type 1 (memory) or 2 (disk), 9 words long; the
+// reader is left after its first two words.
+bool IsMetaHeader(StreamReader& in)
 {
-    const WORD type = Le16(p);
-    return (type == 1 || type == 2) && Le16(p + 2) == 9;
+    const WORD type = in.u16le();
+    const WORD headerWords = in.u16le();
+    return !in.Short() && (type == 1 || type == 2) && headerWords == 9;
+}
+
+// The placeable header that leads some metafiles: where the picture lies in
+// the metafile's units and how many of those make an inch.
+struct PlaceableHeader {
+    bool valid;         // the key and the checksum match and the inch is usable
+    long left, top, right, bottom;
+    WORD inch;
+};
+
+PlaceableHeader ReadPlaceable(StreamReader& in)
+{
+    // The checksum is the exclusive or of the ten words before it.
+    WORD words[10];
+    WORD sum = 0;
+    for (WORD& word : words) {
+        word = in.u16le();
+        sum = static_cast<WORD>(sum ^ word);
+    }
+    const WORD checksum = in.u16le();
+    PlaceableHeader h;
+    h.left = static_cast<int16_t>(words[3]);
+    h.top = static_cast<int16_t>(words[4]);
+    h.right = static_cast<int16_t>(words[5]);
+    h.bottom = static_cast<int16_t>(words[6]);
+    h.inch = words[7];
+    const DWORD key = static_cast<DWORD>(words[0]) | (static_cast<DWORD>(words[1]) << 16);
+    h.valid = !in.Short() && key == kPlaceableKey && sum == checksum && h.inch >= 1 && h.inch <= 2540;
+    return h;
 }
 
 } // namespace
-
-bool WmfCodec::Fail(const char* text)
-{
-    SetLastError(text);
-    return false;
-}
 
 bool WmfCodec::Decode(CByteStream* file)
 {
@@ -85,47 +99,42 @@ bool WmfCodec::Decode(CByteStream* file)
 
     EnhMetaFile metafile;
     long width = 0, height = 0;
-    BYTE head[kPlaceableBytes + kMetaHeaderBytes];
+    BYTE head[kPlaceableBytes + kMetaHeaderBytes] = {0};
     const bool haveHead = file->Read(head, 1, sizeof(head)) == sizeof(head);
-    bool placeable = false;
-    if (haveHead && Le32(head) == kPlaceableKey) {
-        WORD sum = 0;
-        for (int i = 0; i < 10; ++i)
-            sum = static_cast<WORD>(sum ^ Le16(head + 2 * i));
-        const WORD inch = Le16(head + 14);
-        placeable = sum == Le16(head + 20) && inch >= 1 && inch <= 2540;
-        if (placeable) {
-            const BYTE* meta = head + kPlaceableBytes;
-            const size_t metaBytes = static_cast<size_t>(Le32(meta + 6)) * 2;
-            if (!IsMetaHeader(meta) || metaBytes < kMetaHeaderBytes || metaBytes > available - kPlaceableBytes)
-                return Fail(kCorrupted);
-            // The bounding box in the metafile's units; its sides may come in either order.
-            const long boxW = labs(static_cast<long>(static_cast<SHORT>(Le16(head + 10))) -
-                                  static_cast<SHORT>(Le16(head + 6)));
-            const long boxH = labs(static_cast<long>(static_cast<SHORT>(Le16(head + 12))) -
-                                  static_cast<SHORT>(Le16(head + 8)));
-            width = boxW * dpiX / inch;
-            height = boxH * dpiY / inch;
-            if (width <= 0 || height <= 0)
-                return Fail(kEmpty); // checked before the extents grow below, which would never end
-            std::vector<BYTE> bits(metaBytes);
-            if (!file->Seek(start + static_cast<long>(kPlaceableBytes), SEEK_SET) ||
-                file->Read(bits.data(), 1, metaBytes) != metaBytes)
-                return Fail(kCorrupted);
-            METAFILEPICT picture;
-            picture.mm = MM_ANISOTROPIC;
-            long x = width, y = height;
-            while (x < 6554 && y < 6554) {
-                x *= 10;
-                y *= 10;
-            }
-            picture.xExt = x;
-            picture.yExt = y;
-            picture.hMF = nullptr;
-            metafile.reset(SetWinMetaFileBits(static_cast<UINT>(metaBytes), bits.data(), screen.get(), &picture));
-            if (!metafile.get())
-                return Fail(kCorrupted);
+    CMemoryStream headBytes(head, sizeof(head));
+    StreamReader headFields(&headBytes);
+    const PlaceableHeader placeableHeader = ReadPlaceable(headFields);
+    const bool placeable = haveHead && placeableHeader.valid;
+    if (placeable) {
+        const bool metaHeader = IsMetaHeader(headFields);
+        headFields.u16le(); // version
+        const size_t metaBytes = static_cast<size_t>(headFields.u32le()) * 2;
+        if (!metaHeader || metaBytes < kMetaHeaderBytes || metaBytes > available - kPlaceableBytes)
+            return Fail(kCorrupted);
+        // The bounding box in the metafile's units; its sides may come in either order.
+        const long boxW = labs(placeableHeader.right - placeableHeader.left);
+        const long boxH = labs(placeableHeader.bottom - placeableHeader.top);
+        width = boxW * dpiX / placeableHeader.inch;
+        height = boxH * dpiY / placeableHeader.inch;
+        if (width <= 0 || height <= 0)
+            return Fail(kEmpty); // checked before the extents grow below, which would never end
+        std::vector<BYTE> bits(metaBytes);
+        if (!file->Seek(start + static_cast<long>(kPlaceableBytes), SEEK_SET) ||
+            file->Read(bits.data(), 1, metaBytes) != metaBytes)
+            return Fail(kCorrupted);
+        METAFILEPICT picture;
+        picture.mm = MM_ANISOTROPIC;
+        long x = width, y = height;
+        while (x < 6554 && y < 6554) {
+            x *= 10;
+            y *= 10;
         }
+        picture.xExt = x;
+        picture.yExt = y;
+        picture.hMF = nullptr;
+        metafile.reset(SetWinMetaFileBits(static_cast<UINT>(metaBytes), bits.data(), screen.get(), &picture));
+        if (!metafile.get())
+            return Fail(kCorrupted);
     }
     if (!placeable) {
         std::vector<BYTE> bits(available);
@@ -133,7 +142,9 @@ bool WmfCodec::Decode(CByteStream* file)
             return Fail(kCorrupted);
         metafile.reset(SetEnhMetaFileBits(static_cast<UINT>(available), bits.data()));
         // A bare Windows metafile carries no size: it is converted as it stands.
-        if (!metafile.get() && available >= kMetaHeaderBytes && IsMetaHeader(bits.data()))
+        CMemoryStream bareBytes(bits.data(), static_cast<DWORD>(available));
+        StreamReader bareFields(&bareBytes);
+        if (!metafile.get() && available >= kMetaHeaderBytes && IsMetaHeader(bareFields))
             metafile.reset(SetWinMetaFileBits(static_cast<UINT>(available), bits.data(), screen.get(), nullptr));
         ENHMETAHEADER header;
         if (!metafile.get() || !GetEnhMetaFileHeader(metafile.get(), sizeof(header), &header))

@@ -130,6 +130,10 @@ bool ThumbnailOf(const std::string& FileName, TLoaderKind Kind, const std::strin
     case TLoaderKind::Jpeg: {
         TJpegPicture jpeg;
         jpeg.OnProgress = OnReaderProgress;
+        // The reduced-scale decode has no target rows to report; the reader
+        // callback still hears of its steps and can stop it.
+        if (OnReaderProgress)
+            jpeg.OnDecodeStep = [&](int32_t Percent) { return OnReaderProgress(&jpeg, Percent, TRect{}); };
         jpeg.LoadFromFile(FileName);
         Width = jpeg.Width();
         Height = jpeg.Height();

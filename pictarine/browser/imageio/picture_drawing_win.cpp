@@ -6,6 +6,7 @@
 #include "imageio/image_texts.h"
 
 #include "forms/bitmap.h"
+#include "forms/byte_reader.h"
 #include "forms/canvas.h"
 #include "forms/exceptions.h"
 #include "forms/gdi_scope_win.h"
@@ -31,9 +32,6 @@ std::vector<uint8_t> ReadWholeFile(const std::string& FileName)
         file.ReadBuffer(bytes.data(), size);
     return bytes;
 }
-
-uint16_t U16le(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t U32le(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
 
 void MakeWhite(TBitmap& Bitmap, int32_t Width, int32_t Height)
 {
@@ -68,12 +66,13 @@ void DrawIconOnWhite(const std::string& FileName, TBitmap& Bitmap, uint8_t& Bits
     const std::vector<uint8_t> file = ReadWholeFile(FileName);
     // ICONDIR: reserved 0, type 1, count; then 16-byte entries: width,
     // height (0 meaning 256), colours, reserved, planes, bit count, size, offset.
-    if (file.size() < 22 || U16le(&file[0]) != 0 || U16le(&file[2]) != 1 || U16le(&file[4]) == 0)
+    const TByteReader fields(file);
+    if (file.size() < 22 || fields.u16le(0) != 0 || fields.u16le(2) != 1 || fields.u16le(4) == 0)
         throw EInvalidGraphic("Invalid icon");
-    const uint8_t* entry = &file[6];
-    const int32_t width = entry[0] ? entry[0] : 256;
-    const int32_t height = entry[1] ? entry[1] : 256;
-    const uint32_t bytes = U32le(entry + 8), offset = U32le(entry + 12);
+    const size_t entry = 6; // the first one
+    const int32_t width = fields.u8(entry) ? fields.u8(entry) : 256;
+    const int32_t height = fields.u8(entry + 1) ? fields.u8(entry + 1) : 256;
+    const uint32_t bytes = fields.u32le(entry + 8), offset = fields.u32le(entry + 12);
     if (offset > file.size() || bytes > file.size() - offset || bytes < 40)
         throw EInvalidGraphic("Invalid icon");
     HICON icon = CreateIconFromResourceEx(const_cast<uint8_t*>(&file[offset]), bytes, TRUE, 0x00030000, width,
@@ -105,10 +104,11 @@ void DrawMetafileOnWhite(const std::string& FileName, TBitmap& Bitmap)
         dpiX = GetDeviceCaps(screen.Handle(), LOGPIXELSX);
         dpiY = GetDeviceCaps(screen.Handle(), LOGPIXELSY);
     }
-    if (file.size() >= kPlaceableHeaderBytes + 18 && U32le(&file[0]) == kPlaceableKey) {
-        const auto left = int16_t(U16le(&file[6])), top = int16_t(U16le(&file[8]));
-        const auto right = int16_t(U16le(&file[10])), bottom = int16_t(U16le(&file[12]));
-        const uint16_t inch = U16le(&file[14]);
+    const TByteReader fields(file);
+    if (file.size() >= kPlaceableHeaderBytes + 18 && fields.u32le(0) == kPlaceableKey) {
+        const auto left = fields.s16le(6), top = fields.s16le(8);
+        const auto right = fields.s16le(10), bottom = fields.s16le(12);
+        const uint16_t inch = fields.u16le(14);
         if (inch == 0 || right <= left || bottom <= top)
             throw EInvalidGraphic("Invalid metafile");
         width = MulDiv(right - left, dpiX, inch);
@@ -118,7 +118,7 @@ void DrawMetafileOnWhite(const std::string& FileName, TBitmap& Bitmap)
                              nullptr};
         emf = SetWinMetaFileBits(UINT(file.size() - kPlaceableHeaderBytes), &file[kPlaceableHeaderBytes], nullptr,
                                  &pict);
-    } else if (file.size() >= 88 && U32le(&file[0]) == EMR_HEADER && U32le(&file[40]) == kEmfSignature) {
+    } else if (file.size() >= 88 && fields.u32le(0) == EMR_HEADER && fields.u32le(40) == kEmfSignature) {
         emf = SetEnhMetaFileBits(UINT(file.size()), file.data());
         if (emf) {
             ENHMETAHEADER header;

@@ -552,3 +552,33 @@ TEST(JpegDamaged, HugeClaimedSizeIsRefusedBeforeAllocating)
 }
 
 } // namespace
+
+TEST(JpegDecode, DecodeStepsCanStopAReducedScaleDecode)
+{
+    for (const char* file : {"big", "prog"}) {
+        SCOPED_TRACE(file);
+        // Left to run, the steps climb to the end and change nothing.
+        TJpegPicture whole;
+        whole.SetScale(TJPEGScale::jsEighth);
+        std::vector<int32_t> steps;
+        whole.OnDecodeStep = [&](int32_t Percent) { return steps.push_back(Percent), true; };
+        whole.LoadFromFile(OracleFile(std::string(file) + ".jpg"));
+        whole.DIBNeeded();
+        EXPECT_FALSE(whole.Aborted());
+        ASSERT_GT(steps.size(), 2u);
+        EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+        EXPECT_GE(steps.back(), 90);
+        EXPECT_EQ(CountDifferences(whole.Bitmap(), ReadPnm(OracleFile(std::string(file) + ".plain.s8.pnm"))), 0);
+
+        // A false answer ends the decode at that step.
+        TJpegPicture stopped;
+        stopped.SetScale(TJPEGScale::jsEighth);
+        int calls = 0;
+        stopped.OnDecodeStep = [&](int32_t) { return ++calls < 2; };
+        stopped.LoadFromFile(OracleFile(std::string(file) + ".jpg"));
+        stopped.DIBNeeded();
+        EXPECT_EQ(calls, 2);
+        EXPECT_TRUE(stopped.Aborted());
+        EXPECT_TRUE(stopped.HasDecodedBitmap());
+    }
+}

@@ -82,7 +82,8 @@ public:
     virtual void WriteData(TStream& Stream);
     // Opens the file (read, deny write) and calls LoadFromStream.
     virtual void LoadFromFile(const std::string& FileName);
-    // Creates the file and calls SaveToStream.
+    // Calls SaveToStream on a new file that takes the named file's place
+    // only when the whole graphic was written.
     virtual void SaveToFile(const std::string& FileName);
     virtual void LoadFromStream(TStream& Stream) = 0;
     virtual void SaveToStream(TStream& Stream) = 0;

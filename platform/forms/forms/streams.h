@@ -96,6 +96,9 @@ public:
     int64_t Write(const void* Buffer, int64_t Count) override;
     int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
     void SetSize(int64_t NewSize) override;
+    // Hands what the C runtime still buffers to the system; a failure (a
+    // full disk) raises EWriteError, which closing the file would not tell.
+    void FlushBuffers();
 
     const std::string& FileName() const { return FFileName; }
 

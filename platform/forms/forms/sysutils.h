@@ -16,3 +16,16 @@ std::string UpperCase(const std::string& S);
 std::string LowerCase(const std::string& S);
 bool SameText(const std::string& A, const std::string& B);
 std::string IntToStr(int64_t Value);
+
+// A packed file date and time as the file search reports it: the date in the
+// high 16 bits (years since 1980 in 7 bits, month in 4, day in 5), the time
+// in the low 16 (hours in 5, minutes in 6, seconds / 2 in 5).
+struct TDosDateTime {
+    int Year = 1980;
+    int Month = 0;
+    int Day = 0;
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
+};
+TDosDateTime DecodeDosDateTime(uint32_t Packed);

@@ -53,3 +53,31 @@ TEST(SysUtils, FileExistsSeesFilesNotFolders)
     std::remove(name.c_str());
     EXPECT_FALSE(FileExists(name));
 }
+
+TEST(SysUtils, DecodeDosDateTime)
+{
+    struct Case {
+        const char* Label;
+        uint32_t Packed;
+        TDosDateTime Want;
+    };
+    // Date: (year - 1980) << 9 | month << 5 | day; time: hour << 11 |
+    // minute << 5 | second / 2.
+    const Case cases[] = {
+        {"14:05:30 on 7 March 2004", (24u << 9 | 3u << 5 | 7u) << 16 | (14u << 11 | 5u << 5 | 15u),
+         {2004, 3, 7, 14, 5, 30}},
+        {"the first day of 1980, midnight", (0u << 9 | 1u << 5 | 1u) << 16, {1980, 1, 1, 0, 0, 0}},
+        {"the last slot: 31 Dec 2107 23:59:58", (127u << 9 | 12u << 5 | 31u) << 16 | (23u << 11 | 59u << 5 | 29u),
+         {2107, 12, 31, 23, 59, 58}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const TDosDateTime t = DecodeDosDateTime(c.Packed);
+        EXPECT_EQ(t.Year, c.Want.Year);
+        EXPECT_EQ(t.Month, c.Want.Month);
+        EXPECT_EQ(t.Day, c.Want.Day);
+        EXPECT_EQ(t.Hour, c.Want.Hour);
+        EXPECT_EQ(t.Minute, c.Want.Minute);
+        EXPECT_EQ(t.Second, c.Want.Second);
+    }
+}

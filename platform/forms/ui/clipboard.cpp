@@ -3,8 +3,11 @@
 #include "forms/clipboard.h"
 
 #include "forms/application.h"
+#include "forms/drop_files.h"
 #include "forms/exceptions.h"
 #include "forms/graphic.h"
+
+#include <shellapi.h>
 
 #include <cstring>
 
@@ -14,10 +17,13 @@ class EClipboardException : public Exception { using Exception::Exception; };
 
 class ClipboardOpen {
 public:
-    ClipboardOpen()
+    // Opened for Owner, or for the application's window.
+    explicit ClipboardOpen(HWND Owner = nullptr)
     {
+        if (!Owner && Application)
+            Owner = Application->Handle();
         for (int attempt = 0; attempt < 10; ++attempt) {
-            if (OpenClipboard(Application ? Application->Handle() : nullptr)) {
+            if (OpenClipboard(Owner)) {
                 FOpen = true;
                 return;
             }
@@ -116,4 +122,43 @@ void TClipboard::Assign(TGraphic& Picture)
     }
     if (palette)
         DeleteObject(palette);
+}
+
+void TClipboard::SetFileList(const std::vector<std::string>& Paths, HWND Owner)
+{
+    const std::vector<uint8_t> block = DropFilesBlock(Paths);
+    if (block.empty())
+        return;
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, block.size());
+    if (!data)
+        throw EOutOfResources();
+    std::memcpy(GlobalLock(data), block.data(), block.size());
+    GlobalUnlock(data);
+    try {
+        ClipboardOpen open(Owner);
+        EmptyClipboard();
+        if (!SetClipboardData(CF_HDROP, data))
+            throw EClipboardException("Cannot set clipboard data");
+    } catch (...) {
+        GlobalFree(data);
+        throw;
+    }
+}
+
+std::vector<std::string> TClipboard::FileList(HWND Owner) const
+{
+    std::vector<std::string> files;
+    ClipboardOpen open(Owner);
+    HDROP drop = static_cast<HDROP>(GetClipboardData(CF_HDROP));
+    if (!drop)
+        return files;
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileA(drop, i, nullptr, 0);
+        std::string name(length + 1, '\0');
+        const UINT got = DragQueryFileA(drop, i, &name[0], length + 1);
+        name.resize(got);
+        files.push_back(name);
+    }
+    return files;
 }

@@ -3,49 +3,11 @@
 
 #include <windows.h>
 
-#include <cctype>
-
 namespace {
 
 constexpr DWORD kValueBufferBytes = 2048; // 2047 characters and the terminator
 
 } // namespace
-
-int32_t IniTextToInteger(const std::string& Text, int32_t Default)
-{
-    if (Text.empty())
-        return Default;
-    int64_t value = 0;
-    if (Text.size() > 2 && Text[0] == '0' && (Text[1] == 'x' || Text[1] == 'X')) {
-        for (size_t i = 2; i < Text.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(Text[i]);
-            if (!std::isxdigit(c) || i >= 10)
-                return Default; // not a number, or more than 32 bits
-            value = value * 16 + (std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
-        }
-        return static_cast<int32_t>(static_cast<uint32_t>(value));
-    }
-    size_t i = 0;
-    bool negative = false;
-    if (Text[0] == '-' || Text[0] == '+') {
-        negative = Text[0] == '-';
-        i = 1;
-    }
-    if (i == Text.size())
-        return Default;
-    for (; i < Text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(Text[i]);
-        if (!std::isdigit(c))
-            return Default;
-        value = value * 10 + (c - '0');
-        if (value > static_cast<int64_t>(INT32_MAX) + 1)
-            return Default;
-    }
-    value = negative ? -value : value;
-    if (value > INT32_MAX)
-        return Default;
-    return static_cast<int32_t>(value);
-}
 
 std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident, const std::string& Default) const
 {

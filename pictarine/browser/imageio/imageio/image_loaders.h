@@ -29,7 +29,9 @@ class TGifPicture; // the GIF picture class, which receives a whole animation
 // into the box and sharpened once when the size changed; icons and
 // metafiles are drawn onto white and only fitted. Width and Height receive
 // the image's own size, BitsPerPixel its depth in the file. False when the
-// file cannot be read, is empty or has no reader here.
+// file cannot be read, is empty or has no reader here. OnReaderProgress
+// also hears of the steps of a JPEG decode and can stop it; a stopped
+// decode still gives true, as a stopped reader does.
 bool LoadThumbnailImage(const std::string& FileName, TBitmap& Thumb, int32_t BoxWidth, int32_t BoxHeight,
                         int32_t& Width, int32_t& Height, uint8_t& BitsPerPixel,
                         const TResampleProgressEvent& OnResampleProgress,

@@ -274,6 +274,11 @@ TEST(Loaders, AStoppedReaderStillSucceeds)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(w, 600);
     EXPECT_EQ(h, 400);
+    // The reduced-scale JPEG decode stops at its first step as well.
+    calls = 0;
+    EXPECT_TRUE(LoadThumbnailImage(OracleFile("j2000x1500.jpg"), thumb, kBoxW, kBoxH, w, h, bits, nullptr, stop));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(w, 2000);
     calls = 0;
     TBitmap dest;
     EXPECT_TRUE(LoadImageFile(OracleFile("photo.tif"), dest, nullptr, clWhite, 160, 120, w, h, false, nullptr, stop,

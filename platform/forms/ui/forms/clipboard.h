@@ -6,6 +6,7 @@
 class TGraphic;
 
 #include <string>
+#include <vector>
 
 class TClipboard {
 public:
@@ -20,6 +21,13 @@ public:
     // gives (a bitmap: CF_BITMAP), with its palette when it has one. An empty
     // picture puts nothing.
     void Assign(TGraphic& Picture);
+    // Replaces the clipboard's content with the dropped-files block of
+    // Paths (ANSI), opened for Owner (the application's window when none);
+    // nothing when Paths is empty.
+    void SetFileList(const std::vector<std::string>& Paths, HWND Owner = nullptr);
+    // The files of a dropped-files list on the clipboard, through the
+    // shell's reading of the block; none when there is no list.
+    std::vector<std::string> FileList(HWND Owner = nullptr) const;
 };
 
 TClipboard* Clipboard();

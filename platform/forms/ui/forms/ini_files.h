@@ -6,6 +6,7 @@
 #pragma once
 
 #include "forms/exceptions.h"
+#include "forms/ini_text.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,3 @@ public:
 private:
     std::string FFileName;
 };
-
-// The integer rule above, on a text already read.
-int32_t IniTextToInteger(const std::string& Text, int32_t Default);

@@ -104,3 +104,31 @@ TEST(ClipboardPictures, AnEmptyPictureLeavesTheClipboardAlone)
 }
 
 } // namespace
+
+TEST(ClipboardFiles, TheShellReadsOurBlock)
+{
+    const std::vector<std::string> paths = {"C:\\photos\\a.jpg", "C:\\photos\\b c.png", "D:\\x.tif"};
+    Clipboard()->SetFileList(paths);
+    ASSERT_TRUE(Clipboard()->HasFormat(CF_HDROP));
+    // The block as it lies on the clipboard: moveable memory of 20 +
+    // sum(length + 2) bytes, the list at offset 20.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL data = GetClipboardData(CF_HDROP);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(GlobalSize(data), 20u + (15 + 2) + (17 + 2) + (8 + 2));
+    const auto* bytes = static_cast<const uint8_t*>(GlobalLock(data));
+    EXPECT_EQ(bytes[0], 20);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 20)), paths[0]);
+    GlobalUnlock(data);
+    CloseClipboard();
+    // DragQueryFile, as any program reads a dropped-files list.
+    EXPECT_EQ(Clipboard()->FileList(), paths);
+}
+
+TEST(ClipboardFiles, NoListNoFiles)
+{
+    Clipboard()->SetAsText("words");
+    EXPECT_TRUE(Clipboard()->FileList().empty());
+    Clipboard()->SetFileList({}); // nothing put, the text stays
+    EXPECT_EQ(Clipboard()->AsText(), "words");
+}

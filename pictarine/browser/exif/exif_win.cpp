@@ -1,0 +1,184 @@
+// TExif over Tagloom's IExif: early-bound calls and late-bound arrays.
+#include "exif/exif.h"
+
+#include "tagloom_exif.h"
+
+#include <oleauto.h>
+
+namespace {
+
+std::wstring WideFromAnsi(const std::string& Text)
+{
+    if (Text.empty())
+        return std::wstring();
+    const int n = MultiByteToWideChar(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), &out[0], n);
+    return out;
+}
+
+std::string AnsiFromWide(const wchar_t* Text, UINT Length)
+{
+    if (!Text || Length == 0)
+        return std::string();
+    const int n = WideCharToMultiByte(CP_ACP, 0, Text, static_cast<int>(Length), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_ACP, 0, Text, static_cast<int>(Length), &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+// Frees the VARIANT on every path.
+struct TScopedVariant {
+    VARIANT V;
+    TScopedVariant() { VariantInit(&V); }
+    ~TScopedVariant() { VariantClear(&V); }
+};
+
+struct TScopedBstr {
+    BSTR S;
+    explicit TScopedBstr(const std::wstring& Text) : S(SysAllocStringLen(Text.data(), static_cast<UINT>(Text.size()))) {}
+    ~TScopedBstr() { SysFreeString(S); }
+};
+
+} // namespace
+
+HRESULT ConnectTagloom(IExif** Exif)
+{
+    *Exif = nullptr;
+    IUnknown* running = nullptr;
+    if (SUCCEEDED(GetActiveObject(CLSID_Exif, nullptr, &running)) && running) {
+        const HRESULT hr = running->QueryInterface(IID_IExif, reinterpret_cast<void**>(Exif));
+        running->Release();
+        if (SUCCEEDED(hr) && *Exif)
+            return hr;
+        *Exif = nullptr;
+    }
+    return CoCreateInstance(CLSID_Exif, nullptr, CLSCTX_INPROC_SERVER, IID_IExif, reinterpret_cast<void**>(Exif));
+}
+
+TExif::TExif() : FConnector(ConnectTagloom) {}
+
+TExif::TExif(TExifConnector Connector) : FConnector(std::move(Connector)) {}
+
+TExif::~TExif()
+{
+    Drop();
+}
+
+bool TExif::Connect()
+{
+    if (FExif)
+        return true;
+    IExif* exif = nullptr;
+    try {
+        if (FConnector && SUCCEEDED(FConnector(&exif)) && exif) {
+            FExif = exif;
+            return true;
+        }
+    } catch (...) {
+    }
+    if (exif)
+        exif->Release();
+    return false;
+}
+
+void TExif::Drop()
+{
+    if (FExif)
+        FExif->Release();
+    FExif = nullptr;
+}
+
+bool TExif::ReadImage(const std::string& Path, int16_t& Status)
+{
+    Status = 0;
+    if (!Connect())
+        return false;
+    TScopedBstr path(WideFromAnsi(Path));
+    if (!path.S && !Path.empty())
+        return false;
+    short status = 0;
+    if (FAILED(FExif->ReadImage(path.S, &status))) {
+        Drop();
+        return false;
+    }
+    Status = status;
+    return true;
+}
+
+bool TExif::MainUbound(int16_t& Bound)
+{
+    Bound = 0;
+    short bound = 0;
+    if (!Connect())
+        return false;
+    if (FAILED(FExif->get_MainUbound(&bound))) {
+        Drop();
+        return false;
+    }
+    Bound = bound;
+    return true;
+}
+
+bool TExif::MakerUbound(int16_t& Bound)
+{
+    Bound = 0;
+    short bound = 0;
+    if (!Connect())
+        return false;
+    if (FAILED(FExif->get_MakerUbound(&bound))) {
+        Drop();
+        return false;
+    }
+    Bound = bound;
+    return true;
+}
+
+bool TExif::HasExif(const std::string& Path)
+{
+    int16_t status = 0;
+    return ReadImage(Path, status) && status > 0;
+}
+
+bool TExif::ReadTexts(const wchar_t* Name, TExifTexts& Texts)
+{
+    Texts.clear();
+    if (!Connect())
+        return false;
+    DISPID id = DISPID_UNKNOWN;
+    LPOLESTR names[1] = {const_cast<LPOLESTR>(Name)};
+    if (FAILED(FExif->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) {
+        Drop();
+        return false;
+    }
+    DISPPARAMS none{};
+    TScopedVariant result;
+    if (FAILED(FExif->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result.V, nullptr,
+                             nullptr))) {
+        Drop();
+        return false;
+    }
+    // Before any read, and for maker arrays no directory filled, the
+    // property carries no array: no information, not a failure of the link.
+    if (result.V.vt != (VT_ARRAY | VT_VARIANT) || !result.V.parray)
+        return false;
+    SAFEARRAY* array = result.V.parray;
+    LONG lower = 0, upper = -1;
+    if (SafeArrayGetDim(array) != 1 || FAILED(SafeArrayGetLBound(array, 1, &lower)) ||
+        FAILED(SafeArrayGetUBound(array, 1, &upper)))
+        return false;
+    for (LONG i = lower; i <= upper; ++i) {
+        TScopedVariant element;
+        if (FAILED(SafeArrayGetElement(array, &i, &element.V))) {
+            Texts.clear();
+            return false;
+        }
+        if (element.V.vt == VT_BSTR)
+            Texts.push_back(AnsiFromWide(element.V.bstrVal, SysStringLen(element.V.bstrVal)));
+        else
+            Texts.emplace_back();
+    }
+    return true;
+}

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Registers Tagloom.dll by regsvr32 in the tests' Wine prefix, for the tests
+# of its clients:  register_tagloom.sh RUNNER STATE DLL
+set -euo pipefail
+runner="$1"
+state="$2"
+dll="Z:$(echo "$3" | tr '/' '\\')"
+exec "$runner" "$state" regsvr32 /s "$dll"

@@ -1,0 +1,41 @@
+// The movie's formats and the rules that turn the name the user entered into
+// the file or folder the movie is written to.
+#pragma once
+
+#include <string>
+
+// Output formats, in the order of the options dialog's list.
+enum MovieFormat {
+    MOVIE_AVI = 0,
+    MOVIE_GIF = 1,
+    MOVIE_SWF = 2,
+    MOVIE_BMP_SEQUENCE = 3,
+    MOVIE_JPEG_SEQUENCE = 4,
+    MOVIE_GIF_SEQUENCE = 5,
+};
+const int kMovieFormatCount = 6;
+
+// Limits of the options.
+const int kMinMovieFrames = 2;
+const int kMaxMovieFrames = 200;
+const int kMinMovieFps = 1;
+const int kMaxMovieFps = 50;
+// The stored name, with an extension of 4 characters appended, must fit the
+// 256-byte buffers it is copied into with its terminator: 251 + 4 + 1.
+const size_t kMaxMovieNameChars = 251;
+
+bool IsSequenceFormat(int format);
+
+// The stored name: the entered name upper-cased, with ".avi", ".gif" or
+// ".swf" appended unless it already ends in that extension (any case), or
+// for a sequence, which is a folder, without a final ".BMP", ".JPG" or
+// ".GIF". False for an unknown format, an empty name, or a name longer than
+// kMaxMovieNameChars.
+bool MovieNameForFormat(const std::string& entered, int format, std::string& stored);
+
+// The browse dialog's filter and default extension of each format.
+const char* MovieBrowseFilter(int format);
+const char* MovieBrowseDefaultExtension(int format);
+// The extension of the frame files a format writes (".bmp", ".jpg", ".gif"),
+// or "" for the AVI movie, which has none.
+const char* MovieFrameExtension(int format);

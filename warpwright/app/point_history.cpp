@@ -1,0 +1,114 @@
+// The snapshot chain of the point history.
+#include "point_history.h"
+
+#include <algorithm>
+
+#include "control_point_list.h"
+
+CPointHistory::CPointHistory(const PointSnapshot& initial)
+{
+    auto* first = new PointSnapshot(initial);
+    first->sourceCount = std::clamp(first->sourceCount, 0, kMaxControlPoints);
+    first->targetCount = std::clamp(first->targetCount, 0, kMaxControlPoints);
+    m_currentNode = m_snapshots.AddHead(first);
+    m_current = first;
+}
+
+CPointHistory::~CPointHistory()
+{
+    while (!m_snapshots.IsEmpty()) {
+        delete static_cast<PointSnapshot*>(m_snapshots.RemoveHead());
+    }
+}
+
+bool CPointHistory::CanUndo() const
+{
+    POSITION pos = m_currentNode;
+    m_snapshots.GetNext(pos);
+    return pos != nullptr;
+}
+
+bool CPointHistory::CanRedo() const
+{
+    POSITION pos = m_currentNode;
+    m_snapshots.GetPrev(pos);
+    return pos != nullptr;
+}
+
+void CPointHistory::Undo()
+{
+    POSITION pos = m_currentNode;
+    m_snapshots.GetNext(pos);
+    if (pos) {
+        m_currentNode = pos;
+        m_current = static_cast<PointSnapshot*>(m_snapshots.GetAt(pos));
+    }
+}
+
+void CPointHistory::Redo()
+{
+    POSITION pos = m_currentNode;
+    m_snapshots.GetPrev(pos);
+    if (pos) {
+        m_currentNode = pos;
+        m_current = static_cast<PointSnapshot*>(m_snapshots.GetAt(pos));
+    }
+}
+
+void CPointHistory::DropRedo()
+{
+    while (m_snapshots.GetHead() != m_current) {
+        delete static_cast<PointSnapshot*>(m_snapshots.RemoveHead());
+    }
+}
+
+PointSnapshot* CPointHistory::BeginRecord()
+{
+    if (!m_recording) {
+        return m_current;
+    }
+    DropRedo();
+    auto* next = new PointSnapshot(*m_current);
+    m_currentNode = m_snapshots.AddHead(next);
+    m_current = next;
+    return next;
+}
+
+void CPointHistory::WriteList(const CPtrList& list, int32_t* values, int32_t& count)
+{
+    count = 0;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        values[count++] = static_cast<int32_t>(ControlPointFromListValue(list.GetNext(pos)));
+    }
+}
+
+bool CPointHistory::RecordBoth(const CPtrList& source, const CPtrList& target)
+{
+    if (source.GetCount() > kMaxControlPoints || target.GetCount() > kMaxControlPoints) {
+        return false;
+    }
+    PointSnapshot* snapshot = BeginRecord();
+    WriteList(source, snapshot->source, snapshot->sourceCount);
+    WriteList(target, snapshot->target, snapshot->targetCount);
+    return true;
+}
+
+bool CPointHistory::RecordSource(const CPtrList& source)
+{
+    if (source.GetCount() > kMaxControlPoints) {
+        return false;
+    }
+    PointSnapshot* snapshot = BeginRecord();
+    WriteList(source, snapshot->source, snapshot->sourceCount);
+    return true;
+}
+
+bool CPointHistory::RecordTarget(const CPtrList& target)
+{
+    if (target.GetCount() > kMaxControlPoints) {
+        return false;
+    }
+    PointSnapshot* snapshot = BeginRecord();
+    WriteList(target, snapshot->target, snapshot->targetCount);
+    return true;
+}

@@ -1,0 +1,465 @@
+// The worker's job sequence with std::thread, condition-variable events and a
+// stand-in engine whose passes the test holds and releases: cancel while idle,
+// during a pass and during a hand-over, back-to-back renders, random cycles
+// and a clean stop.
+#include "morph_worker_loop.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// One lock for the events and the hand-over slot, so the user-interface side
+// can wait for "event or hand-over" at once.
+struct World {
+    std::mutex mutex;
+    std::condition_variable changed;
+};
+
+class FakeEvent final : public IWorkerEvent {
+public:
+    explicit FakeEvent(World& world) : m_world(world) {}
+
+    void Set() override
+    {
+        std::lock_guard<std::mutex> lock(m_world.mutex);
+        m_signalled = true;
+        ++m_calls;
+        m_world.changed.notify_all();
+    }
+    void Reset() override
+    {
+        std::lock_guard<std::mutex> lock(m_world.mutex);
+        m_signalled = false;
+        ++m_calls;
+    }
+    bool Wait(int timeoutMs) override
+    {
+        std::unique_lock<std::mutex> lock(m_world.mutex);
+        return TakeLocked(lock, timeoutMs);
+    }
+    // Caller holds the lock.
+    bool TakeLocked(std::unique_lock<std::mutex>& lock, int timeoutMs)
+    {
+        if (!m_world.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_signalled; })) {
+            return false;
+        }
+        m_signalled = false;
+        return true;
+    }
+    bool SignalledLocked() const { return m_signalled; }
+    void ConsumeLocked() { m_signalled = false; }
+    int Calls()
+    {
+        std::lock_guard<std::mutex> lock(m_world.mutex);
+        return m_calls;
+    }
+    bool Signalled()
+    {
+        std::lock_guard<std::mutex> lock(m_world.mutex);
+        return m_signalled;
+    }
+
+private:
+    World& m_world;
+    bool m_signalled = false;
+    int m_calls = 0;
+};
+
+// The user-interface thread: the test thread, which takes hand-overs only
+// while it pumps or waits inside Cancel.
+class FakeUi final : public IMorphHandOverSink {
+public:
+    explicit FakeUi(World& world) : m_world(world) {}
+
+    void HandOver(unsigned message) override
+    {
+        std::unique_lock<std::mutex> lock(m_world.mutex);
+        m_pending = message;
+        m_world.changed.notify_all();
+        m_world.changed.wait(lock, [&] { return !m_pending; });
+    }
+
+    bool WaitTakingHandOvers(IWorkerEvent& event, int timeoutMs) override
+    {
+        auto& fake = static_cast<FakeEvent&>(event);
+        std::unique_lock<std::mutex> lock(m_world.mutex);
+        m_world.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return fake.SignalledLocked() || m_pending; });
+        if (fake.SignalledLocked()) {
+            fake.ConsumeLocked();
+            return true;
+        }
+        if (m_pending) {
+            TakeLocked();
+        }
+        return false;
+    }
+
+    // The message loop: takes hand-overs until `done` holds or 10 s pass.
+    template <class Done>
+    bool PumpUntil(Done done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        std::unique_lock<std::mutex> lock(m_world.mutex);
+        while (!done()) {
+            if (m_pending) {
+                TakeLocked();
+                continue;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return done();
+            }
+            m_world.changed.wait_for(lock, 1ms);
+        }
+        return true;
+    }
+
+    bool HasPendingLocked() const { return m_pending.has_value(); }
+    size_t TakenLocked(unsigned message) const
+    {
+        size_t n = 0;
+        for (unsigned m : m_taken) {
+            n += m == message ? 1 : 0;
+        }
+        return n;
+    }
+    std::vector<unsigned> Taken()
+    {
+        std::lock_guard<std::mutex> lock(m_world.mutex);
+        return m_taken;
+    }
+
+private:
+    void TakeLocked()
+    {
+        m_taken.push_back(*m_pending);
+        m_pending.reset();
+        m_world.changed.notify_all();
+    }
+
+    World& m_world;
+    std::optional<unsigned> m_pending;
+    std::vector<unsigned> m_taken;
+};
+
+// A stand-in engine: each pass polls for cancel once per "row"; a pass can
+// be held at its first row until the test opens its gate.
+class FakePasses final : public IMorphPasses {
+public:
+    explicit FakePasses(World& world, int rows = 20) : m_world(world), m_rows(rows) {}
+
+    bool RenderPass(int pass, ICancelPoll& cancel) override
+    {
+        if (m_running.fetch_add(1) != 0 || m_preparing.load()) {
+            m_overlap = true;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_world.mutex);
+            m_log.push_back(pass);
+            m_world.changed.notify_all();
+        }
+        bool complete = true;
+        for (int row = 0; row < m_rows && complete; ++row) {
+            if (cancel.PollCancel()) {
+                complete = false;
+                break;
+            }
+            while (row == 0 && Held(pass)) {
+                if (cancel.PollCancel()) {
+                    complete = false;
+                    break;
+                }
+                std::this_thread::sleep_for(200us);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(m_rowMicroseconds));
+            if (m_preparing.load()) {
+                m_overlap = true;
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_world.mutex);
+            m_log.push_back(complete ? 10 + pass : 20 + pass);
+            m_world.changed.notify_all();
+        }
+        m_running.fetch_sub(1);
+        return complete;
+    }
+
+    void Hold(int pass, bool held)
+    {
+        std::lock_guard<std::mutex> lock(m_world.mutex);
+        m_held[pass] = held;
+        m_world.changed.notify_all();
+    }
+    bool Held(int pass)
+    {
+        std::lock_guard<std::mutex> lock(m_world.mutex);
+        return m_held[pass];
+    }
+    void SetRowMicroseconds(int us) { m_rowMicroseconds = us; }
+    // Log entries: pass started (0..2), completed (10..12), cancelled (20..22).
+    std::vector<int> LogLocked() const { return m_log; }
+    std::vector<int> Log()
+    {
+        std::lock_guard<std::mutex> lock(m_world.mutex);
+        return m_log;
+    }
+    bool Running() const { return m_running.load() != 0; }
+    // The user-interface thread reconfigures the engine (Prepare, FitWarps).
+    void SetPreparing(bool preparing) { m_preparing.store(preparing); }
+    bool Overlapped() const { return m_overlap.load(); }
+
+private:
+    World& m_world;
+    int m_rows;
+    int m_rowMicroseconds = 50;
+    bool m_held[3] = {false, false, false};
+    std::vector<int> m_log;
+    std::atomic<int> m_running{0};
+    std::atomic<bool> m_overlap{false};
+    std::atomic<bool> m_preparing{false};
+};
+
+struct WorkerFixture : testing::Test {
+    World world;
+    FakeEvent start{world};
+    FakeEvent cancel{world};
+    FakeEvent acknowledged{world};
+    FakeUi ui{world};
+    FakePasses passes{world};
+    CMorphWorkerLoop loop{start, cancel, acknowledged, ui};
+    std::thread worker;
+    std::atomic<bool> workerEnded{false};
+
+    void SetUp() override
+    {
+        loop.SetPasses(&passes);
+        worker = std::thread([this] {
+            loop.Run();
+            workerEnded = true;
+            std::lock_guard<std::mutex> lock(world.mutex);
+            world.changed.notify_all();
+        });
+    }
+    void TearDown() override
+    {
+        if (worker.joinable()) {
+            loop.RequestStop();
+            EXPECT_TRUE(ui.PumpUntil([&] { return workerEnded.load(); }));
+            worker.join();
+        }
+    }
+
+    // The main frame's render command: cancel, reconfigure, start.
+    void Render()
+    {
+        loop.Cancel();
+        passes.SetPreparing(true);
+        if (passes.Running()) {
+            preparedDuringPass = true;
+        }
+        std::this_thread::sleep_for(100us);
+        if (passes.Running()) {
+            preparedDuringPass = true;
+        }
+        passes.SetPreparing(false);
+        loop.SetPasses(&passes);
+        loop.Start();
+    }
+    bool LogHas(int entry)
+    {
+        for (int e : passes.LogLocked()) {
+            if (e == entry) {
+                return true;
+            }
+        }
+        return false;
+    }
+    size_t LogCountLocked(int entry)
+    {
+        size_t n = 0;
+        for (int e : passes.LogLocked()) {
+            n += e == entry ? 1 : 0;
+        }
+        return n;
+    }
+
+    // Quiet: the worker is idle and every completed pass has been handed
+    // over (the worker turns idle before its last hand-over).
+    bool QuietLocked()
+    {
+        if (!loop.IsIdle()) {
+            return false;
+        }
+        for (int pass = 0; pass < 3; ++pass) {
+            if (LogCountLocked(10 + pass) != ui.TakenLocked(kHandOverCoarse + pass)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool preparedDuringPass = false;
+};
+
+TEST_F(WorkerFixture, CancelWhileIdleLeavesTheEventsAlone)
+{
+    const int before = start.Calls() + cancel.Calls() + acknowledged.Calls();
+    const auto t0 = std::chrono::steady_clock::now();
+    loop.Cancel();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 100ms);
+    EXPECT_EQ(start.Calls() + cancel.Calls() + acknowledged.Calls(), before);
+    EXPECT_FALSE(cancel.Signalled());
+}
+
+TEST_F(WorkerFixture, AJobHandsOverThreePassesInOrder)
+{
+    loop.Start();
+    ASSERT_TRUE(ui.PumpUntil([&] { return LogCountLocked(12) == 1 && QuietLocked(); }));
+    EXPECT_EQ(ui.Taken(), (std::vector<unsigned>{kHandOverCoarse, kHandOverMedium, kHandOverFine}));
+    EXPECT_EQ(passes.Log(), (std::vector<int>{0, 10, 1, 11, 2, 12}));
+    EXPECT_FALSE(acknowledged.Signalled());
+}
+
+TEST_F(WorkerFixture, CancelDuringTheMediumPassIsAcknowledgedAndTheNextJobStartsCoarse)
+{
+    passes.Hold(1, true);
+    loop.Start();
+    ASSERT_TRUE(ui.PumpUntil([&] { return LogHas(1); }));
+    loop.Cancel();
+    EXPECT_TRUE(loop.IsIdle());
+    EXPECT_EQ(passes.Log(), (std::vector<int>{0, 10, 1, 21}));
+    EXPECT_EQ(ui.Taken(), (std::vector<unsigned>{kHandOverCoarse}));
+
+    passes.Hold(1, false);
+    Render();
+    ASSERT_TRUE(ui.PumpUntil([&] { return LogCountLocked(12) == 1 && QuietLocked(); }));
+    EXPECT_EQ(passes.Log(), (std::vector<int>{0, 10, 1, 21, 0, 10, 1, 11, 2, 12}));
+    EXPECT_FALSE(preparedDuringPass);
+}
+
+TEST_F(WorkerFixture, ALateAcknowledgementDoesNotEndTheNextCancel)
+{
+    // The worker turns idle before it signals the acknowledgement, so a
+    // cancelled job's signal can land after the next Start reset the event.
+    passes.Hold(0, true);
+    loop.Start();
+    ASSERT_TRUE(ui.PumpUntil([&] { return LogHas(0); }));
+    acknowledged.Set();
+    loop.Cancel();
+    EXPECT_FALSE(passes.Running());
+    EXPECT_TRUE(loop.IsIdle());
+    EXPECT_EQ(passes.Log(), (std::vector<int>{0, 20}));
+}
+
+TEST_F(WorkerFixture, CancelWhileTheWorkerWaitsInsideAHandOver)
+{
+    loop.Start();
+    // Do not pump: the worker stays blocked in its first hand-over.
+    {
+        std::unique_lock<std::mutex> lock(world.mutex);
+        ASSERT_TRUE(world.changed.wait_for(lock, 10s, [&] { return ui.HasPendingLocked(); }));
+    }
+    EXPECT_TRUE(loop.IsInHandOver());
+    const auto t0 = std::chrono::steady_clock::now();
+    loop.Cancel();
+    // The hand-over was taken inside Cancel, long before its 5 s bound.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+    EXPECT_TRUE(loop.IsIdle());
+    EXPECT_EQ(ui.Taken(), (std::vector<unsigned>{kHandOverCoarse}));
+    EXPECT_EQ(passes.Log(), (std::vector<int>{0, 10, 1, 21}));
+}
+
+TEST_F(WorkerFixture, BackToBackRendersNeverPrepareDuringAPass)
+{
+    passes.SetRowMicroseconds(20);
+    for (int i = 0; i < 300; ++i) {
+        Render();
+        Render();
+    }
+    ASSERT_TRUE(ui.PumpUntil([&] { return LogCountLocked(12) >= 1 && passes.LogLocked().back() == 12 && QuietLocked(); }));
+    EXPECT_FALSE(preparedDuringPass);
+    EXPECT_FALSE(passes.Overlapped());
+}
+
+TEST_F(WorkerFixture, RandomStartsAndCancels)
+{
+    std::mt19937 rng(1234);
+    passes.SetRowMicroseconds(10);
+    for (int i = 0; i < 1000; ++i) {
+        switch (rng() % 4) {
+        case 0:
+            loop.Cancel();
+            break;
+        case 1:
+        case 2:
+            Render();
+            break;
+        default: {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(rng() % 300);
+            ui.PumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
+        }
+        }
+    }
+    loop.Cancel();
+    size_t coarseStarts = 0;
+    for (int e : passes.Log()) {
+        coarseStarts += e == 0 ? 1 : 0;
+    }
+    Render();
+    ASSERT_TRUE(ui.PumpUntil(
+        [&] { return LogCountLocked(0) == coarseStarts + 1 && passes.LogLocked().back() == 12 && QuietLocked(); }));
+    EXPECT_FALSE(preparedDuringPass);
+    EXPECT_FALSE(passes.Overlapped());
+
+    // Hand-overs come in pass order within each job: every message is the
+    // first pass's or follows its predecessor.
+    const std::vector<unsigned> taken = ui.Taken();
+    ASSERT_FALSE(taken.empty());
+    EXPECT_EQ(taken.back(), kHandOverFine);
+    for (size_t i = 0; i < taken.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(taken[i] == kHandOverCoarse || (i > 0 && taken[i] == taken[i - 1] + 1));
+    }
+    // Each pass started after the previous pass of its job completed.
+    const std::vector<int> log = passes.Log();
+    for (size_t i = 0; i + 1 < log.size(); ++i) {
+        if (log[i + 1] == 1 || log[i + 1] == 2) {
+            EXPECT_EQ(log[i], 10 + log[i + 1] - 1) << "at " << i;
+        }
+    }
+}
+
+TEST_F(WorkerFixture, StopEndsTheWorkerInsideAJob)
+{
+    passes.Hold(0, true);
+    loop.Start();
+    ASSERT_TRUE(ui.PumpUntil([&] { return LogHas(0); }));
+    loop.RequestStop();
+    ASSERT_TRUE(ui.PumpUntil([&] { return workerEnded.load(); }));
+    worker.join();
+    EXPECT_TRUE(loop.IsIdle());
+    EXPECT_EQ(passes.Log(), (std::vector<int>{0, 20}));
+}
+
+TEST_F(WorkerFixture, StopWhileWaitingForAStart)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    loop.RequestStop();
+    ASSERT_TRUE(ui.PumpUntil([&] { return workerEnded.load(); }));
+    worker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+    EXPECT_TRUE(passes.Log().empty());
+}
+
+} // namespace
