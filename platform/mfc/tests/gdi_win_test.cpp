@@ -195,6 +195,12 @@ TEST(CDCTest, SelectObjectReturnsThePreviousObject)
         EXPECT_EQ(ours->m_hObject, row.ours);
     }
     EXPECT_EQ(dc.GetCurrentFont()->m_hObject, ::GetStockObject(SYSTEM_FONT));
+
+    // Nothing to select: the DC keeps its pen and the caller learns of it.
+    CPen empty;
+    EXPECT_EQ(dc.SelectObject(&empty), nullptr);
+    EXPECT_EQ(dc.SelectObject(static_cast<CPen*>(nullptr)), nullptr);
+    EXPECT_EQ(::GetCurrentObject(dc, OBJ_PEN), ::GetStockObject(BLACK_PEN));
     MfcDeleteTempDrawingMaps();
     EXPECT_EQ(::GetObjectType(::GetStockObject(BLACK_PEN)), DWORD(OBJ_PEN));
 }

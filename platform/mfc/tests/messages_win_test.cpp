@@ -3,7 +3,9 @@
 // against a table of the expected sequence.
 #include "mfc/mfc.h"
 
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,12 +19,12 @@ struct Msg {
     bool anyLParam = false;   // a pointer the caller made: its value is not compared
 };
 
-// The controls' own messages: edit (EM_), button (BM_) and static (STM_)
-// messages, combo box (CB_) messages, the common controls' (WM_USER and up)
+// The controls' own messages: edit (EM_) and button (BM_) messages, combo
+// box (CB_) and static (STM_) messages, the common controls' (WM_USER and up)
 // and the clipboard ones; painting and the like are left out.
 bool IsControlMessage(UINT message)
 {
-    return (message >= EM_GETSEL && message <= 0x00FF) || (message >= CB_GETEDITSEL && message <= 0x016F) ||
+    return (message >= EM_GETSEL && message <= 0x00FF) || (message >= CB_GETEDITSEL && message <= STM_MSGMAX) ||
            message >= WM_USER || (message >= WM_CUT && message <= WM_CLEAR);
 }
 
@@ -47,13 +49,16 @@ public:
                (want[i].anyLParam || got[i].lParam == want[i].lParam);
     if (same)
         return ::testing::AssertionSuccess();
-    ::testing::AssertionResult failure = ::testing::AssertionFailure() << "got";
-    for (const Msg& m : got)
-        failure << " 0x" << std::hex << m.message << "(" << m.wParam << "," << m.lParam << ")";
-    failure << ", want";
-    for (const Msg& m : want)
-        failure << " 0x" << std::hex << m.message << "(" << m.wParam << "," << m.lParam << ")";
-    return failure;
+    auto text = [](const std::vector<Msg>& messages) {
+        std::string out;
+        for (const Msg& m : messages) {
+            char one[64];
+            std::snprintf(one, sizeof one, " 0x%04X(%lld,%lld)", m.message, (long long)m.wParam, (long long)m.lParam);
+            out += one;
+        }
+        return out;
+    };
+    return ::testing::AssertionFailure() << "got" << text(got) << ", want" << text(want);
 }
 
 template <class Control>
@@ -97,6 +102,13 @@ TEST_F(MessagesTest, ButtonEditAndComboBox)
     Check(button, "SetState", [&] { button.SetState(TRUE); }, {{BM_SETSTATE, TRUE, 0}});
     Check(button, "SetButtonStyle", [&] { button.SetButtonStyle(BS_PUSHBUTTON, FALSE); },
           {{BM_SETSTYLE, BS_PUSHBUTTON, FALSE}});
+
+    Recorded<CStatic> picture;
+    ASSERT_TRUE(picture.Create("", WS_CHILD | SS_ICON, Place(), host, 4));
+    HICON icon = ::LoadIconA(nullptr, MAKEINTRESOURCEA(32512));   // IDI_APPLICATION
+    Check(picture, "SetIcon", [&] { picture.SetIcon(icon); },
+          {{STM_SETICON, reinterpret_cast<WPARAM>(icon), 0}});
+    Check(picture, "GetIcon", [&] { picture.GetIcon(); }, {{STM_GETICON, 0, 0}});
 
     Recorded<CEdit> edit;
     ASSERT_TRUE(edit.Create(WS_CHILD, Place(), host, 2));
