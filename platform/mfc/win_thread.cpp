@@ -36,7 +36,7 @@ BOOL AfxPumpMessage() noexcept
     CWinThread* pThread = AfxGetThread();
     if (pThread != nullptr)
         return pThread->PumpMessage();
-    MSG msg;
+    MSG& msg = AfxGetThreadState().msgCur;
     if (!::GetMessageA(&msg, nullptr, 0, 0))
         return FALSE;
     if (!CWnd::WalkPreTranslateTree(nullptr, &msg)) {

@@ -242,3 +242,30 @@ TEST(ModalLoop, OwnerIsDisabledWhileTheDialogRunsAndEnabledAfter)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Modeless, CreateRunsOnInitDialogAndLeavesTheDialogOpen)
+{
+    TestApp();
+    class CModeless : public CDialog {
+    public:
+        int inits = 0;
+        BOOL OnInitDialog() noexcept override
+        {
+            ++inits;
+            return CDialog::OnInitDialog();
+        }
+    };
+    CModeless dlg;
+    ASSERT_TRUE(dlg.Create(IDD_EXCHANGE));
+    EXPECT_EQ(dlg.inits, 1);
+    EXPECT_EQ(CWnd::FromHandlePermanent(dlg.m_hWnd), &dlg);
+    EXPECT_NE(dlg.GetDlgItem(IDC_NUMBER), nullptr);
+    PumpPending();
+    EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
+    EXPECT_TRUE(dlg.DestroyWindow());
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+} // namespace

@@ -191,3 +191,33 @@ TEST(Documents, DialogSaveProposesTheTitleWithTheTemplatesExtension)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Documents, RecentFileCommandsOpenTheirEntry)
+{
+    MdiFixture fx;
+    ASSERT_NE(fx.frame, nullptr);
+    CTestApp& app = TestApp();
+    if (app.m_pRecentFileList == nullptr)
+        app.LoadStdProfileSettings(4);
+    ASSERT_NE(app.m_pRecentFileList, nullptr);
+    CRecentFileList& list = *app.m_pRecentFileList;
+    for (int i = 0; i < list.GetSize(); ++i)
+        list[i].Empty();
+    app.AddToRecentFileList("will-fail-recent.tst");
+    app.AddToRecentFileList("recent-one.tst");   // now the first entry
+
+    // The second entry does not open: it leaves the list.
+    fx.frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_MRU_FILE1 + 1, 0), 0);
+    EXPECT_EQ(app.GetOpenDocumentCount(), 0);
+    EXPECT_TRUE(list[1].IsEmpty());
+
+    fx.frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_MRU_FILE1, 0), 0);
+    ASSERT_EQ(app.GetOpenDocumentCount(), 1);
+    CMDIChildWnd* child = fx.frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(std::string(child->GetActiveDocument()->GetTitle()), "recent-one.tst");
+}
+
+} // namespace

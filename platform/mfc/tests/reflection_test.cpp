@@ -69,6 +69,12 @@ END_MESSAGE_MAP()
 
 class CParent : public CWnd {
 public:
+    void OnNotified(NMHDR* pNMHDR, LRESULT* pResult)
+    {
+        g_seen.push_back("parent notify " + std::to_string((int)pNMHDR->code));
+        *pResult = 7;
+    }
+    void OnSelChange() { g_seen.push_back("parent selchange"); }
     void OnButton() { g_seen.push_back("parent click"); }
     void OnStatic() { g_seen.push_back("parent static click"); }
     void OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
@@ -80,6 +86,8 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CParent, CWnd)
+    ON_NOTIFY(NM_CUSTOMDRAW, 103, OnNotified)
+    ON_CBN_SELCHANGE(104, OnSelChange)
     ON_BN_CLICKED(100, OnButton)
     ON_STN_CLICKED(101, OnStatic)
     ON_WM_DRAWITEM()
@@ -142,6 +150,34 @@ TEST(Reflection, NotificationsReachTheControlAndTheParentStillGetsClicks)
         if (row.result != -1) {
             EXPECT_EQ(result, row.result);
         }
+    }
+
+    // Notifications of controls that do not keep them: by code and id.
+    HWND hSlider = ::CreateWindowExA(0, TRACKBAR_CLASSA, "", WS_CHILD, 0, 90, 50, 20, parent.m_hWnd, (HMENU)103,
+                                     nullptr, nullptr);
+    HWND hCombo = ::CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 120, 50, 80, parent.m_hWnd,
+                                    (HMENU)104, nullptr, nullptr);
+    NMHDR nm{ hSlider, 103, (UINT)NM_CUSTOMDRAW };
+    NMHDR other{ hSlider, 103, (UINT)NM_CLICK };
+    struct NotifyRow {
+        const char* label;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        const char* seen;
+        LRESULT result;
+    };
+    const NotifyRow notifyRows[] = {
+        { "notification with a handler", WM_NOTIFY, 103, (LPARAM)&nm, "parent notify -12", 7 },
+        { "other notification code", WM_NOTIFY, 103, (LPARAM)&other, "", 0 },
+        { "combo box selection", WM_COMMAND, MAKEWPARAM(104, CBN_SELCHANGE), (LPARAM)hCombo, "parent selchange", 1 },
+        { "combo box, other code", WM_COMMAND, MAKEWPARAM(104, CBN_DROPDOWN), (LPARAM)hCombo, "", 0 },
+    };
+    for (const NotifyRow& row : notifyRows) {
+        SCOPED_TRACE(row.label);
+        g_seen.clear();
+        EXPECT_EQ(parent.SendMessage(row.message, row.wParam, row.lParam), row.result);
+        EXPECT_EQ(Seen(), row.seen);
     }
 
     // A control that does not answer leaves the parent's default.
@@ -243,6 +279,75 @@ TEST(RuntimeClasses, KindAndCreation)
     }
     EXPECT_EQ(RUNTIME_CLASS(CAbstractThing)->CreateObject(), nullptr);   // not creatable
     EXPECT_STREQ(RUNTIME_CLASS(CDerivedThing)->m_lpszClassName, "CDerivedThing");
+}
+
+} // namespace
+
+namespace {
+
+// A menu that draws and measures its owner-drawn items itself.
+class CDrawingMenu : public CMenu {
+public:
+    std::vector<UINT> drawn;
+    std::vector<UINT> measured;
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) noexcept override { drawn.push_back(lpDrawItemStruct->itemID); }
+    void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) noexcept override
+    {
+        measured.push_back(lpMeasureItemStruct->itemID);
+        lpMeasureItemStruct->itemWidth = 80;
+        lpMeasureItemStruct->itemHeight = 20;
+    }
+};
+
+TEST(OwnerDrawnMenus, ItemsReachTheirMenusObject)
+{
+    TestApp();
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "menus", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr));
+    CMenu bar;
+    ASSERT_TRUE(bar.CreateMenu());
+    CDrawingMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    ASSERT_TRUE(popup.AppendMenu(MF_OWNERDRAW, 700, (LPCTSTR)(ULONG_PTR)1));
+    ASSERT_TRUE(bar.AppendMenu(MF_POPUP, (UINT_PTR)popup.m_hMenu, "&Items"));
+    ASSERT_TRUE(frame.SetMenu(&bar));
+    HMENU hStranger = ::CreatePopupMenu();   // a menu no object holds
+
+    HDC hdc = ::GetDC(frame.m_hWnd);
+    struct Row {
+        const char* label;
+        HMENU hMenu;
+        UINT itemID;
+        size_t drawnAfter;
+    };
+    const Row rows[] = {
+        { "item of the object's menu", popup.m_hMenu, 700, 1 },
+        { "item of a menu without object", hStranger, 701, 1 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_MENU;
+        dis.itemID = row.itemID;
+        dis.hwndItem = (HWND)row.hMenu;
+        dis.hDC = hdc;
+        frame.SendMessage(WM_DRAWITEM, 0, (LPARAM)&dis);
+        EXPECT_EQ(popup.drawn.size(), row.drawnAfter);
+    }
+    EXPECT_EQ(popup.drawn.at(0), 700u);
+
+    // Measuring names only the item: the window's menu bar is searched.
+    MEASUREITEMSTRUCT mis{};
+    mis.CtlType = ODT_MENU;
+    mis.itemID = 700;
+    frame.SendMessage(WM_MEASUREITEM, 0, (LPARAM)&mis);
+    ASSERT_EQ(popup.measured.size(), 1u);
+    EXPECT_EQ(mis.itemWidth, 80u);
+
+    ::ReleaseDC(frame.m_hWnd, hdc);
+    ::SetMenu(frame.m_hWnd, nullptr);
+    ::DestroyMenu(hStranger);
+    frame.DestroyWindow();
 }
 
 } // namespace

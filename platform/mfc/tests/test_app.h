@@ -32,6 +32,26 @@ public:
 
     void OnCmdApp();
 
+    // What the message loop did.
+    int idleCalls = 0;
+    bool closeMainWhenIdle = false;
+    std::vector<UINT> preTranslated;
+    BOOL OnIdle(LONG lCount) noexcept override
+    {
+        ++idleCalls;
+        if (closeMainWhenIdle && m_pMainWnd != nullptr) {
+            closeMainWhenIdle = false;
+            m_pMainWnd->PostMessage(WM_CLOSE);
+        }
+        return CWinApp::OnIdle(lCount);
+    }
+    BOOL PreTranslateMessage(MSG* pMsg) noexcept override
+    {
+        if (pMsg->message >= WM_APP)
+            preTranslated.push_back(pMsg->message);
+        return CWinApp::PreTranslateMessage(pMsg);
+    }
+
     BOOL DoPromptFileName(CString& fileName, UINT, DWORD, BOOL, CDocTemplate*) noexcept override
     {
         ++prompts;

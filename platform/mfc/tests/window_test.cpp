@@ -58,6 +58,49 @@ TEST(WindowMap, TemporaryObjectsLiveUntilTheMapIsCleared)
     ::DestroyWindow(hWnd);   // still alive: the temporary object never owned it
 }
 
+TEST(WindowMap, SubclassDlgItemTakesTheControlOfItsParent)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+    HWND hEdit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 50, 20, parent.m_hWnd, (HMENU)42, nullptr, nullptr);
+    CRecordingWnd edit;
+    EXPECT_FALSE(edit.SubclassDlgItem(43, &parent));   // no such control
+    EXPECT_EQ(edit.preSubclassCalls, 0);
+    ASSERT_TRUE(edit.SubclassDlgItem(42, &parent));
+    EXPECT_EQ(edit.m_hWnd, hEdit);
+    EXPECT_EQ(edit.preSubclassCalls, 1);
+    CRecordingWnd twice;
+    EXPECT_FALSE(twice.SubclassWindow(hEdit));   // one object per window
+    parent.DestroyWindow();
+    EXPECT_EQ(edit.m_hWnd, nullptr);
+}
+
+// Reads the message being handled, as the link label does with its cursor position.
+class CMessageReader : public CWnd {
+public:
+    MSG seen{};
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) noexcept override
+    {
+        if (message == WM_USER + 1)
+            seen = *GetCurrentMessage();
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(WindowMap, CurrentMessageIsTheOneBeingHandled)
+{
+    CMessageReader wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "r", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    wnd.SendMessage(WM_USER + 1, 12, 34);
+    EXPECT_EQ(wnd.seen.hwnd, wnd.m_hWnd);
+    EXPECT_EQ(wnd.seen.message, (UINT)WM_USER + 1);
+    EXPECT_EQ(wnd.seen.wParam, 12u);
+    EXPECT_EQ(wnd.seen.lParam, 34);
+    DWORD pos = ::GetMessagePos();
+    EXPECT_EQ(wnd.seen.pt.x, (short)LOWORD(pos));
+    wnd.DestroyWindow();
+}
+
 TEST(WindowMap, SubclassedControlKeepsItsBehaviourAfterDetach)
 {
     HWND hWnd = ::CreateWindowExA(0, "STATIC", "before", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
