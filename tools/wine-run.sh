@@ -65,10 +65,20 @@ start_wine() {
     "$wine_bin" cmd /c exit 9>&- </dev/null >/dev/null 2>&1 || true
 }
 
+# Waits until the server and the display are really gone: a run started right
+# after would otherwise find a dying wineserver whose desktop still points at
+# the old display, and no window could be created.
 stop_all() {
     "$server_bin" -k 2>/dev/null || true
+    "$server_bin" -w 2>/dev/null || true
     if xvfb_alive; then
-        kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
+        local pid i
+        pid="$(cat "$state/xvfb.pid")"
+        kill "$pid" 2>/dev/null || true
+        for i in $(seq 1 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
     fi
     rm -f "$state/xvfb.pid" "$state/display"
 }

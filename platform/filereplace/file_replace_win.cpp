@@ -96,6 +96,8 @@ bool ReplaceWith(const Char* temp, const Char* target)
     const DWORD old = AttributesOf(target);
     if (old == INVALID_FILE_ATTRIBUTES)
         return Move(temp, target) != 0; // nothing to keep
+    if (old & FILE_ATTRIBUTE_DIRECTORY)
+        return false; // a folder of that name is never replaced (Wine's ReplaceFile would move it aside)
     if (!Replace(target, temp))
         return false;
     // ReplaceFile keeps the attributes; implementations that do not (Wine)

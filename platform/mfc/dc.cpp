@@ -57,35 +57,38 @@ BOOL CDC::DeleteDC() noexcept
     return ::DeleteDC(Detach());
 }
 
-CPen* CDC::SelectObject(CPen* pen) noexcept
+namespace {
+
+// Selecting nothing selects nothing: the DC keeps what it has and the caller
+// gets null, as for a failed selection.
+HGDIOBJ Select(HDC hdc, const CGdiObject* object)
 {
-    return CPen::FromHandle(static_cast<HPEN>(::SelectObject(m_hDC, pen->m_hObject)));
+    return object && object->m_hObject ? ::SelectObject(hdc, object->m_hObject) : nullptr;
 }
+
+}   // namespace
+
+CPen* CDC::SelectObject(CPen* pen) noexcept { return CPen::FromHandle(static_cast<HPEN>(Select(m_hDC, pen))); }
 
 CBrush* CDC::SelectObject(CBrush* brush) noexcept
 {
-    return CBrush::FromHandle(static_cast<HBRUSH>(::SelectObject(m_hDC, brush->m_hObject)));
+    return CBrush::FromHandle(static_cast<HBRUSH>(Select(m_hDC, brush)));
 }
 
-CFont* CDC::SelectObject(CFont* font) noexcept
-{
-    return CFont::FromHandle(static_cast<HFONT>(::SelectObject(m_hDC, font->m_hObject)));
-}
+CFont* CDC::SelectObject(CFont* font) noexcept { return CFont::FromHandle(static_cast<HFONT>(Select(m_hDC, font))); }
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap) noexcept
 {
-    return CBitmap::FromHandle(static_cast<HBITMAP>(::SelectObject(m_hDC, bitmap->m_hObject)));
+    return CBitmap::FromHandle(static_cast<HBITMAP>(Select(m_hDC, bitmap)));
 }
 
-CGdiObject* CDC::SelectObject(CGdiObject* object) noexcept
-{
-    return CGdiObject::FromHandle(::SelectObject(m_hDC, object->m_hObject));
-}
+CGdiObject* CDC::SelectObject(CGdiObject* object) noexcept { return CGdiObject::FromHandle(Select(m_hDC, object)); }
 
 int CDC::SelectObject(CRgn* region) noexcept
 {
     // For a region SelectObject gives the region's type, not a handle.
-    return int(reinterpret_cast<INT_PTR>(::SelectObject(m_hDC, region->m_hObject)));
+    return region && region->m_hObject ? int(reinterpret_cast<INT_PTR>(::SelectObject(m_hDC, region->m_hObject)))
+                                       : ERROR;
 }
 
 CGdiObject* CDC::SelectStockObject(int index) noexcept
@@ -95,6 +98,8 @@ CGdiObject* CDC::SelectStockObject(int index) noexcept
 
 CPalette* CDC::SelectPalette(CPalette* palette, BOOL forceBackground) noexcept
 {
+    if (!palette || !palette->m_hObject)
+        return nullptr;
     return CPalette::FromHandle(::SelectPalette(m_hDC, static_cast<HPALETTE>(palette->m_hObject), forceBackground));
 }
 

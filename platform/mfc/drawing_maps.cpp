@@ -3,6 +3,9 @@
 #include "mfc/gdi.h"
 #include "mfc/image_list.h"
 #include "mfc/menu.h"
+#include "mfc/win_thread.h"
+
+#include "drawing_maps.h"
 
 void MfcDeleteTempDrawingMaps() noexcept
 {
@@ -10,4 +13,13 @@ void MfcDeleteTempDrawingMaps() noexcept
     CGdiObject::DeleteTempMap();
     CImageList::DeleteTempMap();
     CMenu::DeleteTempMap();
+}
+
+void RegisterDrawingMapsCleanup() noexcept
+{
+    static const bool registered = [] {
+        AfxAddIdleCleanup(&MfcDeleteTempDrawingMaps);
+        return true;
+    }();
+    (void)registered;
 }

@@ -5,6 +5,10 @@
 #include <map>
 #include <utility>
 
+// Has the thread's idle time clear the temporary drawing wrappers; called
+// whenever one is made, it registers once per process.
+void RegisterDrawingMapsCleanup() noexcept;
+
 // Wrappers made for borrowed handles, owned by the map. The map dies with its
 // thread; clearing it hands every handle back untouched before deleting the
 // wrapper, so a temporary never destroys what it borrowed.
@@ -24,7 +28,11 @@ public:
         return it == m_entries.end() ? nullptr : it->second;
     }
 
-    void Add(const Key& key, Wrapper* wrapper) { m_entries.emplace(key, wrapper); }
+    void Add(const Key& key, Wrapper* wrapper)
+    {
+        RegisterDrawingMapsCleanup();
+        m_entries.emplace(key, wrapper);
+    }
 
     void Clear()
     {

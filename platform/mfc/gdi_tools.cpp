@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mfc/app_globals.h"
+
 BOOL CBrush::CreatePatternBrush(CBitmap* bitmap) noexcept
 {
     return bitmap && Attach(::CreatePatternBrush(static_cast<HBITMAP>(bitmap->m_hObject)));
@@ -52,8 +54,7 @@ BOOL CBitmap::LoadBitmap(UINT resourceId) noexcept { return LoadBitmap(MAKEINTRE
 
 BOOL CBitmap::LoadBitmap(LPCSTR resourceName) noexcept
 {
-    // The program's own resources, where Warpwright keeps its bitmaps.
-    return Attach(::LoadBitmapA(::GetModuleHandleA(nullptr), resourceName));
+    return Attach(::LoadBitmapA(AfxFindResourceHandle(resourceName, RT_BITMAP), resourceName));
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) noexcept

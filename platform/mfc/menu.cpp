@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "mfc/app_globals.h"
 #include "mfc/gdi.h"
 #include "mfc/wnd.h"
 
@@ -148,8 +149,7 @@ BOOL CMenu::DestroyMenu() noexcept
 
 BOOL CMenu::LoadMenu(LPCSTR resourceName) noexcept
 {
-    // The program's own resources, where Warpwright keeps its menus.
-    return Attach(::LoadMenuA(::GetModuleHandleA(nullptr), resourceName));
+    return Attach(::LoadMenuA(AfxFindResourceHandle(resourceName, RT_MENU), resourceName));
 }
 
 BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idOrPopup, const CBitmap* bitmap) noexcept

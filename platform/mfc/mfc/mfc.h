@@ -21,6 +21,8 @@
 #include "mfc/dc.h"
 #include "mfc/image_list.h"
 #include "mfc/menu.h"
+#include "mfc/controls.h"
+#include "mfc/common_controls.h"
 
 #include "mfc/framework_ids.h"
 #include "mfc/win_thread.h"

@@ -5,6 +5,7 @@
 #include "mfc/gdi.h"
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -136,6 +137,31 @@ TEST(GdiObjectTest, TemporaryWrappersBorrowUntilIdle)
     ::DeleteObject(brush);
 }
 
+TEST(GdiObjectTest, EachThreadKeepsItsOwnTemporaryWrappers)
+{
+    // A worker's wrappers are its own: the main thread's map does not see
+    // them, and they go (without deleting the handles) when the thread ends.
+    HPEN pen = ::CreatePen(PS_SOLID, 2, RGB(1, 1, 1));
+    HDC memory = ::CreateCompatibleDC(nullptr);
+    CPen* mine = CPen::FromHandle(pen);
+    CPen* theirs = nullptr;
+    CDC* theirDC = nullptr;
+    std::thread worker([&] {
+        theirs = CPen::FromHandle(pen);
+        theirDC = CDC::FromHandle(memory);
+        EXPECT_EQ(theirDC->m_hDC, memory);
+    });
+    worker.join();
+    EXPECT_NE(theirs, nullptr);
+    EXPECT_NE(theirs, mine);
+    EXPECT_EQ(CPen::FromHandle(pen), mine);
+    EXPECT_EQ(::GetObjectType(pen), DWORD(OBJ_PEN));
+    EXPECT_EQ(::GetObjectType(memory), DWORD(OBJ_MEMDC));
+    MfcDeleteTempDrawingMaps();
+    ::DeleteObject(pen);
+    ::DeleteDC(memory);
+}
+
 TEST(CDCTest, SelectObjectReturnsThePreviousObject)
 {
     PixelSurface surface(8, 8, RGB(255, 255, 255));
@@ -169,6 +195,12 @@ TEST(CDCTest, SelectObjectReturnsThePreviousObject)
         EXPECT_EQ(ours->m_hObject, row.ours);
     }
     EXPECT_EQ(dc.GetCurrentFont()->m_hObject, ::GetStockObject(SYSTEM_FONT));
+
+    // Nothing to select: the DC keeps its pen and the caller learns of it.
+    CPen empty;
+    EXPECT_EQ(dc.SelectObject(&empty), nullptr);
+    EXPECT_EQ(dc.SelectObject(static_cast<CPen*>(nullptr)), nullptr);
+    EXPECT_EQ(::GetCurrentObject(dc, OBJ_PEN), ::GetStockObject(BLACK_PEN));
     MfcDeleteTempDrawingMaps();
     EXPECT_EQ(::GetObjectType(::GetStockObject(BLACK_PEN)), DWORD(OBJ_PEN));
 }

@@ -1,0 +1,380 @@
+// Movies written in-process from five 64 x 48 frames made here, in every
+// format, with the compressor choice and the shell's "open" put in place by
+// the test. The files stay in MOVIE_OUT_DIR with the frames they must show
+// (refNNN.ppm), for check_movies.sh to read back with ImageMagick, ffprobe
+// and ffmpeg.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "movie_frames.h"
+#include "movie_output_win.h"
+#include "raster_image.h"
+#include "testsupport/files.h"
+#include "testsupport/pnm.h"
+
+namespace {
+
+const std::string kOut = MOVIE_OUT_DIR;
+const int kFrames = 5;
+const int kFps = 10;
+const long kWidth = 64, kHeight = 48;
+
+std::string Out(const std::string& name)
+{
+    return kOut + "\\" + name;
+}
+
+bool Exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The frame at `position` (0 to 100) between a source and a target picture
+// of 4 x 4 blocks: at most 16 x 12 colours, so GIF frames keep them exactly.
+// Rows from the top.
+testsupport::Pnm FrameAt(int position)
+{
+    testsupport::Pnm frame;
+    frame.Width = kWidth;
+    frame.Height = kHeight;
+    frame.Channels = 3;
+    frame.Px.resize(kWidth * kHeight * 3);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int bx = x / 4, by = y / 4;
+            const int source[3] = {bx * 16, by * 20, 40};
+            const int target[3] = {200 - bx * 8, by * 10, 220};
+            for (int c = 0; c < 3; ++c)
+                frame.At(x, y, c) = static_cast<uint8_t>(source[c] + (target[c] - source[c]) * position / 100);
+        }
+    return frame;
+}
+
+void ToImage(const testsupport::Pnm& pnm, CRasterImage& image)
+{
+    ASSERT_TRUE(image.Create(kWidth, kHeight, 24, 0));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            RGBQUAD c;
+            c.rgbRed = pnm.At(x, y, 0);
+            c.rgbGreen = pnm.At(x, y, 1);
+            c.rgbBlue = pnm.At(x, y, 2);
+            c.rgbReserved = 0;
+            image.SetPixelColor(x, kHeight - 1 - y, c); // the image counts rows from the bottom
+        }
+}
+
+// "Full Frames (Uncompressed)", as Video for Windows' dialog returns it.
+bool ChooseFullFrames(HWND, PAVISTREAM, AVICOMPRESSOPTIONS* options)
+{
+    options->fccType = streamtypeVIDEO;
+    options->fccHandler = mmioFOURCC('D', 'I', 'B', ' ');
+    options->dwFlags = AVICOMPRESSF_VALID;
+    return true;
+}
+
+// Answers Video for Windows' own "Video Compression" dialog from a thread,
+// as a user would: with `button` (IDOK or IDCANCEL) once it shows with a
+// compressor selected in its list (control 880), so that OK never meets a
+// dialog that is still filling in.
+class DialogAnswer {
+public:
+    explicit DialogAnswer(int button)
+        : m_thread([this, button] {
+              for (int i = 0; i < 400 && !m_done; ++i) {
+                  HWND dialog = FindWindowW(L"#32770", L"Video Compression");
+                  DWORD process = 0;
+                  if (dialog)
+                      GetWindowThreadProcessId(dialog, &process);
+                  const int kCompressorList = 880;
+                  if (dialog && process == GetCurrentProcessId() && IsWindowVisible(dialog) &&
+                      SendMessageW(GetDlgItem(dialog, kCompressorList), CB_GETCURSEL, 0, 0) != CB_ERR) {
+                      SendMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
+                      m_answered = true;
+                      return;
+                  }
+                  Sleep(50);
+              }
+          })
+    {
+    }
+    ~DialogAnswer()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+    bool Answered() const { return m_answered; }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_answered{false};
+    std::thread m_thread;
+};
+
+class MovieOutput : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(kOut, ignored);
+        std::filesystem::create_directories(kOut);
+        for (int i = 1; i <= kFrames; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "ref%03d.ppm", i);
+            testsupport::WriteFile(Out(name), testsupport::EncodePnm(FrameAt(MovieFramePosition(i, kFrames))));
+        }
+    }
+
+    MovieServices Services()
+    {
+        MovieServices services;
+        services.chooseCompressor = ChooseFullFrames;
+        services.openResult = [this](const std::string& path) {
+            m_opened.push_back(path);
+            return m_checkOnOpen ? m_checkOnOpen(path) : true;
+        };
+        return services;
+    }
+
+    // Writes the five frames and finishes; the temporary folder must be gone after.
+    MovieFinish WriteMovie(int format, const std::string& name)
+    {
+        MovieRequest request;
+        request.name = name;
+        request.format = format;
+        request.frames = kFrames;
+        request.fps = kFps;
+        request.width = kWidth;
+        request.height = kHeight;
+        CMovieOutput movie(request, Services());
+        EXPECT_EQ(movie.Begin(nullptr), MovieStart::Ok) << movie.LastError();
+        const std::string temp = movie.TemporaryFolder();
+        for (int i = 1; i <= kFrames; ++i) {
+            CRasterImage frame;
+            ToImage(FrameAt(MovieFramePosition(i, kFrames)), frame);
+            EXPECT_TRUE(movie.WriteFrame(i, frame)) << movie.LastError();
+        }
+        const MovieFinish finish = movie.Finish();
+        EXPECT_TRUE(temp.empty() || !Exists(temp)) << "temporary folder left: " << temp;
+        return finish;
+    }
+
+    std::vector<std::string> m_opened;
+    std::function<bool(const std::string&)> m_checkOnOpen;
+};
+
+TEST_F(MovieOutput, BmpSequence)
+{
+    EXPECT_EQ(WriteMovie(MOVIE_BMP_SEQUENCE, Out("BMPSEQ")), MovieFinish::Opened);
+    for (int i = 1; i <= kFrames; ++i)
+        EXPECT_TRUE(Exists(SequenceFramePath(Out("BMPSEQ"), i, ".bmp"))) << i;
+    EXPECT_EQ(m_opened, std::vector<std::string>{Out("BMPSEQ")}) << "the folder is opened";
+}
+
+TEST_F(MovieOutput, AviIsCompleteBeforeItIsOpened)
+{
+    m_checkOnOpen = [](const std::string& path) {
+        // No one holds the file any more, and its RIFF chunk holds all five
+        // frames (Wine's writer leaves a few zero bytes after it).
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(file, INVALID_HANDLE_VALUE) << "the AVI file is still open";
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        DWORD header[3] = {}, read = 0;
+        ReadFile(file, header, sizeof header, &read, nullptr);
+        const DWORD size = GetFileSize(file, nullptr);
+        CloseHandle(file);
+        EXPECT_EQ(header[0], mmioFOURCC('R', 'I', 'F', 'F'));
+        EXPECT_GE(header[1], DWORD(kFrames * kWidth * kHeight * 3));
+        EXPECT_LE(header[1] + 8, size);
+        return true;
+    };
+    EXPECT_EQ(WriteMovie(MOVIE_AVI, Out("movie.avi")), MovieFinish::Opened);
+    EXPECT_EQ(m_opened, std::vector<std::string>{Out("movie.avi")});
+    EXPECT_FALSE(Exists(Out("movie.avi.saving")));
+}
+
+TEST_F(MovieOutput, GifMovie)
+{
+    EXPECT_EQ(WriteMovie(MOVIE_GIF, Out("movie.gif")), MovieFinish::Opened);
+    EXPECT_TRUE(Exists(Out("movie.gif")));
+    EXPECT_EQ(m_opened.size(), 1u);
+}
+
+TEST_F(MovieOutput, GifSequence)
+{
+    EXPECT_EQ(WriteMovie(MOVIE_GIF_SEQUENCE, Out("GIFSEQ")), MovieFinish::Opened);
+}
+
+TEST_F(MovieOutput, JpegSequence)
+{
+    EXPECT_EQ(WriteMovie(MOVIE_JPEG_SEQUENCE, Out("JPGSEQ")), MovieFinish::Opened);
+}
+
+TEST_F(MovieOutput, SwfMovie)
+{
+    // Over an older file of the name, which only the finished movie replaces.
+    testsupport::WriteFile(Out("movie.swf"), {'o', 'l', 'd'});
+    EXPECT_EQ(WriteMovie(MOVIE_SWF, Out("movie.swf")), MovieFinish::Opened);
+    EXPECT_GT(testsupport::ReadFile(Out("movie.swf")).size(), 3u);
+    EXPECT_FALSE(Exists(Out("movie.swf.saving")));
+}
+
+TEST_F(MovieOutput, VideoCompressionDialogChoosesFullFrames)
+{
+    // The program's own choice: the dialog, whose preselected "Full Frames
+    // (Uncompressed)" is taken with OK.
+    MovieRequest request;
+    request.name = Out("dialog.avi");
+    request.width = kWidth;
+    request.height = kHeight;
+    request.frames = kFrames;
+    request.fps = kFps;
+    MovieServices services = Services();
+    services.chooseCompressor = AviSaveOptionsChoice();
+    CMovieOutput movie(request, services);
+    {
+        DialogAnswer ok(IDOK);
+        ASSERT_EQ(movie.Begin(nullptr), MovieStart::Ok) << movie.LastError();
+        EXPECT_TRUE(ok.Answered());
+    }
+    for (int i = 1; i <= kFrames; ++i) {
+        CRasterImage frame;
+        ToImage(FrameAt(MovieFramePosition(i, kFrames)), frame);
+        ASSERT_TRUE(movie.WriteFrame(i, frame)) << movie.LastError();
+    }
+    EXPECT_EQ(movie.Finish(), MovieFinish::Opened) << movie.LastError();
+
+    // Cancel in the dialog abandons the movie at once.
+    request.name = Out("dialog_cancelled.avi");
+    CMovieOutput cancelled(request, services);
+    DialogAnswer cancel(IDCANCEL);
+    EXPECT_EQ(cancelled.Begin(nullptr), MovieStart::Cancelled);
+    EXPECT_TRUE(cancel.Answered());
+    EXPECT_FALSE(Exists(Out("dialog_cancelled.avi")));
+    EXPECT_FALSE(Exists(Out("dialog_cancelled.avi.saving")));
+}
+
+TEST_F(MovieOutput, CancelledCompressorChoiceEndsTheMovie)
+{
+    testsupport::WriteFile(Out("cancelled.avi"), {'o', 'l', 'd'});
+    MovieRequest request;
+    request.name = Out("cancelled.avi");
+    request.width = kWidth;
+    request.height = kHeight;
+    request.frames = kFrames;
+    MovieServices services = Services();
+    int asked = 0;
+    services.chooseCompressor = [&asked](HWND, PAVISTREAM, AVICOMPRESSOPTIONS*) {
+        ++asked;
+        return false;
+    };
+    {
+        CMovieOutput movie(request, services);
+        EXPECT_EQ(movie.Begin(nullptr), MovieStart::Cancelled);
+        EXPECT_EQ(asked, 1) << "asked once, not until a choice is made";
+        CRasterImage frame;
+        ToImage(FrameAt(0), frame);
+        EXPECT_FALSE(movie.WriteFrame(1, frame));
+        EXPECT_EQ(movie.Finish(), MovieFinish::Failed);
+    }
+    EXPECT_EQ(testsupport::ReadFile(Out("cancelled.avi")), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_FALSE(Exists(Out("cancelled.avi.saving")));
+    EXPECT_TRUE(m_opened.empty());
+}
+
+TEST_F(MovieOutput, FailuresAreReportedAndNothingIsOpened)
+{
+    CRasterImage frame;
+    ToImage(FrameAt(0), frame);
+    MovieRequest request;
+    request.width = kWidth;
+    request.height = kHeight;
+    request.frames = 2;
+
+    // An AVI file that cannot be created.
+    request.name = Out("missing\\x.avi");
+    {
+        CMovieOutput movie(request, Services());
+        EXPECT_EQ(movie.Begin(nullptr), MovieStart::Failed);
+        EXPECT_NE(movie.LastError(), "");
+    }
+    // A sequence folder that cannot be created.
+    request.name = Out("missing\\SEQ");
+    request.format = MOVIE_BMP_SEQUENCE;
+    {
+        CMovieOutput movie(request, Services());
+        EXPECT_EQ(movie.Begin(nullptr), MovieStart::Failed);
+        EXPECT_NE(movie.LastError(), "");
+    }
+    // A frame file that cannot be written: a folder has its name.
+    request.name = Out("BLOCKED");
+    CreateDirectoryA(request.name.c_str(), nullptr);
+    CreateDirectoryA(SequenceFramePath(request.name, 1, ".bmp").c_str(), nullptr);
+    {
+        CMovieOutput movie(request, Services());
+        ASSERT_EQ(movie.Begin(nullptr), MovieStart::Ok);
+        EXPECT_FALSE(movie.WriteFrame(1, frame));
+        EXPECT_NE(movie.LastError().find("render001.bmp"), std::string::npos) << movie.LastError();
+    }
+    // A frame of the wrong size.
+    request.name = Out("wrong.avi");
+    request.format = MOVIE_AVI;
+    {
+        CMovieOutput movie(request, Services());
+        ASSERT_EQ(movie.Begin(nullptr), MovieStart::Ok) << movie.LastError();
+        CRasterImage small(32, 24, 24, 0);
+        EXPECT_FALSE(movie.WriteFrame(1, small));
+    }
+    // A GIF movie whose frame rookwell cannot read: no movie, no temporary files.
+    request.name = Out("broken.gif");
+    request.format = MOVIE_GIF;
+    {
+        CMovieOutput movie(request, Services());
+        ASSERT_EQ(movie.Begin(nullptr), MovieStart::Ok);
+        const std::string temp = movie.TemporaryFolder();
+        ASSERT_TRUE(movie.WriteFrame(1, frame));
+        ASSERT_TRUE(movie.WriteFrame(2, frame));
+        FILE* f = std::fopen((temp + "\\" + TemporaryFrameName(2, ".gif")).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("GIF89a", f); // cut short
+        std::fclose(f);
+        EXPECT_EQ(movie.Finish(), MovieFinish::Failed);
+        EXPECT_NE(movie.LastError().find("rookwell"), std::string::npos) << movie.LastError();
+        EXPECT_FALSE(Exists(temp));
+    }
+    EXPECT_FALSE(Exists(Out("broken.gif")));
+    EXPECT_TRUE(m_opened.empty()) << "nothing is opened after a failure";
+}
+
+TEST_F(MovieOutput, StoppedAviKeepsItsFrames)
+{
+    MovieRequest request;
+    request.name = Out("stopped.avi");
+    request.width = kWidth;
+    request.height = kHeight;
+    request.frames = kFrames;
+    {
+        CMovieOutput movie(request, Services());
+        ASSERT_EQ(movie.Begin(nullptr), MovieStart::Ok) << movie.LastError();
+        for (int i = 1; i <= 2; ++i) {
+            CRasterImage frame;
+            ToImage(FrameAt(MovieFramePosition(i, kFrames)), frame);
+            ASSERT_TRUE(movie.WriteFrame(i, frame));
+        }
+        // Cancelled by the user: the movie object goes.
+    }
+    EXPECT_TRUE(Exists(Out("stopped.avi")));
+    EXPECT_FALSE(Exists(Out("stopped.avi.saving")));
+    EXPECT_TRUE(m_opened.empty());
+}
+
+} // namespace
