@@ -5,6 +5,7 @@
 #include <cstring>
 
 int g_viewIdleUpdates = 0;
+int g_initialUpdateSawOpened = -1;
 
 IMPLEMENT_DYNCREATE(CTestDoc, CDocument)
 BEGIN_MESSAGE_MAP(CTestDoc, CDocument)
@@ -16,7 +17,8 @@ END_MESSAGE_MAP()
 BOOL CTestDoc::OnOpenDocument(LPCTSTR lpszPathName) noexcept
 {
     // A name with "fail" in it does not open.
-    return std::strstr(lpszPathName, "fail") == nullptr && CDocument::OnOpenDocument(lpszPathName);
+    opened = std::strstr(lpszPathName, "fail") == nullptr && CDocument::OnOpenDocument(lpszPathName);
+    return opened;
 }
 
 BOOL CTestDoc::OnSaveDocument(LPCTSTR lpszPathName) noexcept
@@ -36,6 +38,13 @@ BEGIN_MESSAGE_MAP(CTestView, CView)
     ON_COMMAND(ID_CMD_VIEW_AND_FRAME, OnCmdViewAndFrame)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
 END_MESSAGE_MAP()
+
+void CTestView::OnInitialUpdate() noexcept
+{
+    CTestDoc* doc = DYNAMIC_DOWNCAST(CTestDoc, GetDocument());
+    g_initialUpdateSawOpened = doc != nullptr ? doc->opened : -1;
+    CView::OnInitialUpdate();
+}
 
 IMPLEMENT_DYNCREATE(CTestChild, CMDIChildWnd)
 BEGIN_MESSAGE_MAP(CTestChild, CMDIChildWnd)

@@ -10,11 +10,14 @@
 
 // How many views got WM_IDLEUPDATECMDUI.
 extern int g_viewIdleUpdates;
+// What the last view's initial update found: had its document read its file?
+extern int g_initialUpdateSawOpened;
 
 class CTestDoc : public CDocument {
     DECLARE_DYNCREATE(CTestDoc)
 public:
     BOOL undoEnabled = TRUE;
+    BOOL opened = FALSE;
     BOOL saveSucceeds = TRUE;
     BOOL OnOpenDocument(LPCTSTR lpszPathName) noexcept override;
     BOOL OnSaveDocument(LPCTSTR lpszPathName) noexcept override;
@@ -29,6 +32,7 @@ class CTestView : public CView {
     DECLARE_DYNCREATE(CTestView)
 public:
     void OnDraw(CDC*) noexcept override {}
+    void OnInitialUpdate() noexcept override;
     void OnCmdView() { g_handled.push_back("view"); }
     void OnCmdViewAndFrame() { g_handled.push_back("view"); }
     LRESULT OnIdleUpdate(WPARAM, LPARAM) { ++g_viewIdleUpdates; return 0; }

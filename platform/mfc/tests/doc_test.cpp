@@ -80,8 +80,10 @@ TEST(Documents, OpeningAnOpenPathReturnsTheOpenDocument)
     MdiFixture fx;
     ASSERT_NE(fx.frame, nullptr);
 
+    g_initialUpdateSawOpened = -1;
     CDocument* doc = TestApp().OpenDocumentFile(path.c_str());
     ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(g_initialUpdateSawOpened, TRUE);   // the file was read before the views' first update
     PumpPending();
     EXPECT_EQ(std::string(doc->GetTitle()), "picture.tst");
     std::string upper = path;
@@ -111,7 +113,9 @@ TEST(Documents, FailedOpenDestroysTheFrameAndTheDocument)
     ASSERT_NE(fx.frame, nullptr);
     ASSERT_NE(TestApp().OpenDocumentFile("kept.tst"), nullptr);
     PumpPending();
+    g_initialUpdateSawOpened = -1;
     EXPECT_EQ(TestApp().OpenDocumentFile("will-fail.tst"), nullptr);
+    EXPECT_EQ(g_initialUpdateSawOpened, -1);   // a document that failed never showed
     PumpPending();
     EXPECT_EQ(fx.ChildCount(), 1);
     EXPECT_EQ(TestApp().GetOpenDocumentCount(), 1);
