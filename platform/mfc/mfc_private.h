@@ -20,6 +20,8 @@ struct AfxThreadState {
     MSG lastSentMsg{};            // the message being handled, for Default()
     MSG msgCur{};                 // the message last taken from the queue
     CWinThread* pThread = nullptr;  // borrowed: the thread object running here
+    HWND hLockoutNotifyWindow = nullptr;  // ignores control notifications during UpdateData
+    std::vector<CWnd*> frameWnds;   // borrowed: every frame window of the thread
     int nWaitCursorCount = 0;
     HCURSOR hcurWaitCursorRestore = nullptr;
 };
@@ -41,3 +43,13 @@ extern const char kSuperProcProperty[];
 // What the thread does when one of its windows is about to go: a destroyed
 // main window ends the thread's message loop.
 void AfxOnWndNcDestroy(CWnd* pWnd) noexcept;
+
+// A copy of the text on the heap (delete[]), or null for null.
+char* AfxDuplicateText(const char* text) noexcept;
+
+// The dialog procedure of every window made from a dialog template.
+INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The dialog template resource (and the module that holds it), or null.
+HGLOBAL AfxLoadDialogTemplate(LPCTSTR lpszTemplateName, HINSTANCE* phInst) noexcept;
+// Creates the window of a dialog template with pWnd attached from the first message.
+BOOL AfxCreateDlgIndirect(CWnd* pWnd, LPCDLGTEMPLATE lpTemplate, HWND hWndParent, HINSTANCE hInst) noexcept;

@@ -254,6 +254,9 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) noexcept
     HWND hWndCtrl = (HWND)lParam;
     int nCode = HIWORD(wParam);
     if (hWndCtrl != nullptr) {
+        // Values being set by UpdateData must not look like user input.
+        if (AfxGetThreadState().hLockoutNotifyWindow == m_hWnd)
+            return TRUE;
         // The control gets its own notification first and may keep it.
         if (ReflectLastMsg(hWndCtrl))
             return TRUE;
@@ -278,6 +281,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) noexcept
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) noexcept
 {
     NMHDR* pNMHDR = (NMHDR*)lParam;
+    if (AfxGetThreadState().hLockoutNotifyWindow == m_hWnd)
+        return TRUE;
     if (ReflectLastMsg(pNMHDR->hwndFrom, pResult))
         return TRUE;
     AFX_NOTIFY notify = { pResult, pNMHDR };
@@ -450,5 +455,3 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgro
         return nullptr;
     }
 }
-
-void CWnd::DoDataExchange(CDataExchange*) noexcept {}

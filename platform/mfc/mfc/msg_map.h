@@ -187,9 +187,11 @@ protected: \
         call.result = (LRESULT)self->OnCtlColor(CDC::FromHandle(c->hDC), CWnd::FromHandle(c->hWnd), \
                                                 c->nCtlType))
 #define ON_WM_DRAWITEM() \
-    AFX_ON_VOID(WM_DRAWITEM, self->OnDrawItem((int)call.wParam, (LPDRAWITEMSTRUCT)call.lParam))
+    AFX_ON_VOID(WM_DRAWITEM, self->OnDrawItem((int)call.wParam, (LPDRAWITEMSTRUCT)call.lParam); \
+                call.result = TRUE)
 #define ON_WM_MEASUREITEM() \
-    AFX_ON_VOID(WM_MEASUREITEM, self->OnMeasureItem((int)call.wParam, (LPMEASUREITEMSTRUCT)call.lParam))
+    AFX_ON_VOID(WM_MEASUREITEM, self->OnMeasureItem((int)call.wParam, (LPMEASUREITEMSTRUCT)call.lParam); \
+                call.result = TRUE)
 #define ON_WM_MENUCHAR() \
     AFX_ON_VOID(WM_MENUCHAR, call.result = self->OnMenuChar((UINT)LOWORD(call.wParam), \
                                                             (UINT)HIWORD(call.wParam), \

@@ -72,6 +72,12 @@ public:
     char* GetBufferSetLength(int length);
     void ReleaseBuffer(int newLength = -1);   // -1: up to the first NUL
 
+#ifdef _WIN32
+    // The text of a string-table entry of the program; FALSE (and empty)
+    // when there is none.
+    BOOL LoadString(UINT id);
+#endif
+
 private:
     void Assign(const char* text, int length);
     void Append(const char* text, int length);

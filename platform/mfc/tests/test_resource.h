@@ -1,0 +1,35 @@
+// Ids of the test programs' resources.
+#pragma once
+
+#define IDR_MAINFRAME 128
+#define IDR_DOCTYPE 129
+#define IDR_POPUPS 200
+#define IDD_EXCHANGE 300
+#define IDD_FORM 301
+
+#define IDC_NUMBER 1001
+#define IDC_NAME 1002
+#define IDC_CHECK 1003
+#define IDC_RADIO1 1004
+#define IDC_RADIO2 1005
+#define IDC_RADIO3 1006
+#define IDC_COMBO 1007
+#define IDC_SLIDER 1008
+#define IDC_FORM_EDIT 1010
+
+#define ID_CMD_VIEW 32801
+#define ID_CMD_DOC 32802
+#define ID_CMD_FRAME 32803
+#define ID_CMD_APP 32804
+#define ID_CMD_VIEW_AND_FRAME 32805
+#define ID_CMD_CHILD 32806
+#define ID_CMD_NOBODY 32807
+#define ID_CMD_ENABLED 32810
+#define ID_CMD_DISABLED 32811
+#define ID_CMD_CHECKED 32812
+#define ID_CMD_TEXT 32813
+#define ID_CMD_NO_HANDLER 32814
+#define ID_CMD_SUB_FIRST 32815
+
+#define IDD_FILE_CHILD 302
+#define IDC_FILE_PREVIEW 5001
