@@ -4,6 +4,8 @@
 // mid-job, and the EXIF probe inside a modal loop.
 #include "thumbnail_win_fixture.h"
 
+#include <cstdio>
+
 #include <objbase.h>
 
 #include <set>
@@ -342,4 +344,66 @@ TEST_F(ThumbnailTest, ADoubleClickOnACellOpensItsFile)
     SendMessageA(box, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(50, 300));
     SendMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(50, 300));
     EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(ThumbnailTest, NavigationMakesFilesCurrent)
+{
+    ASSERT_TRUE(ListAndWait(Fixture("three")));
+    struct Seen {
+        std::string Name;
+        int64_t Size;
+        int32_t Width, Height, Count, Position;
+    };
+    std::vector<Seen> seen;
+    grid->OnSelectImage = [&](TObject*, const std::string& Name, uint32_t, int64_t Size, int32_t Width,
+                              int32_t Height, uint8_t, int32_t Count, int32_t Position) {
+        seen.push_back({Name, Size, Width, Height, Count, Position});
+    };
+    EXPECT_TRUE(grid->NoneSelected());
+    grid->First();
+    EXPECT_TRUE(grid->IsFirst());
+    EXPECT_FALSE(grid->IsLast());
+    grid->Next();
+    grid->Next();
+    EXPECT_TRUE(grid->IsLast());
+    EXPECT_FALSE(grid->IsFirst()); // Next moves the selection along
+    grid->Next();                  // no next: nothing changes
+    grid->Previous();
+    ASSERT_EQ(seen.size(), 4u);
+    for (size_t k = 0; k < seen.size(); ++k) {
+        const int32_t index = seen[k].Position - 1;
+        SCOPED_TRACE(seen[k].Name);
+        EXPECT_EQ(seen[k].Name, Fixture("three") + "\\" + grid->Record(index).FileName);
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        ASSERT_TRUE(GetFileAttributesExA(seen[k].Name.c_str(), GetFileExInfoStandard, &data));
+        EXPECT_EQ(seen[k].Size, int64_t(data.nFileSizeLow));
+        EXPECT_EQ(seen[k].Width, 40);
+        EXPECT_EQ(seen[k].Height, 30);
+        EXPECT_EQ(seen[k].Count, 3);
+    }
+    EXPECT_EQ(seen[0].Position, 1);
+    EXPECT_EQ(seen[1].Position, 2);
+    EXPECT_EQ(seen[2].Position, 3);
+    EXPECT_EQ(seen[3].Position, 2);
+    grid->InvertSelection();
+    EXPECT_TRUE(grid->IsFirst());
+    EXPECT_TRUE(grid->IsLast());
+    grid->SelectNone();
+    EXPECT_TRUE(grid->NoneSelected());
+    grid->SelectAll();
+    std::vector<TSelectedFile> list;
+    grid->SelectedList(list);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].FileName, Fixture("three") + "\\" + grid->Record(0).FileName);
+    // The date as the system gives the file's local time, without leading zeros.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExA(list[0].FileName.c_str(), GetFileExInfoStandard, &data));
+    FILETIME local{};
+    SYSTEMTIME t{};
+    ASSERT_TRUE(FileTimeToLocalFileTime(&data.ftLastWriteTime, &local));
+    ASSERT_TRUE(FileTimeToSystemTime(&local, &t));
+    char text[64];
+    std::snprintf(text, sizeof text, "%u:%u %u-%u-%u", t.wHour, t.wMinute, t.wDay, t.wMonth, t.wYear);
+    EXPECT_EQ(list[0].TimeText, text);
+    EXPECT_EQ(list[0].SizeText, std::to_string(data.nFileSizeLow) + " Bytes");
 }
