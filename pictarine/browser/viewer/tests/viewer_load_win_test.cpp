@@ -7,7 +7,7 @@
 
 #include "fit_box.h"
 
-#include "forms/clipboard.h"
+#include "forms/clipboard_win.h"
 
 #include <gtest/gtest.h>
 
