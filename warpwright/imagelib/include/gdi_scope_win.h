@@ -9,39 +9,39 @@
 // by the destructor.
 class CScopedGetDC {
 public:
-    explicit CScopedGetDC(HWND wnd = nullptr) : wnd_(wnd), hdc_(GetDC(wnd)) {}
+    explicit CScopedGetDC(HWND window = nullptr) : wnd(window), hdc(GetDC(window)) {}
     ~CScopedGetDC()
     {
-        if (hdc_)
-            ReleaseDC(wnd_, hdc_);
+        if (hdc)
+            ReleaseDC(wnd, hdc);
     }
     CScopedGetDC(const CScopedGetDC&) = delete;
     CScopedGetDC& operator=(const CScopedGetDC&) = delete;
 
-    HDC get() const { return hdc_; } // null when GetDC failed
+    HDC get() const { return hdc; } // null when GetDC failed
 
 private:
-    HWND wnd_; // not owned
-    HDC hdc_;  // owned: released here
+    HWND wnd; // not owned
+    HDC hdc;  // owned: released here
 };
 
 // A memory device context compatible with another (or the screen), deleted by
 // the destructor.
 class CScopedMemoryDC {
 public:
-    explicit CScopedMemoryDC(HDC like) : hdc_(CreateCompatibleDC(like)) {}
+    explicit CScopedMemoryDC(HDC like) : hdc(CreateCompatibleDC(like)) {}
     ~CScopedMemoryDC()
     {
-        if (hdc_)
-            DeleteDC(hdc_);
+        if (hdc)
+            DeleteDC(hdc);
     }
     CScopedMemoryDC(const CScopedMemoryDC&) = delete;
     CScopedMemoryDC& operator=(const CScopedMemoryDC&) = delete;
 
-    HDC get() const { return hdc_; } // null when CreateCompatibleDC failed
+    HDC get() const { return hdc; } // null when CreateCompatibleDC failed
 
 private:
-    HDC hdc_; // owned
+    HDC hdc; // owned
 };
 
 // Selects an object into a device context; the destructor puts back the one
@@ -49,98 +49,98 @@ private:
 // ends first: a selected object cannot be deleted.
 class CScopedSelectObject {
 public:
-    CScopedSelectObject(HDC hdc, HGDIOBJ object) : hdc_(hdc), old_(hdc && object ? SelectObject(hdc, object) : nullptr)
+    CScopedSelectObject(HDC dc, HGDIOBJ object) : hdc(dc), old(dc && object ? SelectObject(dc, object) : nullptr)
     {
     }
     ~CScopedSelectObject()
     {
-        if (old_ && old_ != HGDI_ERROR)
-            SelectObject(hdc_, old_);
+        if (old && old != HGDI_ERROR)
+            SelectObject(hdc, old);
     }
     CScopedSelectObject(const CScopedSelectObject&) = delete;
     CScopedSelectObject& operator=(const CScopedSelectObject&) = delete;
 
 private:
-    HDC hdc_;     // not owned
-    HGDIOBJ old_; // the context's own object: not owned
+    HDC hdc;     // not owned
+    HGDIOBJ old; // the context's own object: not owned
 };
 
 // Selects a logical palette (palettes go through SelectPalette, not
 // SelectObject) and puts the old one back in the destructor.
 class CScopedSelectPalette {
 public:
-    CScopedSelectPalette(HDC hdc, HPALETTE palette)
-        : hdc_(hdc), old_(hdc && palette ? SelectPalette(hdc, palette, FALSE) : nullptr)
+    CScopedSelectPalette(HDC dc, HPALETTE palette)
+        : hdc(dc), old(dc && palette ? SelectPalette(dc, palette, FALSE) : nullptr)
     {
     }
     ~CScopedSelectPalette()
     {
-        if (old_)
-            SelectPalette(hdc_, old_, FALSE);
+        if (old)
+            SelectPalette(hdc, old, FALSE);
     }
     CScopedSelectPalette(const CScopedSelectPalette&) = delete;
     CScopedSelectPalette& operator=(const CScopedSelectPalette&) = delete;
 
 private:
-    HDC hdc_;      // not owned
-    HPALETTE old_; // the context's own palette: not owned
+    HDC hdc;      // not owned
+    HPALETTE old; // the context's own palette: not owned
 };
 
 // Saves a device context's state (clipping, modes, colours) and restores it.
 class CScopedSaveDC {
 public:
-    explicit CScopedSaveDC(HDC hdc) : hdc_(hdc), saved_(SaveDC(hdc)) {}
+    explicit CScopedSaveDC(HDC dc) : hdc(dc), saved(SaveDC(dc)) {}
     ~CScopedSaveDC()
     {
-        if (saved_)
-            RestoreDC(hdc_, saved_);
+        if (saved)
+            RestoreDC(hdc, saved);
     }
     CScopedSaveDC(const CScopedSaveDC&) = delete;
     CScopedSaveDC& operator=(const CScopedSaveDC&) = delete;
 
 private:
-    HDC hdc_; // not owned
-    int saved_;
+    HDC hdc; // not owned
+    int saved;
 };
 
 // Owns one GDI object (bitmap, brush, palette, font...) and deletes it;
 // ownership leaves only through release().
 template <class Handle> class CScopedGdiObject {
 public:
-    explicit CScopedGdiObject(Handle handle = nullptr) : handle_(handle) {}
+    explicit CScopedGdiObject(Handle owned = nullptr) : handle(owned) {}
     ~CScopedGdiObject() { reset(); }
     CScopedGdiObject(const CScopedGdiObject&) = delete;
     CScopedGdiObject& operator=(const CScopedGdiObject&) = delete;
 
-    Handle get() const { return handle_; }
-    void reset(Handle handle = nullptr)
+    Handle get() const { return handle; }
+    void reset(Handle owned = nullptr)
     {
-        if (handle_)
-            DeleteObject(handle_);
-        handle_ = handle;
+        if (handle)
+            DeleteObject(handle);
+        handle = owned;
     }
     Handle release()
     {
-        Handle handle = handle_;
-        handle_ = nullptr;
-        return handle;
+        Handle released = handle;
+        handle = nullptr;
+        return released;
     }
 
 private:
-    Handle handle_; // owned
+    Handle handle; // owned
 };
 
 // An off-screen surface: a memory device context with a bitmap of its own
 // selected. The bitmap leaves the context before either is deleted.
 class CScopedBitmapDC {
 public:
-    CScopedBitmapDC(HDC like, HBITMAP bitmap) : bitmap_(bitmap), dc_(like), selected_(dc_.get(), bitmap) {}
+    CScopedBitmapDC(HDC like, HBITMAP surface) : bitmap(surface), dc(like), selected(dc.get(), surface) {}
 
-    HDC get() const { return dc_.get(); }
-    bool ok() const { return dc_.get() && bitmap_.get(); }
+    HDC get() const { return dc.get(); }
+    bool ok() const { return dc.get() && bitmap.get(); }
 
 private:
-    CScopedGdiObject<HBITMAP> bitmap_;
-    CScopedMemoryDC dc_;
-    CScopedSelectObject selected_;
+    CScopedGdiObject<HBITMAP> bitmap;
+    CScopedMemoryDC dc;
+    CScopedSelectObject selected;
 };
