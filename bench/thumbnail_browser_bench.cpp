@@ -4,8 +4,8 @@
 // count, how many carry EXIF, and the times in ms.
 #include "thumbnails/thumbnailer.h"
 
-#include "forms/application.h"
-#include "forms/form.h"
+#include "forms/application_win.h"
+#include "forms/form_win.h"
 
 #include <objbase.h>
 

@@ -6,8 +6,8 @@
 
 #include "imageio/image_loaders.h"
 
-#include "forms/application.h"
-#include "forms/form.h"
+#include "forms/application_win.h"
+#include "forms/form_win.h"
 
 #include <algorithm>
 #include <chrono>

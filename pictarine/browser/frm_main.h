@@ -2,7 +2,7 @@
 // main form, and its creation finds the user's folders.
 #pragma once
 
-#include "forms/form.h"
+#include "forms/form_win.h"
 
 class TfrmMain : public TForm {
 public:

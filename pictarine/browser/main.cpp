@@ -1,7 +1,7 @@
 // Pictarine's entry.
 #include "start.h"
 
-#include "forms/application.h"
+#include "forms/application_win.h"
 #include "forms/guard.h"
 
 #include <windows.h>

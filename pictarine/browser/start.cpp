@@ -7,8 +7,8 @@
 #include "image_readers.h"
 #include "jpeg.h"
 
-#include "forms/application.h"
-#include "forms/std_controls.h"
+#include "forms/application_win.h"
+#include "forms/std_controls_win.h"
 
 #include <windows.h>
 #include <ole2.h>

@@ -3,6 +3,7 @@
 #include "pcx_reader.h"
 
 #include "graphic_compression.h"
+#include "forms/bitmap_rows.h"
 #include "forms/byte_reader.h"
 #include "forms/streams.h"
 

@@ -4,6 +4,7 @@
 #include "psd_reader.h"
 
 #include "graphic_compression.h"
+#include "forms/bitmap_rows.h"
 #include "forms/byte_reader.h"
 #include "forms/streams.h"
 

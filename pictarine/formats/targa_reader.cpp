@@ -4,6 +4,7 @@
 
 #include "graphic_compression.h"
 #include "byte_source.h"
+#include "forms/bitmap_rows.h"
 #include "forms/byte_reader.h"
 
 #include "forms/exceptions.h"

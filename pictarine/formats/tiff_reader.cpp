@@ -3,6 +3,7 @@
 // each row, feeds the target sink and reports progress.
 #include "tiff_reader.h"
 
+#include "forms/bitmap_rows.h"
 #include "forms/byte_reader.h"
 #include "forms/exceptions.h"
 #include "forms/streams.h"

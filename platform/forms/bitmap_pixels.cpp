@@ -1,6 +1,8 @@
 // Row conversions between pixel formats.
 #include "bitmap_pixels.h"
 
+#include "forms/bitmap_rows.h"
+
 #include <cstring>
 
 namespace bitmap_pixels {
@@ -193,3 +195,9 @@ void FillRow(uint8_t* Row, int32_t FromX, int32_t Width, TPixelFormat Format, co
 }
 
 } // namespace bitmap_pixels
+
+void BitmapRowToBgr(const TBitmap& Bitmap, int32_t Row, uint8_t* Bgr)
+{
+    bitmap_pixels::RowToBGR24(static_cast<const uint8_t*>(Bitmap.ScanLine(Row)), Bitmap.PixelFormat(),
+                              Bitmap.ColorTable(), Bitmap.Width(), Bgr);
+}

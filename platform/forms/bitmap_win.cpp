@@ -2,7 +2,7 @@
 // demand, drawing onto canvases, palette handles and clipboard formats.
 #include "forms/bitmap.h"
 
-#include "forms/canvas.h"
+#include "forms/canvas_win.h"
 #include "forms/exceptions.h"
 #include "forms/gdi_scope_win.h"
 #include "forms/streams.h"

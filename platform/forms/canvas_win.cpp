@@ -1,5 +1,5 @@
 // TCanvas and its pen, brush and font over GDI.
-#include "forms/canvas.h"
+#include "forms/canvas_win.h"
 
 #include "forms/exceptions.h"
 

@@ -55,7 +55,7 @@ bool BmpCodec::DibInfo(CByteStream* file, BITMAPINFOHEADER* pbmi)
         pbmi->biHeight = in.u16le();
         pbmi->biPlanes = in.u16le();
         pbmi->biBitCount = in.u16le();
-        oldHeader_ = true;
+        oldHeader = true;
     } else if (size >= kInfoHeaderBytes && size <= kMaxHeaderBytes) {
         pbmi->biWidth = in.s32le();
         pbmi->biHeight = in.s32le();
@@ -69,13 +69,13 @@ bool BmpCodec::DibInfo(CByteStream* file, BITMAPINFOHEADER* pbmi)
         pbmi->biClrImportant = in.u32le();
         if (size > kInfoHeaderBytes && pbmi->biCompression == BI_BITFIELDS) {
             // Version 4 and 5 headers carry the bit-field masks inside them.
-            masks_[0] = in.u32le();
-            masks_[1] = in.u32le();
-            masks_[2] = in.u32le();
-            haveMasks_ = true;
+            masks[0] = in.u32le();
+            masks[1] = in.u32le();
+            masks[2] = in.u32le();
+            haveMasks = true;
         }
         if (size > kInfoHeaderBytes && !in.Short())
-            file->Seek(static_cast<long>(size - kInfoHeaderBytes - (haveMasks_ ? 12 : 0)), SEEK_CUR);
+            file->Seek(static_cast<long>(size - kInfoHeaderBytes - (haveMasks ? 12 : 0)), SEEK_CUR);
     } else {
         return false;
     }
@@ -178,20 +178,20 @@ bool BmpCodec::Decode(CByteStream* file)
         return Fail(kCancelled);
 
     // Bit-field masks follow a 40-byte header, before the palette.
-    if (compression == BI_BITFIELDS && !haveMasks_ && !oldHeader_) {
-        masks_[0] = in.u32le();
-        masks_[1] = in.u32le();
-        masks_[2] = in.u32le();
+    if (compression == BI_BITFIELDS && !haveMasks && !oldHeader) {
+        masks[0] = in.u32le();
+        masks[1] = in.u32le();
+        masks[2] = in.u32le();
         if (in.Short())
             return Fail(kTruncated);
-        haveMasks_ = true;
+        haveMasks = true;
     }
 
     if (IsIndexed() && bitCount <= 8) {
         // The file's own colour count, never more than the depth allows.
         const DWORD entries = bmi.biClrUsed < header.biClrUsed ? bmi.biClrUsed : header.biClrUsed;
         RGBQUAD* pal = GetPalette();
-        const DWORD entryBytes = oldHeader_ ? 3 : 4;
+        const DWORD entryBytes = oldHeader ? 3 : 4;
         BYTE raw[256 * 4];
         if (file->Read(raw, entryBytes, entries) != entries)
             return Fail(kTruncated);
@@ -199,14 +199,14 @@ bool BmpCodec::Decode(CByteStream* file)
             pal[i].rgbBlue = raw[i * entryBytes];
             pal[i].rgbGreen = raw[i * entryBytes + 1];
             pal[i].rgbRed = raw[i * entryBytes + 2];
-            pal[i].rgbReserved = oldHeader_ ? 0 : raw[i * entryBytes + 3];
+            pal[i].rgbReserved = oldHeader ? 0 : raw[i * entryBytes + 3];
         }
         if (EscapeRequested())
             return Fail(kCancelled);
     } else if (bmi.biClrUsed != 0 && offBits == 0) {
         // A bare header above 8 bits may still carry a colour table: skip it.
         const DWORD entries = bmi.biClrUsed < 256 ? bmi.biClrUsed : 256;
-        if (!file->Seek(static_cast<long>(entries * (oldHeader_ ? 3 : 4)), SEEK_CUR))
+        if (!file->Seek(static_cast<long>(entries * (oldHeader ? 3 : 4)), SEEK_CUR))
             return Fail(kTruncated);
     }
 
@@ -228,14 +228,14 @@ bool BmpCodec::Decode(CByteStream* file)
         break;
     case 16: {
         if (compression != BI_BITFIELDS) {
-            masks_[0] = 0x7C00;
-            masks_[1] = 0x03E0;
-            masks_[2] = 0x001F;
+            masks[0] = 0x7C00;
+            masks[1] = 0x03E0;
+            masks[2] = 0x001F;
         }
         const size_t bytes = (width + 1) / 2 * 4 * rows;
         if (file->Read(info.bits, 1, bytes) != bytes)
             return Fail(kTruncated);
-        Bitfield2RGB(info.bits, masks_[0], masks_[1], masks_[2], 16);
+        Bitfield2RGB(info.bits, masks[0], masks[1], masks[2], 16);
         break;
     }
     case 24:
@@ -244,9 +244,9 @@ bool BmpCodec::Decode(CByteStream* file)
         break;
     case 32: {
         if (compression != BI_BITFIELDS) {
-            masks_[0] = 0x00FF0000;
-            masks_[1] = 0x0000FF00;
-            masks_[2] = 0x000000FF;
+            masks[0] = 0x00FF0000;
+            masks[1] = 0x0000FF00;
+            masks[2] = 0x000000FF;
         }
         const size_t bytes = width * 4 * rows;
         BYTE* temp = static_cast<BYTE*>(malloc(bytes));
@@ -256,7 +256,7 @@ bool BmpCodec::Decode(CByteStream* file)
             free(temp);
             return Fail(kTruncated);
         }
-        Bitfield2RGB(temp, masks_[0], masks_[1], masks_[2], 32);
+        Bitfield2RGB(temp, masks[0], masks[1], masks[2], 32);
         free(temp);
         break;
     }

@@ -21,7 +21,7 @@ protected:
 
 private:
     bool ReadRle(CByteStream* file, bool fourBit);
-    bool oldHeader_ = false;
-    DWORD masks_[3] = {0, 0, 0};
-    bool haveMasks_ = false;
+    bool oldHeader = false;
+    DWORD masks[3] = {0, 0, 0};
+    bool haveMasks = false;
 };

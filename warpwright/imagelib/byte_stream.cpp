@@ -17,7 +17,7 @@ bool CByteStream::PutC(BYTE c)
 
 // ---- CFileStream ----
 
-CFileStream::CFileStream(FILE* stream_) : stream(stream_), closeStream(stream_ == nullptr) {}
+CFileStream::CFileStream(FILE* file) : stream(file), closeStream(file == nullptr) {}
 
 CFileStream::CFileStream(const CFileStream& other)
     : CByteStream(other), stream(other.stream), closeStream(false)
@@ -118,11 +118,11 @@ long CFileStream::GetC()
 
 // ---- CMemoryStream ----
 
-CMemoryStream::CMemoryStream(BYTE* buffer_, DWORD size_)
-    : buffer(buffer_), size(static_cast<LONG>(size_)), freeOnClose(buffer_ == nullptr), position(0),
-      capacity(static_cast<LONG>(size_))
+CMemoryStream::CMemoryStream(BYTE* data, DWORD bytes)
+    : buffer(data), size(static_cast<LONG>(bytes)), freeOnClose(data == nullptr), position(0),
+      capacity(static_cast<LONG>(bytes))
 {
-    if (size_ > static_cast<DWORD>(INT32_MAX))
+    if (bytes > static_cast<DWORD>(INT32_MAX))
         size = capacity = INT32_MAX;
 }
 

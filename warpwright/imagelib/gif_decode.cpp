@@ -320,60 +320,60 @@ bool LayOver(CRasterImage& result, const CRasterImage& frame, const Descriptor& 
 // The LZW code stream of one image, read from its data sub-blocks.
 class GifCodeReader {
 public:
-    GifCodeReader(StreamReader& in, int codeSize) : in_(in), size_(codeSize) {}
-    void SetSize(int size) { size_ = size; }
+    GifCodeReader(StreamReader& reader, int codeSize) : in(reader), size(codeSize) {}
+    void SetSize(int codeSize) { size = codeSize; }
     // The next code, or -1 when the data ends.
     long Next()
     {
-        while (bits_ < size_) {
-            if (left_ == 0) {
-                if (ended_)
+        while (bits < size) {
+            if (left == 0) {
+                if (ended)
                     return -1;
-                const long n = in_.GetC();
+                const long n = in.GetC();
                 if (n <= 0) {
-                    ended_ = true; // the terminator (or the end of the file)
-                    terminated_ = n == 0;
+                    ended = true; // the terminator (or the end of the file)
+                    terminated = n == 0;
                     return -1;
                 }
-                left_ = n;
+                left = n;
             }
-            const long c = in_.GetC();
+            const long c = in.GetC();
             if (c < 0) {
-                ended_ = true;
+                ended = true;
                 return -1;
             }
-            --left_;
-            acc_ |= static_cast<unsigned long>(c) << bits_;
-            bits_ += 8;
+            --left;
+            acc |= static_cast<unsigned long>(c) << bits;
+            bits += 8;
         }
-        const long code = static_cast<long>(acc_ & ((1ul << size_) - 1));
-        acc_ >>= size_;
-        bits_ -= size_;
+        const long code = static_cast<long>(acc & ((1ul << size) - 1));
+        acc >>= size;
+        bits -= size;
         return code;
     }
     // Moves past what is left of the image's data, up to its terminator.
     void Finish()
     {
-        if (terminated_)
+        if (terminated)
             return;
-        if (ended_ && !terminated_ && left_ == 0)
+        if (ended && !terminated && left == 0)
             return; // the file ended
-        while (left_ > 0) {
-            if (in_.GetC() < 0)
+        while (left > 0) {
+            if (in.GetC() < 0)
                 return;
-            --left_;
+            --left;
         }
-        SkipSubBlocks(in_);
+        SkipSubBlocks(in);
     }
 
 private:
-    StreamReader& in_;
-    int size_;
-    long left_ = 0;
-    unsigned long acc_ = 0;
-    int bits_ = 0;
-    bool ended_ = false;
-    bool terminated_ = false;
+    StreamReader& in;
+    int size;
+    long left = 0;
+    unsigned long acc = 0;
+    int bits = 0;
+    bool ended = false;
+    bool terminated = false;
 };
 
 bool GifCodec::DecodeFrameData(StreamReader& in, CRasterImage& image, bool interlaced)
@@ -473,7 +473,7 @@ bool GifCodec::DecodeFrameData(StreamReader& in, CRasterImage& image, bool inter
         }
         if (code > slot)
             break; // a code the decoder cannot know: the frame ends here
-        const long in_code = code;
+        const long inCode = code;
         long top = 0;
         if (code == slot) {
             stack[static_cast<size_t>(top++)] = firstByte;
@@ -499,7 +499,7 @@ bool GifCodec::DecodeFrameData(StreamReader& in, CRasterImage& image, bool inter
         }
         while (top > 0)
             emit(stack[static_cast<size_t>(--top)]);
-        oldCode = in_code;
+        oldCode = inCode;
     }
     // A partly filled last line is kept.
     if (column > 0 && rowsLeft) {

@@ -13,49 +13,49 @@
 // Packs codes least significant bit first into data sub-blocks of 255 bytes.
 class GifBitWriter {
 public:
-    explicit GifBitWriter(CByteStream* stream) : out_(stream) {}
-    void Byte(BYTE b) { out_.u8(b); }
-    void Word(WORD w) { out_.u16le(w); }
-    void Bytes(const void* p, size_t n) { out_.Bytes(p, n); }
+    explicit GifBitWriter(CByteStream* stream) : out(stream) {}
+    void Byte(BYTE b) { out.u8(b); }
+    void Word(WORD w) { out.u16le(w); }
+    void Bytes(const void* p, size_t n) { out.Bytes(p, n); }
     void Code(unsigned code, int bits)
     {
-        acc_ |= static_cast<unsigned long>(code) << accBits_;
-        accBits_ += bits;
-        while (accBits_ >= 8) {
-            Data(static_cast<BYTE>(acc_));
-            acc_ >>= 8;
-            accBits_ -= 8;
+        acc |= static_cast<unsigned long>(code) << accBits;
+        accBits += bits;
+        while (accBits >= 8) {
+            Data(static_cast<BYTE>(acc));
+            acc >>= 8;
+            accBits -= 8;
         }
     }
     void FlushCodes()
     {
-        if (accBits_ > 0)
-            Data(static_cast<BYTE>(acc_));
-        acc_ = 0;
-        accBits_ = 0;
-        if (blockLen_ > 0) {
-            out_.u8(static_cast<BYTE>(blockLen_));
-            out_.Bytes(block_, blockLen_);
-            blockLen_ = 0;
+        if (accBits > 0)
+            Data(static_cast<BYTE>(acc));
+        acc = 0;
+        accBits = 0;
+        if (blockLen > 0) {
+            out.u8(static_cast<BYTE>(blockLen));
+            out.Bytes(block, blockLen);
+            blockLen = 0;
         }
     }
-    bool Failed() const { return out_.Failed(); }
+    bool Failed() const { return out.Failed(); }
 
 private:
     void Data(BYTE b)
     {
-        block_[blockLen_++] = b;
-        if (blockLen_ == 255) {
-            out_.u8(255);
-            out_.Bytes(block_, 255);
-            blockLen_ = 0;
+        block[blockLen++] = b;
+        if (blockLen == 255) {
+            out.u8(255);
+            out.Bytes(block, 255);
+            blockLen = 0;
         }
     }
-    StreamWriter out_;
-    unsigned long acc_ = 0;
-    int accBits_ = 0;
-    BYTE block_[255];
-    size_t blockLen_ = 0;
+    StreamWriter out;
+    unsigned long acc = 0;
+    int accBits = 0;
+    BYTE block[255];
+    size_t blockLen = 0;
 };
 
 namespace {
@@ -98,165 +98,165 @@ unsigned TriangleCount(unsigned count, unsigned nrepcodes)
 // 1 .. k-1 were sent.
 class RunCoder {
 public:
-    RunCoder(GifBitWriter& out, int initBits) : out_(out)
+    RunCoder(GifBitWriter& writer, int firstBits) : out(writer)
     {
-        initBits_ = initBits;
-        clear_ = 1u << (initBits - 1);
-        end_ = clear_ + 1;
-        base_ = clear_ + 2;
-        bumpInit_ = clear_ - 1;
-        clearInit_ = initBits <= 3 ? 9 : bumpInit_ - 1;
-        maxCodes_ = (1u << 12) - (clear_ + 3);
-        bits_ = initBits;
+        initBits = firstBits;
+        clear = 1u << (firstBits - 1);
+        end = clear + 1;
+        base = clear + 2;
+        bumpInit = clear - 1;
+        clearInit = firstBits <= 3 ? 9 : bumpInit - 1;
+        maxCodes = (1u << 12) - (clear + 3);
+        bits = firstBits;
     }
     void Start()
     {
-        Output(clear_);
+        Output(clear);
         DidClear();
-        count_ = 0;
+        count = 0;
     }
     void Pixel(unsigned c)
     {
-        if (count_ > 0 && c != pixel_)
+        if (count > 0 && c != pixel)
             Flush();
-        if (count_ > 0 && pixel_ == c) {
-            ++count_;
+        if (count > 0 && pixel == c) {
+            ++count;
         } else {
-            pixel_ = c;
-            count_ = 1;
+            pixel = c;
+            count = 1;
         }
     }
     void Finish()
     {
-        if (count_ > 0)
+        if (count > 0)
             Flush();
-        Output(end_);
-        out_.FlushCodes();
+        Output(end);
+        out.FlushCodes();
     }
 
 private:
-    void Output(unsigned code) { out_.Code(code, bits_); }
+    void Output(unsigned code) { out.Code(code, bits); }
     void DidClear()
     {
-        bits_ = initBits_;
-        bump_ = bumpInit_;
-        clearAt_ = clearInit_;
-        outCount_ = 0;
-        tableMax_ = 0;
-        justCleared_ = true;
+        bits = initBits;
+        bump = bumpInit;
+        clearAt = clearInit;
+        outCount = 0;
+        tableMax = 0;
+        justCleared = true;
     }
     void Plain(unsigned code)
     {
-        justCleared_ = false;
+        justCleared = false;
         Output(code);
-        ++outCount_;
-        if (outCount_ >= bump_) {
-            ++bits_;
-            bump_ += 1u << (bits_ - 1);
+        ++outCount;
+        if (outCount >= bump) {
+            ++bits;
+            bump += 1u << (bits - 1);
         }
-        if (outCount_ >= clearAt_) {
-            Output(clear_);
+        if (outCount >= clearAt) {
+            Output(clear);
             DidClear();
         }
     }
-    void MaxOutClear() { clearAt_ = maxCodes_; }
+    void MaxOutClear() { clearAt = maxCodes; }
     void ResetOutClear()
     {
-        clearAt_ = clearInit_;
-        if (outCount_ >= clearAt_) {
-            Output(clear_);
+        clearAt = clearInit;
+        if (outCount >= clearAt) {
+            Output(clear);
             DidClear();
         }
     }
-    void FlushFromClear(unsigned count)
+    void FlushFromClear(unsigned pixels)
     {
         MaxOutClear();
-        tablePixel_ = pixel_;
+        tablePixel = pixel;
         unsigned n = 1;
-        while (count > 0) {
+        while (pixels > 0) {
             if (n == 1) {
-                tableMax_ = 1;
-                Plain(pixel_);
-                --count;
-            } else if (count >= n) {
-                tableMax_ = n;
-                Plain(base_ + n - 2);
-                count -= n;
-            } else if (count == 1) {
-                ++tableMax_;
-                Plain(pixel_);
-                count = 0;
+                tableMax = 1;
+                Plain(pixel);
+                --pixels;
+            } else if (pixels >= n) {
+                tableMax = n;
+                Plain(base + n - 2);
+                pixels -= n;
+            } else if (pixels == 1) {
+                ++tableMax;
+                Plain(pixel);
+                pixels = 0;
             } else {
-                ++tableMax_;
-                Plain(base_ + count - 2);
-                count = 0;
+                ++tableMax;
+                Plain(base + pixels - 2);
+                pixels = 0;
             }
-            n = outCount_ == 0 ? 1 : n + 1;
+            n = outCount == 0 ? 1 : n + 1;
         }
         ResetOutClear();
     }
-    void FlushClearOrRepeat(unsigned count)
+    void FlushClearOrRepeat(unsigned pixels)
     {
-        const unsigned withClear = 1 + TriangleCount(count, maxCodes_);
-        if (withClear < count) {
-            Output(clear_);
+        const unsigned withClear = 1 + TriangleCount(pixels, maxCodes);
+        if (withClear < pixels) {
+            Output(clear);
             DidClear();
-            FlushFromClear(count);
+            FlushFromClear(pixels);
         } else {
-            for (; count > 0; --count)
-                Plain(pixel_);
+            for (; pixels > 0; --pixels)
+                Plain(pixel);
         }
     }
-    void FlushWithTable(unsigned count)
+    void FlushWithTable(unsigned pixels)
     {
-        unsigned repMax = count / tableMax_;
-        unsigned leftover = count % tableMax_;
+        unsigned repMax = pixels / tableMax;
+        unsigned leftover = pixels % tableMax;
         unsigned repLeft = leftover ? 1 : 0;
-        if (outCount_ + repMax + repLeft > maxCodes_) {
-            repMax = maxCodes_ - outCount_;
-            leftover = count - repMax * tableMax_;
-            repLeft = 1 + TriangleCount(leftover, maxCodes_);
+        if (outCount + repMax + repLeft > maxCodes) {
+            repMax = maxCodes - outCount;
+            leftover = pixels - repMax * tableMax;
+            repLeft = 1 + TriangleCount(leftover, maxCodes);
         }
-        if (1 + TriangleCount(count, maxCodes_) < repMax + repLeft) {
-            Output(clear_);
+        if (1 + TriangleCount(pixels, maxCodes) < repMax + repLeft) {
+            Output(clear);
             DidClear();
-            FlushFromClear(count);
+            FlushFromClear(pixels);
             return;
         }
         MaxOutClear();
         for (; repMax > 0; --repMax)
-            Plain(base_ + tableMax_ - 2);
+            Plain(base + tableMax - 2);
         if (leftover) {
-            if (justCleared_)
+            if (justCleared)
                 FlushFromClear(leftover);
             else if (leftover == 1)
-                Plain(pixel_);
+                Plain(pixel);
             else
-                Plain(base_ + leftover - 2);
+                Plain(base + leftover - 2);
         }
         ResetOutClear();
     }
     void Flush()
     {
-        if (count_ == 1) {
-            Plain(pixel_);
-        } else if (justCleared_) {
-            FlushFromClear(count_);
-        } else if (tableMax_ < 2 || tablePixel_ != pixel_) {
-            FlushClearOrRepeat(count_);
+        if (count == 1) {
+            Plain(pixel);
+        } else if (justCleared) {
+            FlushFromClear(count);
+        } else if (tableMax < 2 || tablePixel != pixel) {
+            FlushClearOrRepeat(count);
         } else {
-            FlushWithTable(count_);
+            FlushWithTable(count);
         }
-        count_ = 0;
+        count = 0;
     }
 
-    GifBitWriter& out_;
-    int initBits_;
-    unsigned clear_, end_, base_, bumpInit_, clearInit_, maxCodes_;
-    int bits_ = 0;
-    unsigned bump_ = 0, clearAt_ = 0, outCount_ = 0, tableMax_ = 0;
-    bool justCleared_ = true;
-    unsigned pixel_ = 0, tablePixel_ = 0, count_ = 0;
+    GifBitWriter& out;
+    int initBits;
+    unsigned clear, end, base, bumpInit, clearInit, maxCodes;
+    int bits = 0;
+    unsigned bump = 0, clearAt = 0, outCount = 0, tableMax = 0;
+    bool justCleared = true;
+    unsigned pixel = 0, tablePixel = 0, count = 0;
 };
 
 BYTE PackedSize(int bpp)

@@ -36,7 +36,7 @@ inline size_t RasterPlaneBytes(const CRasterImage& image)
 // that read a byte at a time.
 class StreamReader {
 public:
-    explicit StreamReader(CByteStream* stream, size_t readAheadBytes = 0) : stream(stream), ahead(readAheadBytes) {}
+    explicit StreamReader(CByteStream* source, size_t readAheadBytes = 0) : stream(source), ahead(readAheadBytes) {}
 
     bool Bytes(void* dst, size_t n)
     {
@@ -123,12 +123,12 @@ private:
 // Writes little-endian fields to a byte stream; remembers a failed write.
 class StreamWriter {
 public:
-    explicit StreamWriter(CByteStream* stream) : stream_(stream) {}
+    explicit StreamWriter(CByteStream* target) : stream(target) {}
 
     void Bytes(const void* src, size_t n)
     {
-        if (n && !failed_ && stream_->Write(src, 1, n) != n)
-            failed_ = true;
+        if (n && !failed && stream->Write(src, 1, n) != n)
+            failed = true;
     }
     void u8(BYTE v) { Bytes(&v, 1); }
     void u16le(WORD v)
@@ -142,11 +142,11 @@ public:
                            static_cast<BYTE>(v >> 24)};
         Bytes(b, 4);
     }
-    bool Failed() const { return failed_; }
+    bool Failed() const { return failed; }
 
 private:
-    CByteStream* stream_;
-    bool failed_ = false;
+    CByteStream* stream;
+    bool failed = false;
 };
 
 // Writes a BITMAPINFOHEADER field by field, in file byte order.

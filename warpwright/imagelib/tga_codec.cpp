@@ -24,35 +24,35 @@ const char kWriteFailed[] = "Error writing TGA file";
 // lets a run carry on into the next row.
 class TgaPixels {
 public:
-    TgaPixels(CByteStream* file, int bytes, bool rle) : file_(file), bytes_(bytes), rle_(rle) {}
+    TgaPixels(CByteStream* stream, int pixelBytes, bool runLength) : file(stream), bytes(pixelBytes), rle(runLength) {}
     bool Next(BYTE* pixel)
     {
-        if (!rle_)
-            return file_->Read(pixel, 1, bytes_) == static_cast<size_t>(bytes_);
-        if (left_ == 0) {
-            const long c = file_->GetC();
+        if (!rle)
+            return file->Read(pixel, 1, bytes) == static_cast<size_t>(bytes);
+        if (left == 0) {
+            const long c = file->GetC();
             if (c < 0)
                 return false;
-            repeat_ = (c & 0x80) != 0;
-            left_ = (c & 0x7F) + 1;
-            if (repeat_ && file_->Read(value_, 1, bytes_) != static_cast<size_t>(bytes_))
+            repeat = (c & 0x80) != 0;
+            left = (c & 0x7F) + 1;
+            if (repeat && file->Read(value, 1, bytes) != static_cast<size_t>(bytes))
                 return false;
         }
-        --left_;
-        if (repeat_) {
-            memcpy(pixel, value_, bytes_);
+        --left;
+        if (repeat) {
+            memcpy(pixel, value, bytes);
             return true;
         }
-        return file_->Read(pixel, 1, bytes_) == static_cast<size_t>(bytes_);
+        return file->Read(pixel, 1, bytes) == static_cast<size_t>(bytes);
     }
 
 private:
-    CByteStream* file_;
-    size_t bytes_;
-    bool rle_;
-    long left_ = 0;
-    bool repeat_ = false;
-    BYTE value_[4];
+    CByteStream* file;
+    size_t bytes;
+    bool rle;
+    long left = 0;
+    bool repeat = false;
+    BYTE value[4];
 };
 
 } // namespace

@@ -22,24 +22,24 @@ const size_t kMetaHeaderBytes = 18;
 
 class EnhMetaFile {
 public:
-    explicit EnhMetaFile(HENHMETAFILE h = nullptr) : h_(h) {}
+    explicit EnhMetaFile(HENHMETAFILE owned = nullptr) : h(owned) {}
     ~EnhMetaFile()
     {
-        if (h_)
-            DeleteEnhMetaFile(h_);
+        if (h)
+            DeleteEnhMetaFile(h);
     }
     EnhMetaFile(const EnhMetaFile&) = delete;
     EnhMetaFile& operator=(const EnhMetaFile&) = delete;
-    void reset(HENHMETAFILE h)
+    void reset(HENHMETAFILE owned)
     {
-        if (h_)
-            DeleteEnhMetaFile(h_);
-        h_ = h;
+        if (h)
+            DeleteEnhMetaFile(h);
+        h = owned;
     }
-    HENHMETAFILE get() const { return h_; }
+    HENHMETAFILE get() const { return h; }
 
 private:
-    HENHMETAFILE h_;
+    HENHMETAFILE h;
 };
 
 // A Windows metafile header: type 1 (memory) or 2 (disk), 9 words long; the

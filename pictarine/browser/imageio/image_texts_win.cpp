@@ -1,7 +1,7 @@
 // The text cut to a width, measured on a canvas under the system code page.
 #include "imageio/image_texts.h"
 
-#include "forms/canvas.h"
+#include "forms/canvas_win.h"
 
 #include <windows.h>
 

@@ -7,7 +7,7 @@
 
 #include "forms/bitmap.h"
 #include "forms/byte_reader.h"
-#include "forms/canvas.h"
+#include "forms/canvas_win.h"
 #include "forms/exceptions.h"
 #include "forms/gdi_scope_win.h"
 #include "forms/streams.h"

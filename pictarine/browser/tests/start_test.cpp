@@ -21,7 +21,7 @@
 #include "targa_reader.h"
 #include "tiff_reader.h"
 
-#include "forms/application.h"
+#include "forms/application_win.h"
 #include "forms/bitmap.h"
 #include "forms/picture.h"
 

@@ -3,7 +3,7 @@
 // deleting the selected files to the recycle bin, all through the shell.
 #include "thumbnails/thumbnailer.h"
 
-#include "forms/clipboard.h"
+#include "forms/clipboard_win.h"
 #include "forms/sysutils.h"
 
 #include <shellapi.h>

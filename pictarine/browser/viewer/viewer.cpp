@@ -6,7 +6,7 @@
 
 #include "fit_box.h"
 
-#include "forms/clipboard.h"
+#include "forms/clipboard_win.h"
 #include "forms/exceptions.h"
 
 #include <cctype>

@@ -9,7 +9,7 @@
 
 #include "forms/exceptions.h"
 #ifdef _WIN32
-#include "forms/canvas.h"
+#include "forms/canvas_win.h"
 #endif
 #include "forms/picture.h"
 #include "forms/streams.h"

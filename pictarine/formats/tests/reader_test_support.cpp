@@ -3,6 +3,8 @@
 
 #include "image_readers.h"
 
+#include "forms/bitmap_rows.h"
+
 #include <algorithm>
 
 namespace reader_test {

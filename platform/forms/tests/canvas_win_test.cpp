@@ -3,7 +3,7 @@
 // made only on demand, and canvases lock across threads. Expected pixels come
 // from GDI's documented behaviour (line ends excluded, COLORONCOLOR picks).
 #include "forms/bitmap.h"
-#include "forms/canvas.h"
+#include "forms/canvas_win.h"
 #include "forms/exceptions.h"
 #include "forms/streams.h"
 

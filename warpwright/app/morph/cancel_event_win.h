@@ -7,11 +7,11 @@
 
 class CEventCancelPoll final : public ICancelPoll {
 public:
-    explicit CEventCancelPoll(HANDLE event) : m_event(event) {}
+    explicit CEventCancelPoll(HANDLE cancelEvent) : event(cancelEvent) {}
 
     // A zero-time wait; on an auto-reset event it also resets the event.
-    bool PollCancel() override { return WaitForSingleObject(m_event, 0) == WAIT_OBJECT_0; }
+    bool PollCancel() override { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 
 private:
-    HANDLE m_event;  // borrowed: the worker owns its events
+    HANDLE event;  // borrowed: the worker owns its events
 };

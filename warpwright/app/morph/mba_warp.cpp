@@ -223,39 +223,39 @@ void EvalSpline(int side, const MbaStore& store, float x, float y, int baseSpaci
     *outY = oy + y;
 }
 
-CSplineRowSampler::CSplineRowSampler(int side, const MbaStore& store, int baseSpacing, int width)
-    : m_store(store), m_domain(baseSpacing * (side - 3)), m_width(width)
+CSplineRowSampler::CSplineRowSampler(int side, const MbaStore& lattice, int baseSpacing, int rowWidth)
+    : store(lattice), domain(baseSpacing * (side - 3)), width(rowWidth)
 {
-    if (m_domain < 1)
+    if (domain < 1)
         return;
-    ForEachLevel(side, store, m_domain, [&](int e, int start, int d) { m_levels.push_back(Level{e, start, d}); });
-    m_columns.resize(m_levels.size() * static_cast<size_t>(width));
-    for (size_t l = 0; l < m_levels.size(); ++l) {
-        const float spacing = static_cast<float>(m_levels[l].spacing);
-        for (int x = 0; x < width; ++x) {
-            m_columns[l * width + x] = AxisOf(ClampToDomain(static_cast<float>(x), m_domain) / spacing);
+    ForEachLevel(side, lattice, domain, [&](int e, int start, int d) { levels.push_back(Level{e, start, d}); });
+    columns.resize(levels.size() * static_cast<size_t>(rowWidth));
+    for (size_t l = 0; l < levels.size(); ++l) {
+        const float spacing = static_cast<float>(levels[l].spacing);
+        for (int x = 0; x < rowWidth; ++x) {
+            columns[l * rowWidth + x] = AxisOf(ClampToDomain(static_cast<float>(x), domain) / spacing);
         }
     }
 }
 
 int CSplineRowSampler::EvalRow(int y, int x0, int step, std::vector<float>* outX, std::vector<float>* outY)
 {
-    const int count = x0 < m_width ? (m_width - 1 - x0) / step + 1 : 0;
+    const int count = x0 < width ? (width - 1 - x0) / step + 1 : 0;
     outX->assign(count, 0.0f);
     outY->assign(count, 0.0f);
     float* ox = outX->data();
     float* oy = outY->data();
-    const float gy = m_domain >= 1 ? ClampToDomain(static_cast<float>(y), m_domain) : 0.0f;
-    for (size_t l = 0; l < m_levels.size(); ++l) {
-        const Level& level = m_levels[l];
+    const float gy = domain >= 1 ? ClampToDomain(static_cast<float>(y), domain) : 0.0f;
+    for (size_t l = 0; l < levels.size(); ++l) {
+        const Level& level = levels[l];
         const float spacing = static_cast<float>(level.spacing);
         const Axis row = AxisOf(gy / spacing);
-        const MbaNode* nodes = m_store.data() + level.start;
-        const Axis* columns = m_columns.data() + l * m_width;
+        const MbaNode* nodes = store.data() + level.start;
+        const Axis* levelColumns = columns.data() + l * width;
         for (int i = 0; i < count; ++i) {
             float sx;
             float sy;
-            SumNodes(columns[x0 + i * step], row, level.side, nodes, &sx, &sy);
+            SumNodes(levelColumns[x0 + i * step], row, level.side, nodes, &sx, &sy);
             ox[i] += spacing * sx;
             oy[i] += spacing * sy;
         }

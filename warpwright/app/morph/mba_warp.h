@@ -74,11 +74,11 @@ private:
         int spacing;
     };
 
-    const MbaStore& m_store;
-    int m_domain;
-    int m_width;
-    std::vector<Level> m_levels;
-    std::vector<MbaAxis> m_columns;  // width entries per level
+    const MbaStore& store;
+    int domain;
+    int width;
+    std::vector<Level> levels;
+    std::vector<MbaAxis> columns;  // width entries per level
 };
 
 // Side of the next level: 4, 5, 7, 11, 19, 35, 67, 131, 259, 515, ...

@@ -36,12 +36,12 @@ class CDissolveRandom {
 public:
     int Next()
     {
-        m_state = m_state * 214013u + 2531011u;
-        return static_cast<int>((m_state >> 16) & 0x7FFF);
+        state = state * 214013u + 2531011u;
+        return static_cast<int>((state >> 16) & 0x7FFF);
     }
 
 private:
-    uint32_t m_state = 1;
+    uint32_t state = 1;
 };
 
 constexpr int kRandMax = 32767;
@@ -67,62 +67,62 @@ int MorphDomainSize(int width, int height)
     return size;
 }
 
-CMorphEngine::CMorphEngine(int width, int height)
-    : m_width(width), m_height(height)
+CMorphEngine::CMorphEngine(int imageWidth, int imageHeight)
+    : width(imageWidth), height(imageHeight)
 {
-    if (width < 1 || height < 1 || width > kMorphMaxSide || height > kMorphMaxSide ||
-        int64_t{width} * height > kMorphMaxPixels)
+    if (imageWidth < 1 || imageHeight < 1 || imageWidth > kMorphMaxSide || imageHeight > kMorphMaxSide ||
+        int64_t{imageWidth} * imageHeight > kMorphMaxPixels)
         throw std::invalid_argument("morph engine: image size out of range");
 
-    m_sourceStore.assign(kMbaStoreNodes, MbaNode{0.0f, 0.0f});
-    m_targetStore.assign(kMbaStoreNodes, MbaNode{0.0f, 0.0f});
-    m_work.assign(kMbaWorkNodes, MbaNode{0.0f, 0.0f});
+    sourceStore.assign(kMbaStoreNodes, MbaNode{0.0f, 0.0f});
+    targetStore.assign(kMbaStoreNodes, MbaNode{0.0f, 0.0f});
+    work.assign(kMbaWorkNodes, MbaNode{0.0f, 0.0f});
     // Cleared, so that a hand-over before the first render shows black.
-    m_sourceWarp = MakeBuffer(width, height);
-    m_targetWarp = MakeBuffer(width, height);
-    m_morph = MakeBuffer(width, height);
-    m_settings = std::make_unique<MorphSettingsBlock>();
-    std::memset(m_settings.get(), 0, sizeof(MorphSettingsBlock));
-    m_domainSize = MorphDomainSize(width, height);
+    sourceWarp = MakeBuffer(imageWidth, imageHeight);
+    targetWarp = MakeBuffer(imageWidth, imageHeight);
+    morph = MakeBuffer(imageWidth, imageHeight);
+    settings = std::make_unique<MorphSettingsBlock>();
+    std::memset(settings.get(), 0, sizeof(MorphSettingsBlock));
+    domainSize = MorphDomainSize(imageWidth, imageHeight);
 
-    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    m_dissolve.resize(pixels);
+    const size_t pixels = static_cast<size_t>(imageWidth) * static_cast<size_t>(imageHeight);
+    dissolve.resize(pixels);
     CDissolveRandom random;
     for (size_t i = 0; i < pixels; ++i)
-        m_dissolve[i] = static_cast<uint8_t>(random.Next() * 100 / kRandMax);
+        dissolve[i] = static_cast<uint8_t>(random.Next() * 100 / kRandMax);
 }
 
-void CMorphEngine::SetSettings(const MorphSettingsBlock& block) { *m_settings = block; }
+void CMorphEngine::SetSettings(const MorphSettingsBlock& block) { *settings = block; }
 
-void CMorphEngine::Prepare(const MorphImageBuffer* source, const MorphImageBuffer* target,
-                           const ControlPointPairs& pairs, int /*positionCount*/, int position, int renderMode)
+void CMorphEngine::Prepare(const MorphImageBuffer* sourceImage, const MorphImageBuffer* targetImage,
+                           const ControlPointPairs& pairs, int /*positionCount*/, int newPosition, int mode)
 {
-    m_source = source;
-    m_target = target;
-    std::memcpy(m_sourcePoints, pairs.source, sizeof(m_sourcePoints));
-    std::memcpy(m_targetPoints, pairs.target, sizeof(m_targetPoints));
-    m_count = std::clamp<int>(pairs.count, 0, kMorphMaxPoints);
-    m_position = ClampPosition(position);
-    m_renderMode = renderMode;
+    source = sourceImage;
+    target = targetImage;
+    std::memcpy(sourcePoints, pairs.source, sizeof(sourcePoints));
+    std::memcpy(targetPoints, pairs.target, sizeof(targetPoints));
+    count = std::clamp<int>(pairs.count, 0, kMorphMaxPoints);
+    position = ClampPosition(newPosition);
+    renderMode = mode;
 
-    const float d = ClampPercent(m_settings->distortion[m_position]);
-    for (int i = 0; i < m_count; ++i) {
-        m_morphPoints[i].x = ((100.0f - d) * m_sourcePoints[i].x + d * m_targetPoints[i].x) * 0.01f;
-        m_morphPoints[i].y = ((100.0f - d) * m_sourcePoints[i].y + d * m_targetPoints[i].y) * 0.01f;
+    const float d = ClampPercent(settings->distortion[position]);
+    for (int i = 0; i < count; ++i) {
+        morphPoints[i].x = ((100.0f - d) * sourcePoints[i].x + d * targetPoints[i].x) * 0.01f;
+        morphPoints[i].y = ((100.0f - d) * sourcePoints[i].y + d * targetPoints[i].y) * 0.01f;
     }
-    m_domainSize = MorphDomainSize(m_width, m_height);
+    domainSize = MorphDomainSize(width, height);
 }
 
 void CMorphEngine::FitWarps()
 {
     static_assert(sizeof(MorphPoint) == sizeof(MbaPoint), "point layouts agree");
-    const auto* morph = reinterpret_cast<const MbaPoint*>(m_morphPoints);
-    if (m_renderMode == kRenderSourceWarp || m_renderMode == kRenderMorphMerge)
-        m_sourceLatticeSize = FitMultilevelSpline(morph, reinterpret_cast<const MbaPoint*>(m_sourcePoints), m_count,
-                                                  m_domainSize, m_sourceStore, m_work);
-    if (m_renderMode == kRenderTargetWarp || m_renderMode == kRenderMorphMerge)
-        m_targetLatticeSize = FitMultilevelSpline(morph, reinterpret_cast<const MbaPoint*>(m_targetPoints), m_count,
-                                                  m_domainSize, m_targetStore, m_work);
+    const auto* points = reinterpret_cast<const MbaPoint*>(morphPoints);
+    if (renderMode == kRenderSourceWarp || renderMode == kRenderMorphMerge)
+        sourceLatticeSize = FitMultilevelSpline(points, reinterpret_cast<const MbaPoint*>(sourcePoints), count,
+                                                  domainSize, sourceStore, work);
+    if (renderMode == kRenderTargetWarp || renderMode == kRenderMorphMerge)
+        targetLatticeSize = FitMultilevelSpline(points, reinterpret_cast<const MbaPoint*>(targetPoints), count,
+                                                  domainSize, targetStore, work);
 }
 
 bool CMorphEngine::RenderCoarse(ICancelPoll& cancel) { return RenderPass(Pass::Coarse, cancel); }
@@ -131,15 +131,15 @@ bool CMorphEngine::RenderFine(ICancelPoll& cancel) { return RenderPass(Pass::Fin
 
 bool CMorphEngine::RenderPass(Pass pass, ICancelPoll& cancel)
 {
-    switch (m_renderMode) {
+    switch (renderMode) {
     case kRenderSourceWarp:
-        return WarpPass(pass, m_source, m_sourceLatticeSize, m_sourceStore, m_sourceWarp, cancel);
+        return WarpPass(pass, source, sourceLatticeSize, sourceStore, sourceWarp, cancel);
     case kRenderTargetWarp:
-        return WarpPass(pass, m_target, m_targetLatticeSize, m_targetStore, m_targetWarp, cancel);
+        return WarpPass(pass, target, targetLatticeSize, targetStore, targetWarp, cancel);
     case kRenderMorphMerge:
-        if (!WarpPass(pass, m_source, m_sourceLatticeSize, m_sourceStore, m_sourceWarp, cancel))
+        if (!WarpPass(pass, source, sourceLatticeSize, sourceStore, sourceWarp, cancel))
             return false;
-        if (!WarpPass(pass, m_target, m_targetLatticeSize, m_targetStore, m_targetWarp, cancel))
+        if (!WarpPass(pass, target, targetLatticeSize, targetStore, targetWarp, cancel))
             return false;
         Blend();
         return true;
@@ -187,25 +187,25 @@ bool CMorphEngine::WarpPass(Pass pass, const MorphImageBuffer* record, int latti
     const float heightF = static_cast<float>(readable ? record->height : 0);
     const BYTE* recordPixels = readable ? record->pixels.data() : nullptr;
 
-    const int width = m_width;
-    const size_t rowBytes = static_cast<size_t>(width) * kMorphBytesPerPixel;
+    const int outWidth = width;
+    const size_t rowBytes = static_cast<size_t>(outWidth) * kMorphBytesPerPixel;
     BYTE* pixels = out.pixels.data();
-    auto at = [pixels, width](int x, int y) { return pixels + (static_cast<size_t>(y) * width + x) * kMorphBytesPerPixel; };
+    auto at = [pixels, outWidth](int x, int y) { return pixels + (static_cast<size_t>(y) * outWidth + x) * kMorphBytesPerPixel; };
 
-    CSplineRowSampler sampler(latticeSize, store, m_domainSize / (latticeSize - 3), width);
+    CSplineRowSampler sampler(latticeSize, store, domainSize / (latticeSize - 3), outWidth);
     std::vector<float> xs;
     std::vector<float> ys;
     const int passIndex = static_cast<int>(pass);
 
-    for (int y = 0; y < m_height; ++y) {
+    for (int y = 0; y < height; ++y) {
         if (cancel.PollCancel())
             return false;
 
         int x0 = 0;
         int step = 1;
         if (ComputedColumns(passIndex, y, &x0, &step)) {
-            const int count = sampler.EvalRow(y, x0, step, &xs, &ys);
-            for (int i = 0; i < count; ++i) {
+            const int computed = sampler.EvalRow(y, x0, step, &xs, &ys);
+            for (int i = 0; i < computed; ++i) {
                 BYTE* p = at(x0 + i * step, y);
                 const float sx = xs[i];
                 const float sy = ys[i];
@@ -229,7 +229,7 @@ bool CMorphEngine::WarpPass(Pass pass, const MorphImageBuffer* record, int latti
             if (y % 4 != 0) {
                 std::memcpy(at(0, y), at(0, y & ~3), rowBytes);
             } else {
-                for (int x = 0; x < width; ++x)
+                for (int x = 0; x < outWidth; ++x)
                     if (x % 4 != 0)
                         std::memcpy(at(x, y), at(x & ~3, y), kMorphBytesPerPixel);
             }
@@ -238,7 +238,7 @@ bool CMorphEngine::WarpPass(Pass pass, const MorphImageBuffer* record, int latti
             if (y % 2 != 0) {
                 std::memcpy(at(0, y), at(0, y - 1), rowBytes);
             } else {
-                for (int x = 1; x < width; x += 2)
+                for (int x = 1; x < outWidth; x += 2)
                     std::memcpy(at(x, y), at(x - 1, y), kMorphBytesPerPixel);
             }
             break;
@@ -251,12 +251,12 @@ bool CMorphEngine::WarpPass(Pass pass, const MorphImageBuffer* record, int latti
 
 void CMorphEngine::Blend()
 {
-    const MorphSettingsBlock& s = *m_settings;
+    const MorphSettingsBlock& s = *settings;
     if (s.mode == kMorphModeTransparence) {
-        BlendTransparence(static_cast<int>(ClampPercent(s.transparence[m_position])));
+        BlendTransparence(static_cast<int>(ClampPercent(s.transparence[position])));
         return;
     }
-    const int percent = static_cast<int>(ClampPercent(s.blend[m_position]));
+    const int percent = static_cast<int>(ClampPercent(s.blend[position]));
     switch (s.blendType) {
     case kBlendTopToBottom:
     case kBlendBottomToUp:
@@ -274,10 +274,10 @@ void CMorphEngine::Blend()
 
 void CMorphEngine::BlendTransparence(int g)
 {
-    const BYTE* src = m_sourceWarp.pixels.data();
-    const BYTE* tgt = m_targetWarp.pixels.data();
-    BYTE* out = m_morph.pixels.data();
-    const size_t pixels = static_cast<size_t>(m_width) * m_height;
+    const BYTE* src = sourceWarp.pixels.data();
+    const BYTE* tgt = targetWarp.pixels.data();
+    BYTE* out = morph.pixels.data();
+    const size_t pixels = static_cast<size_t>(width) * height;
     for (size_t i = 0; i < pixels; ++i) {
         MixPixel(out, src, tgt, i * kMorphBytesPerPixel, g);
     }
@@ -286,26 +286,26 @@ void CMorphEngine::BlendTransparence(int g)
 void CMorphEngine::BlendWipe(int type, int percent)
 {
     const bool vertical = type == kBlendTopToBottom || type == kBlendBottomToUp;
-    const int n = vertical ? m_height : m_width;
-    const float soft = ClampPercent(m_settings->softEdge);
+    const int n = vertical ? height : width;
+    const float soft = ClampPercent(settings->softEdge);
     const int band = static_cast<int>(static_cast<float>(n) * soft * 0.01f);
     const int half = band / 2;
     const int limit = n * percent;
     const int bandDivisor = std::max(band, 1);
 
-    const BYTE* src = m_sourceWarp.pixels.data();
-    const BYTE* tgt = m_targetWarp.pixels.data();
-    BYTE* out = m_morph.pixels.data();
-    for (int y = 0; y < m_height; ++y) {
-        for (int x = 0; x < m_width; ++x) {
+    const BYTE* src = sourceWarp.pixels.data();
+    const BYTE* tgt = targetWarp.pixels.data();
+    BYTE* out = morph.pixels.data();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             int r = 0;
             switch (type) {
             case kBlendTopToBottom: r = y; break;
-            case kBlendBottomToUp: r = m_height - 1 - y; break;
+            case kBlendBottomToUp: r = height - 1 - y; break;
             case kBlendLeftToRight: r = x; break;
-            default: r = m_width - 1 - x; break;
+            default: r = width - 1 - x; break;
             }
-            const size_t o = (static_cast<size_t>(y) * m_width + x) * kMorphBytesPerPixel;
+            const size_t o = (static_cast<size_t>(y) * width + x) * kMorphBytesPerPixel;
             if ((r - half) * 100 > limit) {
                 std::memcpy(out + o + kMorphRed, src + o + kMorphRed, 3);
             } else if ((r + half) * 100 < limit) {
@@ -319,12 +319,12 @@ void CMorphEngine::BlendWipe(int type, int percent)
 
 void CMorphEngine::BlendRandom(int percent)
 {
-    const BYTE* src = m_sourceWarp.pixels.data();
-    const BYTE* tgt = m_targetWarp.pixels.data();
-    BYTE* out = m_morph.pixels.data();
-    const size_t pixels = static_cast<size_t>(m_width) * m_height;
+    const BYTE* src = sourceWarp.pixels.data();
+    const BYTE* tgt = targetWarp.pixels.data();
+    BYTE* out = morph.pixels.data();
+    const size_t pixels = static_cast<size_t>(width) * height;
     for (size_t i = 0; i < pixels; ++i) {
-        const BYTE* from = (m_dissolve[i] < percent || percent == 100) ? tgt : src;
+        const BYTE* from = (dissolve[i] < percent || percent == 100) ? tgt : src;
         const size_t o = i * kMorphBytesPerPixel;
         std::memcpy(out + o + kMorphRed, from + o + kMorphRed, 3);
     }

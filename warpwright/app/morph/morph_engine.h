@@ -37,7 +37,7 @@ public:
     void Prepare(const MorphImageBuffer* source, const MorphImageBuffer* target, const ControlPointPairs& pairs,
                  int positionCount, int position, int renderMode);
     void FitWarps();
-    const MorphPoint* GetMorphPoints() const { return m_morphPoints; }
+    const MorphPoint* GetMorphPoints() const { return morphPoints; }
 
     // ---- passes (worker thread): true when complete, false when cancelled
     bool RenderCoarse(ICancelPoll& cancel);
@@ -45,21 +45,21 @@ public:
     bool RenderFine(ICancelPoll& cancel);
 
     // ---- attributes
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    int PointCount() const { return m_count; }
-    int Position() const { return m_position; }
-    int RenderMode() const { return m_renderMode; }
-    int DomainSize() const { return m_domainSize; }
-    int SourceLatticeSize() const { return m_sourceLatticeSize; }
-    int TargetLatticeSize() const { return m_targetLatticeSize; }
-    const MbaStore& SourceStore() const { return m_sourceStore; }
-    const MbaStore& TargetStore() const { return m_targetStore; }
-    const MorphImageBuffer& SourceWarpBuffer() const { return m_sourceWarp; }
-    const MorphImageBuffer& TargetWarpBuffer() const { return m_targetWarp; }
-    const MorphImageBuffer& MorphBuffer() const { return m_morph; }
-    const MorphSettingsBlock& Settings() const { return *m_settings; }
-    const std::vector<uint8_t>& DissolveTable() const { return m_dissolve; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+    int PointCount() const { return count; }
+    int Position() const { return position; }
+    int RenderMode() const { return renderMode; }
+    int DomainSize() const { return domainSize; }
+    int SourceLatticeSize() const { return sourceLatticeSize; }
+    int TargetLatticeSize() const { return targetLatticeSize; }
+    const MbaStore& SourceStore() const { return sourceStore; }
+    const MbaStore& TargetStore() const { return targetStore; }
+    const MorphImageBuffer& SourceWarpBuffer() const { return sourceWarp; }
+    const MorphImageBuffer& TargetWarpBuffer() const { return targetWarp; }
+    const MorphImageBuffer& MorphBuffer() const { return morph; }
+    const MorphSettingsBlock& Settings() const { return *settings; }
+    const std::vector<uint8_t>& DissolveTable() const { return dissolve; }
 
 private:
     enum class Pass { Coarse = 0, Medium = 1, Fine = 2 };
@@ -72,31 +72,31 @@ private:
     void BlendWipe(int type, int percent);
     void BlendRandom(int percent);
 
-    int m_width;
-    int m_height;
+    int width;
+    int height;
 
-    MorphImageBuffer m_sourceWarp;
-    MorphImageBuffer m_targetWarp;
-    MorphImageBuffer m_morph;
+    MorphImageBuffer sourceWarp;
+    MorphImageBuffer targetWarp;
+    MorphImageBuffer morph;
 
-    const MorphImageBuffer* m_source = nullptr;  // borrowed: the main frame's records
-    const MorphImageBuffer* m_target = nullptr;
+    const MorphImageBuffer* source = nullptr;  // borrowed: the main frame's records
+    const MorphImageBuffer* target = nullptr;
 
-    MorphPoint m_sourcePoints[kMorphMaxPoints] = {};
-    MorphPoint m_targetPoints[kMorphMaxPoints] = {};
-    int m_count = 0;
+    MorphPoint sourcePoints[kMorphMaxPoints] = {};
+    MorphPoint targetPoints[kMorphMaxPoints] = {};
+    int count = 0;
 
-    int m_position = 0;
-    int m_renderMode = kRenderMorphMerge;
-    std::unique_ptr<MorphSettingsBlock> m_settings;
-    int m_domainSize = 1;
-    MorphPoint m_morphPoints[kMorphMaxPoints] = {};
+    int position = 0;
+    int renderMode = kRenderMorphMerge;
+    std::unique_ptr<MorphSettingsBlock> settings;
+    int domainSize = 1;
+    MorphPoint morphPoints[kMorphMaxPoints] = {};
 
-    int m_sourceLatticeSize = 4;
-    int m_targetLatticeSize = 4;
-    MbaStore m_sourceStore;
-    MbaStore m_targetStore;
-    MbaStore m_work;  // the level being fitted; only FitWarps uses it
+    int sourceLatticeSize = 4;
+    int targetLatticeSize = 4;
+    MbaStore sourceStore;
+    MbaStore targetStore;
+    MbaStore work;  // the level being fitted; only FitWarps uses it
 
-    std::vector<uint8_t> m_dissolve;  // width * height values 0..100
+    std::vector<uint8_t> dissolve;  // width * height values 0..100
 };

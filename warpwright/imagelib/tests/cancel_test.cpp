@@ -24,8 +24,8 @@ using codecbytes::Bytes;
 // be inside the file's data, with the rest still to read.
 class GateStream : public CMemoryStream {
 public:
-    GateStream(Bytes& bytes, size_t gate)
-        : CMemoryStream(bytes.data(), static_cast<DWORD>(bytes.size())), gate_(gate)
+    GateStream(Bytes& bytes, size_t gateAt)
+        : CMemoryStream(bytes.data(), static_cast<DWORD>(bytes.size())), gate(gateAt)
     {
     }
 
@@ -43,41 +43,41 @@ public:
     // False when the decoder finished without reading that far.
     bool WaitUntilReached(const bool& finished)
     {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return reached_ || finished; });
-        return reached_;
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return reached || finished; });
+        return reached;
     }
     void Release()
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
     }
     void Finished(bool& finished)
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(mutex);
         finished = true;
-        changed_.notify_all();
+        changed.notify_all();
     }
 
 private:
     void Pass(size_t bytes)
     {
-        if (passed_ || static_cast<size_t>(position) + bytes <= gate_)
+        if (passed || static_cast<size_t>(position) + bytes <= gate)
             return;
-        passed_ = true;
-        std::unique_lock<std::mutex> lock(mutex_);
-        reached_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return released_; });
+        passed = true;
+        std::unique_lock<std::mutex> lock(mutex);
+        reached = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return released; });
     }
 
-    size_t gate_;
-    bool passed_ = false; // read by the decoding thread only
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool reached_ = false;
-    bool released_ = false;
+    size_t gate;
+    bool passed = false; // read by the decoding thread only
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reached = false;
+    bool released = false;
 };
 
 // An 8-bit run-length BMP: every row one run per 50 pixels and an end of line.

@@ -16,7 +16,7 @@ namespace {
 // A 32-bit top-down DIB section on a memory DC, filled with one colour.
 class Canvas {
 public:
-    Canvas(long w, long h, COLORREF fill) : w_(w), h_(h)
+    Canvas(long width, long height, COLORREF fill) : w(width), h(height)
     {
         BITMAPINFO bmi = {};
         bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -24,33 +24,33 @@ public:
         bmi.bmiHeader.biHeight = -h;
         bmi.bmiHeader.biPlanes = 1;
         bmi.bmiHeader.biBitCount = 32;
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
+        memoryDc = CreateCompatibleDC(nullptr);
+        bitmap = CreateDIBSection(memoryDc, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+        old = SelectObject(memoryDc, bitmap);
         for (long i = 0; i < w * h; ++i)
-            bits_[i] = (GetRValue(fill) << 16) | (GetGValue(fill) << 8) | GetBValue(fill);
+            bits[i] = (GetRValue(fill) << 16) | (GetGValue(fill) << 8) | GetBValue(fill);
     }
     ~Canvas()
     {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
+        SelectObject(memoryDc, old);
+        DeleteObject(bitmap);
+        DeleteDC(memoryDc);
     }
-    HDC dc() const { return dc_; }
+    HDC dc() const { return memoryDc; }
     // Colour at (x, y), y from the top, as a COLORREF.
     COLORREF At(long x, long y) const
     {
         GdiFlush();
-        const DWORD p = bits_[y * w_ + x];
+        const DWORD p = bits[y * w + x];
         return RGB((p >> 16) & 255, (p >> 8) & 255, p & 255);
     }
 
 private:
-    long w_, h_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
-    DWORD* bits_ = nullptr;
+    long w, h;
+    HDC memoryDc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+    DWORD* bits = nullptr;
 };
 
 COLORREF ColourOf(const CRasterImage& image, long x, long yFromTop)

@@ -8,7 +8,7 @@
 #include "testsupport/scratch.h"
 
 #include "forms/bitmap.h"
-#include "forms/canvas.h"
+#include "forms/canvas_win.h"
 
 #include <gtest/gtest.h>
 

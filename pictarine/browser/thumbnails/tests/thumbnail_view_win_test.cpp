@@ -5,7 +5,7 @@
 
 #include "definition.h"
 
-#include "forms/clipboard.h"
+#include "forms/clipboard_win.h"
 #include "forms/file_search.h"
 #include "forms/sysutils.h"
 

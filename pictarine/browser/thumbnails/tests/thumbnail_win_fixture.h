@@ -5,8 +5,8 @@
 
 #include "thumbnails/thumbnailer.h"
 
-#include "forms/application.h"
-#include "forms/form.h"
+#include "forms/application_win.h"
+#include "forms/form_win.h"
 
 #include <gtest/gtest.h>
 

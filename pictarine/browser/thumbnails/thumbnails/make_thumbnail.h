@@ -11,7 +11,7 @@
 
 #include "imageio/image_loaders.h"
 
-#include "forms/threads.h"
+#include "forms/threads_win.h"
 
 #include <windows.h>
 

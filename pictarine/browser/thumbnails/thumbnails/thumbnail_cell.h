@@ -8,6 +8,6 @@
 #include "thumbnails/thumb_grid.h"
 #include "thumbnails/thumb_record.h"
 
-#include "forms/canvas.h"
+#include "forms/canvas_win.h"
 
 void PaintThumbnailCell(TCanvas& Canvas, int32_t X, int32_t Y, const ThumbRecord& Record, const TGridMetrics& Grid);

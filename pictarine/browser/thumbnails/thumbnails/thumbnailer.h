@@ -17,9 +17,9 @@
 
 #include "exif/exif.h"
 
-#include "forms/com_controls.h"
-#include "forms/std_controls.h"
-#include "forms/timer.h"
+#include "forms/com_controls_win.h"
+#include "forms/std_controls_win.h"
+#include "forms/timer_win.h"
 
 #include <windows.h>
 

@@ -10,7 +10,7 @@
 
 #include "testsupport/scratch.h"
 
-#include "forms/clipboard.h"
+#include "forms/clipboard_win.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "viewer_test_support.h"
 
-#include "forms/application.h"
-#include "forms/form.h"
+#include "forms/application_win.h"
+#include "forms/form_win.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "viewer/view_geometry.h"
 
 #include "forms/bitmap.h"
-#include "forms/std_controls.h"
+#include "forms/std_controls_win.h"
 
 #include <windows.h>
 

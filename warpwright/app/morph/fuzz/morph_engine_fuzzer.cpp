@@ -13,9 +13,9 @@ namespace {
 // Reads fields from the input; past its end everything reads as zero.
 class CFuzzInput {
 public:
-    CFuzzInput(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    CFuzzInput(const uint8_t* bytes, size_t length) : data(bytes), size(length) {}
 
-    uint8_t u8() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+    uint8_t u8() { return pos < size ? data[pos++] : 0; }
     uint16_t u16le() { return static_cast<uint16_t>(u8() | (u8() << 8)); }
     float f32()
     {
@@ -27,22 +27,22 @@ public:
     }
     // Raw float bits, or a 16-bit pixel coordinate in quarter pixels.
     float coordinate(bool raw) { return raw ? f32() : static_cast<int16_t>(u16le()) / 4.0f; }
-    bool done() const { return m_pos >= m_size; }
+    bool done() const { return pos >= size; }
 
 private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_pos = 0;
+    const uint8_t* data;
+    size_t size;
+    size_t pos = 0;
 };
 
 class CCancelAtPoll final : public ICancelPoll {
 public:
-    explicit CCancelAtPoll(int at) : m_at(at) {}
-    bool PollCancel() override { return m_polls++ == m_at; }
+    explicit CCancelAtPoll(int pollNumber) : at(pollNumber) {}
+    bool PollCancel() override { return polls++ == at; }
 
 private:
-    int m_at;
-    int m_polls = 0;
+    int at;
+    int polls = 0;
 };
 
 }  // namespace

@@ -75,11 +75,11 @@ inline std::unique_ptr<ControlPointPairs> NoPoints()
 // Answers true at poll number `at` (from 0) and counts every poll.
 class CCancelAt final : public ICancelPoll {
 public:
-    explicit CCancelAt(int at) : m_at(at) {}
-    bool PollCancel() override { return m_polls++ == m_at; }
-    int Polls() const { return m_polls; }
+    explicit CCancelAt(int pollNumber) : at(pollNumber) {}
+    bool PollCancel() override { return polls++ == at; }
+    int Polls() const { return polls; }
 
 private:
-    int m_at;
-    int m_polls = 0;
+    int at;
+    int polls = 0;
 };

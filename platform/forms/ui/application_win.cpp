@@ -1,0 +1,236 @@
+// The application object: its title, the message loop, the error report and
+// the cross-thread queue. Its window is application_window.cpp.
+#include "forms/application_win.h"
+
+#include "forms/exceptions.h"
+#include "forms/form_win.h"
+#include "forms/guard.h"
+
+#include <commctrl.h>
+
+namespace {
+
+TApplication theApplication;
+TScreen theScreen;
+
+} // namespace
+
+TApplication* Application = &theApplication;
+TScreen* Screen = &theScreen;
+
+UINT SyncMessage()
+{
+    static const UINT msg = RegisterWindowMessageA("FormsSynchronize");
+    return msg;
+}
+
+void ReportCurrentException()
+{
+    std::exception_ptr e = std::current_exception();
+    if (Application)
+        Application->HandleException(e);
+}
+
+TApplication::TApplication() : TComponent(nullptr)
+{
+    FMainThreadID = GetCurrentThreadId();
+    FSyncEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_LISTVIEW_CLASSES
+                                              | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string title = path;
+    size_t slash = title.find_last_of("\\/");
+    if (slash != std::string::npos)
+        title = title.substr(slash + 1);
+    size_t dot = title.find_last_of('.');
+    if (dot != std::string::npos)
+        title.resize(dot);
+    FTitle = title;
+    CreateHandle();
+}
+
+TApplication::~TApplication()
+{
+    // Forms go first, while the application window still serves their timers.
+    while (ComponentCount() > 0)
+        delete Components(ComponentCount() - 1);
+    {
+        std::lock_guard<std::mutex> lock(FQueueLock);
+        FQueue.clear();
+    }
+    Application = nullptr;
+    if (FHandle)
+        DestroyWindow(FHandle);
+    if (FSyncEvent)
+        CloseHandle(FSyncEvent);
+}
+
+void TApplication::Initialize() {}
+
+std::string TApplication::Title() const
+{
+    return FTitle;
+}
+
+void TApplication::SetTitle(const std::string& Value)
+{
+    FTitle = Value;
+    if (FHandle)
+        SetWindowTextA(FHandle, Value.c_str());
+}
+
+std::string TApplication::ExeName() const
+{
+    char path[MAX_PATH] = {};
+    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return std::string(path, n);
+}
+
+void TApplication::Finish(TForm* Form)
+{
+    Form->AfterConstruction();
+}
+
+void TApplication::Run()
+{
+    if (FMainForm && ShowMainForm)
+        FMainForm->Show();
+    while (!FTerminated)
+        HandleMessage();
+}
+
+bool TApplication::HandleMessage()
+{
+    if (CheckSynchronize())
+        return !FTerminated;
+    MSG msg;
+    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got == 0 || got == -1) {
+        FTerminated = true;
+        return false;
+    }
+    ProcessMessage(msg);
+    return true;
+}
+
+void TApplication::ProcessMessages()
+{
+    CheckSynchronize();
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            FTerminated = true;
+            // Leave it for the loop that owns the program's end.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        ProcessMessage(msg);
+    }
+}
+
+bool TApplication::ProcessMessage(MSG& Msg)
+{
+    bool handled = false;
+    Guarded([&] {
+        if (OnMessage)
+            OnMessage(Msg, handled);
+        if (handled)
+            return;
+        const UINT m = Msg.message;
+        const bool key = m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP || m == WM_CHAR;
+        if (key || m == WM_MOUSEWHEEL) {
+            TControl* c = nullptr;
+            for (HWND w = Msg.hwnd; w && !c; w = GetParent(w))
+                c = TControl::FromHandle(w);
+            if (TForm* form = c ? c->ParentForm() : nullptr)
+                handled = key ? form->PreProcessKey(Msg) : form->PreProcessWheel(Msg);
+        }
+    });
+    if (!handled) {
+        TranslateMessage(&Msg);
+        DispatchMessageA(&Msg);
+    }
+    return true;
+}
+
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    PostQuitMessage(0);
+}
+
+void TApplication::HandleException(std::exception_ptr E)
+{
+    std::string text;
+    try {
+        std::rethrow_exception(E);
+    } catch (const EAbort&) {
+        return;
+    } catch (const std::exception& e) {
+        text = e.what();
+    } catch (...) {
+        text = "Unknown exception";
+    }
+    if (OnException) {
+        // A failing handler must not take the report down with it.
+        try {
+            OnException(this, text);
+        } catch (...) {
+        }
+        return;
+    }
+    HWND owner = GetActiveWindow();
+    MessageBoxA(owner, text.c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::Queue(std::function<void()> Task)
+{
+    {
+        std::lock_guard<std::mutex> lock(FQueueLock);
+        FQueue.push_back(std::move(Task));
+    }
+    SetEvent(FSyncEvent);
+    PostMessageA(FHandle, SyncMessage(), 0, 0);
+}
+
+bool TApplication::CheckSynchronize()
+{
+    if (GetCurrentThreadId() != FMainThreadID)
+        return false;
+    bool ran = false;
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::lock_guard<std::mutex> lock(FQueueLock);
+            if (FQueue.empty())
+                break;
+            task = std::move(FQueue.front());
+            FQueue.pop_front();
+        }
+        Guarded(task);
+        ran = true;
+    }
+    return ran;
+}
+
+void TApplication::SetHintTool(HWND Wnd, const std::string& Text)
+{
+    if (!FHintWindow && !Text.empty()) {
+        FHintWindow = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FHandle, nullptr, GetModuleHandleA(nullptr), nullptr);
+    }
+    if (!FHintWindow)
+        return;
+    TTTOOLINFOA ti{};
+    ti.cbSize = sizeof(ti);
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.hwnd = GetParent(Wnd) ? GetParent(Wnd) : Wnd;
+    ti.uId = reinterpret_cast<UINT_PTR>(Wnd);
+    SendMessageA(FHintWindow, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    if (Text.empty())
+        return;
+    ti.lpszText = const_cast<char*>(Text.c_str());
+    SendMessageA(FHintWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+}

@@ -1,0 +1,166 @@
+// Clipboard access; another program may hold it open for a moment, so
+// opening retries briefly before it gives up.
+#include "forms/clipboard_win.h"
+
+#include "forms/application_win.h"
+#include "forms/drop_files.h"
+#include "forms/exceptions.h"
+#include "forms/graphic.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+namespace {
+
+class EClipboardException : public Exception { using Exception::Exception; };
+
+class ClipboardOpen {
+public:
+    // Opened for Owner, or for the application's window.
+    explicit ClipboardOpen(HWND Owner = nullptr)
+    {
+        if (!Owner && Application)
+            Owner = Application->Handle();
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (OpenClipboard(Owner)) {
+                FOpen = true;
+                return;
+            }
+            Sleep(10);
+        }
+        throw EClipboardException("Cannot open clipboard");
+    }
+    ~ClipboardOpen()
+    {
+        if (FOpen)
+            CloseClipboard();
+    }
+    ClipboardOpen(const ClipboardOpen&) = delete;
+    ClipboardOpen& operator=(const ClipboardOpen&) = delete;
+
+private:
+    bool FOpen = false;
+};
+
+} // namespace
+
+TClipboard* Clipboard()
+{
+    static TClipboard clipboard;
+    return &clipboard;
+}
+
+std::string TClipboard::AsText() const
+{
+    ClipboardOpen open;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    if (!data)
+        return "";
+    const char* text = static_cast<const char*>(GlobalLock(data));
+    std::string result = text ? std::string(text, strnlen(text, GlobalSize(data))) : std::string();
+    GlobalUnlock(data);
+    return result;
+}
+
+void TClipboard::SetAsText(const std::string& Text)
+{
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, Text.size() + 1);
+    if (!data)
+        throw EOutOfResources();
+    std::memcpy(GlobalLock(data), Text.c_str(), Text.size() + 1);
+    GlobalUnlock(data);
+    SetAsHandle(CF_TEXT, data);
+}
+
+void TClipboard::SetAsHandle(UINT Format, HANDLE Data)
+{
+    try {
+        ClipboardOpen open;
+        EmptyClipboard();
+        if (!SetClipboardData(Format, Data))
+            throw EClipboardException("Cannot set clipboard data");
+    } catch (...) {
+        GlobalFree(Data);
+        throw;
+    }
+}
+
+void TClipboard::Assign(TGraphic& Picture)
+{
+    // The clipboard is open and emptied around the picture's own saving, so
+    // that a picture may put formats of its own there too (the GIF picture
+    // adds its file as "GIF Image").
+    if (Picture.Empty())
+        return;
+    uint16_t format = 0;
+    HANDLE data = nullptr;
+    HPALETTE palette = nullptr;
+    // Until the clipboard takes them, the handles are ours to free: GDI
+    // objects for bitmaps, global memory for the other formats.
+    auto freeData = [&] {
+        if (format == CF_BITMAP)
+            DeleteObject(data);
+        else
+            GlobalFree(data);
+    };
+    try {
+        ClipboardOpen open;
+        EmptyClipboard();
+        Picture.SaveToClipboardFormat(format, data, palette);
+        if (data) {
+            if (!SetClipboardData(format, data))
+                throw EClipboardException("Cannot set clipboard data");
+            data = nullptr;
+            if (palette && SetClipboardData(CF_PALETTE, palette))
+                palette = nullptr;
+        }
+    } catch (...) {
+        if (data)
+            freeData();
+        if (palette)
+            DeleteObject(palette);
+        throw;
+    }
+    if (palette)
+        DeleteObject(palette);
+}
+
+void TClipboard::SetFileList(const std::vector<std::string>& Paths, HWND Owner)
+{
+    const std::vector<uint8_t> block = DropFilesBlock(Paths);
+    if (block.empty())
+        return;
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, block.size());
+    if (!data)
+        throw EOutOfResources();
+    std::memcpy(GlobalLock(data), block.data(), block.size());
+    GlobalUnlock(data);
+    try {
+        ClipboardOpen open(Owner);
+        EmptyClipboard();
+        if (!SetClipboardData(CF_HDROP, data))
+            throw EClipboardException("Cannot set clipboard data");
+    } catch (...) {
+        GlobalFree(data);
+        throw;
+    }
+}
+
+std::vector<std::string> TClipboard::FileList(HWND Owner) const
+{
+    std::vector<std::string> files;
+    ClipboardOpen open(Owner);
+    HDROP drop = static_cast<HDROP>(GetClipboardData(CF_HDROP));
+    if (!drop)
+        return files;
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileA(drop, i, nullptr, 0);
+        std::string name(length + 1, '\0');
+        const UINT got = DragQueryFileA(drop, i, &name[0], length + 1);
+        name.resize(got);
+        files.push_back(name);
+    }
+    return files;
+}

@@ -1,0 +1,17 @@
+// The common controls of the library, by the class names layouts use.
+#include "forms/com_controls_win.h"
+
+#include "forms/layout_reader.h"
+
+void RegisterCommonControls()
+{
+    RegisterClass<TTreeView>("TTreeView");
+    RegisterClass<TComboBox>("TComboBox");
+    RegisterClass<TUpDown>("TUpDown");
+    RegisterClass<TTrackBar>("TTrackBar");
+    RegisterClass<TScrollBar>("TScrollBar");
+    RegisterClass<TStatusBar>("TStatusBar");
+    RegisterClass<TListView>("TListView");
+    RegisterClass<TPageControl>("TPageControl");
+    RegisterClass<TTabSheet>("TTabSheet");
+}

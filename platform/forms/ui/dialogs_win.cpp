@@ -1,0 +1,130 @@
+// The common dialogs over comdlg32. Their modal loops dispatch the
+// application's timers and cross-thread calls like any other loop.
+#include "forms/dialogs_win.h"
+
+#include "forms/application_win.h"
+#include "forms/control_win.h"
+#include "forms/form_win.h"
+#include "forms/layout_reader.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+HWND TCommonDialog::OwnerWindow() const
+{
+    if (auto* form = dynamic_cast<TForm*>(Owner()))
+        if (form->HandleAllocated() && IsWindowVisible(form->Handle()))
+            return form->Handle();
+    HWND active = GetActiveWindow();
+    return active ? active : (Application ? Application->Handle() : nullptr);
+}
+
+bool TColorDialog::Execute()
+{
+    CHOOSECOLORA cc{};
+    cc.lStructSize = sizeof(cc);
+    cc.hwndOwner = OwnerWindow();
+    cc.rgbResult = ColorToRGB(Color);
+    cc.lpCustColors = FCustomColors;
+    cc.Flags = CC_RGBINIT | (FullOpen ? CC_FULLOPEN : 0);
+    if (!ChooseColorA(&cc))
+        return false;
+    Color = static_cast<TColor>(cc.rgbResult);
+    return true;
+}
+
+bool TColorDialog::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    if (Name == "Color") Color = R.Color(V);
+    else if (Name == "Options") FullOpen = (R.Set(V, {"cdFullOpen", "cdPreventFullOpen"}) & 1) != 0;
+    else return TCommonDialog::ReadProperty(Name, V, R);
+    return true;
+}
+
+bool TOpenDialog::Execute()
+{
+    return Run(false);
+}
+
+bool TOpenDialog::Run(bool Save)
+{
+    // The filter's '|' separators become the NULs the dialog expects.
+    std::string filter = Filter;
+    for (char& c : filter)
+        if (c == '|')
+            c = '\0';
+    filter.append(2, '\0');
+    std::vector<char> file(32768, '\0');
+    FileName.copy(file.data(), std::min(FileName.size(), file.size() - 1));
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = OwnerWindow();
+    ofn.lpstrFilter = Filter.empty() ? nullptr : filter.c_str();
+    ofn.nFilterIndex = static_cast<DWORD>(FilterIndex);
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrInitialDir = InitialDir.empty() ? nullptr : InitialDir.c_str();
+    ofn.lpstrTitle = Title.empty() ? nullptr : Title.c_str();
+    ofn.lpstrDefExt = DefaultExt.empty() ? nullptr : DefaultExt.c_str();
+    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (Save) {
+        if (static_cast<const TSaveDialog*>(this)->OverwritePrompt)
+            ofn.Flags |= OFN_OVERWRITEPROMPT;
+    } else {
+        ofn.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    }
+    const BOOL ok = Save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+    if (!ok)
+        return false;
+    FileName = file.data();
+    FilterIndex = static_cast<int>(ofn.nFilterIndex);
+    return true;
+}
+
+bool TOpenDialog::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    if (Name == "FileName") FileName = R.String(V);
+    else if (Name == "Filter") Filter = R.String(V);
+    else if (Name == "FilterIndex") FilterIndex = static_cast<int>(R.Integer(V));
+    else if (Name == "DefaultExt") DefaultExt = R.String(V);
+    else if (Name == "InitialDir") InitialDir = R.String(V);
+    else if (Name == "Title") Title = R.String(V);
+    else if (Name == "Options") {
+        // The dialog's behaviour is fixed by its kind here.
+    } else if (Name == "OverwritePrompt" && dynamic_cast<TSaveDialog*>(this)) {
+        static_cast<TSaveDialog*>(this)->OverwritePrompt = R.Boolean(V);
+    } else return TCommonDialog::ReadProperty(Name, V, R);
+    return true;
+}
+
+TPrinterSetupDialog::~TPrinterSetupDialog()
+{
+    if (FDevMode)
+        GlobalFree(FDevMode);
+    if (FDevNames)
+        GlobalFree(FDevNames);
+}
+
+bool TPrinterSetupDialog::Execute()
+{
+    PRINTDLGA pd{};
+    pd.lStructSize = sizeof(pd);
+    pd.hwndOwner = OwnerWindow();
+    pd.hDevMode = FDevMode;
+    pd.hDevNames = FDevNames;
+    pd.Flags = PD_PRINTSETUP;
+    const BOOL ok = PrintDlgA(&pd);
+    // The dialog may have replaced the handles even when cancelled.
+    FDevMode = pd.hDevMode;
+    FDevNames = pd.hDevNames;
+    return ok != FALSE;
+}
+
+void RegisterDialogs()
+{
+    RegisterClass<TColorDialog>("TColorDialog");
+    RegisterClass<TOpenDialog>("TOpenDialog");
+    RegisterClass<TSaveDialog>("TSaveDialog");
+    RegisterClass<TPrinterSetupDialog>("TPrinterSetupDialog");
+}

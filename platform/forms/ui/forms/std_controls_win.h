@@ -1,0 +1,142 @@
+// The standard controls as thin wrappers of the native windows: label,
+// button, check box, radio button, group box, edit and memo; and the panel,
+// paint box and the base of self-drawn controls on the library's own class.
+#pragma once
+
+#include "forms/control_win.h"
+
+#include <string>
+#include <vector>
+
+// A control that draws itself: subclasses override Paint.
+class TCustomControl : public TControl {
+public:
+    explicit TCustomControl(TComponent* AOwner);
+    const char* ClassName() const override { return "TCustomControl"; }
+};
+
+enum class TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
+
+class TPanel : public TCustomControl {
+public:
+    explicit TPanel(TComponent* AOwner);
+    const char* ClassName() const override { return "TPanel"; }
+    TPanelBevel BevelInner = TPanelBevel::bvNone;
+    TPanelBevel BevelOuter = TPanelBevel::bvRaised;
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+
+protected:
+    void Paint() override;
+};
+
+class TPaintBox : public TCustomControl {
+public:
+    explicit TPaintBox(TComponent* AOwner);
+    const char* ClassName() const override { return "TPaintBox"; }
+    TNotifyEvent OnPaint; // draws on Canvas
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+
+protected:
+    void Paint() override;
+};
+
+class TLabel : public TControl {
+public:
+    explicit TLabel(TComponent* AOwner);
+    const char* ClassName() const override { return "TLabel"; }
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+    bool Transparent = false;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    bool Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
+};
+
+class TButton : public TControl {
+public:
+    explicit TButton(TComponent* AOwner);
+    const char* ClassName() const override { return "TButton"; }
+    bool Default = false;
+    bool Cancel = false;
+    int ModalResult = 0; // set on the form when clicked
+    void Click() override;
+    unsigned ButtonRole() const override;
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    bool Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
+};
+
+// Check box and radio button: Checked lives in the native window.
+class TButtonControl : public TControl {
+public:
+    explicit TButtonControl(TComponent* AOwner);
+    bool Checked();
+    void SetChecked(bool Value);
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+
+protected:
+    void InitWnd() override;
+    bool Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
+    bool FInitialChecked = false; // until the window exists
+};
+
+class TCheckBox : public TButtonControl {
+public:
+    using TButtonControl::TButtonControl;
+    const char* ClassName() const override { return "TCheckBox"; }
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+};
+
+class TRadioButton : public TButtonControl {
+public:
+    using TButtonControl::TButtonControl;
+    const char* ClassName() const override { return "TRadioButton"; }
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    bool Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
+};
+
+class TGroupBox : public TControl {
+public:
+    explicit TGroupBox(TComponent* AOwner);
+    const char* ClassName() const override { return "TGroupBox"; }
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+};
+
+class TEdit : public TControl {
+public:
+    explicit TEdit(TComponent* AOwner);
+    const char* ClassName() const override { return "TEdit"; }
+    bool ReadOnly();
+    void SetReadOnly(bool Value);
+    void SetMaxLength(int Value);
+    void SelectAll();
+    TNotifyEvent OnChange;
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    bool Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
+    bool FReadOnly = false;
+    bool FMultiLine = false;
+};
+
+class TMemo : public TEdit {
+public:
+    explicit TMemo(TComponent* AOwner);
+    const char* ClassName() const override { return "TMemo"; }
+    // The lines, split at CR LF; setting joins them with CR LF.
+    std::vector<std::string> Lines();
+    void SetLines(const std::vector<std::string>& Value);
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+};
+
+// Registers every control class of the library with the layout reader.
+void RegisterStandardControls();

@@ -1,0 +1,123 @@
+// TImageList over a native image list, and bitmaps from the program's resources.
+#include "forms/ext_controls_win.h"
+
+#include "forms/form_win.h"
+#include "forms/layout_reader.h"
+#include "forms/menus_win.h"
+#include "forms/streams.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+void LoadBitmapResource(const std::string& Name, TBitmap& Bitmap)
+{
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC res = FindResourceA(module, Name.c_str(), MAKEINTRESOURCEA(10)); // RT_RCDATA
+    if (!res)
+        throw EResNotFound("Resource " + Name + " not found");
+    const void* data = LockResource(LoadResource(module, res));
+    TMemoryStream stream;
+    stream.WriteBuffer(data, SizeofResource(module, res));
+    stream.SetPosition(0);
+    Bitmap.LoadFromStream(stream);
+}
+
+TImageList::TImageList(TComponent* AOwner) : TComponent(AOwner) {}
+
+TImageList::~TImageList()
+{
+    if (FHandle)
+        ImageList_Destroy(FHandle);
+}
+
+HIMAGELIST TImageList::Handle()
+{
+    if (!FHandle)
+        Recreate();
+    return FHandle;
+}
+
+void TImageList::Recreate()
+{
+    if (FHandle)
+        ImageList_Destroy(FHandle);
+    FHandle = ImageList_Create(FWidth, FHeight, ILC_COLOR24 | ILC_MASK, 4, 4);
+    if (!FHandle)
+        throw EOutOfResources();
+}
+
+void TImageList::SetSize(int AWidth, int AHeight)
+{
+    if (AWidth <= 0 || AHeight <= 0)
+        throw EInvalidOperation("Invalid image size");
+    FWidth = AWidth;
+    FHeight = AHeight;
+    Recreate();
+}
+
+int TImageList::Count() const
+{
+    return FHandle ? ImageList_GetImageCount(FHandle) : 0;
+}
+
+int TImageList::Add(TBitmap* Image, TColor MaskColor)
+{
+    TBitmap copy;
+    copy.Assign(Image);
+    copy.SetPixelFormat(pf24bit);
+    HBITMAP bits = copy.Handle();
+    int first = MaskColor == clNone ? ImageList_Add(Handle(), bits, nullptr)
+                                    : ImageList_AddMasked(Handle(), bits, ColorToRGB(MaskColor));
+    if (first < 0)
+        throw EInvalidOperation("Failed to add the image to the image list");
+    return first;
+}
+
+void TImageList::Clear()
+{
+    if (FHandle)
+        ImageList_RemoveAll(FHandle);
+}
+
+void TImageList::GetBitmap(int Index, TBitmap* Image)
+{
+    if (Index < 0 || Index >= Count())
+        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    Image->SetPixelFormat(pf24bit);
+    Image->SetSize(FWidth, FHeight);
+    TCanvas* canvas = Image->Canvas();
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(Rect(0, 0, FWidth, FHeight));
+    ImageList_Draw(FHandle, Index, canvas->Handle(), 0, 0, ILD_NORMAL);
+}
+
+void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled)
+{
+    if (Index < 0 || Index >= Count())
+        return;
+    IMAGELISTDRAWPARAMS p{};
+    p.cbSize = sizeof(p);
+    p.himl = FHandle;
+    p.i = Index;
+    p.hdcDst = Canvas->Handle();
+    p.x = X;
+    p.y = Y;
+    p.rgbBk = CLR_NONE;
+    p.fStyle = ILD_TRANSPARENT;
+    p.fState = Enabled ? ILS_NORMAL : ILS_SATURATE;
+    ImageList_DrawIndirect(&p);
+}
+
+bool TImageList::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    if (Name == "Width") SetSize(static_cast<int>(R.Integer(V)), FHeight);
+    else if (Name == "Height") SetSize(FWidth, static_cast<int>(R.Integer(V)));
+    else if (Name == "MaskColor") MaskColor = R.Color(V);
+    else if (Name == "Bitmap") {
+        TBitmap strip;
+        LoadBitmapResource(R.String(V), strip);
+        Add(&strip, MaskColor);
+    } else return TComponent::ReadProperty(Name, V, R);
+    return true;
+}

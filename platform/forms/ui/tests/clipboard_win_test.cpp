@@ -1,0 +1,134 @@
+// Pictures on the clipboard under Wine: a bitmap goes as CF_BITMAP with its
+// pixels, an indexed one with its palette as CF_PALETTE, an empty one not at
+// all.
+#include "forms/bitmap.h"
+#include "forms/clipboard_win.h"
+#include "forms/gdi_scope_win.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// The clipboard's CF_BITMAP as 24-bit pixels, rows top-down (blue, green, red).
+std::vector<uint8_t> PastedPixels(int32_t& Width, int32_t& Height)
+{
+    std::vector<uint8_t> px;
+    if (!OpenClipboard(nullptr))
+        return px;
+    HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+    BITMAP info{};
+    if (bitmap && GetObjectA(bitmap, sizeof info, &info)) {
+        Width = info.bmWidth;
+        Height = info.bmHeight;
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = Width;
+        bi.bmiHeader.biHeight = -Height;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 24;
+        bi.bmiHeader.biCompression = BI_RGB;
+        const size_t stride = (size_t(Width) * 3 + 3) & ~size_t(3);
+        std::vector<uint8_t> rows(stride * Height);
+        TScopedGetDC screen(nullptr);
+        GetDIBits(screen.Handle(), bitmap, 0, Height, rows.data(), &bi, DIB_RGB_COLORS);
+        for (int32_t y = 0; y < Height; ++y)
+            px.insert(px.end(), rows.begin() + stride * y, rows.begin() + stride * y + size_t(Width) * 3);
+    }
+    CloseClipboard();
+    return px;
+}
+
+TEST(ClipboardPictures, ABitmapGoesWithItsPixels)
+{
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(5, 3);
+    std::vector<uint8_t> expected;
+    for (int32_t y = 0; y < 3; ++y) {
+        auto* row = static_cast<uint8_t*>(bitmap.ScanLine(y));
+        for (int32_t x = 0; x < 15; ++x) {
+            row[x] = static_cast<uint8_t>(17 * x + 50 * y);
+            expected.push_back(row[x]);
+        }
+    }
+    Clipboard()->Assign(bitmap);
+    EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+    EXPECT_FALSE(Clipboard()->HasFormat(CF_PALETTE));
+    int32_t w = 0, h = 0;
+    EXPECT_EQ(PastedPixels(w, h), expected);
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(h, 3);
+}
+
+TEST(ClipboardPictures, AnIndexedBitmapGoesWithItsPalette)
+{
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf8bit);
+    const std::vector<RGBQUAD> colors = {{10, 20, 30, 0}, {200, 100, 50, 0}, {1, 2, 3, 0}};
+    bitmap.SetColorTable(colors);
+    bitmap.SetSize(4, 2);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+            static_cast<uint8_t*>(bitmap.ScanLine(y))[x] = static_cast<uint8_t>((x + y) % 3);
+    Clipboard()->Assign(bitmap);
+    ASSERT_TRUE(Clipboard()->HasFormat(CF_PALETTE));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    PALETTEENTRY entries[3] = {};
+    const UINT n = GetPaletteEntries(static_cast<HPALETTE>(GetClipboardData(CF_PALETTE)), 0, 3, entries);
+    CloseClipboard();
+    ASSERT_EQ(n, 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entries[i].peRed, colors[size_t(i)].rgbRed);
+        EXPECT_EQ(entries[i].peGreen, colors[size_t(i)].rgbGreen);
+        EXPECT_EQ(entries[i].peBlue, colors[size_t(i)].rgbBlue);
+    }
+    int32_t w = 0, h = 0;
+    const std::vector<uint8_t> px = PastedPixels(w, h);
+    ASSERT_EQ(px.size(), 24u);
+    // Pixel (1, 0) is entry 1: blue 200, green 100, red 50.
+    EXPECT_EQ(px[3 * 1 + 0], 200);
+    EXPECT_EQ(px[3 * 1 + 1], 100);
+    EXPECT_EQ(px[3 * 1 + 2], 50);
+}
+
+TEST(ClipboardPictures, AnEmptyPictureLeavesTheClipboardAlone)
+{
+    Clipboard()->SetAsText("kept");
+    TBitmap empty;
+    Clipboard()->Assign(empty);
+    EXPECT_EQ(Clipboard()->AsText(), "kept");
+}
+
+} // namespace
+
+TEST(ClipboardFiles, TheShellReadsOurBlock)
+{
+    const std::vector<std::string> paths = {"C:\\photos\\a.jpg", "C:\\photos\\b c.png", "D:\\x.tif"};
+    Clipboard()->SetFileList(paths);
+    ASSERT_TRUE(Clipboard()->HasFormat(CF_HDROP));
+    // The block as it lies on the clipboard: moveable memory of 20 +
+    // sum(length + 2) bytes, the list at offset 20.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL data = GetClipboardData(CF_HDROP);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(GlobalSize(data), 20u + (15 + 2) + (17 + 2) + (8 + 2));
+    const auto* bytes = static_cast<const uint8_t*>(GlobalLock(data));
+    EXPECT_EQ(bytes[0], 20);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 20)), paths[0]);
+    GlobalUnlock(data);
+    CloseClipboard();
+    // DragQueryFile, as any program reads a dropped-files list.
+    EXPECT_EQ(Clipboard()->FileList(), paths);
+}
+
+TEST(ClipboardFiles, NoListNoFiles)
+{
+    Clipboard()->SetAsText("words");
+    EXPECT_TRUE(Clipboard()->FileList().empty());
+    Clipboard()->SetFileList({}); // nothing put, the text stays
+    EXPECT_EQ(Clipboard()->AsText(), "words");
+}

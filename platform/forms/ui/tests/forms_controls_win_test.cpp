@@ -1,0 +1,273 @@
+// Common controls built from a layout and driven by the messages their
+// native windows send: scroll bar, track bar, combo box, up-down, list view,
+// page control and status bar.
+#include "forms/application_win.h"
+#include "forms/com_controls_win.h"
+#include "forms/form_win.h"
+#include "forms/std_controls_win.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kLayout = R"(object frmControls: TfrmControls
+  Width = 600
+  Height = 400
+  object sbPos: TScrollBar
+    Left = 8
+    Top = 8
+    Width = 200
+    Max = 100
+    PageSize = 10
+    LargeChange = 20
+    OnScroll = BarScroll
+  end
+  object tbLevel: TTrackBar
+    Left = 8
+    Top = 30
+    Max = 10
+    Position = 4
+    OnChange = LevelChange
+  end
+  object cbSize: TComboBox
+    Left = 8
+    Top = 80
+    Style = csDropDownList
+    Items.Strings = (
+      'Small'
+      'Large')
+    ItemIndex = 1
+    OnChange = SizeChange
+  end
+  object edDelay: TEdit
+    Left = 200
+    Top = 80
+    Width = 50
+  end
+  object udDelay: TUpDown
+    Associate = edDelay
+    Min = 1
+    Max = 600
+    Position = 5
+  end
+  object lvExif: TListView
+    Left = 300
+    Top = 8
+    Columns = <
+      item
+        Caption = 'Name'
+        Width = 120
+      end
+      item
+        Caption = 'Value'
+        Width = 80
+      end>
+    GridLines = True
+    RowSelect = True
+    OnColumnClick = ExifColumnClick
+  end
+  object pcPages: TPageControl
+    Left = 8
+    Top = 120
+    ActivePage = tsSecond
+    OnChange = PageChange
+    object tsFirst: TTabSheet
+      Caption = 'First'
+    end
+    object tsSecond: TTabSheet
+      Caption = 'Second'
+    end
+  end
+  object sbStatus: TStatusBar
+    Panels = <
+      item
+        Width = 100
+        Text = 'Ready'
+      end
+      item
+        Width = 80
+        Style = psOwnerDraw
+      end>
+    OnDrawPanel = DrawPanel
+  end
+end
+)";
+
+class TfrmControls : public TForm {
+public:
+    const char* ClassName() const override { return "TfrmControls"; }
+    TScrollBar* sbPos = nullptr;
+    TTrackBar* tbLevel = nullptr;
+    TComboBox* cbSize = nullptr;
+    TEdit* edDelay = nullptr;
+    TUpDown* udDelay = nullptr;
+    TListView* lvExif = nullptr;
+    TPageControl* pcPages = nullptr;
+    TTabSheet* tsFirst = nullptr;
+    TTabSheet* tsSecond = nullptr;
+    TStatusBar* sbStatus = nullptr;
+    std::vector<std::string> log;
+
+    explicit TfrmControls(TComponent* Owner) : TForm(Owner)
+    {
+        TLayoutBinding b;
+        b.Field("sbPos", sbPos);
+        b.Field("tbLevel", tbLevel);
+        b.Field("cbSize", cbSize);
+        b.Field("edDelay", edDelay);
+        b.Field("udDelay", udDelay);
+        b.Field("lvExif", lvExif);
+        b.Field("pcPages", pcPages);
+        b.Field("tsFirst", tsFirst);
+        b.Field("tsSecond", tsSecond);
+        b.Field("sbStatus", sbStatus);
+        b.Event("BarScroll", this, &TfrmControls::BarScroll);
+        b.Event("LevelChange", this, &TfrmControls::LevelChange);
+        b.Event("SizeChange", this, &TfrmControls::SizeChange);
+        b.Event("ExifColumnClick", this, &TfrmControls::ExifColumnClick);
+        b.Event("PageChange", this, &TfrmControls::PageChange);
+        b.Event("DrawPanel", this, &TfrmControls::DrawPanel);
+        LoadLayoutText(kLayout, "TFRMCONTROLS", b);
+    }
+    void BarScroll(TObject*, TScrollCode Code, int& Pos)
+    {
+        log.push_back("scroll:" + std::to_string(static_cast<int>(Code)) + ":" + std::to_string(Pos));
+    }
+    void LevelChange(TObject*) { log.push_back("level:" + std::to_string(tbLevel->Position())); }
+    void SizeChange(TObject*) { log.push_back("size:" + std::to_string(cbSize->ItemIndex())); }
+    void ExifColumnClick(TObject*, int Column) { log.push_back("column:" + std::to_string(Column)); }
+    void PageChange(TObject*) { log.push_back("page:" + std::to_string(pcPages->ActivePageIndex())); }
+    void DrawPanel(TObject*, int Panel, const TRect& R)
+    {
+        sbStatus->Canvas()->Brush()->SetColor(clRed);
+        sbStatus->Canvas()->FillRect(R);
+        log.push_back("draw:" + std::to_string(Panel));
+    }
+};
+
+class FormsControls : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterStandardControls(); }
+    void SetUp() override
+    {
+        form = new TfrmControls(Application);
+        form->AfterConstruction();
+    }
+    void TearDown() override { delete form; }
+    void Scroll(int Code)
+    {
+        SendMessageA(form->Handle(), WM_HSCROLL, static_cast<WPARAM>(Code), reinterpret_cast<LPARAM>(form->sbPos->Handle()));
+    }
+    TfrmControls* form = nullptr;
+};
+
+TEST_F(FormsControls, ScrollBarReportsItsPositionWhenScrollingEnds)
+{
+    Scroll(SB_LINEDOWN);
+    Scroll(SB_PAGEDOWN);
+    Scroll(SB_ENDSCROLL);
+    Scroll(SB_BOTTOM);
+    EXPECT_EQ(form->log, (std::vector<std::string>{"scroll:1:1", "scroll:3:21", "scroll:8:21", "scroll:7:100"}));
+    // The last position leaves one page in view.
+    EXPECT_EQ(form->sbPos->Position(), 91);
+}
+
+TEST_F(FormsControls, TrackBarClampsAndReportsChanges)
+{
+    EXPECT_EQ(form->tbLevel->Position(), 4);
+    form->tbLevel->SetPosition(20);
+    EXPECT_EQ(form->tbLevel->Position(), 10);
+    form->tbLevel->SetPosition(10);
+    EXPECT_EQ(form->log, (std::vector<std::string>{"level:10"}));
+}
+
+TEST_F(FormsControls, ComboBoxUpDownAndListView)
+{
+    EXPECT_EQ(form->cbSize->ItemCount(), 2);
+    EXPECT_EQ(form->cbSize->ItemIndex(), 1);
+    EXPECT_EQ(form->cbSize->Items(0), "Small");
+    SendMessageA(form->cbSize->Handle(), CB_SETCURSEL, 0, 0);
+    SendMessageA(form->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), reinterpret_cast<LPARAM>(form->cbSize->Handle()));
+
+    EXPECT_EQ(form->edDelay->Text(), "5");
+    form->udDelay->SetPosition(1000);
+    EXPECT_EQ(form->udDelay->Position(), 600);
+    EXPECT_EQ(form->edDelay->Text(), "600");
+
+    EXPECT_EQ(form->lvExif->ColumnWidth(0), 120);
+    int row = form->lvExif->AddItem("Make", {"Corvalene"});
+    EXPECT_EQ(form->lvExif->ItemText(row, 0), "Make");
+    EXPECT_EQ(form->lvExif->ItemText(row, 1), "Corvalene");
+    NMLISTVIEW click{};
+    click.hdr.hwndFrom = form->lvExif->Handle();
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iSubItem = 1;
+    SendMessageA(form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&click));
+    form->lvExif->ClearItems();
+    EXPECT_EQ(form->lvExif->ItemCount(), 0);
+    EXPECT_EQ(form->log, (std::vector<std::string>{"size:0", "column:1"}));
+}
+
+TEST_F(FormsControls, PageControlShowsTheStoredPageAndFollowsTheTabs)
+{
+    EXPECT_EQ(form->pcPages->PageCount(), 2);
+    EXPECT_EQ(form->pcPages->ActivePageIndex(), 1);
+    EXPECT_TRUE(form->tsSecond->Visible());
+    EXPECT_FALSE(form->tsFirst->Visible());
+    EXPECT_EQ(SendMessageA(form->pcPages->Handle(), TCM_GETITEMCOUNT, 0, 0), 2);
+    SendMessageA(form->pcPages->Handle(), TCM_SETCURSEL, 0, 0);
+    NMHDR change{form->pcPages->Handle(), 0, static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&change));
+    EXPECT_TRUE(form->tsFirst->Visible());
+    EXPECT_FALSE(form->tsSecond->Visible());
+    EXPECT_EQ(form->log, (std::vector<std::string>{"page:0"}));
+}
+
+TEST_F(FormsControls, StatusBarDrawsOwnerDrawnPanels)
+{
+    form->Show();
+    RedrawWindow(form->sbStatus->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ASSERT_FALSE(form->log.empty());
+    EXPECT_EQ(form->log.back(), "draw:1");
+    char text[32] = {};
+    SendMessageA(form->sbStatus->Handle(), SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "Ready");
+    // Aligned to the bottom of the client area.
+    EXPECT_EQ(form->sbStatus->BoundsRect().Bottom, form->ClientHeight());
+    EXPECT_EQ(form->sbStatus->Width(), form->ClientWidth());
+}
+
+TEST_F(FormsControls, TreeViewNodesSelectionAndLazyExpansion)
+{
+    auto* tree = new TTreeView(form);
+    tree->SetParent(form);
+    std::vector<std::string> log;
+    tree->OnChange = [&](TObject*, TTreeNode Node) { log.push_back("select:" + tree->NodeText(Node)); };
+    tree->OnExpanding = [&](TObject*, TTreeNode Node, bool& Allow) {
+        log.push_back("expand:" + tree->NodeText(Node));
+        if (!tree->FirstChild(Node))
+            tree->AddChild(Node, "Captures");
+        Allow = true;
+    };
+    int marker = 0;
+    TTreeNode root = tree->AddChild(nullptr, "My Pictures", &marker, true);
+    EXPECT_EQ(tree->FirstChild(root), nullptr);
+    tree->Expand(root);
+    TTreeNode child = tree->FirstChild(root);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(tree->NodeText(child), "Captures");
+    EXPECT_EQ(tree->NodeParent(child), root);
+    EXPECT_EQ(tree->NodeData(root), &marker);
+    tree->SetSelected(child);
+    EXPECT_EQ(tree->Selected(), child);
+    // Deleting the selected node moves the selection to its parent.
+    tree->DeleteChildren(root);
+    EXPECT_EQ(tree->FirstChild(root), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"expand:My Pictures", "select:Captures", "select:My Pictures"}));
+}
+
+} // namespace

@@ -1,0 +1,845 @@
+// The window side under Wine: a form built from a layout, shown modeless and
+// modal with timers firing, menus and shortcuts, controls driven by messages,
+// errors reaching the report, synchronous calls from workers, INI rules.
+#include "forms/application_win.h"
+#include "forms/bitmap.h"
+#include "forms/clipboard_win.h"
+#include "forms/dialogs_win.h"
+#include "forms/form_win.h"
+#include "forms/ini_files.h"
+#include "forms/menus_win.h"
+#include "forms/std_controls_win.h"
+#include "forms/threads_win.h"
+#include "forms/timer_win.h"
+#include "testsupport/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kLayout = R"(object frmTest: TfrmTest
+  Caption = 'Test form'
+  Width = 400
+  Height = 300
+  KeyPreview = False
+  Menu = mnuMain
+  OnCreate = FormCreate
+  OnShow = FormShow
+  OnClose = FormClose
+  object pnlTop: TPanel
+    Align = alTop
+    Height = 30
+    Caption = 'top'
+  end
+  object pnlClient: TPanel
+    Align = alClient
+    BevelOuter = bvNone
+    object edName: TEdit
+      Left = 8
+      Top = 8
+      Text = 'abc'
+      OnChange = NameChange
+    end
+    object cbxFlag: TCheckBox
+      Left = 8
+      Top = 40
+      Caption = 'Flag'
+      Checked = True
+      OnClick = FlagClick
+    end
+    object btnOk: TButton
+      Left = 8
+      Top = 70
+      Caption = '&Ok'
+      Default = True
+      OnClick = OkClick
+    end
+    object btnCancel: TButton
+      Left = 100
+      Top = 70
+      Caption = 'Cancel'
+      Cancel = True
+      ModalResult = mrCancel
+    end
+  end
+  object tmrTick: TTimer
+    Enabled = False
+    Interval = 10
+    OnTimer = Tick
+  end
+  object mnuMain: TMainMenu
+    object miFile: TMenuItem
+      Caption = '&File'
+      object miRefresh: TMenuItem
+        Caption = '&Refresh'
+        ShortCut = 'F9'
+        OnClick = RefreshClick
+      end
+      object miHidden: TMenuItem
+        Caption = '&Viewer'
+        ShortCut = 'F8'
+        Visible = False
+        OnClick = RefreshClick
+      end
+    end
+  end
+end
+)";
+
+class TfrmTest : public TForm {
+public:
+    const char* ClassName() const override { return "TfrmTest"; }
+    TPanel* pnlTop = nullptr;
+    TPanel* pnlClient = nullptr;
+    TEdit* edName = nullptr;
+    TCheckBox* cbxFlag = nullptr;
+    TButton* btnOk = nullptr;
+    TButton* btnCancel = nullptr;
+    TTimer* tmrTick = nullptr;
+    TMenuItem* miRefresh = nullptr;
+
+    std::vector<std::string> log;
+    bool handlesAtCreate = false;
+    int ticks = 0;
+    int closeAfterTicks = 0;
+    bool throwOnOk = false;
+
+    explicit TfrmTest(TComponent* Owner) : TForm(Owner)
+    {
+        TLayoutBinding b;
+        b.Field("pnlTop", pnlTop);
+        b.Field("pnlClient", pnlClient);
+        b.Field("edName", edName);
+        b.Field("cbxFlag", cbxFlag);
+        b.Field("btnOk", btnOk);
+        b.Field("btnCancel", btnCancel);
+        b.Field("tmrTick", tmrTick);
+        b.Field("miRefresh", miRefresh);
+        b.Event("FormCreate", this, &TfrmTest::FormCreate);
+        b.Event("FormShow", this, &TfrmTest::FormShow);
+        b.Event("FormClose", this, &TfrmTest::FormClose);
+        b.Event("NameChange", this, &TfrmTest::NameChange);
+        b.Event("FlagClick", this, &TfrmTest::FlagClick);
+        b.Event("OkClick", this, &TfrmTest::OkClick);
+        b.Event("Tick", this, &TfrmTest::Tick);
+        b.Event("RefreshClick", this, &TfrmTest::RefreshClick);
+        LoadLayoutText(kLayout, "TFRMTEST", b);
+    }
+    void FormCreate(TObject*)
+    {
+        log.push_back("create");
+        handlesAtCreate = edName->HandleAllocated() && btnCancel->HandleAllocated() && HandleAllocated();
+    }
+    void FormShow(TObject*) { log.push_back("show"); }
+    void FormClose(TObject*, TCloseAction& Action)
+    {
+        log.push_back("close");
+        EXPECT_EQ(Action, TCloseAction::caHide);
+    }
+    void NameChange(TObject*) { log.push_back("change:" + edName->Text()); }
+    void FlagClick(TObject*) { log.push_back(std::string("flag:") + (cbxFlag->Checked() ? "1" : "0")); }
+    void OkClick(TObject*)
+    {
+        log.push_back("ok");
+        if (throwOnOk)
+            throw EConvertError("'x' is not a valid integer value");
+    }
+    void Tick(TObject*)
+    {
+        ++ticks;
+        if (closeAfterTicks && ticks >= closeAfterTicks) {
+            tmrTick->SetEnabled(false);
+            Close();
+        }
+    }
+    void RefreshClick(TObject* Sender) { log.push_back("menu:" + static_cast<TComponent*>(Sender)->Name()); }
+};
+
+class FormsUi : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterStandardControls(); }
+    void SetUp() override
+    {
+        Application->OnException = [this](TObject*, const std::string& Message) { errors.push_back(Message); };
+        form = new TfrmTest(Application);
+        form->AfterConstruction();
+    }
+    void TearDown() override
+    {
+        delete form;
+        Application->OnException = nullptr;
+    }
+    // A new item of the popup menu, which then draws its items itself.
+    TMenuItem* OwnerDrawnItem(TPopupMenu* Popup, const std::string& Caption)
+    {
+        auto* item = new TMenuItem(form);
+        item->SetCaption(Caption);
+        Popup->Items()->Add(item);
+        Popup->SetOwnerDraw(true);
+        return item;
+    }
+    // Posts a key to a window and runs the loop over it, as typing does.
+    void Key(HWND Wnd, WORD Vk)
+    {
+        PostMessageA(Wnd, WM_KEYDOWN, Vk, 1);
+        PostMessageA(Wnd, WM_KEYUP, Vk, 0xC0000001);
+        Application->ProcessMessages();
+    }
+    TfrmTest* form = nullptr;
+    std::vector<std::string> errors;
+};
+
+TEST_F(FormsUi, LayoutBuildsWindowsBeforeOnCreate)
+{
+    EXPECT_TRUE(form->handlesAtCreate);
+    EXPECT_EQ(form->log, (std::vector<std::string>{"create"}));
+    EXPECT_FALSE(IsWindowVisible(form->Handle()));
+    EXPECT_EQ(form->Caption(), "Test form");
+    EXPECT_EQ(form->edName->Text(), "abc");
+    EXPECT_TRUE(form->cbxFlag->Checked());
+    EXPECT_EQ(GetParent(form->edName->Handle()), form->pnlClient->Handle());
+    EXPECT_EQ(GetMenu(form->Handle()), form->Menu()->MenuHandle());
+    // Alignment: the top panel spans the client width, the client panel the rest.
+    const int cw = form->ClientWidth(), ch = form->ClientHeight();
+    EXPECT_EQ(form->pnlTop->BoundsRect(), Rect(0, 0, cw, 30));
+    EXPECT_EQ(form->pnlClient->BoundsRect(), Rect(0, 30, cw, ch));
+    form->SetClientSize(500, 200);
+    EXPECT_EQ(form->pnlClient->BoundsRect(), Rect(0, 30, 500, 200));
+}
+
+TEST_F(FormsUi, ControlsFollowTheFormsFontUntilGivenTheirOwn)
+{
+    auto faceOf = [](TControl* c) {
+        LOGFONTA lf{};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(c->Handle(), WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+        return std::string(lf.lfFaceName) + (lf.lfWeight >= FW_BOLD ? " bold" : "");
+    };
+    form->Font()->SetName("Arial");
+    EXPECT_EQ(faceOf(form->edName), "Arial");
+    EXPECT_TRUE(form->edName->ParentFont());
+    form->btnOk->Font()->SetStyle(fsBold);
+    EXPECT_FALSE(form->btnOk->ParentFont());
+    form->Font()->SetName("Courier New");
+    EXPECT_EQ(faceOf(form->edName), "Courier New");
+    EXPECT_EQ(faceOf(form->btnOk), "Arial bold");
+}
+
+TEST(Forms, AFormMadeInCodeGetsItsWindowAtTheSizeItHolds)
+{
+    TForm* form = new TForm(nullptr);
+    int created = 0;
+    form->OnCreate = [&](TObject*) { ++created; };
+    EXPECT_FALSE(form->HandleAllocated());
+    form->SetBounds(10, 20, 300, 200);
+    form->AfterConstruction();
+    form->AfterConstruction(); // OnCreate runs once
+    EXPECT_EQ(created, 1);
+    RECT r;
+    GetWindowRect(form->Handle(), &r);
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(r.bottom - r.top, 200);
+    form->Show();
+    EXPECT_TRUE(form->Active());
+    delete form;
+}
+
+TEST_F(FormsUi, ShowHideAndCloseHideTheFormWithoutDestroyingIt)
+{
+    form->Show();
+    EXPECT_TRUE(IsWindowVisible(form->Handle()));
+    form->Close();
+    EXPECT_FALSE(IsWindowVisible(form->Handle()));
+    EXPECT_TRUE(IsWindow(form->Handle()));
+    form->Show();
+    form->Hide();
+    EXPECT_EQ(form->log, (std::vector<std::string>{"create", "show", "close", "show"}));
+}
+
+TEST_F(FormsUi, ModalLoopRunsTimersAndEndsOnClose)
+{
+    form->closeAfterTicks = 3;
+    form->tmrTick->SetEnabled(true);
+    TModalResult r = form->ShowModal();
+    EXPECT_EQ(r, mrCancel);
+    EXPECT_GE(form->ticks, 3);
+    EXPECT_FALSE(IsWindowVisible(form->Handle()));
+    EXPECT_EQ(form->log, (std::vector<std::string>{"create", "show", "close"}));
+}
+
+TEST_F(FormsUi, ControlsAnswerTheirMessages)
+{
+    form->Show();
+    SendMessageA(form->btnOk->Handle(), BM_CLICK, 0, 0);
+    SendMessageA(form->cbxFlag->Handle(), BM_CLICK, 0, 0);
+    form->edName->SetText("xyz");
+    EXPECT_EQ(form->log, (std::vector<std::string>{"create", "show", "ok", "flag:0", "change:xyz"}));
+
+    auto* memo = new TMemo(form);
+    memo->SetParent(form->pnlClient);
+    memo->SetLines({"first", "", "third"});
+    EXPECT_EQ(memo->Text(), "first\r\n\r\nthird");
+    EXPECT_EQ(memo->Lines(), (std::vector<std::string>{"first", "", "third"}));
+    memo->SetReadOnly(true);
+    EXPECT_TRUE(GetWindowLongA(memo->Handle(), GWL_STYLE) & ES_READONLY);
+
+    auto* label = new TLabel(form);
+    label->SetParent(form->pnlClient);
+    int clicks = 0;
+    label->OnClick = [&](TObject*) { ++clicks; };
+    SendMessageA(form->pnlClient->Handle(), WM_COMMAND, MAKEWPARAM(0, STN_CLICKED), reinterpret_cast<LPARAM>(label->Handle()));
+    EXPECT_EQ(clicks, 1);
+
+    std::string typed;
+    form->edName->OnKeyPress = [&](TObject*, char& Key) {
+        typed += Key;
+        if (Key == 'x')
+            Key = 0; // refused
+    };
+    form->edName->SetText("");
+    for (char c : {'a', 'x', 'b'})
+        SendMessageA(form->edName->Handle(), WM_CHAR, static_cast<WPARAM>(c), 1);
+    EXPECT_EQ(typed, "axb");
+    EXPECT_EQ(form->edName->Text(), "ab");
+}
+
+TEST_F(FormsUi, MenuCommandsAndShortcutsDispatch)
+{
+    form->Show();
+    SendMessageA(form->Handle(), WM_COMMAND, form->miRefresh->Command(), 0);
+    form->edName->SetFocus();
+    Key(form->edName->Handle(), VK_F9);
+    // A hidden item keeps its shortcut.
+    Key(form->edName->Handle(), VK_F8);
+    // Detached from the form, the menu still answers its shortcuts.
+    form->SetMenu(nullptr);
+    Key(form->edName->Handle(), VK_F9);
+    EXPECT_EQ(form->log, (std::vector<std::string>{"create", "show", "menu:miRefresh", "menu:miRefresh",
+                                                   "menu:miHidden", "menu:miRefresh"}));
+}
+
+TEST_F(FormsUi, MenusOpenCheckAndPopUp)
+{
+    std::vector<std::string> log;
+    auto* miFile = dynamic_cast<TMenuItem*>(form->FindComponent("miFile"));
+    ASSERT_NE(miFile, nullptr);
+    // A top-level item's OnClick runs when its submenu opens.
+    miFile->OnClick = [&](TObject*) { log.push_back("open:miFile"); };
+    SendMessageA(form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(miFile->SubMenuHandle()), 0);
+
+    // Radio items of one group: checking one unchecks the others.
+    auto* popup = new TPopupMenu(form);
+    std::vector<TMenuItem*> modes;
+    for (const char* caption : {"&Grid", "&List", "&Film"}) {
+        auto* item = new TMenuItem(form);
+        item->SetCaption(caption);
+        item->SetRadioItem(true);
+        item->SetGroupIndex(1);
+        popup->Items()->Add(item);
+        modes.push_back(item);
+    }
+    modes[0]->SetChecked(true);
+    modes[2]->SetChecked(true);
+    EXPECT_FALSE(modes[0]->Checked());
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof(mi);
+    mi.fMask = MIIM_STATE | MIIM_FTYPE;
+    GetMenuItemInfoA(popup->MenuHandle(), 2, TRUE, &mi);
+    EXPECT_TRUE(mi.fState & MFS_CHECKED);
+    EXPECT_TRUE(mi.fType & MFT_RADIOCHECK);
+    GetMenuItemInfoA(popup->MenuHandle(), 0, TRUE, &mi);
+    EXPECT_FALSE(mi.fState & MFS_CHECKED);
+
+    // A right click on a control with a popup menu opens it; the timer
+    // fires inside the menu's own loop and closes it.
+    form->pnlTop->SetPopupMenu(popup);
+    popup->OnPopup = [&](TObject*) { log.push_back("popup"); };
+    TTimer closer(nullptr);
+    closer.SetInterval(50);
+    closer.OnTimer = [&](TObject*) {
+        log.push_back("tick");
+        closer.SetEnabled(false);
+        EndMenu();
+    };
+    form->Show();
+    SendMessageA(form->pnlTop->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form->pnlTop->Handle()), MAKELPARAM(20, 20));
+    EXPECT_EQ(log, (std::vector<std::string>{"open:miFile", "popup", "tick"}));
+    delete popup; // the panel forgets it
+    EXPECT_EQ(form->pnlTop->PopupMenu(), nullptr);
+}
+
+TEST_F(FormsUi, EnterAndEscapeClickDefaultAndCancelButtons)
+{
+    form->edName->SetFocus();
+    form->Show();
+    form->edName->SetFocus();
+    Key(form->edName->Handle(), VK_RETURN);
+    EXPECT_EQ(form->log.back(), "ok");
+
+    // In a modal loop, Esc clicks Cancel, whose modal result ends the loop.
+    PostMessageA(form->edName->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+    form->Hide();
+    PostMessageA(form->edName->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+}
+
+TEST_F(FormsUi, HandlerErrorsReachTheReportAndTheLoopGoesOn)
+{
+    form->throwOnOk = true;
+    form->Show();
+    SendMessageA(form->btnOk->Handle(), BM_CLICK, 0, 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "'x' is not a valid integer value");
+    // Silent aborts are not reported.
+    Application->Queue([] { Abort(); });
+    Application->ProcessMessages();
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(FormsUi, SelfDrawnControlsPaintOnTheirCanvasDoubleBufferedOrNot)
+{
+    for (bool buffered : {false, true}) {
+        SCOPED_TRACE(buffered ? "double-buffered" : "direct");
+        auto* box = new TPaintBox(form);
+        box->SetBounds(200, 8, 40, 30);
+        box->SetDoubleBuffered(buffered);
+        box->OnPaint = [box](TObject*) {
+            box->Canvas()->Brush()->SetColor(clRed);
+            box->Canvas()->FillRect(Rect(0, 0, 20, 30));
+        };
+        box->SetParent(form->pnlClient);
+        box->SetColor(clBlue);
+        form->Show();
+        RedrawWindow(box->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        HDC dc = GetDC(box->Handle());
+        EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 0, 0));
+        EXPECT_EQ(GetPixel(dc, 30, 5), RGB(0, 0, 255)); // the background in Color
+        ReleaseDC(box->Handle(), dc);
+        delete box;
+        form->Hide();
+    }
+}
+
+TEST_F(FormsUi, CloseQueryCanRefuseAndKeyPreviewSeesKeysFirst)
+{
+    form->Show();
+    form->OnCloseQuery = [](TObject*, bool& CanClose) { CanClose = false; };
+    form->Close();
+    EXPECT_TRUE(IsWindowVisible(form->Handle()));
+    form->OnCloseQuery = nullptr;
+
+    std::vector<std::string> keys;
+    form->KeyPreview = true;
+    form->OnKeyDown = [&](TObject*, uint16_t& Key, TShiftState) {
+        keys.push_back("form:" + std::to_string(Key));
+        if (Key == VK_F2)
+            Key = 0; // eaten before the control sees it
+    };
+    form->edName->OnKeyDown = [&](TObject*, uint16_t& Key, TShiftState) { keys.push_back("edit:" + std::to_string(Key)); };
+    form->edName->SetFocus();
+    Key(form->edName->Handle(), VK_F2);
+    Key(form->edName->Handle(), VK_F3);
+    EXPECT_EQ(keys, (std::vector<std::string>{"form:113", "form:114", "edit:114"}));
+}
+
+TEST_F(FormsUi, TheFormSeesTheWheelOfItsControlsFirst)
+{
+    form->Show();
+    std::vector<std::string> wheel;
+    bool handle = true;
+    form->OnMouseWheel = [&](TObject*, TShiftState, int Delta, TPoint, bool& Handled) {
+        wheel.push_back("form:" + std::to_string(Delta));
+        Handled = handle;
+    };
+    form->pnlTop->OnMouseWheel = [&](TObject*, TShiftState, int Delta, TPoint, bool&) {
+        wheel.push_back("panel:" + std::to_string(Delta));
+    };
+    for (bool h : {true, false}) {
+        handle = h;
+        PostMessageA(form->pnlTop->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+        Application->ProcessMessages();
+    }
+    EXPECT_EQ(wheel, (std::vector<std::string>{"form:-120", "form:-120", "panel:-120"}));
+}
+
+TEST_F(FormsUi, TimerErrorsAreReportedAndTheTimerGoesOn)
+{
+    int ticks = 0;
+    form->tmrTick->OnTimer = [&](TObject*) {
+        if (++ticks == 1)
+            throw EConvertError("tick failed");
+        if (ticks == 3)
+            form->Close();
+    };
+    form->tmrTick->SetEnabled(true);
+    form->ShowModal();
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(errors, (std::vector<std::string>{"tick failed"}));
+}
+
+TEST_F(FormsUi, NativeDialogsRunTimersInTheirModalLoops)
+{
+    TColorDialog dialog(form);
+    dialog.Color = clTeal;
+    for (WORD answer : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(answer);
+        TTimer closer(nullptr);
+        closer.SetInterval(50);
+        closer.OnTimer = [answer](TObject*) {
+            // The dialog is the thread's active window while its loop runs.
+            HWND box = GetActiveWindow();
+            char cls[16] = {};
+            GetClassNameA(box, cls, sizeof(cls));
+            if (std::string(cls) == "#32770")
+                PostMessageA(box, WM_COMMAND, answer, 0);
+        };
+        EXPECT_EQ(dialog.Execute(), answer == IDOK);
+        EXPECT_EQ(dialog.Color, clTeal);
+    }
+
+    TOpenDialog open(form);
+    TSaveDialog save(form);
+    for (TOpenDialog* d : {&open, static_cast<TOpenDialog*>(&save)}) {
+        SCOPED_TRACE(d->ClassName());
+        d->FileName = "kept.jpg";
+        d->Filter = "JPEG files|*.jpg;*.jpeg|All files|*.*";
+        TTimer closer(nullptr);
+        closer.SetInterval(50);
+        closer.OnTimer = [](TObject*) {
+            HWND box = GetActiveWindow();
+            char cls[16] = {};
+            GetClassNameA(box, cls, sizeof(cls));
+            if (std::string(cls) == "#32770")
+                PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        };
+        EXPECT_FALSE(d->Execute());
+        EXPECT_EQ(d->FileName, "kept.jpg");
+    }
+}
+
+TEST_F(FormsUi, OwnerDrawnMenuItemsMeasureAndDrawOnACanvas)
+{
+    auto* popup = new TPopupMenu(form);
+    TMenuItem* item = OwnerDrawnItem(popup, "&Grid");
+    std::vector<std::string> log;
+    item->OnMeasureItem = [&](TObject* Sender, TCanvas* Canvas, int& Width, int& Height) {
+        log.push_back("measure:" + static_cast<TMenuItem*>(Sender)->Caption());
+        Width = Canvas->TextWidth("&Grid") + 40;
+        Height = 22;
+    };
+    item->OnDrawItem = [&](TObject*, TCanvas* Canvas, const TRect& R, bool Selected) {
+        Canvas->Brush()->SetColor(Selected ? clHighlight : clRed);
+        Canvas->FillRect(R);
+        log.push_back("draw");
+    };
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof(mi);
+    mi.fMask = MIIM_FTYPE | MIIM_DATA;
+    GetMenuItemInfoA(popup->MenuHandle(), 0, TRUE, &mi);
+    EXPECT_TRUE(mi.fType & MFT_OWNERDRAW);
+
+    MEASUREITEMSTRUCT measure{ODT_MENU, 0, item->Command(), 0, 0, mi.dwItemData};
+    SendMessageA(form->Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+    EXPECT_EQ(measure.itemHeight, 22u);
+    EXPECT_GT(measure.itemWidth, 40u);
+
+    TBitmap target;
+    target.SetPixelFormat(pf24bit);
+    target.SetSize(60, 22);
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = item->Command();
+    draw.hDC = target.Canvas()->Handle();
+    draw.rcItem = RECT{0, 0, 60, 22};
+    draw.itemData = mi.dwItemData;
+    SendMessageA(form->Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+    EXPECT_EQ(target.Canvas()->Pixel(30, 10), clRed);
+    EXPECT_EQ(log, (std::vector<std::string>{"measure:&Grid", "draw"}));
+}
+
+// The screen's context lent to a measuring handler goes back also when the
+// handler throws: a second ReleaseDC of it then finds nothing to release.
+TEST_F(FormsUi, MenuMeasureGivesTheScreenContextBackWhenTheHandlerThrows)
+{
+    auto* popup = new TPopupMenu(form);
+    TMenuItem* item = OwnerDrawnItem(popup, "&Grid");
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof(mi);
+    mi.fMask = MIIM_DATA;
+    GetMenuItemInfoA(popup->MenuHandle(), 0, TRUE, &mi);
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "the handler throws" : "the handler returns");
+        errors.clear();
+        HDC lent = nullptr;
+        item->OnMeasureItem = [&](TObject*, TCanvas* Canvas, int& Width, int& Height) {
+            lent = Canvas->Handle();
+            Width = Height = 10;
+            if (throws)
+                throw EConvertError("measure failed");
+        };
+        MEASUREITEMSTRUCT measure{ODT_MENU, 0, item->Command(), 0, 0, mi.dwItemData};
+        SendMessageA(form->Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+        ASSERT_NE(lent, nullptr);
+        EXPECT_EQ(errors, throws ? std::vector<std::string>{"measure failed"} : std::vector<std::string>{});
+        EXPECT_EQ(ReleaseDC(nullptr, lent), 0);
+    }
+}
+
+TEST_F(FormsUi, TheDefaultErrorReportIsAMessageBoxWithTheText)
+{
+    Application->OnException = nullptr;
+    std::string text, title;
+    TTimer closer(nullptr);
+    closer.SetInterval(50);
+    closer.OnTimer = [&](TObject*) {
+        HWND box = GetActiveWindow();
+        char cls[16] = {};
+        GetClassNameA(box, cls, sizeof(cls));
+        if (std::string(cls) != "#32770")
+            return;
+        char buffer[256] = {};
+        GetDlgItemTextA(box, 0xFFFF, buffer, sizeof(buffer)); // the message box's text
+        text = buffer;
+        GetWindowTextA(box, buffer, sizeof(buffer));
+        title = buffer;
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    };
+    Application->SetTitle("Forms test");
+    form->throwOnOk = true;
+    form->Show();
+    SendMessageA(form->btnOk->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(text, "'x' is not a valid integer value");
+    EXPECT_EQ(title, "Forms test");
+}
+
+TEST_F(FormsUi, BorderStyleAndSizeRulesApplyAtRunTime)
+{
+    form->SetBorderStyle(TFormBorderStyle::bsNone);
+    LONG style = GetWindowLongA(form->Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_FALSE(style & WS_CAPTION);
+    form->SetBorderStyle(TFormBorderStyle::bsDialog);
+    EXPECT_TRUE(GetWindowLongA(form->Handle(), GWL_STYLE) & WS_CAPTION);
+
+    form->OnCanResize = [](TObject*, int& NewWidth, int&, bool& Resize) {
+        if (NewWidth > 600)
+            Resize = false;
+        else if (NewWidth < 200)
+            NewWidth = 200;
+    };
+    form->SetBounds(10, 10, 500, 300);
+    EXPECT_EQ(form->Width(), 500);
+    form->SetBounds(10, 10, 700, 300);
+    EXPECT_EQ(form->Width(), 500);
+    form->SetBounds(10, 10, 100, 300);
+    EXPECT_EQ(form->Width(), 200);
+}
+
+TEST_F(FormsUi, AnchoredControlsFollowTheirSidesAndWindowProcCanBeHooked)
+{
+    form->btnCancel->SetAnchors(akRight | akBottom);
+    form->edName->SetAnchors(akLeft | akTop | akRight);
+    const TRect cancel = form->btnCancel->BoundsRect(), name = form->edName->BoundsRect();
+    form->SetClientSize(form->ClientWidth() + 50, form->ClientHeight() + 20);
+    // The client panel grows by the same amount, and its children follow.
+    EXPECT_EQ(form->btnCancel->BoundsRect(), Rect(cancel.Left + 50, cancel.Top + 20, cancel.Right + 50, cancel.Bottom + 20));
+    EXPECT_EQ(form->edName->BoundsRect(), Rect(name.Left, name.Top, name.Right + 50, name.Bottom));
+
+    int hooked = 0;
+    form->WindowProc = [&](UINT Msg, WPARAM WParam, LPARAM LParam) -> LRESULT {
+        if (Msg == WM_APP + 1) {
+            ++hooked;
+            return 42;
+        }
+        return form->DefaultWindowProc(Msg, WParam, LParam);
+    };
+    EXPECT_EQ(SendMessageA(form->Handle(), WM_APP + 1, 0, 0), 42);
+    SendMessageA(form->Handle(), WM_COMMAND, form->miRefresh->Command(), 0); // still handled by the form
+    form->WindowProc = nullptr;
+    EXPECT_EQ(hooked, 1);
+    EXPECT_EQ(form->log.back(), "menu:miRefresh");
+}
+
+TEST_F(FormsUi, MessageHookAndClipboard)
+{
+    int seen = 0;
+    Application->OnMessage = [&](MSG& Msg, bool& Handled) {
+        if (Msg.message == WM_APP + 7) {
+            ++seen;
+            Handled = true;
+        }
+    };
+    PostMessageA(form->Handle(), WM_APP + 7, 0, 0);
+    Application->ProcessMessages();
+    Application->OnMessage = nullptr;
+    EXPECT_EQ(seen, 1);
+
+    Clipboard()->SetAsText("Pictarine clipboard");
+    EXPECT_TRUE(Clipboard()->HasFormat(CF_TEXT));
+    EXPECT_EQ(Clipboard()->AsText(), "Pictarine clipboard");
+    EXPECT_FALSE(Clipboard()->HasFormat(CF_HDROP));
+}
+
+TEST(ShortCuts, TextsParseAndPrint)
+{
+    struct Case {
+        const char* text;
+        TShortCut expected;
+        const char* printed;
+    } cases[] = {
+        {"Ctrl+Shift+C", scCtrl | scShift | 'C', "Shift+Ctrl+C"},
+        {"Alt+X", scAlt | 'X', "Alt+X"},
+        {"Ctrl+Del", scCtrl | VK_DELETE, "Ctrl+Del"},
+        {"Esc", VK_ESCAPE, "Esc"},
+        {"Enter", VK_RETURN, "Enter"},
+        {"PgUp", VK_PRIOR, "PgUp"},
+        {"F9", VK_F9, "F9"},
+        {"Ctrl+1", scCtrl | '1', "Ctrl+1"},
+        {"ctrl+a", scCtrl | 'A', "Ctrl+A"},
+        {"Ctrl++", scCtrl | VK_ADD, "Ctrl++"},
+        {"", 0, ""},
+        {"Hyper+A", 0, ""},
+        {"F99", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextToShortCut(c.text), c.expected);
+        EXPECT_EQ(ShortCutToText(c.expected), c.printed);
+    }
+}
+
+// A worker that calls onto the user-interface thread.
+class TSyncWorker : public TThread {
+public:
+    TSyncWorker(std::function<void()> Call) : TThread(true, "sync test"), FCall(std::move(Call)) {}
+    DWORD syncThread = 0;
+
+protected:
+    void Execute() override
+    {
+        Synchronize([this] {
+            syncThread = GetCurrentThreadId();
+            FCall();
+        });
+    }
+
+private:
+    std::function<void()> FCall;
+};
+
+TEST_F(FormsUi, SynchronizeCompletesInsideAModalLoop)
+{
+    TSyncWorker worker([this] { form->Close(); });
+    DWORD terminateThread = 0;
+    worker.OnTerminate = [&](TObject*) { terminateThread = GetCurrentThreadId(); };
+    worker.SetPriority(TThreadPriority::tpLower);
+    EXPECT_EQ(GetThreadPriority(worker.Handle()), THREAD_PRIORITY_BELOW_NORMAL);
+    worker.Resume();
+    // The worker's call closes the modal form: it can only run inside the loop.
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    worker.WaitFor();
+    EXPECT_EQ(worker.syncThread, GetCurrentThreadId());
+    EXPECT_EQ(terminateThread, GetCurrentThreadId());
+}
+
+TEST_F(FormsUi, SynchronizeCompletesWhileTheUiThreadWaitsForTheWorker)
+{
+    int calls = 0;
+    TSyncWorker worker([&] { ++calls; });
+    worker.Resume();
+    worker.WaitFor(); // would deadlock with a plain wait
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(worker.Finished());
+}
+
+TEST_F(FormsUi, WorkerErrorsAreReportedAndFreeOnTerminateFrees)
+{
+    struct TFailing : TThread {
+        HANDLE* gone;
+        TFailing(HANDLE* g) : TThread(true), gone(g) {}
+        ~TFailing() override { SetEvent(*gone); }
+        void Execute() override { throw EConvertError("worker failed"); }
+    };
+    HANDLE gone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    auto* t = new TFailing(&gone);
+    t->FreeOnTerminate = true;
+    t->Resume();
+    ASSERT_TRUE(WaitServingMessages(gone, 10000));
+    Application->ProcessMessages();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "worker failed");
+    CloseHandle(gone);
+}
+
+TEST(IniFile, IntegerRules)
+{
+    struct Case {
+        const char* text;
+        int32_t expected;
+    } cases[] = {
+        {"12", 12}, {"-7", -7}, {"0x3", 3}, {"0X1f", 31}, {"0x", 99}, {"12a", 99}, {"", 99},
+        {"abc", 99}, {"0xg", 99}, {"2147483647", 2147483647}, {"2147483648", 99}, {"-2147483648", INT32_MIN},
+        {"0xFFFFFFFF", -1}, {"0x100000000", 99}, {" 5", 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(IniTextToInteger(c.text, 99), c.expected);
+    }
+}
+
+TEST(IniFile, WritesWhatAnotherIniReaderReads)
+{
+    // check_ini.py reads this file back with Python's configparser.
+    const std::string path = std::string("Z:") + FORMS_TEST_OUT + "/forms_ini_oracle.ini";
+    DeleteFileA(path.c_str());
+    TIniFile ini(path);
+    ini.WriteString("Self", "Caption", "Pictarine = browser");
+    ini.WriteInteger("Self", "Left", -20);
+    ini.WriteInteger("Self", "Width", 2147483647);
+    ini.WriteBool("Startup", "ShowTips", true);
+    ini.WriteBool("Startup", "ShowAbout", false);
+    ini.WriteString("Path", "Folders", "C:\\users\\Pictures\\");
+    ini.WriteInteger("Self", "Left", 15); // rewritten in place
+    EXPECT_EQ(ini.ReadInteger("SELF", "LEFT", 0), 15);
+}
+
+TEST(IniFile, RoundTripAndWriteFailure)
+{
+    const std::string dir = testsupport::ScratchFolder().string() + "\\";
+    std::string path = dir + "forms_ini_test.ini";
+    DeleteFileA(path.c_str());
+    {
+        TIniFile ini(path);
+        ini.WriteString("Self", "Name", "a=b c");
+        ini.WriteInteger("Self", "Left", -20);
+        ini.WriteBool("Startup", "ShowTips", false);
+        ini.WriteString("Path", "Folders", "0x10");
+    }
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("self", "name", "x"), "a=b c"); // names match without regard to case
+    EXPECT_EQ(ini.ReadInteger("Self", "Left", 0), -20);
+    EXPECT_FALSE(ini.ReadBool("Startup", "ShowTips", true));
+    EXPECT_TRUE(ini.ReadBool("Startup", "Missing", true));
+    EXPECT_EQ(ini.ReadInteger("Path", "Folders", 0), 16);
+    EXPECT_EQ(ini.ReadInteger("Self", "Name", 5), 5);
+    // Values are read up to 2047 characters.
+    ini.WriteString("Path", "Long", std::string(3000, 'a'));
+    EXPECT_EQ(ini.ReadString("Path", "Long", ""), std::string(2047, 'a'));
+    DeleteFileA(path.c_str());
+
+    // A folder where the file should be: the write fails with the path named.
+    std::string blocked = dir + "forms_ini_blocked";
+    CreateDirectoryA(blocked.c_str(), nullptr);
+    TIniFile bad(blocked);
+    try {
+        bad.WriteInteger("Self", "Left", 1);
+        ADD_FAILURE() << "no error";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), "Unable to write to " + blocked);
+    }
+    RemoveDirectoryA(blocked.c_str());
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// TTreeView over the native tree view; nodes are the native item handles.
+#include "forms/com_controls_win.h"
+
+#include "forms/layout_reader.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+TTreeView::TTreeView(TComponent* AOwner) : TControl(AOwner)
+{
+    SetBounds(0, 0, 121, 97);
+    SetColor(clWindow);
+}
+
+void TTreeView::CreateParams(TCreateParams& Params)
+{
+    TControl::CreateParams(Params);
+    Params.WinClassName = WC_TREEVIEWA;
+    Params.Style = WS_CHILD | WS_TABSTOP | (ShowLines ? TVS_HASLINES : 0) | (ShowRoot ? TVS_LINESATROOT : 0)
+        | (ShowButtons ? TVS_HASBUTTONS : 0) | (HideSelection ? 0 : TVS_SHOWSELALWAYS)
+        | (ReadOnly ? 0 : TVS_EDITLABELS);
+    Params.ExStyle = WS_EX_CLIENTEDGE;
+}
+
+TTreeNode TTreeView::AddChild(TTreeNode Parent, const std::string& Text, void* Data, bool HasChildren)
+{
+    TVINSERTSTRUCTA ins{};
+    ins.hParent = Parent ? Parent : TVI_ROOT;
+    ins.hInsertAfter = TVI_LAST;
+    ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN;
+    ins.item.pszText = const_cast<char*>(Text.c_str());
+    ins.item.lParam = reinterpret_cast<LPARAM>(Data);
+    ins.item.cChildren = HasChildren ? 1 : 0;
+    auto node = reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+    if (!node)
+        throw EOutOfResources("Failed to add a tree node");
+    if (Parent) {
+        // The parent now has children for certain.
+        TVITEMA p{};
+        p.mask = TVIF_CHILDREN;
+        p.hItem = Parent;
+        p.cChildren = 1;
+        SendMessageA(Handle(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&p));
+    }
+    return node;
+}
+
+void TTreeView::DeleteNode(TTreeNode Node)
+{
+    SendMessageA(Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(Node));
+}
+
+void TTreeView::DeleteChildren(TTreeNode Node)
+{
+    while (TTreeNode child = FirstChild(Node))
+        DeleteNode(child);
+}
+
+void TTreeView::Clear()
+{
+    SendMessageA(Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+}
+
+TTreeNode TTreeView::Selected()
+{
+    return reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_GETNEXTITEM, TVGN_CARET, 0));
+}
+
+void TTreeView::SetSelected(TTreeNode Node)
+{
+    SendMessageA(Handle(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(Node));
+}
+
+std::string TTreeView::NodeText(TTreeNode Node)
+{
+    char buffer[1024] = {};
+    TVITEMA item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = Node;
+    item.pszText = buffer;
+    item.cchTextMax = sizeof(buffer);
+    SendMessageA(Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    return buffer;
+}
+
+void TTreeView::SetNodeText(TTreeNode Node, const std::string& Text)
+{
+    TVITEMA item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = Node;
+    item.pszText = const_cast<char*>(Text.c_str());
+    SendMessageA(Handle(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+void* TTreeView::NodeData(TTreeNode Node)
+{
+    TVITEMA item{};
+    item.mask = TVIF_PARAM;
+    item.hItem = Node;
+    SendMessageA(Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    return reinterpret_cast<void*>(item.lParam);
+}
+
+TTreeNode TTreeView::NodeParent(TTreeNode Node)
+{
+    return reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(Node)));
+}
+
+TTreeNode TTreeView::FirstChild(TTreeNode Node)
+{
+    if (!Node)
+        return reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    return reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(Node)));
+}
+
+TTreeNode TTreeView::NextSibling(TTreeNode Node)
+{
+    return reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(Node)));
+}
+
+void TTreeView::Expand(TTreeNode Node)
+{
+    SendMessageA(Handle(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(Node));
+}
+
+bool TTreeView::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
+{
+    if (Msg != WM_NOTIFY)
+        return TControl::Notify(Msg, WParam, LParam, Result);
+    auto* h = reinterpret_cast<NMHDR*>(LParam);
+    Result = 0;
+    switch (h->code) {
+    case TVN_SELCHANGEDA:
+    case TVN_SELCHANGEDW:
+        if (OnChange)
+            OnChange(this, reinterpret_cast<NMTREEVIEWA*>(LParam)->itemNew.hItem);
+        return true;
+    case TVN_ITEMEXPANDINGA:
+    case TVN_ITEMEXPANDINGW: {
+        auto* tv = reinterpret_cast<NMTREEVIEWA*>(LParam);
+        if (tv->action & TVE_EXPAND && OnExpanding) {
+            bool allow = true;
+            OnExpanding(this, tv->itemNew.hItem, allow);
+            Result = allow ? FALSE : TRUE;
+        }
+        return true;
+    }
+    case NM_CLICK:
+        Click();
+        return true;
+    case NM_DBLCLK:
+        if (OnDblClick)
+            OnDblClick(this);
+        return true;
+    case NM_RCLICK:
+        if (RightClickSelect) {
+            TVHITTESTINFO hit{};
+            GetCursorPos(&hit.pt);
+            ::ScreenToClient(Handle(), &hit.pt);
+            if (auto node = reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit))))
+                SetSelected(node);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TTreeView::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    auto style = [&](bool& field, DWORD bit, bool inverted) {
+        field = R.Boolean(V);
+        LONG_PTR st = GetWindowLongPtrA(Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(bit);
+        if (field != inverted)
+            st |= bit;
+        SetWindowLongPtrA(Handle(), GWL_STYLE, st);
+    };
+    if (Name == "ShowLines") style(ShowLines, TVS_HASLINES, false);
+    else if (Name == "ShowRoot") style(ShowRoot, TVS_LINESATROOT, false);
+    else if (Name == "ShowButtons") style(ShowButtons, TVS_HASBUTTONS, false);
+    else if (Name == "HideSelection") style(HideSelection, TVS_SHOWSELALWAYS, true);
+    else if (Name == "ReadOnly") style(ReadOnly, TVS_EDITLABELS, true);
+    else if (Name == "RightClickSelect") RightClickSelect = R.Boolean(V);
+    else if (Name == "OnChange") R.Event(V, OnChange);
+    else if (Name == "OnExpanding") R.Event(V, OnExpanding);
+    else return TControl::ReadProperty(Name, V, R);
+    return true;
+}
