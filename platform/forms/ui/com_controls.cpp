@@ -2,10 +2,12 @@
 #include "forms/com_controls.h"
 
 #include "forms/layout_reader.h"
+#include "forms/shell_tree.h"
 
 void RegisterCommonControls()
 {
     RegisterClass<TTreeView>("TTreeView");
+    RegisterClass<TShellTreeView>("TShellTreeView");
     RegisterClass<TComboBox>("TComboBox");
     RegisterClass<TUpDown>("TUpDown");
     RegisterClass<TTrackBar>("TTrackBar");
