@@ -8,6 +8,7 @@
 
 #include "forms/application.h"
 #include "forms/std_controls.h"
+#include "skin/zeb_controls.h"
 
 #include <windows.h>
 #include <ole2.h>
@@ -34,6 +35,7 @@ void StartPictarine()
     StartJpegUnit();
     RegisterReaderFormats();
     RegisterStandardControls();
+    RegisterSkinControls();
     comReady = SUCCEEDED(OleInitialize(nullptr));
     Application->Initialize();
     Application->SetTitle("Pictarine");
