@@ -43,6 +43,8 @@ std::string FirstArgument()
 
 } // namespace
 
+std::function<std::string()> TfrmMain::FolderArgument = FirstArgument;
+
 TfrmMain::TfrmMain(TComponent* Owner)
     : TForm(Owner),
       FHandshake(TCloseJobs{
@@ -249,7 +251,7 @@ void TfrmMain::FormCreate(TObject*)
 
     // A folder on the command line wins over the settings; one the tree
     // cannot show leaves the tree as the settings put it.
-    const std::string folder = FirstArgument();
+    const std::string folder = FolderArgument ? FolderArgument() : std::string();
     if (!folder.empty()) {
         try {
             stvFileListFolders->SetPath(folder);

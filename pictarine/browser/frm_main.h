@@ -21,6 +21,7 @@
 #include "forms/timer.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,11 @@ public:
     // The message by which the window asks itself to close again once the
     // browser and the preview have finished.
     static constexpr UINT kCloseAgainMessage = WM_APP + 1;
+
+    // Where the window learns of its folder argument and opens help and the
+    // home page; tests put their own in.
+    static std::function<std::string()> FolderArgument;
+    static std::function<void(const std::string& Target)> OpenWithShell;
 
     explicit TfrmMain(TComponent* Owner);
     ~TfrmMain() override;

@@ -16,7 +16,7 @@ namespace {
 const char* const kHomePage = "http://www.halcotex.com/";
 const char* const kHelpFile = "PictarineHelp.chm";
 
-void OpenWithShell(const std::string& Target)
+void ShellOpen(const std::string& Target)
 {
     // The shell reports nothing the user could act on; neither do we.
     ShellExecuteA(nullptr, "open", Target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
@@ -32,6 +32,8 @@ bool StrictlyInside(TControl* Control, TPoint ScreenPoint)
 }
 
 } // namespace
+
+std::function<void(const std::string&)> TfrmMain::OpenWithShell = ShellOpen;
 
 void TfrmMain::StopSlideShow()
 {
@@ -313,7 +315,8 @@ void TfrmMain::FormMouseWheel(TObject*, TShiftState, int WheelDelta, TPoint Mous
     case TWheelAction::Next: FThumbnail->Next(); break;
     case TWheelAction::Previous: FThumbnail->Previous(); break;
     case TWheelAction::Scroll:
-        FThumbnail->WheelScroll(d.ScrollPixels);
+        // The browser's offset runs the other way: toward the end it falls.
+        FThumbnail->WheelScroll(-d.ScrollPixels);
         FThumbnail->PaintBox()->Invalidate();
         break;
     case TWheelAction::None: break;
