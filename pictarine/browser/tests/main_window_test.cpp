@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -285,6 +286,47 @@ TEST_F(MainWindow, EveryShortcutReachesItsCommand)
         EXPECT_TRUE(PumpUntil(r.reached, 5000));
     }
     TfrmMain::OpenWithShell = {};
+}
+
+TEST_F(MainWindow, AShowKeepsTheCommandsOfTheCurrentFile)
+{
+    // As after the viewer window handed back: the file is shown again, and
+    // the commands on it stay usable.
+    Start("");
+    ShowOn(MakePictureFolder("reshow", 3));
+    TfrmMain& f = *frmMain;
+    f.Thumbnail()->First();
+    f.Thumbnail()->Next();
+    Pump();
+    ASSERT_EQ(f.Thumbnail()->CurrentIndex(), 1); // the middle one of three
+    ASSERT_FALSE(f.CurrentFile().empty());
+    ASSERT_TRUE(f.btnEdit->Enabled());
+    f.Hide();
+    f.Show();
+    ASSERT_TRUE(PumpUntil([&] { return f.Handshake().ThumbsFinished(); }));
+    EXPECT_TRUE(f.btnEdit->Enabled());
+    EXPECT_TRUE(f.btnPrint->Enabled());
+    EXPECT_TRUE(f.btnPrev->Enabled());
+    EXPECT_TRUE(f.btnNext->Enabled());
+    EXPECT_EQ(f.Viewer()->RequestedFile(), f.CurrentFile());
+}
+
+TEST_F(MainWindow, StatusTextsOfAFile)
+{
+    Start("");
+    const std::string folder = MakePictureFolder("status", 2);
+    ShowOn(folder);
+    TfrmMain& f = *frmMain;
+    // Two 40x30 24-bit BMP files of 54 + 30 x 120 bytes each.
+    ASSERT_EQ(std::filesystem::file_size(folder + "\\pic00.bmp"), 3654u);
+    EXPECT_EQ(f.StatusBar->Panel(0).Text, "Total 2 images (7.1 KB)");
+    f.Thumbnail()->First();
+    Pump();
+    EXPECT_EQ(f.StatusBar->Panel(1).Text, folder + "\\pic00.bmp");
+    EXPECT_EQ(f.StatusBar->Panel(3).Text, "40x30x24b");
+    EXPECT_EQ(f.StatusBar->Panel(2).Text.rfind("3.5 KB , ", 0), 0u) << f.StatusBar->Panel(2).Text;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(f.StatusBar->Panel(i).Width, 0);
 }
 
 TEST_F(MainWindow, WheelOverThePreviewAndOverTheBrowser)
