@@ -13,40 +13,41 @@
 
 namespace {
 
+// Window enumeration callbacks are stdcall: named functions, not lambdas,
+// so that the 32-bit build takes them.
+BOOL CALLBACK MatchMainWindow(HWND Wnd, LPARAM Param)
+{
+    char title[64] = {};
+    GetWindowTextA(Wnd, title, sizeof(title));
+    if (IsWindowVisible(Wnd) && std::strcmp(title, "Pictarine") == 0) {
+        *reinterpret_cast<HWND*>(Param) = Wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK MatchStatusBar(HWND Wnd, LPARAM Param)
+{
+    char cls[64] = {};
+    GetClassNameA(Wnd, cls, sizeof(cls));
+    if (lstrcmpiA(cls, STATUSCLASSNAMEA) == 0) {
+        *reinterpret_cast<HWND*>(Param) = Wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND FindMainWindow()
 {
-    struct Search {
-        HWND Found = nullptr;
-    } search;
-    EnumWindows(
-        [](HWND Wnd, LPARAM Param) -> BOOL {
-            char title[64] = {};
-            GetWindowTextA(Wnd, title, sizeof(title));
-            if (IsWindowVisible(Wnd) && std::strcmp(title, "Pictarine") == 0) {
-                reinterpret_cast<Search*>(Param)->Found = Wnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
+    HWND found = nullptr;
+    EnumWindows(MatchMainWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 HWND FindStatusBar(HWND Main)
 {
     HWND found = nullptr;
-    EnumChildWindows(
-        Main,
-        [](HWND Wnd, LPARAM Param) -> BOOL {
-            char cls[64] = {};
-            GetClassNameA(Wnd, cls, sizeof(cls));
-            if (lstrcmpiA(cls, STATUSCLASSNAMEA) == 0) {
-                *reinterpret_cast<HWND*>(Param) = Wnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumChildWindows(Main, MatchStatusBar, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
