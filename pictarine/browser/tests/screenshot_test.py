@@ -103,7 +103,13 @@ def main():
         subprocess.run(['convert', '-size', '160x120', f'xc:rgb({r},{g},{b})', os.path.join(folder, name)], check=True)
     winfolder = wine('winepath', '-w', folder).stdout.strip()
     assert winfolder.startswith('Z:'), winfolder
-    display = open(os.path.join(state, 'display')).read().strip()
+    # The runner writes the display's number once Xvfb has told it.
+    display = ''
+    for _ in range(100):
+        display = open(os.path.join(state, 'display')).read().strip()
+        if len(display) > 1 and display[1:].isdigit():
+            break
+        time.sleep(0.1)
     # A window wide enough for the five cells in one row.
     ini = os.path.join(os.path.dirname(exe), 'Pictarine.ini')
     with open(ini, 'w') as f:
