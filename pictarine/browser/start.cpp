@@ -9,6 +9,7 @@
 
 #include "forms/application_win.h"
 #include "forms/std_controls_win.h"
+#include "skin/zeb_controls.h"
 
 #include <windows.h>
 #include <ole2.h>
@@ -36,6 +37,7 @@ void StartPictarine()
     RegisterReaderFormats();
     StartGifUnit();
     RegisterStandardControls();
+    RegisterSkinControls();
     comReady = SUCCEEDED(OleInitialize(nullptr));
     Application->Initialize();
     Application->SetTitle("Pictarine");

@@ -2,10 +2,12 @@
 #include "forms/com_controls_win.h"
 
 #include "forms/layout_reader.h"
+#include "forms/shell_tree_win.h"
 
 void RegisterCommonControls()
 {
     RegisterClass<TTreeView>("TTreeView");
+    RegisterClass<TShellTreeView>("TShellTreeView");
     RegisterClass<TComboBox>("TComboBox");
     RegisterClass<TUpDown>("TUpDown");
     RegisterClass<TTrackBar>("TTrackBar");

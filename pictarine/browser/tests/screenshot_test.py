@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Starts Pictarine under Wine on a folder of five solid-colour images (JPEG,
+BMP, TIFF, PCX, TGA) that ImageMagick draws, and checks the screen as X
+shows it: one caption band per file, each picture's centre in its file's
+colour; then a click on a cell shows that colour in the preview and the
+file's path in status panel 1.
+
+    screenshot_test.py OUTDIR WINE_RUNNER WINE_STATE PICTARINE_EXE PROBE_EXE
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+out, runner, state, exe, probe = sys.argv[1:6]
+CAPTION = (255, 255, 220)      # the cells' file-name band, 0xDCFFFF
+CELL = (236, 236, 216)         # the cells' body, 0xD8ECEC
+TOLERANCE = 12                 # per channel: JPEG's rounding of a flat colour
+LIMIT_S = 90
+FILES = {
+    'red.jpg': (200, 30, 30),
+    'green.bmp': (30, 160, 60),
+    'blue.tif': (40, 60, 200),
+    'orange.pcx': (230, 140, 20),
+    'purple.tga': (140, 40, 160),
+}
+
+
+def close(a, b, tol=TOLERANCE):
+    return all(abs(x - y) <= tol for x, y in zip(a, b))
+
+
+def wine(*args, **kw):
+    return subprocess.run([runner, state, *args], capture_output=True, text=True, **kw)
+
+
+def screenshot(display, name):
+    path = os.path.join(out, name)
+    subprocess.run(['import', '-window', 'root', '-display', display, path], check=True)
+    return Image.open(path).convert('RGB')
+
+
+def caption_bands(img):
+    """The caption bands: areas of the caption colour at least 100 wide and 8
+    high, whose rows may be broken by the file name's letters;
+    (left, top, right, bottom) each."""
+    w, h = img.size
+    px = img.load()
+    open_bands, done = [], []
+    for y in range(h):
+        runs, x = [], 0
+        while x < w:
+            if px[x, y] == CAPTION:
+                s = x
+                while x < w and px[x, y] == CAPTION:
+                    x += 1
+                if x - s >= 4:
+                    runs.append((s, x))
+            else:
+                x += 1
+        still = []
+        for band in open_bands:
+            joined = [r for r in runs if r[0] < band[2] and r[1] > band[0]]
+            if joined:
+                band[0] = min([band[0]] + [r[0] for r in joined])
+                band[2] = max([band[2]] + [r[1] for r in joined])
+                band[3] = y + 1
+                runs = [r for r in runs if r not in joined]
+                still.append(band)
+            else:
+                done.append(band)
+        open_bands = still + [[r[0], y, r[1], y + 1] for r in runs]
+    done += open_bands
+    return [tuple(b) for b in done if b[2] - b[0] >= 100 and b[3] - b[1] >= 8]
+
+
+def picture_colour(img, band):
+    """The colour of the longest flat run in the column above the band's
+    centre (the picture area), leaving out the cell's own colours."""
+    px = img.load()
+    x = (band[0] + band[2]) // 2
+    runs, start = [], band[1] - 1
+    for y in range(band[1] - 1, max(0, band[1] - 150), -1):
+        if not close(px[x, y], px[x, start], 6):
+            runs.append((start - y, start, y + 1))
+            start = y
+    runs.append((start - max(0, band[1] - 150), start, max(0, band[1] - 150)))
+    for length, top, bottom in sorted(runs, reverse=True):
+        c = px[x, (top + bottom) // 2]
+        if not close(c, CELL, 4) and not close(c, (255, 255, 255), 4) and length >= 20:
+            return c, (x, (top + bottom) // 2)
+    return None, None
+
+
+def main():
+    shutil.rmtree(out, ignore_errors=True)
+    folder = os.path.join(out, 'pictures')
+    os.makedirs(folder)
+    for name, (r, g, b) in FILES.items():
+        subprocess.run(['convert', '-size', '160x120', f'xc:rgb({r},{g},{b})', os.path.join(folder, name)], check=True)
+    winfolder = wine('winepath', '-w', folder).stdout.strip()
+    assert winfolder.startswith('Z:'), winfolder
+    # The runner writes the display's number once Xvfb has told it.
+    display = ''
+    for _ in range(100):
+        display = open(os.path.join(state, 'display')).read().strip()
+        if len(display) > 1 and display[1:].isdigit():
+            break
+        time.sleep(0.1)
+    # A window wide enough for the five cells in one row.
+    ini = os.path.join(os.path.dirname(exe), 'Pictarine.ini')
+    with open(ini, 'w') as f:
+        f.write('[Self]\r\nLeft=0\r\nTop=0\r\nWidth=1280\r\nHeight=1000\r\n[Sub]\r\nWidth=420\r\n')
+
+    log = open(os.path.join(out, 'pictarine.log'), 'w')
+    proc = subprocess.Popen([runner, state, exe, winfolder], stdout=log, stderr=log)
+    failures = []
+    try:
+        deadline = time.time() + LIMIT_S
+        found = {}
+        bands = []
+        while time.time() < deadline:
+            time.sleep(2)
+            img = screenshot(display, 'listed.png')
+            bands = caption_bands(img)
+            found = {}
+            for band in bands:
+                colour, at = picture_colour(img, band)
+                for name, want in FILES.items():
+                    if colour and close(colour, want):
+                        found[name] = at
+            if len(bands) == len(FILES) and len(found) == len(FILES):
+                break
+        if len(bands) != len(FILES):
+            failures.append(f'{len(bands)} caption bands, expected {len(FILES)}: {bands}')
+        missing = sorted(set(FILES) - set(found))
+        if missing:
+            failures.append(f'no cell shows the colour of {missing}')
+        if failures:
+            return failures
+
+        # A click on the blue file's picture previews it.
+        target = 'blue.tif'
+        x, y = found[target]
+        env = dict(os.environ, DISPLAY=display)
+        subprocess.run(['xdotool', 'mousemove', str(x), str(y), 'click', '1'], env=env, check=True)
+        left_of_browser = min(b[0] for b in bands) - 8
+        deadline = time.time() + 30
+        count, text = 0, ''
+        while time.time() < deadline:
+            time.sleep(1)
+            img = screenshot(display, 'clicked.png')
+            px = img.load()
+            count = sum(1 for yy in range(0, img.size[1], 2) for xx in range(0, left_of_browser, 2)
+                        if close(px[xx, yy], FILES[target]))
+            text = wine(probe, 'status', '1').stdout.strip()
+            if count >= 100 and text.lower().endswith(target):
+                break
+        if count < 100:
+            failures.append(f'the preview does not show {target}\'s colour ({count} sampled pixels)')
+        if text != winfolder + '\\' + target:
+            failures.append(f'status panel 1 reads {text!r}, expected {winfolder + chr(92) + target!r}')
+        return failures
+    finally:
+        wine(probe, 'close')
+        try:
+            proc.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            failures.append('Pictarine did not end after WM_CLOSE')
+        log.close()
+
+
+if __name__ == '__main__':
+    problems = main()
+    for p in problems:
+        print('screenshot test:', p)
+    sys.exit(1 if problems else 0)

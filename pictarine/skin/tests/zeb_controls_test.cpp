@@ -1,0 +1,261 @@
+// The skinned controls on their standard stand-ins, built from a layout that
+// names them as the main window's does: the form's menu attached and taken
+// off, its caption shown and hidden, the side channel docked at its width,
+// the look kept, and the layouts the skins would refuse refused.
+#include "skin/zeb_controls.h"
+
+#include "forms/application_win.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char* kLayout = R"(object frmSkin: TfrmSkin
+  Left = 10
+  Top = 10
+  object zebForm1: TzebForm
+    Width = 500
+    Height = 400
+    Caption = 'Skinned'
+    UIStyle = BlueGlass
+    RoundCorner = 11
+    MenuBarHeight = 22
+    BorderColor = clBlack
+    BorderWidth = 1
+    TitleBarDrawAppIcon = True
+    Menu = mmMain
+    object tbarMain: TzebToolBar
+      Align = alTop
+      UIStyle = BlueGlass
+      ButtonColor = 16777215
+      ButtonBorderColor = 0
+      ButtonDownColor = $00E1AC93
+      ShowCaptions = True
+      object btnGo: TToolButton
+        Caption = 'Go'
+      end
+    end
+    object sideInfo: TzebSideChannel
+      Align = zebLeft
+      Width = 200
+      Caption = 'Info'
+      CaptionFontColor = clWhite
+      SideBarColor = clBtnFace
+      SideBarWidth = 10
+      PopupMode = zebMouseOn
+      ShowButton = True
+      StayOn = True
+      UIStyle = BlueGlass
+      object lvInfo: TzebListView
+        Align = alClient
+        BorderStyle = bsNone
+        BorderWidth = 2
+        UIStyle = BlueGlass
+        Columns = <
+          item
+            Width = 50
+          end>
+        ViewStyle = vsReport
+      end
+    end
+    object pageMain: TzebPageControl
+      Left = 210
+      Top = 40
+      Width = 250
+      Height = 200
+      LeftMargin = 10
+      UIStyle = BlueGlass
+      Pages = (
+        'tsOne'
+        'tsTwo')
+      object tsOne: TzebTabSheet
+        Caption = 'One'
+        PageControl = pageMain
+        object edWhere: TzebEdit
+          Left = 4
+          Top = 4
+          Width = 100
+          Height = 21
+          ReadOnly = True
+          UIStyle = BlueGlass
+        end
+      end
+      object tsTwo: TzebTabSheet
+        Caption = 'Two'
+        PageControl = pageMain
+      end
+    end
+    object sbMain: TzebStatusBar
+      Align = alBottom
+      PanelColor = 14216428
+      UIStyle = BlueGlass
+      Panels = <
+        item
+          Width = 80
+        end>
+    end
+  end
+  object mmMain: TzebMainMenu
+    UIStyle = BlueGlass
+    MenuItemHeight = 21
+    FontName = 'Tahoma'
+    UseSystemFont = True
+    object muFile: TMenuItem
+      Caption = '&File'
+      object muExit: TMenuItem
+        Caption = 'E&xit'
+        ShortCut = 'Alt+X'
+        OnClick = ExitClick
+      end
+    end
+  end
+end
+)";
+
+class TfrmSkin : public TForm {
+public:
+    const char* ClassName() const override { return "TfrmSkin"; }
+    TzebForm* zebForm1 = nullptr;
+    TzebMainMenu* mmMain = nullptr;
+    TzebSideChannel* sideInfo = nullptr;
+    TzebPageControl* pageMain = nullptr;
+    TzebToolBar* tbarMain = nullptr;
+    int exits = 0;
+    TfrmSkin(TComponent* Owner, const std::string& Text) : TForm(Owner)
+    {
+        TLayoutBinding b;
+        b.Field("zebForm1", zebForm1);
+        b.Field("mmMain", mmMain);
+        b.Field("sideInfo", sideInfo);
+        b.Field("pageMain", pageMain);
+        b.Field("tbarMain", tbarMain);
+        b.Event("ExitClick", this, &TfrmSkin::ExitClick);
+        LoadLayoutText(Text, "TFRMSKIN", b);
+    }
+    void ExitClick(TObject*) { ++exits; }
+};
+
+class SkinControls : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterStandardControls();
+        RegisterSkinControls();
+    }
+};
+
+TEST_F(SkinControls, StandInsKeepTheLayoutAndTheLook)
+{
+    TfrmSkin form(Application, kLayout);
+    form.AfterConstruction();
+    EXPECT_EQ(form.Caption(), "Skinned");
+    EXPECT_EQ(form.ClientWidth(), 500);
+    EXPECT_EQ(form.ClientHeight(), 400);
+    EXPECT_EQ(form.zebForm1->Align(), TAlign::alClient);
+    EXPECT_EQ(form.zebForm1->Look.UIStyle, TzebUIStyle::BlueGlass);
+    EXPECT_EQ(form.zebForm1->Look.Values["RoundCorner"], 11);
+    EXPECT_EQ(form.zebForm1->Look.Values["MenuBarHeight"], 22);
+    EXPECT_EQ(form.tbarMain->Look.Values["ButtonDownColor"], 0xE1AC93);
+    EXPECT_EQ(form.mmMain->Look.Values["MenuItemHeight"], 21);
+    EXPECT_EQ(form.pageMain->PageCount(), 2);
+    EXPECT_EQ(form.pageMain->Pages(1)->Caption(), "Two");
+
+    // The side channel: docked left at its open width, full height of the area.
+    form.Show();
+    EXPECT_EQ(form.sideInfo->Align(), TAlign::alLeft);
+    EXPECT_EQ(form.sideInfo->OpenWidth(), 200);
+    EXPECT_EQ(form.sideInfo->Left(), 0);
+    EXPECT_EQ(form.sideInfo->Top(), form.tbarMain->Height());
+}
+
+TEST_F(SkinControls, MenuAttachesAndDetaches)
+{
+    TfrmSkin form(Application, kLayout);
+    form.AfterConstruction();
+    HWND wnd = form.Handle();
+    EXPECT_EQ(GetMenu(wnd), form.mmMain->MenuHandle());
+    form.zebForm1->SetMenu(nullptr);
+    EXPECT_EQ(GetMenu(wnd), nullptr);
+    EXPECT_EQ(form.Menu(), nullptr);
+    form.zebForm1->SetMenu(form.mmMain);
+    EXPECT_EQ(GetMenu(wnd), form.mmMain->MenuHandle());
+
+    // Its shortcuts work with the menu taken off, too.
+    form.Show();
+    form.zebForm1->SetMenu(nullptr);
+    MSG m{wnd, WM_SYSKEYDOWN, 'X', 0, 0, {}};
+    // Alt held: the message loop reads the key state.
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_MENU] = 0x80;
+    SetKeyboardState(keys);
+    EXPECT_TRUE(form.PreProcessKey(m));
+    keys[VK_MENU] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(form.exits, 1);
+}
+
+TEST_F(SkinControls, TitleBarShowsAndHidesTheCaption)
+{
+    TfrmSkin form(Application, kLayout);
+    form.AfterConstruction();
+    HWND wnd = form.Handle();
+    EXPECT_EQ(GetWindowLongPtrA(wnd, GWL_STYLE) & WS_CAPTION, WS_CAPTION);
+    RECT before;
+    GetWindowRect(wnd, &before);
+    form.zebForm1->SetTitleBarVisible(false);
+    EXPECT_EQ(GetWindowLongPtrA(wnd, GWL_STYLE) & WS_CAPTION, 0);
+    RECT after;
+    GetWindowRect(wnd, &after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left); // the window keeps its bounds
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    form.zebForm1->SetTitleBarVisible(true);
+    EXPECT_EQ(GetWindowLongPtrA(wnd, GWL_STYLE) & WS_CAPTION, WS_CAPTION);
+}
+
+TEST_F(SkinControls, RefusedLayouts)
+{
+    const struct {
+        const char* label;
+        std::string from, to, message;
+    } cases[] = {
+        {"a second TzebForm", "    object sbMain: TzebStatusBar",
+         "    object zebForm2: TzebForm\n    end\n    object sbMain: TzebStatusBar",
+         "Sorry, You can create only one TzebForm component in one form!"},
+        {"pages stored in another order", "        'tsOne'\n        'tsTwo')", "        'tsTwo'\n        'tsOne')",
+         "Page control 'pageMain': its sheets are not stored in the order of its Pages"},
+        {"an unknown look", "UIStyle = BlueGlass\n    RoundCorner", "UIStyle = Chrome\n    RoundCorner", ""},
+        {"an unknown property", "    RoundCorner = 11", "    RoundCorners = 11", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string text = kLayout;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        try {
+            TfrmSkin form(Application, text);
+            ADD_FAILURE() << "loaded";
+        } catch (const Exception& e) {
+            if (!c.message.empty()) {
+                EXPECT_EQ(e.Message(), c.message);
+            }
+        }
+    }
+}
+
+TEST_F(SkinControls, ASecondTzebFormNamesTheRule)
+{
+    TForm form(Application);
+    new TzebForm(&form);
+    try {
+        new TzebForm(&form);
+        ADD_FAILURE() << "accepted";
+    } catch (const EComponentError& e) {
+        EXPECT_EQ(e.Message(), "Sorry, You can create only one TzebForm component in one form!");
+    }
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// The skinned menus, tool bar, page control, edit, status bar, list view and
+// side channel as their standard bases with the look kept aside.
+#include "skin/zeb_controls.h"
+
+namespace {
+
+const std::initializer_list<const char*> kMenuColours = {
+    "BarColor", "Color", "SeparatorColor", "SelectedBorderColor", "SelectedColor", "SelectedFontColor", "FontColor",
+    "BorderColor"};
+const std::initializer_list<const char*> kMenuNumbers = {"MenuItemHeight", "SeparatorHeight", "BarWidth", "FontSize",
+                                                         "FontCharset"};
+
+// The menu's look; FontName is text, OwnerDraw always reads True in the skins.
+bool ReadMenuLook(TzebLook& Look, const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    if (Name == "FontName") {
+        R.String(V);
+        return true;
+    }
+    if (Name == "OwnerDraw") {
+        R.Boolean(V);
+        return true;
+    }
+    return Look.Read(Name, V, R, kMenuColours, kMenuNumbers, {"FlatMenu", "UseSystemFont"});
+}
+
+} // namespace
+
+bool TzebMainMenu::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    return ReadMenuLook(Look, Name, V, R) || TMainMenu::ReadProperty(Name, V, R);
+}
+
+bool TzebPopupMenu::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    return ReadMenuLook(Look, Name, V, R) || TPopupMenu::ReadProperty(Name, V, R);
+}
+
+bool TzebToolBar::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    return Look.Read(Name, V, R, {"ButtonColor", "ButtonBorderColor", "ButtonDownColor"}) ||
+        TToolBar::ReadProperty(Name, V, R);
+}
+
+bool TzebTabSheet::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    if (Name == "PageControl") {
+        // The sheet is a child of its page control already.
+        R.Reference<TzebPageControl>(V, [this, &R](TzebPageControl* p) {
+            if (Parent() != p)
+                R.Fail("sheet '" + this->Name() + "' lies outside its page control");
+        });
+        return true;
+    }
+    if (Name == "TabVisible") {
+        R.Boolean(V);
+        return true;
+    }
+    return TTabSheet::ReadProperty(Name, V, R);
+}
+
+bool TzebPageControl::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    if (Name == "Pages") {
+        FStoredPages = R.Strings(V);
+        return true;
+    }
+    return Look.Read(Name, V, R, {"BorderColor"}, {"LeftMargin"}) || TPageControl::ReadProperty(Name, V, R);
+}
+
+void TzebPageControl::Loaded()
+{
+    TPageControl::Loaded();
+    // The skins order the pages by this list; the stand-in keeps the stored
+    // order of the sheets, so the two must agree.
+    if (FStoredPages.empty())
+        return;
+    bool same = static_cast<int>(FStoredPages.size()) == PageCount();
+    for (int i = 0; same && i < PageCount(); ++i)
+        same = Pages(i)->Name() == FStoredPages[static_cast<size_t>(i)];
+    if (!same)
+        throw ELayoutError("Page control '" + Name() + "': its sheets are not stored in the order of its Pages");
+}
+
+bool TzebEdit::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    return Look.Read(Name, V, R, {"BorderColor"}) || TEdit::ReadProperty(Name, V, R);
+}
+
+bool TzebStatusBar::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    if (Name == "PanelColor") {
+        SetColor(R.Color(V));
+        return true;
+    }
+    return Look.Read(Name, V, R, {}) || TStatusBar::ReadProperty(Name, V, R);
+}
+
+bool TzebListView::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    if (Name == "BorderStyle") {
+        R.Enum(V, {"bsNone", "bsSingle"});
+        return true;
+    }
+    if (Name == "BorderWidth") {
+        R.Integer(V);
+        return true;
+    }
+    return Look.Read(Name, V, R, {"BorderColor"}) || TListView::ReadProperty(Name, V, R);
+}
+
+TzebSideChannel::TzebSideChannel(TComponent* AOwner) : TPanel(AOwner)
+{
+    BevelOuter = TPanelBevel::bvNone;
+    SetAlign(TAlign::alLeft);
+}
+
+bool TzebSideChannel::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    if (Name == "Align") {
+        SetAlign(R.Enum(V, {"zebLeft", "zebRight"}) == 0 ? TAlign::alLeft : TAlign::alRight);
+        return true;
+    }
+    if (Name == "PopupMode") {
+        R.Enum(V, {"zebMouseOn", "zebMouseClick"});
+        return true;
+    }
+    if (Name == "Alignment") {
+        R.Enum(V, {"taLeftJustify", "taRightJustify", "taCenter"});
+        return true;
+    }
+    if (Name == "SideBarWidth") {
+        R.Integer(V); // always 10 in the skins
+        return true;
+    }
+    return Look.Read(Name, V, R, {"BorderColor", "CaptionFontColor", "SideBarColor"}, {},
+                     {"ShowButton", "StayOn", "QuickMove"}) ||
+        TPanel::ReadProperty(Name, V, R);
+}
+
+void RegisterSkinControls()
+{
+    RegisterClass<TzebForm>("TzebForm");
+    RegisterClass<TzebMainMenu>("TzebMainMenu");
+    RegisterClass<TzebPopupMenu>("TzebPopupMenu");
+    RegisterClass<TzebToolBar>("TzebToolBar");
+    RegisterClass<TzebPageControl>("TzebPageControl");
+    RegisterClass<TzebTabSheet>("TzebTabSheet");
+    RegisterClass<TzebEdit>("TzebEdit");
+    RegisterClass<TzebStatusBar>("TzebStatusBar");
+    RegisterClass<TzebListView>("TzebListView");
+    RegisterClass<TzebSideChannel>("TzebSideChannel");
+}

@@ -1,0 +1,167 @@
+// The shell folder tree under Wine: its folders against what find lists in a
+// folder the oracle script made, with the paths winepath gives; selecting by
+// path, refusals of files and of folders outside the root, the desktop as
+// root, and a new folder appearing by itself.
+#include "forms/application_win.h"
+#include "forms/form_win.h"
+#include "forms/shell_tree_win.h"
+#include "forms/std_controls_win.h"
+
+#include <gtest/gtest.h>
+
+#include <objbase.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> ReadLines(const std::string& Path)
+{
+    std::ifstream in(Path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> SortedNoCase(std::vector<std::string> V)
+{
+    std::sort(V.begin(), V.end(), [](const std::string& a, const std::string& b) {
+        return lstrcmpiA(a.c_str(), b.c_str()) < 0;
+    });
+    return V;
+}
+
+class ShellTree : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        CoInitialize(nullptr);
+        RegisterStandardControls();
+    }
+    void SetUp() override
+    {
+        const std::string oracle = SHELL_TREE_ORACLE_DIR;
+        expected = ReadLines(oracle + "/expected.txt");
+        const auto win = ReadLines(oracle + "/winpath.txt");
+        ASSERT_EQ(win.size(), 1u);
+        root = win[0];
+        ASSERT_EQ(expected.size(), 4u) << "the oracle script made four visible folders";
+        form = new TForm(Application);
+        form->SetBounds(0, 0, 300, 400);
+        tree = new TShellTreeView(form);
+        tree->SetParent(form);
+        tree->SetAlign(TAlign::alClient);
+        form->AfterConstruction();
+    }
+    void TearDown() override { delete form; }
+
+    TTreeNode Child(TTreeNode Parent, const std::string& Caption)
+    {
+        for (TTreeNode c = tree->FirstChild(Parent); c; c = tree->NextSibling(c))
+            if (lstrcmpiA(tree->NodeText(c).c_str(), Caption.c_str()) == 0)
+                return c;
+        return nullptr;
+    }
+
+    std::vector<std::string> expected;
+    std::string root;
+    TForm* form = nullptr;
+    TShellTreeView* tree = nullptr;
+};
+
+TEST_F(ShellTree, FoldersOfTheRootAsFindListsThem)
+{
+    tree->SetRootCaption("Album");
+    tree->SetRoot(root);
+    TTreeNode top = tree->RootNode();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(tree->NodeText(top), "Album");
+    EXPECT_EQ(tree->NodePath(top), root);
+    // Folders only: no file, no hidden folder.
+    EXPECT_EQ(SortedNoCase(tree->ChildCaptions(top)), SortedNoCase(expected));
+    for (const std::string& name : expected) {
+        SCOPED_TRACE(name);
+        TTreeNode c = Child(top, name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(tree->NodePath(c), root + "\\" + name);
+    }
+    // The shell's order: names without regard to case.
+    EXPECT_EQ(tree->ChildCaptions(top), SortedNoCase(tree->ChildCaptions(top)));
+    // Children wait for their node's first expansion.
+    TTreeNode alpha = Child(top, "alpha");
+    EXPECT_EQ(tree->FirstChild(alpha), nullptr);
+    tree->Expand(alpha);
+    EXPECT_EQ(tree->ChildCaptions(alpha), std::vector<std::string>{"inner"});
+}
+
+TEST_F(ShellTree, PathSelectsAFolderAndRefusesOthers)
+{
+    tree->SetRoot(root);
+    EXPECT_EQ(tree->Path(), "");
+    tree->SetPath(root + "\\alpha\\inner\\");
+    EXPECT_EQ(tree->Path(), root + "\\alpha\\inner");
+    const struct {
+        const char* label;
+        std::string path;
+    } refused[] = {
+        {"a file", root + "\\file.txt"},
+        {"a missing folder", root + "\\nothing"},
+        {"outside the root", "C:\\windows"},
+        {"empty", ""},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.label);
+        EXPECT_THROW(tree->SetPath(r.path), EShellTreeError);
+        EXPECT_EQ(tree->Path(), root + "\\alpha\\inner"); // the selection stays
+    }
+    EXPECT_THROW(tree->SetRoot(root + "\\file.txt"), EShellTreeError);
+    EXPECT_EQ(tree->NodePath(tree->RootNode()), root); // the old root stays
+}
+
+TEST_F(ShellTree, FromTheDesktop)
+{
+    tree->SetRoot("");
+    TTreeNode top = tree->RootNode();
+    ASSERT_NE(top, nullptr);
+    // Virtual folders (My Computer, the trash) have no path.
+    bool virtualFolder = false;
+    for (TTreeNode c = tree->FirstChild(top); c; c = tree->NextSibling(c))
+        virtualFolder |= tree->NodePath(c).empty();
+    EXPECT_TRUE(virtualFolder);
+    tree->SetPath("C:\\windows\\system32");
+    EXPECT_TRUE(lstrcmpiA(tree->Path().c_str(), "C:\\windows\\system32") == 0) << tree->Path();
+    tree->SetPath(root);
+    EXPECT_EQ(tree->Path(), root);
+}
+
+TEST_F(ShellTree, ANewFolderAppearsAndAGoneOneGoes)
+{
+    tree->SetRoot(root);
+    tree->SetAutoRefresh(true);
+    form->Show();
+    const std::string made = root + "\\delta new";
+    ASSERT_TRUE(CreateDirectoryA(made.c_str(), nullptr));
+    auto has = [&](const char* name) {
+        auto names = tree->ChildCaptions(tree->RootNode());
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    auto waitFor = [&](bool present) {
+        for (int i = 0; i < 100 && has("delta new") != present; ++i) {
+            Application->ProcessMessages();
+            Sleep(50);
+        }
+        return has("delta new") == present;
+    };
+    EXPECT_TRUE(waitFor(true));
+    ASSERT_TRUE(RemoveDirectoryA(made.c_str()));
+    EXPECT_TRUE(waitFor(false));
+    EXPECT_EQ(SortedNoCase(tree->ChildCaptions(tree->RootNode())), SortedNoCase(expected));
+}
+
+} // namespace
