@@ -18,8 +18,10 @@ export WINEPREFIX="$state/prefix"
 export HOME="$state/home"
 export WINEDEBUG="${SUITE_WINEDEBUG:--all}"
 export WINEARCH=win64
-# No Mono or Gecko installers: the tests need neither, and nothing may be downloaded.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko installers: the tests need neither, and nothing may be
+# downloaded. No debugger either: a crashing program ends at once with its
+# error instead of waiting for a debugger until the test's time-out.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 unset WINELOADERNOEXEC || true
 
 wine_bin="$(command -v wine64 || true)"
@@ -34,6 +36,10 @@ xvfb_alive() {
 start_xvfb() {
     xvfb_alive && return
     rm -f "$state/xvfb.pid" "$state/display"
+    # A wineserver left from an earlier display keeps a desktop drawn on a
+    # display that is gone: no window could be created through it.
+    "$server_bin" -k 2>/dev/null || true
+    "$server_bin" -w 2>/dev/null || true
     # -displayfd lets Xvfb pick a free display and tell us its number.
     setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix \
         3>"$state/display.tmp" 9>&- </dev/null >"$state/xvfb.log" 2>&1 &
