@@ -5,7 +5,7 @@
 #include "gif_picture.h"
 
 #include "forms/bitmap.h"
-#include "forms/canvas.h"
+#include "forms/canvas_win.h"
 #include "forms/gdi_scope_win.h"
 
 namespace {

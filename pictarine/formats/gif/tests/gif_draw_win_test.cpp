@@ -9,8 +9,8 @@
 #include "gif_file_builder.h"
 
 #include "forms/bitmap.h"
-#include "forms/canvas.h"
-#include "forms/clipboard.h"
+#include "forms/canvas_win.h"
+#include "forms/clipboard_win.h"
 
 #include <gtest/gtest.h>
 
