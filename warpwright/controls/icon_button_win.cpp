@@ -126,6 +126,15 @@ int CIconButton::SetBitmapResources(UINT bitmapId, COLORREF transparent, UINT bi
     if (bitmapId2 != 0)
         out = static_cast<HBITMAP>(
             ::LoadImageA(module, MAKEINTRESOURCEA(bitmapId2), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    if ((bitmapId != 0 && !in) || (bitmapId2 != 0 && !out)) {
+        // A missing resource is a bitmap whose size cannot be read.
+        if (in)
+            ::DeleteObject(in);
+        if (out)
+            ::DeleteObject(out);
+        FreeImages();
+        return 1;
+    }
     return SetBitmapHandles(in, transparent, out, transparent2);
 }
 

@@ -20,6 +20,7 @@ public:
     using CIconButton::flat;
     using CIconButton::hover;
     using CIconButton::menuShowing;
+    using CIconButton::toolTip;
 };
 
 // The parent: hears the clicks its buttons let through.
@@ -204,6 +205,42 @@ TEST_F(IconButtonTest, ReturnCodes)
     EXPECT_EQ(button.SetBitmapHandles(same, kSilver), 0) << "the present bitmap handed in again";
     BITMAP info{};
     EXPECT_NE(::GetObjectA(same, sizeof info, &info), 0) << "still alive";
+}
+
+TEST_F(IconButtonTest, BitmapResourceDrawsThroughItsTransparentColour)
+{
+    EXPECT_EQ(button.SetBitmapResources(999, kSilver), 1) << "no such bitmap";
+    // 40 x 20: a red square at (4, 4)-(16, 16) on silver, then a blue one.
+    ASSERT_EQ(button.SetBitmapResources(IDR_TEST_TOOLBAR, kSilver), 0);
+    button.SetStateColor(2, kRest);
+    Canvas canvas(60, 40);
+    DRAWITEMSTRUCT item = Item(0);
+    item.hDC = canvas.dc();
+    button.DrawItem(&item);
+    EXPECT_EQ(canvas.at(10 + 8, 10 + 8), kRed);
+    EXPECT_EQ(canvas.at(10 + 28, 10 + 8), RGB(0, 0, 255));
+    EXPECT_EQ(canvas.at(10 + 1, 10 + 1), kRest) << "silver shows the background";
+    EXPECT_EQ(canvas.at(10 + 20, 10 + 18), kRest);
+}
+
+TEST_F(IconButtonTest, Tooltip)
+{
+    button.SetTooltipText(nullptr);
+    EXPECT_EQ(button.toolTip.m_hWnd, nullptr) << "nothing for no text";
+    button.SetTooltipText("Morph");
+    ASSERT_NE(button.toolTip.m_hWnd, nullptr);
+    EXPECT_EQ(button.toolTip.GetToolCount(), 1);
+    EXPECT_EQ(button.toolTip.SendMessage(TTM_GETMAXTIPWIDTH), 400);
+    button.SetTooltipText("Morph again");
+    EXPECT_EQ(button.toolTip.GetToolCount(), 1) << "one tool, its text replaced";
+    char text[64] = "";
+    TTTOOLINFOA info{};
+    info.cbSize = sizeof info;
+    info.hwnd = button.m_hWnd;
+    info.uId = 1;
+    info.lpszText = text;
+    button.toolTip.SendMessage(TTM_GETTEXTA, sizeof text, LPARAM(&info));
+    EXPECT_STREQ(text, "Morph again");
 }
 
 TEST_F(IconButtonTest, HoverAndLeave)

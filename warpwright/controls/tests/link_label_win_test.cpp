@@ -17,6 +17,7 @@ class TestLinkLabel : public CLinkLabel {
 public:
     INT_PTR failure = -1;
     using CLinkLabel::overLink;
+    using CLinkLabel::toolTip;
 
 protected:
     void ReportOpenFailure(INT_PTR code) noexcept override { failure = code; }
@@ -140,6 +141,16 @@ TEST_F(LinkLabelTest, SubclassingTakesTheTextAndFitsIt)
     EXPECT_LT(client.Width(), 250) << "sized to its text";
     EXPECT_GT(client.Width(), 20);
     EXPECT_LT(client.Height(), 40);
+    ASSERT_NE(link.toolTip.m_hWnd, nullptr);
+    EXPECT_EQ(link.toolTip.GetToolCount(), 1);
+    char text[64] = "";
+    TTTOOLINFOA info{};
+    info.cbSize = sizeof info;
+    info.hwnd = link.m_hWnd;
+    info.uId = 1;
+    info.lpszText = text;
+    link.toolTip.SendMessage(TTM_GETTEXTA, sizeof text, LPARAM(&info));
+    EXPECT_STREQ(text, "suitenoscheme:page") << "the tip shows the link";
 }
 
 TEST_F(LinkLabelTest, HoverColourAndUnderlineComeAndGo)
