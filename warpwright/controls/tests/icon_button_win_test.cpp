@@ -320,4 +320,30 @@ TEST_F(IconButtonTest, CancelledPopupPostsNothing)
     EXPECT_FALSE(::PeekMessageA(&posted, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
 }
 
+VOID CALLBACK ChooseFirstItem(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    HWND menuWindow = ::FindWindowA("#32768", nullptr);
+    if (!menuWindow) {
+        ::EndMenu();
+        return;
+    }
+    ::PostMessageA(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageA(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST_F(IconButtonTest, ChosenPopupCommandIsPostedToTheOwner)
+{
+    ASSERT_EQ(button.SetPopupMenu(IDM_TEST_POPUP, host->m_hWnd), 0);
+    MSG stale;
+    while (::PeekMessageA(&stale, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    }
+    ASSERT_NE(::SetTimer(nullptr, 0, 300, ChooseFirstItem), 0u);
+    host->SendMessage(WM_COMMAND, MAKEWPARAM(kButtonId, BN_CLICKED), LPARAM(button.m_hWnd));
+    MSG posted{};
+    ASSERT_TRUE(::PeekMessageA(&posted, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(LOWORD(posted.wParam), IDC_TEST_FIRST);
+    EXPECT_EQ(HIWORD(posted.wParam), 0);
+}
+
 }  // namespace
