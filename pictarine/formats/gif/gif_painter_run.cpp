@@ -60,7 +60,7 @@ void WaitForFrame(TGifPainterHost& Host, TGifPainterState& State, const TGifPain
                   int32_t Speed, int32_t Delay, uint32_t& LastTime, int32_t& Carried)
 {
     if (Delay <= 0) {
-        Host.Yield();
+        Host.GiveWay();
         return;
     }
     Host.Render(State.CurrentFrame);

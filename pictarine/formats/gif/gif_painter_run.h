@@ -67,7 +67,7 @@ public:
     // Painters without a thread: sleeps, then dispatches the thread's
     // messages; false when a quit message came (it is posted again).
     virtual bool SleepAndDispatch(int32_t Ms) = 0;
-    virtual void Yield() = 0; // Sleep(0)
+    virtual void GiveWay() = 0; // Sleep(0)
     virtual void Fire(TGifPaintEvent Event) = 0;
     // Draws State.CurrentFrame with State.Disposal and PreviousDisposal;
     // sets State.Painted.

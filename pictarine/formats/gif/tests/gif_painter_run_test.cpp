@@ -53,7 +53,7 @@ public:
         Clock += uint32_t(Ms);
         return QuitAfterSleeps < 0 || int(Sleeps.size()) < QuitAfterSleeps;
     }
-    void Yield() override { Log += "y"; }
+    void GiveWay() override { Log += "y"; }
     void Fire(TGifPaintEvent E) override
     {
         static const char* names = "SFDLE";
