@@ -6,6 +6,8 @@
 
 #include "gif_file_builder.h"
 
+#include "forms/bitmap.h"
+
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -138,3 +140,27 @@ TEST(GifMaskImport, FromAMonochromeBitmap)
             EXPECT_EQ(f->Pixels(x, y) == t, (x == 2 && y == 0) || (x == 0 && y == 1)) << x << "," << y;
 }
 #endif
+
+TEST(GifMaskImport, TransparentBitmapsGiveTheirBottomLeftColourAsTransparency)
+{
+    for (bool transparent : {false, true}) {
+        TBitmap b;
+        b.SetPixelFormat(pf24bit);
+        b.SetFillColor(clBlue);
+        b.SetSize(3, 2);
+        // Red in the middle of the top row; blue, the bottom-left colour, elsewhere.
+        auto* top = static_cast<uint8_t*>(b.ScanLine(0));
+        top[3] = 0, top[4] = 0, top[5] = 255;
+        b.SetTransparent(transparent);
+        TGifPicture p;
+        TGifSubImage* f = p.Images()->Items(p.Add(&b));
+        EXPECT_EQ(f->Transparent(), transparent);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const bool clear = transparent && !(x == 1 && y == 0);
+                const bool isT = f->Transparent() && f->Pixels(x, y) == f->GraphicControlExtension()->TransparentColorIndex();
+                EXPECT_EQ(isT, clear) << transparent << " " << x << "," << y;
+            }
+        EXPECT_EQ(f->ColorMap()->Colors(f->Pixels(1, 0)), clRed);
+    }
+}
