@@ -297,6 +297,35 @@ TEST(GifPainter, EmptyRectangleOrPictureMakesNoPainter)
     EXPECT_EQ(ref, nullptr);
 }
 
+TEST(GifPainter, ClearOnLoopGivesFrameZerosAreaBackEachPass)
+{
+    // Frame 0 leaves (1, 0) transparent; frame 1 covers the screen.
+    const auto bytes = GifBytes()
+                           .Header(2, 2)
+                           .Loop("NETSCAPE2.0", 2)
+                           .Gce(0x05, 1, 2)
+                           .Frame(0, 0, 2, 2, {0, 2, 1, 0})
+                           .Gce(0x04, 1, 0)
+                           .Frame(0, 0, 2, 2, {3, 3, 3, 3})
+                           .Trailer()
+                           .B;
+    for (bool clear : {false, true}) {
+        auto p = Load(bytes);
+        auto target = Target(2, 2);
+        std::vector<Screen> firstFrames;
+        p->OnPaintFrameDone = [&](TObject* Sender) {
+            if (static_cast<TGifPainter*>(Sender)->CurrentFrame() == 0)
+                firstFrames.push_back(Pixels(*target, TRect{0, 0, 2, 2}));
+        };
+        TGifPainter* ref = nullptr;
+        p->CreatePainter(&ref, *target->Canvas(),
+                         goAnimate | goLoop | goTransparent | (clear ? goClearOnLoop : 0), TRect{0, 0, 2, 2});
+        ASSERT_EQ(firstFrames.size(), 2u) << clear;
+        EXPECT_EQ(firstFrames[0], (Screen{Entry(0), kRed, Entry(1), Entry(0)})) << clear;
+        EXPECT_EQ(firstFrames[1], (Screen{Entry(0), clear ? kRed : Entry(3), Entry(1), Entry(0)})) << clear;
+    }
+}
+
 // Stopping threaded painters in every way while they wait or paint: the call
 // returns, the list is empty, and no event of theirs comes afterwards.
 TEST(GifPainter, StopStorm)
