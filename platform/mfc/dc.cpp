@@ -9,8 +9,9 @@ namespace {
 
 TempWrapperMap<HDC, CDC>& TempDCs()
 {
-    static thread_local TempWrapperMap<HDC, CDC> map([](CDC* dc) { dc->Detach(); });
-    return map;
+    typedef TempWrapperMap<HDC, CDC> Map;
+    static AfxThreadSlot<Map> slot([]() -> void* { return new Map([](CDC* dc) { dc->Detach(); }); });
+    return AfxThreadObject(slot);
 }
 
 }   // namespace

@@ -2,6 +2,8 @@
 // objects, DCs, image lists and menus. Private to the module.
 #pragma once
 
+#include "thread_slots.h"
+
 #include <map>
 #include <utility>
 

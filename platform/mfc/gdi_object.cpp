@@ -18,8 +18,9 @@ typedef std::pair<HGDIOBJ, const CRuntimeClass*> TempKey;
 
 TempWrapperMap<TempKey, CGdiObject>& TempGdiObjects()
 {
-    static thread_local TempWrapperMap<TempKey, CGdiObject> map([](CGdiObject* o) { o->Detach(); });
-    return map;
+    typedef TempWrapperMap<TempKey, CGdiObject> Map;
+    static AfxThreadSlot<Map> slot([]() -> void* { return new Map([](CGdiObject* o) { o->Detach(); }); });
+    return AfxThreadObject(slot);
 }
 
 template <class T>

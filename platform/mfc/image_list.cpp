@@ -13,8 +13,9 @@ namespace {
 
 TempWrapperMap<HIMAGELIST, CImageList>& TempImageLists()
 {
-    static thread_local TempWrapperMap<HIMAGELIST, CImageList> map([](CImageList* list) { list->Detach(); });
-    return map;
+    typedef TempWrapperMap<HIMAGELIST, CImageList> Map;
+    static AfxThreadSlot<Map> slot([]() -> void* { return new Map([](CImageList* list) { list->Detach(); }); });
+    return AfxThreadObject(slot);
 }
 
 HBITMAP HandleOf(CBitmap* bitmap) { return bitmap ? static_cast<HBITMAP>(bitmap->m_hObject) : nullptr; }

@@ -18,15 +18,17 @@ namespace {
 // program (members, or `new` with their owner); the map only finds them.
 std::map<HMENU, CMenu*>& PermanentMenus()
 {
-    static thread_local std::map<HMENU, CMenu*> map;
-    return map;
+    typedef std::map<HMENU, CMenu*> Map;
+    static AfxThreadSlot<Map> slot([]() -> void* { return new Map; });
+    return AfxThreadObject(slot);
 }
 
 TempWrapperMap<HMENU, CMenu>& TempMenus()
 {
     // Temporary wrappers were never in the permanent map; they only drop the handle.
-    static thread_local TempWrapperMap<HMENU, CMenu> map([](CMenu* menu) { menu->m_hMenu = nullptr; });
-    return map;
+    typedef TempWrapperMap<HMENU, CMenu> Map;
+    static AfxThreadSlot<Map> slot([]() -> void* { return new Map([](CMenu* menu) { menu->m_hMenu = nullptr; }); });
+    return AfxThreadObject(slot);
 }
 
 // Whether the menu holds the item at its own level: a command by its id, a

@@ -1,13 +1,14 @@
 // The per-thread handle maps, the creation hook that attaches an object to
 // any window class, and the window procedure every such window runs through.
 #include "mfc_private.h"
+#include "thread_slots.h"
 
 const char kSuperProcProperty[] = "MfcSuperWndProc";
 
 AfxThreadState& AfxGetThreadState() noexcept
 {
-    static thread_local AfxThreadState state;
-    return state;
+    static AfxThreadSlot<AfxThreadState> slot([]() -> void* { return new AfxThreadState; });
+    return AfxThreadObject(slot);
 }
 
 // ---- handle maps ----
