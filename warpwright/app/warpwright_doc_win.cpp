@@ -1,0 +1,125 @@
+// The document's image: open and save by extension, the program's save
+// dialog, and the images the project makes for it.
+#include "warpwright_doc_win.h"
+
+#include <string>
+
+#include "mfc/framework_ids.h"
+
+#include "document_image.h"
+#include "image_file_dialog_win.h"
+#include "raster_image.h"
+
+IMPLEMENT_DYNCREATE(CWarpwrightDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CWarpwrightDoc, CDocument)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSaveAs)
+END_MESSAGE_MAP()
+
+CWarpwrightDoc::CWarpwrightDoc() noexcept = default;
+
+CWarpwrightDoc::~CWarpwrightDoc() noexcept { delete m_pImage; }
+
+void CWarpwrightDoc::SetImage(CRasterImage* image) noexcept
+{
+    if (image != m_pImage) {
+        delete m_pImage;
+        m_pImage = image;
+    }
+}
+
+void CWarpwrightDoc::CopyImage(const CRasterImage* image) noexcept
+{
+    SetImage(image ? CopyAs24BitImage(*image) : nullptr);
+}
+
+void CWarpwrightDoc::NewImage(int width, int height) noexcept { SetImage(NewBlankImage(width, height)); }
+
+BOOL CWarpwrightDoc::OnNewDocument() noexcept
+{
+    if (!CDocument::OnNewDocument()) {
+        return FALSE;
+    }
+    SetImage(nullptr);
+    return TRUE;
+}
+
+BOOL CWarpwrightDoc::OnOpenDocument(LPCTSTR lpszPathName) noexcept
+{
+    m_strPath = lpszPathName;
+    std::string text;
+    CRasterImage* image = OpenImageByExtension(lpszPathName ? lpszPathName : "", &text);
+    if (!image) {
+        if (!text.empty()) {
+            AfxMessageBox(text.c_str());
+        }
+        return FALSE;
+    }
+    SetImage(image);
+    return TRUE;
+}
+
+BOOL CWarpwrightDoc::OnSaveDocument(LPCTSTR lpszPathName) noexcept
+{
+    if (!m_pImage) {
+        return FALSE;
+    }
+    std::string text;
+    switch (SaveImageByExtension(*m_pImage, lpszPathName ? lpszPathName : "", &text)) {
+    case ImageSaveResult::Saved:
+        return TRUE;
+    case ImageSaveResult::Failed:
+        AfxMessageBox(text.c_str());
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+void CWarpwrightDoc::SetPathName(LPCTSTR lpszPathName, BOOL) noexcept { CDocument::SetPathName(lpszPathName, FALSE); }
+
+BOOL CWarpwrightDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) noexcept
+{
+    if (!m_pImage) {
+        return FALSE;
+    }
+    std::string name = lpszPathName ? lpszPathName : "";
+    const bool ask = name.empty();
+    if (ask) {
+        name = ProposedSaveName(static_cast<const char*>(m_strPathName), static_cast<const char*>(m_strTitle),
+                                m_pImage->GetType());
+        CString title;
+        const char* dialogTitle = nullptr;
+        if (AfxLoadString(bReplace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY, title) && !title.IsEmpty()) {
+            dialogTitle = title;
+        }
+        int format = static_cast<int>(m_pImage->GetType());
+        CWnd* main = AfxGetMainWnd();
+        if (!ShowImageFileDialog(name, 0, FALSE, &format, main ? main->GetSafeHwnd() : nullptr, dialogTitle)) {
+            return FALSE;
+        }
+    }
+    // A new file that the failed save left behind is removed; a file that
+    // was there before is never deleted.
+    const bool existed = GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+    {
+        CWaitCursor wait;
+        if (!OnSaveDocument(name.c_str())) {
+            if (ask && !existed) {
+                DeleteFileA(name.c_str());
+            }
+            return FALSE;
+        }
+    }
+    if (bReplace) {
+        SetPathName(name.c_str(), FALSE);
+    }
+    // The save named the document after its file; it keeps its role's name.
+    SetTitle(DocumentTitleForRole(m_nRole));
+    return TRUE;
+}
+
+void CWarpwrightDoc::OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pImage != nullptr); }
+
+void CWarpwrightDoc::OnUpdateFileSaveAs(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pImage != nullptr); }

@@ -1,0 +1,51 @@
+// CWarpwrightDoc: one image of a project (source, target or morph) with its
+// list of control points.
+#pragma once
+
+#include "mfc/mfc.h"
+#include "mfc/doc_view.h"
+
+#include "control_points.h"
+#include "point_tools.h"
+
+class CRasterImage;
+
+class CWarpwrightDoc : public CDocument {
+    DECLARE_DYNCREATE(CWarpwrightDoc)
+public:
+    CWarpwrightDoc() noexcept;
+    ~CWarpwrightDoc() noexcept override;
+
+    // ---- attributes
+    CRasterImage* m_pImage = nullptr;  // owned; null until an image is loaded or made
+    CPtrList m_points{10};             // PackedControlPoint values (control_point_list.h)
+    int m_nRole = kRoleSource;         // set when the project creates the document
+    CString m_strPath;                 // the last path given to open
+
+    CRasterImage* GetImage() const noexcept { return m_pImage; }
+    CPtrList& GetPoints() noexcept { return m_points; }
+    int GetRole() const noexcept { return m_nRole; }
+
+    // ---- operations
+    void SetRole(int role) noexcept { m_nRole = role; }
+    // A 24-bit, BMP-typed copy of every pixel's colour replaces the image.
+    void CopyImage(const CRasterImage* image) noexcept;
+    // A blank 24-bit image replaces the image.
+    void NewImage(int width, int height) noexcept;
+    // Takes the image over (the hand-over of a rendered frame).
+    void SetImage(CRasterImage* image) noexcept;
+
+    // ---- overridables
+    BOOL OnNewDocument() noexcept override;
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) noexcept override;
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) noexcept override;
+    // Image files never enter the recent-file list: that lists projects.
+    void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) noexcept override;
+    BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) noexcept override;
+
+protected:
+    void OnUpdateFileSave(CCmdUI* pCmdUI);
+    void OnUpdateFileSaveAs(CCmdUI* pCmdUI);
+
+    DECLARE_MESSAGE_MAP()
+};
