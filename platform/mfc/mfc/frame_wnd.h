@@ -87,6 +87,8 @@ public:
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    // The lock-key panes show their text while the key is toggled on.
+    void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
 
 protected:
     // The popup's items ask their update handlers (WM_INITMENUPOPUP).
