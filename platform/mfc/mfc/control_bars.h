@@ -181,3 +181,52 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+
+// ---- tool bar ----
+class MFC_API CToolBar : public CControlBar {
+    DECLARE_DYNAMIC(CToolBar)
+public:
+    CToolBar() noexcept;
+    ~CToolBar() noexcept override;
+
+    // The resource type of a tool bar's layout: version, width, height, count, ids.
+    static constexpr WORD kResourceType = 241;
+
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP,
+                UINT nID = AFX_IDW_TOOLBAR) noexcept;
+    // The buttons of an RT_TOOLBAR resource (241) and the bitmap of the same id.
+    BOOL LoadToolBar(UINT nIDResource) noexcept;
+    BOOL LoadToolBar(LPCTSTR lpszResourceName) noexcept;
+    BOOL LoadBitmap(LPCTSTR lpszResourceName) noexcept;
+    BOOL SetButtons(const UINT* lpIDArray, int nIDCount) noexcept;
+    void SetSizes(SIZE sizeButton, SIZE sizeImage) noexcept;
+
+    int GetCount() const noexcept;
+    UINT GetItemID(int nIndex) const noexcept;
+    int CommandToIndex(UINT nIDFind) const noexcept;
+    void GetItemRect(int nIndex, LPRECT lpRect) const noexcept;
+    UINT GetButtonStyle(int nIndex) const noexcept;
+    void SetButtonStyle(int nIndex, UINT nStyle) noexcept;
+    void GetButtonInfo(int nIndex, UINT& nID, UINT& nStyle, int& iImage) const noexcept;
+    void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage) noexcept;
+    BOOL SetButtonText(int nIndex, LPCTSTR lpszText) noexcept;
+    CString GetButtonText(int nIndex) const noexcept;
+    HWND GetToolBarCtrlHwnd() const noexcept { return m_hWnd; }
+
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) noexcept override;
+    CSize CalcDynamicLayout(int nLength, DWORD nMode) noexcept override;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) noexcept override;
+    // Tooltips: the second '\n' part of the command's string.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) noexcept override;
+
+    CSize m_sizeButton{ 23, 22 };
+    CSize m_sizeImage{ 16, 15 };
+
+protected:
+    // Wraps the buttons into rows no wider than nWidth (a column when 0) and
+    // returns the size they then take, the bar's frame included.
+    CSize WrapButtons(int nWidth) noexcept;
+    HBITMAP m_hbmImageWell = nullptr;
+    std::vector<CString> m_texts;   // per button, for GetButtonText
+};
+

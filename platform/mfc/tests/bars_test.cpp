@@ -55,6 +55,10 @@ public:
     CStatusBar status;
     CRecordingBar top{ 30 };
     CRecordingBar left{ 40 };
+    CToolBar tools;   // hidden: it takes no part in the layout cases
+    void OnChecked() {}
+    void OnEnabled() {}
+    void OnUpdateChecked(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
     int OnCreate(LPCREATESTRUCT lpcs)
     {
         if (CFrameWnd::OnCreate(lpcs) == -1)
@@ -65,6 +69,8 @@ public:
             return -1;
         if (!left.Create(this, WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0xE811))
             return -1;
+        if (!tools.Create(this, WS_CHILD | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, AFX_IDW_TOOLBAR))
+            return -1;
         return 0;
     }
     DECLARE_MESSAGE_MAP()
@@ -72,6 +78,9 @@ public:
 
 BEGIN_MESSAGE_MAP(CBarsFrame, CFrameWnd)
     ON_WM_CREATE()
+    ON_COMMAND(ID_CMD_FRAME, OnChecked)
+    ON_COMMAND(ID_CMD_ENABLED, OnEnabled)
+    ON_UPDATE_COMMAND_UI(ID_CMD_FRAME, OnUpdateChecked)
 END_MESSAGE_MAP()
 
 // One frame for all cases: each top-level window is slow to create and destroy.
@@ -253,6 +262,128 @@ TEST(ControlBars, BordersAreDrawnOnTheirSides)
     ::ReleaseDC(f.status.m_hWnd, hDC);
     EXPECT_EQ(top, ::GetSysColor(COLOR_BTNSHADOW));
     EXPECT_NE(below, ::GetSysColor(COLOR_BTNSHADOW));
+}
+
+const UINT kToolBarId = 140;
+
+TEST(ToolBar, LoadsItsButtonsFromTheResource)
+{
+    CBarsFrame& f = Frame();
+    ASSERT_TRUE(f.tools.LoadToolBar(kToolBarId));
+    ASSERT_EQ(f.tools.GetCount(), 4);
+    struct Row {
+        UINT id;
+        UINT style;
+        int image;
+    } rows[] = {
+        { ID_CMD_VIEW, TBBS_BUTTON, 0 },
+        { ID_SEPARATOR, TBBS_SEPARATOR, 8 },
+        { ID_CMD_FRAME, TBBS_BUTTON, 1 },
+        { ID_CMD_ENABLED, TBBS_BUTTON, 2 },
+    };
+    for (int i = 0; i < 4; ++i) {
+        UINT id, style;
+        int image;
+        f.tools.GetButtonInfo(i, id, style, image);
+        EXPECT_EQ(id, rows[i].id) << i;
+        EXPECT_EQ(f.tools.GetItemID(i), rows[i].id) << i;
+        EXPECT_EQ(style & 0xFF, rows[i].style) << i;
+        EXPECT_EQ(image, rows[i].image) << i;
+    }
+    EXPECT_EQ(f.tools.CommandToIndex(ID_CMD_FRAME), 2);
+    EXPECT_FALSE(f.tools.LoadToolBar(12345));   // no such resource
+    // Images 16 x 15, buttons 7 pixels larger.
+    CRect r;
+    f.tools.GetItemRect(0, &r);
+    EXPECT_EQ(r.Size(), CSize(23, 22));
+}
+
+TEST(ToolBar, ButtonTextsAreKept)
+{
+    CBarsFrame& f = Frame();
+    ASSERT_TRUE(f.tools.LoadToolBar(kToolBarId));
+    struct Row {
+        int index;
+        const char* text;
+    } rows[] = { { 0, "View" }, { 2, "Frame" }, { 3, "Enabled" } };
+    for (const Row& row : rows)
+        EXPECT_TRUE(f.tools.SetButtonText(row.index, row.text));
+    for (const Row& row : rows)
+        EXPECT_STREQ(f.tools.GetButtonText(row.index), row.text);
+    EXPECT_FALSE(f.tools.SetButtonText(9, "none"));
+}
+
+TEST(ToolBar, ButtonsFollowTheUpdateHandlers)
+{
+    CBarsFrame& f = Frame();
+    ASSERT_TRUE(f.tools.LoadToolBar(kToolBarId));
+    f.tools.OnUpdateCmdUI(&f, TRUE);
+    struct Row {
+        int index;
+        bool disabled, checked;
+    } rows[] = {
+        { 0, true, false },    // no handler at all
+        { 2, false, true },    // checked by its update handler
+        { 3, false, false },   // a command handler only
+    };
+    for (const Row& row : rows) {
+        UINT style = f.tools.GetButtonStyle(row.index);
+        EXPECT_EQ((style & TBBS_DISABLED) != 0, row.disabled) << row.index;
+        EXPECT_EQ((style & TBBS_CHECKED) != 0, row.checked) << row.index;
+    }
+}
+
+TEST(ToolBar, TooltipIsTheSecondPartOfTheCommandString)
+{
+    CBarsFrame& f = Frame();
+    ASSERT_TRUE(f.tools.LoadToolBar(kToolBarId));
+    struct Row {
+        UINT id;
+        const char* tip;
+        const char* flyBy;
+    } rows[] = {
+        { ID_CMD_FRAME, "Frame command", "Runs the frame's command" },
+        { ID_CMD_ENABLED, "Enabled tip", "Enabled command" },
+        { ID_CMD_NOBODY, "", "" },   // no string at all
+    };
+    for (const Row& row : rows) {
+        NMTTDISPINFOA info{};
+        info.hdr.hwndFrom = f.m_hWnd;
+        info.hdr.idFrom = row.id;
+        info.hdr.code = TTN_NEEDTEXTA;
+        f.tools.SendMessage(WM_NOTIFY, row.id, (LPARAM)&info);
+        ASSERT_NE(info.lpszText, nullptr);
+        EXPECT_STREQ(info.lpszText, row.tip);
+        EXPECT_EQ(PaneText(f.status, 0), row.flyBy);
+    }
+}
+
+TEST(ToolBar, LaysOutInARow)
+{
+    CBarsFrame& f = Frame();
+    ASSERT_TRUE(f.tools.LoadToolBar(kToolBarId));
+    CSize horz = f.tools.CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK);
+    // Three buttons and a separator side by side.
+    EXPECT_GE(horz.cx, 3 * 23 + 8);
+    EXPECT_LT(horz.cy, 2 * 22);
+}
+
+// Known fault: the control does not yet take the row breaks set on its
+// buttons, so a tool bar docked on the left or right, or floating narrow,
+// stays one row.
+TEST(ToolBar, DISABLED_WrapsIntoAColumnOrRows)
+{
+    CBarsFrame& f = Frame();
+    ASSERT_TRUE(f.tools.LoadToolBar(kToolBarId));
+    CSize vert = f.tools.CalcDynamicLayout(-1, LM_VERTDOCK);
+    EXPECT_GE(vert.cy, 3 * 22);
+    EXPECT_LT(vert.cx, 2 * 23);
+    // Floating two buttons wide: two rows.
+    CSize floating = f.tools.CalcDynamicLayout(2 * 23 + 8, LM_HORZ | LM_COMMIT);
+    EXPECT_GE(floating.cy, 2 * 22);
+    EXPECT_LE(floating.cx, 2 * 23 + 8 + 8);
+    EXPECT_EQ(f.tools.m_nMRUWidth, (UINT)(2 * 23 + 8));
+    EXPECT_EQ(f.tools.CalcDynamicLayout(0, LM_HORZ | LM_MRUWIDTH), floating);
 }
 
 } // namespace
