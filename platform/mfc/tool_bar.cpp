@@ -292,11 +292,15 @@ CSize CToolBar::WrapButtons(int nWidth) noexcept
                 x = 0;
         }
         BYTE fsState = (BYTE)(bWrap ? (b.fsState | TBSTATE_WRAP) : (b.fsState & ~TBSTATE_WRAP));
-        if (fsState != b.fsState)
-            ::SendMessageA(m_hWnd, TB_SETSTATE, (WPARAM)b.idCommand, MAKELPARAM(fsState, 0));
+        // TB_SETSTATE would not lay the rows out anew.
+        if (fsState != b.fsState) {
+            TBBUTTONINFOA info{};
+            info.cbSize = sizeof info;
+            info.dwMask = TBIF_BYINDEX | TBIF_STATE;
+            info.fsState = fsState;
+            ::SendMessageA(m_hWnd, TB_SETBUTTONINFOA, (WPARAM)i, (LPARAM)&info);
+        }
     }
-    // Setting the button size again makes the control lay its rows out anew.
-    ::SendMessageA(m_hWnd, TB_SETBUTTONSIZE, 0, MAKELPARAM(m_sizeButton.cx, m_sizeButton.cy));
     ::SendMessageA(m_hWnd, TB_AUTOSIZE, 0, 0);
     // The union of the buttons, with the control's margin on every side.
     CRect bounds(0, 0, 0, 0);

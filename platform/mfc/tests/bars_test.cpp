@@ -368,10 +368,9 @@ TEST(ToolBar, LaysOutInARow)
     EXPECT_LT(horz.cy, 2 * 22);
 }
 
-// Known fault: the control does not yet take the row breaks set on its
-// buttons, so a tool bar docked on the left or right, or floating narrow,
-// stays one row.
-TEST(ToolBar, DISABLED_WrapsIntoAColumnOrRows)
+// Docked on the left or right the buttons form a column; floating, rows
+// no wider than asked.
+TEST(ToolBar, WrapsIntoAColumnOrRows)
 {
     CBarsFrame& f = Frame();
     ASSERT_TRUE(f.tools.LoadToolBar(kToolBarId));
