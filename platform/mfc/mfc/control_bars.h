@@ -230,3 +230,18 @@ protected:
     std::vector<CString> m_texts;   // per button, for GetButtonText
 };
 
+
+// ---- dialog bar ----
+class MFC_API CDialogBar : public CControlBar {
+    DECLARE_DYNAMIC(CDialogBar)
+public:
+    CDialogBar() noexcept;
+
+    BOOL Create(CWnd* pParentWnd, LPCTSTR lpszTemplateName, UINT nStyle, UINT nID) noexcept;
+    BOOL Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID) noexcept;
+
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) noexcept override;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) noexcept override;
+
+    CSize m_sizeDefault;   // the template's size
+};

@@ -49,6 +49,9 @@ private:
 
 const UINT kIndicators[] = { ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL };
 
+const UINT kDialogBarTemplate = 150;
+const UINT kBarButton = 1101;
+
 // The harness: a frame with a status bar and two recording bars, top and left.
 class CBarsFrame : public CFrameWnd {
 public:
@@ -56,6 +59,15 @@ public:
     CRecordingBar top{ 30 };
     CRecordingBar left{ 40 };
     CToolBar tools;   // hidden: it takes no part in the layout cases
+    CDialogBar dialogBar;
+    std::vector<std::string> notified;
+    void OnBarButton() { notified.push_back("button"); }
+    void OnComboChange() { notified.push_back("combo"); }
+    void OnSliderDraw(NMHDR*, LRESULT* pResult)
+    {
+        notified.push_back("slider");
+        *pResult = CDRF_DODEFAULT;
+    }
     void OnChecked() {}
     void OnEnabled() {}
     void OnUpdateChecked(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
@@ -71,6 +83,8 @@ public:
             return -1;
         if (!tools.Create(this, WS_CHILD | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, AFX_IDW_TOOLBAR))
             return -1;
+        if (!dialogBar.Create(this, kDialogBarTemplate, WS_VISIBLE | CBRS_BOTTOM | CBRS_TOOLTIPS | CBRS_FLYBY, 103))
+            return -1;
         return 0;
     }
     DECLARE_MESSAGE_MAP()
@@ -81,6 +95,9 @@ BEGIN_MESSAGE_MAP(CBarsFrame, CFrameWnd)
     ON_COMMAND(ID_CMD_FRAME, OnChecked)
     ON_COMMAND(ID_CMD_ENABLED, OnEnabled)
     ON_UPDATE_COMMAND_UI(ID_CMD_FRAME, OnUpdateChecked)
+    ON_BN_CLICKED(kBarButton, OnBarButton)
+    ON_CBN_SELCHANGE(IDC_COMBO, OnComboChange)
+    ON_NOTIFY(NM_CUSTOMDRAW, IDC_SLIDER, OnSliderDraw)
 END_MESSAGE_MAP()
 
 // One frame for all cases: each top-level window is slow to create and destroy.
@@ -137,6 +154,8 @@ TEST(ControlBars, FrameLayoutGivesEachBarItsSide)
     f.GetClientRect(&client);
     int cyStatus = f.status.CalcFixedLayout(TRUE, TRUE).cy;
     ASSERT_GT(cyStatus, 10);
+    int cyDialog = f.dialogBar.m_sizeDefault.cy;
+    ASSERT_GT(cyDialog, 10);
     struct Row {
         const char* name;
         HWND hWnd;
@@ -146,6 +165,9 @@ TEST(ControlBars, FrameLayoutGivesEachBarItsSide)
         { "status", f.status.m_hWnd, CRect(0, client.bottom - cyStatus, client.right, client.bottom) },
         { "top", f.top.m_hWnd, CRect(0, 0, client.right, 30) },
         { "left", f.left.m_hWnd, CRect(0, 30, 40, client.bottom - cyStatus) },
+        // Made last, it takes the bottom of what the left bar left over.
+        { "dialog", f.dialogBar.m_hWnd, CRect(40, client.bottom - cyStatus - cyDialog, client.right,
+                                              client.bottom - cyStatus) },
     };
     for (const Row& row : rows)
         EXPECT_EQ(ChildRect(f, row.hWnd), row.expected) << row.name;
@@ -383,6 +405,36 @@ TEST(ToolBar, WrapsIntoAColumnOrRows)
     EXPECT_LE(floating.cx, 2 * 23 + 8 + 8);
     EXPECT_EQ(f.tools.m_nMRUWidth, (UINT)(2 * 23 + 8));
     EXPECT_EQ(f.tools.CalcDynamicLayout(0, LM_HORZ | LM_MRUWIDTH), floating);
+}
+
+TEST(DialogBar, ControlNotificationsReachTheFrame)
+{
+    CBarsFrame& f = Frame();
+    f.notified.clear();
+    CWnd* button = f.dialogBar.GetDlgItem(kBarButton);
+    CWnd* combo = f.dialogBar.GetDlgItem(IDC_COMBO);
+    CWnd* slider = f.dialogBar.GetDlgItem(IDC_SLIDER);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(slider, nullptr);
+    button->SendMessage(BM_CLICK);
+    // A selection by the user: the list tells its parent.
+    f.dialogBar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO, CBN_SELCHANGE), (LPARAM)combo->m_hWnd);
+    slider->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_GE(f.notified.size(), 3u);
+    EXPECT_EQ(f.notified[0], "button");
+    EXPECT_EQ(f.notified[1], "combo");
+    EXPECT_EQ(f.notified[2], "slider");
+    EXPECT_EQ(f.dialogBar.GetDlgCtrlID(), 103);
+    EXPECT_EQ(f.dialogBar.GetBarStyle(), (DWORD)(CBRS_BOTTOM | CBRS_TOOLTIPS | CBRS_FLYBY));
+}
+
+TEST(DialogBar, ButtonsWithoutHandlerAreDisabledAtIdle)
+{
+    CBarsFrame& f = Frame();
+    f.dialogBar.OnUpdateCmdUI(&f, TRUE);
+    EXPECT_TRUE(f.dialogBar.GetDlgItem(kBarButton)->IsWindowEnabled());   // the frame handles it
+    EXPECT_TRUE(f.dialogBar.GetDlgItem(IDC_SLIDER)->IsWindowEnabled());   // not a push button
 }
 
 } // namespace
