@@ -17,6 +17,8 @@ BEGIN_MESSAGE_MAP(CControlBar, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_NCPAINT()
     ON_WM_NCCALCSIZE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
@@ -28,6 +30,7 @@ CControlBar::~CControlBar() noexcept
     // A bar that is a frame member may die before its window does.
     if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
         DestroyWindow();
+    DeleteDockContext();
 }
 
 void CControlBar::PostNcDestroy() noexcept
@@ -66,7 +69,7 @@ void CControlBar::SetBorders(int cxLeft, int cyTop, int cxRight, int cyBottom) n
 
 BOOL CControlBar::IsFloating() const noexcept
 {
-    return (m_dwStyle & CBRS_FLOATING) != 0;
+    return m_pDockBar != nullptr ? m_pDockBar->m_bFloating : (m_dwStyle & CBRS_FLOATING) != 0;
 }
 
 BOOL CControlBar::IsVisible() const noexcept
@@ -205,6 +208,7 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpcs)
 
 void CControlBar::OnDestroy()
 {
+    ReleaseDocking();
     if (m_pDockSite != nullptr) {
         if (POSITION pos = m_pDockSite->m_listControlBars.Find(this))
             m_pDockSite->m_listControlBars.RemoveAt(pos);

@@ -93,6 +93,8 @@ public:
     DWORD GetBarStyle() const noexcept { return m_dwStyle; }
     void SetBorders(int cxLeft = 0, int cyTop = 0, int cxRight = 0, int cyBottom = 0) noexcept;
     BOOL IsFloating() const noexcept;
+    // Which sides (CBRS_ALIGN_) the bar may dock on; makes its dock context.
+    void EnableDocking(DWORD dwDockStyle) noexcept;
     BOOL IsVisible() const noexcept;
     BOOL IsDockBar() const noexcept { return m_bDockBar; }
     CFrameWnd* GetDockingFrame() const noexcept;
@@ -105,6 +107,9 @@ public:
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) noexcept = 0;
     // Shown or hidden at the frame's next layout.
     void DelayShow(BOOL bShow) noexcept;
+    // Applies a delayed show or hide (a query, with a layout and no
+    // positions, keeps it pending); returns the style the layout must use.
+    DWORD RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout) noexcept;
     virtual void CalcInsideRect(CRect& rect, BOOL bHorz) const noexcept;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) noexcept override;
@@ -124,12 +129,14 @@ public:
     void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
     LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    void OnLButtonDown(UINT nFlags, CPoint pt);
+    void OnLButtonDblClk(UINT nFlags, CPoint pt);
 
 protected:
+    void ReleaseDocking() noexcept;      // leaves its dock bar
+    void DeleteDockContext() noexcept;
     // The bar's borders (CBRS_BORDER_ bits) around rect, which shrinks by them.
     void DrawBorders(CDC* pDC, CRect& rect) noexcept;
-    // Applies a delayed show or hide; returns the style the layout must use.
-    DWORD RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout) noexcept;
     BOOL m_bDockBar = FALSE;
 
     DECLARE_MESSAGE_MAP()
@@ -244,4 +251,138 @@ public:
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) noexcept override;
 
     CSize m_sizeDefault;   // the template's size
+};
+
+// ---- docking ----
+
+// The bars docked along one side of a frame (or in a floating frame), in rows.
+class MFC_API CDockBar : public CControlBar {
+    DECLARE_DYNAMIC(CDockBar)
+public:
+    explicit CDockBar(BOOL bFloating = FALSE) noexcept;
+
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) noexcept;
+
+    // The bars in rows: null entries separate the rows, and the first entry is
+    // null. Entries may be a bar's id instead (a hidden placeholder, < 0x10000).
+    CPtrArray m_arrBars;
+    BOOL m_bFloating = FALSE;
+    CRect m_rectLayout;     // the space the frame's layout offered, from WM_SIZEPARENT
+
+    // Docks the bar at rect (screen coordinates; null: the end of the last row).
+    void DockControlBar(CControlBar* pBar, LPCRECT lpRect = nullptr) noexcept;
+    BOOL RemoveControlBar(CControlBar* pBar) noexcept;
+    int GetDockedCount() const noexcept;
+    int GetDockedVisibleCount() const noexcept;
+    // The bar at position nPos of m_arrBars, null for a row break.
+    CControlBar* GetDockedControlBar(int nPos) const noexcept;
+    int FindBar(CControlBar* pBar) const noexcept;
+
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) noexcept override;
+    void OnUpdateCmdUI(CFrameWnd*, BOOL) noexcept override {}
+
+    LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
+
+protected:
+    // Where a bar dropped at rect (client coordinates) goes in m_arrBars.
+    void Insert(CControlBar* pBar, const CRect& rect) noexcept;
+    // One null first and last, none twice in a row.
+    void Normalize() noexcept;
+    BOOL m_bMoveBars = FALSE;   // a real layout, not a query
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The small frame a floating bar lives in.
+class MFC_API CMiniDockFrameWnd : public CFrameWnd {
+    DECLARE_DYNCREATE(CMiniDockFrameWnd)
+public:
+    CMiniDockFrameWnd() noexcept;
+
+    virtual BOOL Create(CWnd* pParent, DWORD dwBarStyle) noexcept;
+    void RecalcLayout(BOOL bNotify = TRUE) noexcept override;
+
+    CDockBar m_wndDockBar{ TRUE };
+
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnClose();
+    void OnNcLButtonDown(UINT nHitTest, CPoint point);
+    void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
+    // The first bar it holds, if any.
+    CControlBar* GetBar() const noexcept;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+// The thick frame on all four sides, which a bar may take away (it is a
+// window style bit the mini frame reads, not a Windows one).
+#define MFS_SYNCACTIVE 0x00000100L
+#define MFS_4THICKFRAME 0x00000200L
+#define MFS_THICKFRAME 0x00000400L
+#define MFS_MOVEFRAME 0x00000800L
+#define MFS_BLOCKSYSMENU 0x00001000L
+
+// Moving a bar with the mouse: docking, floating, resizing a floating frame.
+class MFC_API CDockContext {
+public:
+    explicit CDockContext(CControlBar* pBar) noexcept;
+    virtual ~CDockContext() noexcept = default;
+
+    // The modal drag from pt (screen coordinates): the bar docks where the
+    // rectangle ends up over an allowed dock bar, else floats there.
+    virtual void StartDrag(CPoint pt) noexcept;
+    // Resizes the floating frame from the border nHitTest.
+    virtual void StartResize(int nHitTest, CPoint pt) noexcept;
+    // Docked: floats at the last float point; floating: docks where it last was.
+    virtual void ToggleDocking() noexcept;
+
+    // The drag's steps, also driven directly by tests and by the bars.
+    void Move(CPoint pt) noexcept;
+    void Stretch(CPoint pt) noexcept;
+    void EndDrag() noexcept;
+    void EndResize() noexcept;
+    void CancelLoop() noexcept;
+
+    CControlBar* m_pBar;
+    CFrameWnd* m_pDockSite;
+    DWORD m_dwDockStyle = 0;
+    DWORD m_dwOverDockStyle = 0;
+    DWORD m_dwStyle = 0;
+    DWORD m_dwMRUFloatStyle = 0;
+    CPoint m_ptMRUFloatPos;
+    CRect m_rectMRUDockPos;
+    DWORD m_uMRUDockID = 0;
+
+    CPoint m_ptLast;
+    CRect m_rectLast;
+    CSize m_sizeLast;
+    BOOL m_bDitherLast = FALSE;
+    CRect m_rectDragHorz;
+    CRect m_rectDragVert;
+    CRect m_rectFrameDragHorz;
+    CRect m_rectFrameDragVert;
+    CRect m_rectRequestedSize;
+    CRect m_rectActualSize;
+    CRect m_rectActualFrameSize;
+    CRect m_rectFrameBorders;
+    CSize m_sizeMinTrack;
+    CSize m_sizeMaxTrack;
+    int m_nHitTest = 0;
+    BOOL m_bFlip = FALSE;
+    BOOL m_bForceFrame = FALSE;
+    BOOL m_bDragging = FALSE;
+    BOOL m_bTracking = FALSE;   // a drag or resize loop runs
+
+protected:
+    BOOL Track() noexcept;   // the modal loop: TRUE when it ended with a drop
+    void DrawFocusRect(BOOL bRemoveRect = FALSE) noexcept;
+    // The dock bar the drag rectangle is over (0: none, it floats).
+    DWORD CanDock() noexcept;
+    CDockBar* GetDockBar(DWORD dwOverDockStyle) const noexcept;
+    // The drag's rectangle as it shows now.
+    CRect CurrentRect() const noexcept;
+
+    CRect m_rectInvertedLast;   // the rectangle inverted on screen now, empty when none
+    CSize m_sizeInvertedLast;   // the width of its border
 };
