@@ -32,9 +32,7 @@ void InvertFrame(const CRect& rect, SIZE border) noexcept
 {
     if (rect.IsRectEmpty())
         return;
-    HDC hDC = ::GetDCEx(nullptr, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
-    if (hDC == nullptr)
-        hDC = ::GetDC(nullptr);
+    HDC hDC = ::GetDC(nullptr);
     HBRUSH hBrush = CDC::GetHalftoneBrush() != nullptr ? (HBRUSH)CDC::GetHalftoneBrush()->GetSafeHandle() : nullptr;
     HGDIOBJ hOld = hBrush != nullptr ? ::SelectObject(hDC, hBrush) : nullptr;
     int cx = rect.Width(), cy = rect.Height();
@@ -298,7 +296,8 @@ void CDockContext::Stretch(CPoint pt) noexcept
 void CDockContext::EndResize() noexcept
 {
     BOOL bHeight = m_nHitTest == HTTOP || m_nHitTest == HTBOTTOM;
-    int nLength = bHeight ? m_rectActualSize.Height() : m_rectActualSize.Width();
+    // The bar keeps the length it was last asked for.
+    int nLength = bHeight ? m_rectRequestedSize.Height() : m_rectRequestedSize.Width();
     m_pBar->CalcDynamicLayout(nLength, LM_HORZ | LM_COMMIT | (bHeight ? LM_LENGTHY : 0));
     if (CFrameWnd* pMini = m_pBar->GetParentFrame()) {
         pMini->SetWindowPos(nullptr, m_rectFrameDragHorz.left, m_rectFrameDragHorz.top, 0, 0,

@@ -317,4 +317,46 @@ TEST(Docking, BottomOnlyBarDoesNotDockOnTheLeft)
     Reset(f);
 }
 
+TEST(Docking, FloatingFrameResizesThroughTheBar)
+{
+    CDockFrame& f = Frame();
+    Reset(f);
+    CRect rectBar;
+    f.a.GetWindowRect(&rectBar);
+    f.FloatControlBar(&f.a, CPoint(rectBar.left + 50, rectBar.top + 80));
+    ASSERT_TRUE(f.a.IsFloating());
+    CFrameWnd* mini = f.a.GetParentFrame();
+    ASSERT_NE(mini, nullptr);
+    using Call = CSizedBar::Call;
+    struct Row {
+        int hit;
+        int dx, dy;
+        std::vector<Call> calls;
+    } rows[] = {
+        // The right border: a width; the bottom border: a height (LM_LENGTHY). Then LM_COMMIT.
+        { HTRIGHT, 40, 0, { { 190, LM_HORZ }, { 190, LM_HORZ }, { 190, LM_HORZ | LM_COMMIT } } },
+        { HTBOTTOM, 0, 20,
+          { { 50, LM_HORZ | LM_LENGTHY }, { 50, LM_HORZ | LM_LENGTHY }, { 50, LM_HORZ | LM_LENGTHY | LM_COMMIT } } },
+    };
+    for (const Row& row : rows) {
+        f.a.GetWindowRect(&rectBar);
+        CPoint start(rectBar.right, rectBar.bottom);
+        CPoint end(start.x + row.dx, start.y + row.dy);
+        // Mouse messages in the main frame's client coordinates.
+        CPoint endClient = end;
+        f.ScreenToClient(&endClient);
+        PostMouse(f, WM_MOUSEMOVE, endClient.x, endClient.y);
+        PostMouse(f, WM_LBUTTONUP, endClient.x, endClient.y);
+        f.a.calls.clear();
+        // The size border of the floating frame starts the resize with its hit code.
+        mini->SendMessage(WM_NCLBUTTONDOWN, (WPARAM)row.hit, MAKELPARAM(start.x, start.y));
+        EXPECT_EQ(f.a.m_pDockContext->m_nHitTest, row.hit);
+        // Then the floating frame lays itself out again.
+        ASSERT_GE(f.a.calls.size(), row.calls.size());
+        f.a.calls.resize(row.calls.size());
+        EXPECT_EQ(f.a.calls, row.calls) << row.hit;
+    }
+    Reset(f);
+}
+
 } // namespace
