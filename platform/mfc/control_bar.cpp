@@ -243,18 +243,6 @@ LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) noex
     }
 }
 
-BOOL CControlBar::PreTranslateMessage(MSG* pMsg) noexcept
-{
-    if (CWnd::PreTranslateMessage(pMsg))
-        return TRUE;
-    // Dialog keys of the bar's controls (tab, arrows) when it is a dialog.
-    CWnd* pOwner = GetOwner();
-    if ((GetStyle() & WS_TABSTOP) == 0 && pOwner != nullptr && pOwner->m_hWnd != nullptr &&
-        pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && ::IsChild(m_hWnd, pMsg->hwnd))
-        return ::IsDialogMessageA(m_hWnd, pMsg);
-    return FALSE;
-}
-
 LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
 {
     if (!(GetStyle() & WS_VISIBLE))

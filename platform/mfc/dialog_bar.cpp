@@ -82,3 +82,12 @@ void CDialogBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) noex
         state.DoUpdate(pTarget, bDisableIfNoHndler && bPushButton);
     }
 }
+
+BOOL CDialogBar::PreTranslateMessage(MSG* pMsg) noexcept
+{
+    if (CControlBar::PreTranslateMessage(pMsg))
+        return TRUE;
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && ::IsChild(m_hWnd, pMsg->hwnd))
+        return ::IsDialogMessageA(m_hWnd, pMsg);
+    return FALSE;
+}

@@ -113,7 +113,6 @@ public:
     virtual void CalcInsideRect(CRect& rect, BOOL bHorz) const noexcept;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) noexcept override;
-    BOOL PreTranslateMessage(MSG* pMsg) noexcept override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) noexcept override;
     void PostNcDestroy() noexcept override;
 
@@ -249,6 +248,8 @@ public:
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) noexcept override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) noexcept override;
+    // Tab and arrow keys move between the bar's controls, as in a dialog.
+    BOOL PreTranslateMessage(MSG* pMsg) noexcept override;
 
     CSize m_sizeDefault;   // the template's size
 };

@@ -313,6 +313,11 @@ TEST(ToolBar, LoadsItsButtonsFromTheResource)
         EXPECT_EQ(image, rows[i].image) << i;
     }
     EXPECT_EQ(f.tools.CommandToIndex(ID_CMD_FRAME), 2);
+    // Flat and transparent are the control's own styles; the bar style stays.
+    DWORD barStyle = f.tools.GetBarStyle();
+    f.tools.ModifyStyle(0, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT);
+    EXPECT_EQ(f.tools.GetStyle() & (TBSTYLE_FLAT | TBSTYLE_TRANSPARENT), (DWORD)(TBSTYLE_FLAT | TBSTYLE_TRANSPARENT));
+    EXPECT_EQ(f.tools.GetBarStyle(), barStyle);
     EXPECT_FALSE(f.tools.LoadToolBar(12345));   // no such resource
     // Images 16 x 15, buttons 7 pixels larger.
     CRect r;

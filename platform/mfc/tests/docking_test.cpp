@@ -277,6 +277,12 @@ TEST(Docking, EscapeCancelsAndCtrlFloats)
     CPoint start(10, 10);
     f.ClientToScreen(&start);
     CRect before = InFrame(f, f.a);
+    // A pixel on the drag rectangle's first place: the rectangle is inverted
+    // there at the start and again when Esc takes it away.
+    CRect rectBar;
+    f.a.GetWindowRect(&rectBar);
+    HDC hScreen = ::GetDC(nullptr);
+    COLORREF pixelBefore = ::GetPixel(hScreen, rectBar.left + 5, rectBar.bottom - 1);
     PostMouse(f, WM_MOUSEMOVE, 5, 120);
     f.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     PostMouse(f, WM_LBUTTONUP, 5, 120);
@@ -286,6 +292,8 @@ TEST(Docking, EscapeCancelsAndCtrlFloats)
         ;
     EXPECT_EQ(f.a.m_pDockBar, DockBar(f, AFX_IDW_DOCKBAR_TOP));
     EXPECT_EQ(InFrame(f, f.a), before);
+    EXPECT_EQ(::GetPixel(hScreen, rectBar.left + 5, rectBar.bottom - 1), pixelBefore);
+    ::ReleaseDC(nullptr, hScreen);
 
     // With Ctrl held the left side does not take it.
     BYTE keys[256];
@@ -356,6 +364,28 @@ TEST(Docking, FloatingFrameResizesThroughTheBar)
         f.a.calls.resize(row.calls.size());
         EXPECT_EQ(f.a.calls, row.calls) << row.hit;
     }
+    Reset(f);
+}
+
+TEST(Docking, CaptionDragDocksAFloatingBar)
+{
+    CDockFrame& f = Frame();
+    Reset(f);
+    CRect rectBar;
+    f.a.GetWindowRect(&rectBar);
+    f.FloatControlBar(&f.a, CPoint(rectBar.left + 50, rectBar.top + 100));
+    CFrameWnd* mini = f.a.GetParentFrame();
+    ASSERT_TRUE(f.a.IsFloating());
+    f.a.GetWindowRect(&rectBar);
+    CPoint start(rectBar.left + 10, rectBar.top - 5);   // on the caption
+    // Over the top row, next to b.
+    PostMouse(f, WM_MOUSEMOVE, 200, 10);
+    PostMouse(f, WM_LBUTTONUP, 200, 10);
+    mini->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(start.x, start.y));
+    EXPECT_EQ(f.a.m_pDockBar, DockBar(f, AFX_IDW_DOCKBAR_TOP));
+    // It joins the row after b.
+    EXPECT_EQ(InFrame(f, f.b), CRect(-2, -2, 148, 28));
+    EXPECT_EQ(InFrame(f, f.a), CRect(146, -2, 296, 28));
     Reset(f);
 }
 
