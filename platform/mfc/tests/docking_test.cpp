@@ -389,4 +389,22 @@ TEST(Docking, CaptionDragDocksAFloatingBar)
     Reset(f);
 }
 
+TEST(Docking, ClosingTheFloatingFrameHidesTheBar)
+{
+    CDockFrame& f = Frame();
+    Reset(f);
+    CRect rectBar;
+    f.a.GetWindowRect(&rectBar);
+    f.FloatControlBar(&f.a, CPoint(rectBar.left + 50, rectBar.top + 100));
+    CFrameWnd* mini = f.a.GetParentFrame();
+    ASSERT_TRUE(f.a.IsFloating());
+    mini->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(f.a.IsWindowVisible());
+    EXPECT_FALSE(mini->IsWindowVisible());
+    EXPECT_TRUE(f.a.IsFloating());   // still in its frame, to be shown there again
+    f.ShowControlBar(&f.a, TRUE, FALSE);
+    EXPECT_TRUE(mini->IsWindowVisible());
+    Reset(f);
+}
+
 } // namespace
