@@ -180,3 +180,12 @@ void CFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt) noexcept
     if (hMenuAlt != nullptr && !(GetStyle() & WS_CHILD) && ::GetMenu(m_hWnd) != hMenuAlt)
         ::SetMenu(m_hWnd, hMenuAlt);
 }
+
+// ---- key indicators ----
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
+{
+    int nVK = pCmdUI->m_nID == ID_INDICATOR_CAPS  ? VK_CAPITAL
+              : pCmdUI->m_nID == ID_INDICATOR_NUM ? VK_NUMLOCK
+                                                  : VK_SCROLL;
+    pCmdUI->Enable((::GetKeyState(nVK) & 1) != 0);
+}

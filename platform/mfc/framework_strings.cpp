@@ -16,6 +16,9 @@ struct FrameworkText {
 const FrameworkText kFrameworkTexts[] = {
     { AFX_IDS_IDLEMESSAGE, "Ready" },
     { AFX_IDS_UNTITLED, "Untitled" },
+    { ID_INDICATOR_CAPS, "CAP" },
+    { ID_INDICATOR_NUM, "NUM" },
+    { ID_INDICATOR_SCRL, "SCRL" },
     { AFX_IDS_SAVEFILE, "Save As" },
     { AFX_IDS_SAVEFILECOPY, "Save Copy As" },
     { AFX_IDS_OPENFILE, "Open" },

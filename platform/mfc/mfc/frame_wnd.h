@@ -6,6 +6,8 @@
 #include "mfc/doc_view.h"
 
 class CMDIChildWnd;
+class CControlBar;
+class CDockBar;
 
 class MFC_API CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
@@ -36,6 +38,19 @@ public:
     void DelayUpdateFrameTitle() noexcept { m_nIdleFlags |= idleTitle; }
     virtual void ActivateFrame(int nCmdShow = -1) noexcept;
     void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) noexcept;
+
+    // ---- control bars and docking ----
+    // Makes the dock bars of the sides in dwDockStyle (CBRS_ALIGN_ bits).
+    void EnableDocking(DWORD dwDockStyle) noexcept;
+    // Docks the bar in the dock bar of that id (0: the first side the bar
+    // allows), at lpRect (screen coordinates) or at the end of the last row.
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr) noexcept;
+    void DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = nullptr) noexcept;
+    // Floats the bar in a mini frame whose top left corner is at point (screen).
+    void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = 0x2000L /* CBRS_ALIGN_TOP */) noexcept;
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) noexcept;
+    CControlBar* GetControlBar(UINT nID) noexcept;
+    CRuntimeClass* m_pFloatingFrameClass = nullptr;   // null: CMiniDockFrameWnd
 
     // ---- titles, menus and messages ----
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle) noexcept;
@@ -87,6 +102,8 @@ public:
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    // The lock-key panes show their text while the key is toggled on.
+    void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
 
 protected:
     // The popup's items ask their update handlers (WM_INITMENUPOPUP).

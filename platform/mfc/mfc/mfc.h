@@ -29,5 +29,6 @@
 #include "mfc/win_app.h"
 #include "mfc/doc_view.h"
 #include "mfc/frame_wnd.h"
+#include "mfc/control_bars.h"
 #include "mfc/dialog.h"
 #include "mfc/common_dialogs.h"
