@@ -285,6 +285,9 @@ void TfrmMain::FormShow(TObject*)
     ListActiveFolder();
     ClearPreview();
     LoadPreview(FCurrentFile);
+    // The panel was emptied with the preview: it shows the current file again.
+    if (!FCurrentFile.empty())
+        ShowExifInfo();
     // The commands follow what the browser holds: the current file is shown
     // again, so the commands on it stay usable.
     UpdateFromBrowser();
@@ -390,7 +393,7 @@ void TfrmMain::LoadPreview(const std::string& FileName)
 void TfrmMain::ClearPreview()
 {
     FViewer->Clear();
-    lvExif->ClearItems();
+    ClearExifPanel();
 }
 
 void TfrmMain::OnThumbnailProgress(TObject*, int32_t Percent)
@@ -430,9 +433,11 @@ void TfrmMain::OnThumbnailSelect(TObject*, const std::string& FileName, uint32_t
     SetPanel(2, FileDetailText(FileSize, FileTime), 10);
     SetPanel(3, ThumbSizeCaption(Width, Height, BitsPerPixel), 10);
     FCurrentFile = FileName;
-    lvExif->ClearItems();
-    if (Visible())
+    ClearExifPanel();
+    if (Visible()) {
         LoadPreview(FileName);
+        ShowExifInfo();
+    }
     UpdateCommandStates(FStates, Count, Position);
     ApplyCommandStates();
 }

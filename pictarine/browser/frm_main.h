@@ -8,6 +8,7 @@
 #include "commands/close_handshake.h"
 #include "commands/command_states.h"
 #include "commands/view_modes.h"
+#include "exif/exif.h"
 #include "settings/settings.h"
 #include "thumbnails/thumbnailer.h"
 #include "viewer/viewer.h"
@@ -83,6 +84,9 @@ public:
     void SaveLayout();
     void RestoreLayout();
     void ToggleViewerOnly();
+    // The EXIF panel (frm_main_exif.cpp): the current file's tags, or none.
+    void ShowExifInfo();
+    void ClearExifPanel();
 
     // ---- state
     TThumbnail* Thumbnail() const { return FThumbnail; }
@@ -219,6 +223,7 @@ private:
     bool FFullScreen = false;
     TSettings FSettings;
     bool FSaveFailed = false;
+    std::unique_ptr<TExif> Exif1; // connects on the first file shown
 };
 
 extern TfrmMain* frmMain;

@@ -23,11 +23,11 @@ void AddExifGroup(TExifPanelList& List, const TExifTextList& Names, const TExifT
             List.AddRow(Names[i], Values[i]);
 }
 
-void TExifPanelFiller::Clear()
+void ClearExifList(TExifPanelList& List)
 {
-    FList.SetListVisible(false);
-    FList.ClearRows();
-    FList.SetListVisible(true);
+    List.SetListVisible(false);
+    List.ClearRows();
+    List.SetListVisible(true);
 }
 
 void TExifPanelFiller::Show(const std::string& Path)

@@ -47,6 +47,9 @@ bool ExifValueShown(const std::string& Value);
 // Adds the rows of one group: i from 1 to Bound, kept within both arrays.
 void AddExifGroup(TExifPanelList& List, const TExifTextList& Names, const TExifTextList& Values, int Bound);
 
+// Hides the list, removes its rows and shows it again.
+void ClearExifList(TExifPanelList& List);
+
 class TExifPanelFiller {
 public:
     TExifPanelFiller(TExifPanelReader& Reader, TExifPanelList& List) : FReader(Reader), FList(List) {}
@@ -55,8 +58,6 @@ public:
     // or exception of the reader ends the filling quietly: the rows added so
     // far stay, and the list is visible again on every path.
     void Show(const std::string& Path);
-    // Hides the list, removes its rows and shows it again.
-    void Clear();
 
 private:
     void Fill(int16_t Status);

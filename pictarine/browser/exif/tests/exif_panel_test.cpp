@@ -158,10 +158,9 @@ TEST(ExifPanel, ClearHidesEmptiesAndShows)
 {
     TFakeReader reader;
     TFakeList list;
-    TExifPanelFiller filler(reader, list);
-    filler.Show("a.jpg");
+    TExifPanelFiller(reader, list).Show("a.jpg");
     list.Shows.clear();
-    filler.Clear();
+    ClearExifList(list);
     EXPECT_TRUE(list.Rows.empty());
     EXPECT_EQ(list.Shows, (std::vector<bool>{false, true}));
 }
