@@ -5,6 +5,7 @@
 
 #include "commands/status_texts.h"
 #include "definition.h"
+#include "frm_viewer.h"
 #include "thumbnails/thumb_texts.h"
 
 #include "forms/application_win.h"
@@ -437,6 +438,8 @@ void TfrmMain::OnThumbnailSelect(TObject*, const std::string& FileName, uint32_t
     if (Visible()) {
         LoadPreview(FileName);
         ShowExifInfo();
+    } else if (frmViewer) {
+        frmViewer->ShowFile(FileName);
     }
     UpdateCommandStates(FStates, Count, Position);
     ApplyCommandStates();

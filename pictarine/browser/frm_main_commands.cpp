@@ -1,6 +1,7 @@
 // The main window's commands: tool buttons, menus, the print-copy buttons,
 // view modes and layouts, the mouse wheel and the keyboard.
 #include "frm_main.h"
+#include "frm_viewer.h"
 
 #include "commands/wheel_routing.h"
 #include "definition.h"
@@ -98,7 +99,13 @@ void TfrmMain::btnEMailClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnExportClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnOptionsClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnAboutClick(TObject*) { StopSlideShow(); }
-void TfrmMain::muFileViewerClick(TObject*) {}
+void TfrmMain::muFileViewerClick(TObject*)
+{
+    // The viewer window takes over; its close shows this window again.
+    Hide();
+    frmViewer->Show();
+    frmViewer->ShowFile(FCurrentFile);
+}
 
 void TfrmMain::btnViewModeClick(TObject*)
 {
