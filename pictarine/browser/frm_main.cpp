@@ -148,6 +148,7 @@ TfrmMain::TfrmMain(TComponent* Owner)
     b.Event("edLocationExit", this, &TfrmMain::edLocationExit);
     b.Event("edLocationKeyPress", this, &TfrmMain::edLocationKeyPress);
     b.Event("StatusBarDrawPanel", this, &TfrmMain::StatusBarDrawPanel);
+    b.Event("tmSlideShowTimer", this, &TfrmMain::tmSlideShowTimer);
     b.Event("StatusBarResize", this, &TfrmMain::StatusBarResize);
     b.Event("btnPrevClick", this, &TfrmMain::btnPrevClick);
     b.Event("btnNextClick", this, &TfrmMain::btnNextClick);

@@ -87,6 +87,9 @@ public:
     // The EXIF panel (frm_main_exif.cpp): the current file's tags, or none.
     void ShowExifInfo();
     void ClearExifPanel();
+    // The slide show (frm_main_slideshow.cpp); Interval in milliseconds,
+    // Mode 0 slide show, 1 film show, 2 the current layout.
+    void StartSlideShow(bool FromFirst, int Interval, int32_t Mode, bool FullScreen, bool Loop);
 
     // ---- state
     TThumbnail* Thumbnail() const { return FThumbnail; }
@@ -192,6 +195,7 @@ private:
     void ViewerBrowserClick(TObject* Sender);
     void FullModeClick(TObject* Sender);
     void tmSplashTimer(TObject* Sender);
+    void tmSlideShowTimer(TObject* Sender);
     void SplitterMoved(TObject* Sender);
     // A command whose dialog has not landed: the modal commands' common
     // first step, and nothing more.
