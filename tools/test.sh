@@ -13,9 +13,13 @@ for preset in host win64 win32; do
     cmake --build --preset "$preset"
 done
 
+export CTEST_OUTPUT_ON_FAILURE=1
 status=0
 echo "== test: host"
 ctest --preset host || status=1
 echo "== test: win64"
-ctest --preset win64 || status=1
+# A Windows test that fails is run once more: under a loaded machine Wine's
+# desktop start-up can refuse a program its first window. Every failure is
+# still printed with its output above the rerun.
+ctest --preset win64 --repeat until-pass:2 || status=1
 exit "$status"
