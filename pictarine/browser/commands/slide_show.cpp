@@ -1,5 +1,37 @@
 #include "commands/slide_show.h"
 
+#include <climits>
+
+bool ParseSlideShowInterval(const std::string& Text, int32_t& Value)
+{
+    size_t i = 0;
+    while (i < Text.size() && Text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < Text.size() && (Text[i] == '-' || Text[i] == '+'))
+        negative = Text[i++] == '-';
+    if (i == Text.size())
+        return false;
+    int64_t n = 0;
+    for (; i < Text.size(); ++i) {
+        if (Text[i] < '0' || Text[i] > '9')
+            return false;
+        n = n * 10 + (Text[i] - '0');
+        if (n > int64_t(INT32_MAX) + 1)
+            return false;
+    }
+    n = negative ? -n : n;
+    if (n > INT32_MAX)
+        return false;
+    Value = static_cast<int32_t>(n);
+    return true;
+}
+
+std::string InvalidIntegerMessage(const std::string& Text)
+{
+    return "'" + Text + "' is not a valid integer value";
+}
+
 int32_t SlideShowMode(bool SlideShowChecked, bool FilmShowChecked)
 {
     return SlideShowChecked ? ssmSlideShow : FilmShowChecked ? ssmFilmShow : ssmCurrentMode;

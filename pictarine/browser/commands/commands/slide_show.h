@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The browser as the show moves it.
 class TSlideShowBrowser {
@@ -22,6 +23,12 @@ enum : int32_t { ssmSlideShow = 0, ssmFilmShow = 1, ssmCurrentMode = 2 };
 
 // The mode code of the dialog's choice.
 int32_t SlideShowMode(bool SlideShowChecked, bool FilmShowChecked);
+
+// The interval typed into the dialog as a decimal integer (blanks before it
+// allowed, a sign, within 32 bits); false for anything else.
+bool ParseSlideShowInterval(const std::string& Text, int32_t& Value);
+// The message for text that is no integer.
+std::string InvalidIntegerMessage(const std::string& Text);
 
 // Where a show starts: where the browser is when starting from the current
 // image with something selected, else at the first file.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -75,6 +76,29 @@ TEST(SlideShow, ModesAndTheFilmShowWidth)
     EXPECT_EQ(SlideShowMode(false, false), ssmCurrentMode);
     // The defaults leave the browser a strip of 178 pixels.
     EXPECT_EQ(1024 - FilmShowPreviewWidth(1024, 130, 10, 18), 178);
+}
+
+TEST(SlideShow, IntervalTexts)
+{
+    const struct {
+        const char* Text;
+        bool Ok;
+        int32_t Value;
+    } cases[] = {
+        {"2000", true, 2000},       {"0", true, 0},           {"  15", true, 15},
+        {"-5", true, -5},           {"+7", true, 7},          {"", false, 0},
+        {" ", false, 0},            {"-", false, 0},          {"12a", false, 0},
+        {"15 ", false, 0},          {"1.5", false, 0},        {"2147483647", true, 2147483647},
+        {"2147483648", false, 0},   {"-2147483648", true, INT32_MIN}, {"99999999999999999999", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        int32_t v = 0;
+        EXPECT_EQ(ParseSlideShowInterval(c.Text, v), c.Ok);
+        if (c.Ok)
+            EXPECT_EQ(v, c.Value);
+    }
+    EXPECT_EQ(InvalidIntegerMessage("abc"), "'abc' is not a valid integer value");
 }
 
 } // namespace
