@@ -1,6 +1,7 @@
 // The main window's commands: tool buttons, menus, the print-copy buttons,
 // view modes and layouts, the mouse wheel and the keyboard.
 #include "frm_main.h"
+#include "frm_slide_show.h"
 #include "frm_viewer.h"
 
 #include "commands/wheel_routing.h"
@@ -89,7 +90,12 @@ void TfrmMain::btnNextClick(TObject*)
 
 // The commands below open dialogs that have not landed yet; each does the
 // first step every modal command shares.
-void TfrmMain::btnSlideShowClick(TObject*) { StopSlideShow(); }
+void TfrmMain::btnSlideShowClick(TObject*)
+{
+    StopSlideShow();
+    if (frmSlideShow->ShowModal() == mrOk)
+        frmSlideShow->StartChosenShow();
+}
 void TfrmMain::btnCaptureClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnEditClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnPrintClick(TObject*) { StopSlideShow(); }

@@ -6,7 +6,10 @@
 #include "commands/slide_show.h"
 #include "definition.h"
 #include "frm_main.h"
+#include "frm_slide_show.h"
 #include "start.h"
+
+#include "forms/application_win.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +19,31 @@ using namespace mainwindow_test;
 
 namespace {
 
+void CALLBACK ClickGo(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    frmSlideShow->btnGo->Click();
+}
+
+// A click as the user's: the button checks itself and clears its group.
+void UserClick(TRadioButton* Radio)
+{
+    SendMessageA(GetParent(Radio->Handle()), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Radio->Handle()), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Radio->Handle()));
+}
+
 class SlideShowWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
         // No tips at the start: their timer stops any show.
-        WriteIni("[Startup]\r\nShowTips=0\r\n");
+        WriteIni("[Startup]\r\nShowTips=0\r\n[SlideShow]\r\nStartFromFirst=0\r\nInterval=750\r\n"
+                 "Mode=FilmShow\r\nFullScreen=1\r\nLoop=1\r\n");
+        // The end of an earlier test's program leaves its quit message,
+        // which would hold every later message (timers included) back.
+        MSG quit;
+        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
         StartPictarine();
         ASSERT_NE(frmMain, nullptr);
         frmMain->stvFileListFolders->SetPath(MakePictureFolder("slides", 3));
@@ -49,6 +71,52 @@ protected:
         return seen;
     }
 };
+
+TEST_F(SlideShowWindow, TheDialogTakesItsKeysAndStartsTheChosenShow)
+{
+    TfrmSlideShow& d = *frmSlideShow;
+    EXPECT_EQ(d.Caption(), " Slide show setup");
+    EXPECT_EQ(d.btnGo->Caption(), "&Go (press [ESC] to stop)");
+    EXPECT_TRUE(d.btnGo->Default);
+    // [SlideShow] as the settings file holds it, applied at the first show.
+    EXPECT_TRUE(d.rbCurrentImage->Checked());
+    EXPECT_FALSE(d.rbFirstImage->Checked());
+    EXPECT_EQ(d.edInterval->Text(), "750");
+    EXPECT_TRUE(d.rbFilmShow->Checked());
+    EXPECT_TRUE(d.cboxFullScreen->Checked());
+    EXPECT_TRUE(d.cboxFullScreen->Enabled());
+    EXPECT_TRUE(d.cboxLoop->Checked());
+
+    // "Current mode" disables full screen; any other mode enables it.
+    UserClick(d.rbCurrent);
+    EXPECT_TRUE(d.rbCurrent->Checked());
+    EXPECT_FALSE(d.rbFilmShow->Checked());
+    EXPECT_FALSE(d.cboxFullScreen->Enabled());
+    UserClick(d.rbSlideShow);
+    EXPECT_TRUE(d.cboxFullScreen->Enabled());
+    UserClick(d.rbCurrent);
+
+    // A text that is no integer: the message, and no show.
+    d.edInterval->SetCaption("12a");
+    try {
+        d.StartChosenShow();
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "'12a' is not a valid integer value");
+    }
+    EXPECT_FALSE(frmMain->tmSlideShow->Enabled());
+
+    // "&Go" through the tool button: the dialog closes, the show runs. (This
+    // test comes first: once a test has ended the program, the application
+    // counts as terminated and modal loops end at once.)
+    ASSERT_FALSE(Application->Terminated());
+    d.edInterval->SetCaption("60000");
+    SetTimer(nullptr, 0, 300, ClickGo);
+    frmMain->btnSlideShow->Click();
+    EXPECT_FALSE(d.Visible());
+    EXPECT_TRUE(frmMain->tmSlideShow->Enabled());
+    EXPECT_EQ(frmMain->tmSlideShow->Interval(), 60000u);
+}
 
 TEST_F(SlideShowWindow, LoopingGoesRoundAndWithoutLoopStopsOnTheLast)
 {
