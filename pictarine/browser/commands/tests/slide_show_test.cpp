@@ -95,8 +95,9 @@ TEST(SlideShow, IntervalTexts)
         SCOPED_TRACE(c.Text);
         int32_t v = 0;
         EXPECT_EQ(ParseSlideShowInterval(c.Text, v), c.Ok);
-        if (c.Ok)
+        if (c.Ok) {
             EXPECT_EQ(v, c.Value);
+        }
     }
     EXPECT_EQ(InvalidIntegerMessage("abc"), "'abc' is not a valid integer value");
 }
