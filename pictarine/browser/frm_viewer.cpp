@@ -53,6 +53,7 @@ TfrmViewer::TfrmViewer(TComponent* Owner) : TForm(Owner)
     b.Field("muViewPrevious", muViewPrevious);
     b.Field("muViewNext", muViewNext);
     b.Field("muViewLast", muViewLast);
+    b.Field("muFilePrintSetup", muFilePrintSetup);
     b.Field("psDialog", psDialog);
 
     b.Event("FormCreate", this, &TfrmViewer::FormCreate);

@@ -37,7 +37,7 @@ public:
     TPanel* plBackground = nullptr;
     TMainMenu* mmMain = nullptr;
     TMenuItem *muViewAutoSize = nullptr, *muViewFirst = nullptr, *muViewPrevious = nullptr;
-    TMenuItem *muViewNext = nullptr, *muViewLast = nullptr;
+    TMenuItem *muViewNext = nullptr, *muViewLast = nullptr, *muFilePrintSetup = nullptr;
     TPrinterSetupDialog* psDialog = nullptr;
 
     // ---- operations

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <winspool.h>
+
 #include <atomic>
 #include <string>
 
@@ -149,6 +151,20 @@ TEST_F(ViewerWindow, EscDuringASlowLoadClosesAfterTheStop)
     EXPECT_TRUE(stopped.load()) << "the window closed before the load was stopped";
     EXPECT_FALSE(frmViewer->Viewer()->Loading());
     EXPECT_TRUE(frmMain->Visible());
+}
+
+TEST_F(ViewerWindow, PrintSetupWithoutAPrinterSaysSo)
+{
+    DWORD needed = 0, count = 0;
+    EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &needed, &count);
+    if (needed > 0)
+        GTEST_SKIP() << "this prefix has a printer";
+    try {
+        frmViewer->muFilePrintSetup->Click();
+        ADD_FAILURE() << "no message";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "There is no default printer currently selected");
+    }
 }
 
 } // namespace
