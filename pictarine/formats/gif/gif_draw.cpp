@@ -14,3 +14,13 @@ void TGifPicture::SaveToClipboardFormat(uint16_t& AFormat, HANDLE& AData, HPALET
     AData = nullptr;
     APalette = nullptr;
 }
+
+// No device, no painters: only the cached screen picture to drop.
+void TGifPicture::StopDrawPainter() { FBitmap.reset(); }
+void TGifPicture::StopPainters() { FBitmap.reset(); }
+TGifPainter* TGifPicture::CreatePainter(TGifPainter** PainterRef, TCanvas&, uint16_t, const TRect&)
+{
+    if (PainterRef)
+        *PainterRef = nullptr;
+    return nullptr;
+}

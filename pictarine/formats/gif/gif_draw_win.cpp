@@ -109,29 +109,3 @@ void TGifSubImage::DrawIntoRect(TCanvas& Canvas, const TRect& Rect, bool DoTrans
         Canvas.StretchDraw(Rect, bitmap);
     }
 }
-
-void TGifPicture::Draw(TCanvas& ACanvas, const TRect& R)
-{
-    if (FDrawing || FImages->Count() == 0)
-        return;
-    FDrawing = true;
-    struct Reset {
-        bool& Flag;
-        ~Reset() { Flag = false; }
-    } reset{FDrawing};
-    const bool tile = (PaintOptions & goTile) != 0;
-    if (FBitmap && !(PaintOptions & goDirectDraw) && FImages->Count() > 1 && (PaintOptions & goAnimate)) {
-        TBitmap* screen = FrameBitmap();
-        if (tile) {
-            for (int32_t x = R.Left; x < R.Right; x += Width())
-                for (int32_t y = R.Top; y < R.Bottom; y += Height())
-                    ACanvas.StretchDraw(TRect{x, y, x + Width(), y + Height()}, screen);
-        } else {
-            ACanvas.StretchDraw(R, screen);
-        }
-        return;
-    }
-    // One frame, no animation, or an animation (which needs the painter,
-    // not part of this picture yet): frame 0 as it stands.
-    FImages->Items(0)->Draw(ACanvas, R, (PaintOptions & goTransparent) != 0, tile);
-}

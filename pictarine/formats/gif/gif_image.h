@@ -36,6 +36,16 @@ public:
     // not changed). Without reduction more than 256 colours raise "Color
     // table overflow"; a failed import leaves the frame empty.
     void AssignBitmap(const TBitmap& Source);
+    // Transparency from a mask of Height rows of Width bytes, StrideBytes
+    // apart: every pixel under a non-zero value becomes a new black entry of
+    // the local table, named transparent by the control block (made when
+    // missing). False, with the frame unchanged but for its optimised table,
+    // when the table has no room (0 or 256 entries) or no value is set.
+    bool ImportMask(const uint8_t* MaskValues, int32_t StrideBytes);
+#ifdef _WIN32
+    // The same from a mask bitmap: a pixel that is not black is transparent.
+    bool ImportMaskBitmap(HBITMAP Mask);
+#endif
     int GetVersion() const override;
     void SaveToStream(TStream& Stream) override;
     void LoadFromStream(TStream& Stream) override;
@@ -71,6 +81,16 @@ public:
     // not changed). Without reduction more than 256 colours raise "Color
     // table overflow"; a failed import leaves the frame empty.
     void AssignBitmap(const TBitmap& Source);
+    // Transparency from a mask of Height rows of Width bytes, StrideBytes
+    // apart: every pixel under a non-zero value becomes a new black entry of
+    // the local table, named transparent by the control block (made when
+    // missing). False, with the frame unchanged but for its optimised table,
+    // when the table has no room (0 or 256 entries) or no value is set.
+    bool ImportMask(const uint8_t* MaskValues, int32_t StrideBytes);
+#ifdef _WIN32
+    // The same from a mask bitmap: a pixel that is not black is transparent.
+    bool ImportMaskBitmap(HBITMAP Mask);
+#endif
     int GetVersion() const override;
     void SaveToStream(TStream& Stream) override;
     void LoadFromStream(TStream& Stream) override;

@@ -149,6 +149,7 @@ void TGifPicture::Optimize(uint8_t Options, uint8_t AReductionMethod, uint8_t, i
 {
     if (FImages->Count() == 0)
         return;
+    StopPainters();
     FBitmap.reset();
     int32_t done = 0;
     auto step = [&] {

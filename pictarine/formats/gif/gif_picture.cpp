@@ -23,6 +23,7 @@ TGifPicture::TGifPicture()
 
 TGifPicture::~TGifPicture()
 {
+    StopPainters();
     FImages->Clear();
     FBitmap.reset();
     SetPalette(nullptr);
@@ -30,6 +31,7 @@ TGifPicture::~TGifPicture()
 
 void TGifPicture::Clear()
 {
+    StopPainters();
     FBitmap.reset();
     FImages->Clear();
     FHeader->ColorMap()->Clear();
@@ -159,3 +161,12 @@ void TGifPicture::SaveToStream(TStream& Stream)
     ReportProgress(psEnding, 100, true, "Saving...");
 }
 
+
+TColor TGifPicture::ResolvedPaintBackground()
+{
+    if (PaintBackground != clNone)
+        return PaintBackground;
+    if (GlobalColorMap()->Count() == 0)
+        return clWindow;
+    return BackgroundColor();
+}

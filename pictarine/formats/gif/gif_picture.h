@@ -8,6 +8,7 @@
 
 #include "forms/bitmap.h"
 #include "forms/graphic.h"
+#include "forms/lists.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,8 @@ enum TColorReduction : uint8_t {
 enum TDitherMode : uint8_t {
     DitherNearest, DitherFloydSteinberg, DitherStucki, DitherSierra, DitherJaJuNi, DitherSteveArche, DitherBurkes
 };
+
+class TGifPainter;
 
 using TGifWarningEvent = std::function<void(TObject* Sender, int Severity, const std::string& Message)>;
 
@@ -100,9 +103,21 @@ public:
     // none for an empty picture. Outside a smaller frame 0 it shows the global
     // background colour (white without a global table).
     TBitmap* FrameBitmap();
-    // Ends the painter of the latest Draw and drops the cached screen
-    // picture. Drawing plays no animation yet, so there is no painter to end.
-    void StopDrawPainter() { FBitmap.reset(); }
+    // Ends the painter of the latest Draw, waiting for a threaded one while
+    // serving its synchronous calls, and drops the cached screen picture.
+    void StopDrawPainter();
+    // Ends every painter of the picture and waits until none touches it.
+    void StopPainters();
+    // A painter of this picture on Canvas in Rect: none for an empty picture
+    // or rectangle; a threaded one is returned unstarted; one without its own
+    // thread plays the whole animation inside this call and none is returned
+    // (an error it met is raised here after its clean-up). Windows only.
+    TGifPainter* CreatePainter(TGifPainter** PainterRef, TCanvas& Canvas, uint16_t Options, const TRect& Rect);
+    TThreadList* Painters() { return &FPainters; }
+    TGifPainter* DrawPainter = nullptr; // the painter of the latest Draw
+    // The colour a painter fills with: PaintBackground when set, the window
+    // colour without a global table, else the global background colour.
+    TColor ResolvedPaintBackground();
     // Highest version any frame needs (1 = 87a, 2 = 89a), 0 without frames.
     int Version() const;
     int32_t ColorResolution() const;
@@ -147,4 +162,5 @@ private:
     HPALETTE FGlobalPalette = nullptr;       // owned
     bool FGettingPalette = false;
     bool FDrawing = false;
+    TThreadList FPainters; // TGifPainter*, not owned: each removes itself
 };

@@ -86,6 +86,42 @@ TEST(GifRendering, MasksMarkTransparentPixelsFromBitSeven)
     EXPECT_TRUE(p->Images()->Items(0)->MaskBits().empty());
 }
 
+// Dithering walks every other row from the right; the mask bits must land
+// on the pixels all the same, in the row's first bytes, not its padding.
+TEST(GifRendering, DitheredMasksFollowThePixelsInBothDirections)
+{
+    GifSettings().AutoDitherAllowed = true;
+    for (int w : {1, 7, 8, 9, 16, 17}) {
+        SCOPED_TRACE(w);
+        const int h = 4;
+        std::vector<uint8_t> px(size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                px[size_t(y * w + x)] = (x + y) % 3 == 0 || x == w - 1 ? 2 : uint8_t((x + y) % 2);
+        auto p = Load(GifBytes().Header(uint16_t(w), uint16_t(h)).Gce(0x01, 0, 2).Frame(0, 0, uint16_t(w), uint16_t(h), px).Trailer().B);
+        ASSERT_TRUE(p->Dithering());
+        TGifSubImage* f = p->Images()->Items(0);
+        TBitmap* b = f->GetBitmap();
+        const int stride = (w + 15) / 16 * 2;
+        ASSERT_EQ(f->MaskBits().size(), size_t(stride) * h);
+        int fill = -1;
+        for (int y = 0; y < h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(b->ScanLine(y));
+            for (int x = 0; x < stride * 8; ++x) {
+                const bool bit = (f->MaskBits()[size_t(y * stride + x / 8)] >> (7 - x % 8)) & 1;
+                const bool want = x < w && px[size_t(y * w + x)] == 2;
+                EXPECT_EQ(bit, want) << x << "," << y;
+                if (want) { // transparent pixels all keep one index
+                    if (fill < 0)
+                        fill = row[x];
+                    EXPECT_EQ(row[x], fill) << x << "," << y;
+                }
+            }
+        }
+    }
+    GifSettings().AutoDitherAllowed = false;
+}
+
 TEST(GifRendering, DitheredBitmapUsesTheCube)
 {
     GifSettings().AutoDitherAllowed = true;

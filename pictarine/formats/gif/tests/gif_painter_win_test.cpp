@@ -1,0 +1,365 @@
+// The animation painter on 24-bit memory bitmaps under Wine, pixels read
+// back: every disposal after every other against a compositor written here,
+// Draw's choices, errors, and stopping threaded painters while they wait.
+#include "gif_painter_win.h"
+#include "gif_picture.h"
+
+#include "gif_file_builder.h"
+
+#include "forms/application_win.h"
+#include "forms/bitmap.h"
+#include "forms/canvas_win.h"
+#include "forms/threads_win.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+
+using gif_test::GifBytes;
+
+namespace {
+
+std::unique_ptr<TGifPicture> Load(const std::vector<uint8_t>& bytes)
+{
+    auto p = std::make_unique<TGifPicture>();
+    TMemoryStream s;
+    s.WriteBuffer(bytes.data(), int64_t(bytes.size()));
+    s.SetPosition(0);
+    p->LoadFromStream(s);
+    return p;
+}
+
+constexpr uint32_t kRed = 0xFF0000;
+
+std::unique_ptr<TBitmap> Target(int32_t W, int32_t H)
+{
+    auto b = std::make_unique<TBitmap>();
+    b->SetPixelFormat(pf24bit);
+    b->SetFillColor(clRed);
+    b->SetSize(W, H);
+    return b;
+}
+
+// Entry i of the builder's tables is (i, 255 - i, 3i).
+uint32_t Entry(int i)
+{
+    return uint32_t(i) << 16 | uint32_t(255 - i) << 8 | uint32_t(3 * i);
+}
+
+using Screen = std::vector<uint32_t>;
+
+Screen Pixels(TBitmap& B, const TRect& R)
+{
+    B.Canvas(); // the device side draws into the same pixels
+    GdiFlush();
+    Screen out;
+    for (int y = R.Top; y < R.Bottom; ++y) {
+        const auto* row = static_cast<const uint8_t*>(B.ScanLine(y));
+        for (int x = R.Left; x < R.Right; ++x)
+            out.push_back(uint32_t(row[x * 3 + 2]) << 16 | uint32_t(row[x * 3 + 1]) << 8 | row[x * 3]);
+    }
+    return out;
+}
+
+// Serves painters' synchronous calls for a while.
+void Serve(DWORD Ms)
+{
+    HANDLE never = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    WaitServingMessages(never, Ms);
+    CloseHandle(never);
+}
+
+template <typename Pred>
+bool ServeUntil(Pred Done, DWORD Ms = 5000)
+{
+    const DWORD start = GetTickCount();
+    while (!Done()) {
+        if (GetTickCount() - start > Ms)
+            return false;
+        Serve(1);
+    }
+    return true;
+}
+
+// An animation on a 5 x 4 screen whose frames use every disposal method
+// after every other: frame i is 2 x 2 at a place of its own, index 2
+// transparent, pixels from the frame number.
+struct Animation {
+    std::vector<uint8_t> Bytes;
+    struct FrameInfo {
+        int X, Y, Disposal;
+        std::vector<uint8_t> Px;
+    };
+    std::vector<FrameInfo> Frames;
+};
+
+Animation AllDisposalPairs()
+{
+    // Every ordered pair of 0..3 appears once as neighbours.
+    const int order[] = {0, 0, 1, 0, 2, 0, 3, 1, 1, 2, 1, 3, 2, 2, 3, 3, 0};
+    Animation a;
+    GifBytes g;
+    g.Header(5, 4);
+    int i = 0;
+    for (int d : order) {
+        Animation::FrameInfo f{i % 4, (i / 2) % 3, d, {uint8_t(i % 4), 2, uint8_t((i + 1) % 4), uint8_t((i / 3) % 4)}};
+        if (f.Px[0] == 2)
+            f.Px[0] = 1;
+        g.Gce(uint8_t(d << 2 | 1), 1, 2).Frame(uint16_t(f.X), uint16_t(f.Y), 2, 2, f.Px);
+        a.Frames.push_back(f);
+        ++i;
+    }
+    a.Bytes = g.Trailer().B;
+    return a;
+}
+
+// What the screen shows after each frame: transparent pixels leave what is
+// below, disposal 2 gives the frame's area back to Background, 3 brings back
+// the picture from before the frame.
+std::vector<Screen> Compose(const Animation& A, bool Transparent, uint32_t Start, uint32_t Background)
+{
+    Screen screen(5 * 4, Start);
+    std::vector<Screen> shown;
+    for (const auto& f : A.Frames) {
+        const Screen before = screen;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) {
+                const int v = f.Px[size_t(y * 2 + x)];
+                if (!(Transparent && v == 2))
+                    screen[size_t((f.Y + y) * 5 + f.X + x)] = Entry(v);
+            }
+        shown.push_back(screen);
+        if (f.Disposal == 2)
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 2; ++x)
+                    screen[size_t((f.Y + y) * 5 + f.X + x)] = Background;
+        else if (f.Disposal == 3)
+            screen = before;
+    }
+    return shown;
+}
+
+TEST(GifPainter, EveryDisposalAfterEveryOtherMatchesTheCompositor)
+{
+    const Animation a = AllDisposalPairs();
+    for (bool transparent : {true, false}) {
+        auto p = Load(a.Bytes);
+        auto target = Target(7, 6);
+        const TRect r{1, 1, 6, 5};
+        std::vector<Screen> shown;
+        p->OnPaintFrameDone = [&](TObject*) { shown.push_back(Pixels(*target, r)); };
+        const uint16_t options = goAnimate | (transparent ? goTransparent : 0);
+        TGifPainter* ref = reinterpret_cast<TGifPainter*>(1);
+        EXPECT_EQ(p->CreatePainter(&ref, *target->Canvas(), options, r), nullptr);
+        EXPECT_EQ(ref, nullptr);
+        EXPECT_EQ(p->Painters()->LockList()->Count(), 0);
+        p->Painters()->UnlockList();
+        // Without transparency disposal 2 fills with the global background colour.
+        const auto expected = Compose(a, transparent, kRed, transparent ? kRed : Entry(0));
+        ASSERT_EQ(shown.size(), expected.size()) << transparent;
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i], expected[i]) << "frame " << i << " transparent " << transparent;
+        // Outside the rectangle nothing was touched.
+        EXPECT_EQ(Pixels(*target, TRect{0, 0, 7, 1}), Screen(7, kRed));
+        EXPECT_EQ(Pixels(*target, TRect{6, 0, 7, 6}), Screen(6, kRed));
+    }
+}
+
+const std::vector<uint8_t> kThreeFrames = GifBytes()
+                                              .Header(2, 2)
+                                              .Loop("NETSCAPE2.0", 0)
+                                              .Gce(0x04, 1, 0)
+                                              .Frame(0, 0, 2, 2, {0, 1, 1, 0})
+                                              .Gce(0x04, 1, 0)
+                                              .Frame(0, 0, 2, 2, {1, 1, 1, 1})
+                                              .Gce(0x04, 1, 0)
+                                              .Frame(0, 0, 2, 2, {3, 3, 3, 3})
+                                              .Trailer()
+                                              .B;
+
+TEST(GifPainter, OneFrameIsDrawnWithoutAPainter)
+{
+    auto p = Load(GifBytes().Header(2, 2).Frame(0, 0, 2, 2, {0, 1, 3, 0}).Trailer().B);
+    p->PaintOptions = goAsync | goAnimate | goLoop | goDirectDraw;
+    auto target = Target(2, 2);
+    p->Draw(*target->Canvas(), TRect{0, 0, 2, 2});
+    EXPECT_EQ(p->DrawPainter, nullptr);
+    EXPECT_EQ(Pixels(*target, TRect{0, 0, 2, 2}), (Screen{Entry(0), Entry(1), Entry(3), Entry(0)}));
+}
+
+TEST(GifPainter, ThreadedDrawShowsTheFirstFrameAndASecondDrawStartsNoPainter)
+{
+    auto p = Load(kThreeFrames);
+    p->PaintOptions = goAsync | goAnimate | goLoop;
+    auto target = Target(2, 2);
+    p->Draw(*target->Canvas(), TRect{0, 0, 2, 2});
+    // Draw waited for the first frame and drew the screen picture.
+    EXPECT_EQ(Pixels(*target, TRect{0, 0, 2, 2}), (Screen{Entry(0), Entry(1), Entry(1), Entry(0)}));
+    ASSERT_NE(p->DrawPainter, nullptr);
+    p->StopDrawPainter();
+    EXPECT_EQ(p->DrawPainter, nullptr);
+
+    p->PaintOptions = goAsync | goAnimate | goLoop | goDirectDraw;
+    p->Draw(*target->Canvas(), TRect{0, 0, 2, 2});
+    TGifPainter* first = p->DrawPainter;
+    ASSERT_NE(first, nullptr);
+    p->Draw(*target->Canvas(), TRect{0, 0, 2, 2});
+    EXPECT_EQ(p->DrawPainter, first);
+    EXPECT_EQ(p->Painters()->LockList()->Count(), 1);
+    p->Painters()->UnlockList();
+    p->StopPainters();
+    EXPECT_EQ(p->Painters()->LockList()->Count(), 0);
+    p->Painters()->UnlockList();
+}
+
+TEST(GifPainter, SpeedZeroShowsOneFrameUntilStopped)
+{
+    auto p = Load(kThreeFrames);
+    p->PaintOptions = goAsync | goAnimate | goLoop | goDirectDraw;
+    p->SpeedPercent = 0;
+    std::atomic<int> frames{0};
+    p->OnPaintFrame = [&](TObject*) { ++frames; };
+    auto target = Target(2, 2);
+    p->Draw(*target->Canvas(), TRect{0, 0, 2, 2});
+    ASSERT_TRUE(ServeUntil([&] { return frames == 1; }));
+    Serve(150); // several frame delays
+    EXPECT_EQ(frames, 1);
+    p->StopDrawPainter();
+    EXPECT_EQ(p->DrawPainter, nullptr);
+}
+
+TEST(GifPainter, StoppedFromItsOwnEventAtFrameThreeLeavesThatFrameShown)
+{
+    const Animation a = AllDisposalPairs();
+    auto p = Load(a.Bytes);
+    p->PaintOptions = goAsync | goAnimate | goLoop | goTransparent | goDirectDraw;
+    auto target = Target(5, 4);
+    Screen atStop;
+    p->OnPaintFrameDone = [&](TObject* Sender) {
+        auto* painter = static_cast<TGifPainter*>(Sender);
+        if (painter->CurrentFrame() == 3) {
+            atStop = Pixels(*target, TRect{0, 0, 5, 4});
+            p->StopDrawPainter();
+        }
+    };
+    p->Draw(*target->Canvas(), TRect{0, 0, 5, 4});
+    ASSERT_TRUE(ServeUntil([&] {
+        const int n = p->Painters()->LockList()->Count();
+        p->Painters()->UnlockList();
+        return n == 0;
+    }));
+    EXPECT_EQ(atStop, Compose(a, true, kRed, kRed)[3]);
+    EXPECT_EQ(Pixels(*target, TRect{0, 0, 5, 4}), atStop);
+    EXPECT_EQ(p->DrawPainter, nullptr);
+}
+
+TEST(GifPainter, InlinePainterRaisesItsErrorAfterCleanUp)
+{
+    auto p = Load(kThreeFrames);
+    p->OnPaintFrame = [](TObject*) { throw std::runtime_error("handler failed"); };
+    auto target = Target(2, 2);
+    TGifPainter* ref = nullptr;
+    try {
+        p->CreatePainter(&ref, *target->Canvas(), goAnimate, TRect{0, 0, 2, 2});
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "handler failed");
+    }
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_EQ(p->Painters()->LockList()->Count(), 0);
+    p->Painters()->UnlockList();
+}
+
+TEST(GifPainter, ThreadedPainterReportsItsErrorAsAWarning)
+{
+    auto p = Load(kThreeFrames);
+    p->PaintOptions = goAsync | goAnimate | goLoop | goDirectDraw;
+    p->OnPaintFrame = [](TObject*) { throw std::runtime_error("handler failed"); };
+    std::string warning;
+    p->OnWarning = [&](TObject*, int, const std::string& Message) { warning = Message; };
+    auto target = Target(2, 2);
+    p->Draw(*target->Canvas(), TRect{0, 0, 2, 2});
+    ASSERT_TRUE(ServeUntil([&] { return p->DrawPainter == nullptr; }));
+    EXPECT_EQ(warning, "handler failed");
+}
+
+TEST(GifPainter, EmptyRectangleOrPictureMakesNoPainter)
+{
+    auto p = Load(kThreeFrames);
+    auto target = Target(2, 2);
+    TGifPainter* ref = reinterpret_cast<TGifPainter*>(1);
+    EXPECT_EQ(p->CreatePainter(&ref, *target->Canvas(), goAsync | goAnimate, TRect{1, 0, 1, 2}), nullptr);
+    EXPECT_EQ(ref, nullptr);
+    TGifPicture empty;
+    ref = reinterpret_cast<TGifPainter*>(1);
+    EXPECT_EQ(empty.CreatePainter(&ref, *target->Canvas(), goAsync | goAnimate, TRect{0, 0, 2, 2}), nullptr);
+    EXPECT_EQ(ref, nullptr);
+}
+
+TEST(GifPainter, ClearOnLoopGivesFrameZerosAreaBackEachPass)
+{
+    // Frame 0 leaves (1, 0) transparent; frame 1 covers the screen.
+    const auto bytes = GifBytes()
+                           .Header(2, 2)
+                           .Loop("NETSCAPE2.0", 2)
+                           .Gce(0x05, 1, 2)
+                           .Frame(0, 0, 2, 2, {0, 2, 1, 0})
+                           .Gce(0x04, 1, 0)
+                           .Frame(0, 0, 2, 2, {3, 3, 3, 3})
+                           .Trailer()
+                           .B;
+    for (bool clear : {false, true}) {
+        auto p = Load(bytes);
+        auto target = Target(2, 2);
+        std::vector<Screen> firstFrames;
+        p->OnPaintFrameDone = [&](TObject* Sender) {
+            if (static_cast<TGifPainter*>(Sender)->CurrentFrame() == 0)
+                firstFrames.push_back(Pixels(*target, TRect{0, 0, 2, 2}));
+        };
+        TGifPainter* ref = nullptr;
+        p->CreatePainter(&ref, *target->Canvas(),
+                         goAnimate | goLoop | goTransparent | (clear ? goClearOnLoop : 0), TRect{0, 0, 2, 2});
+        ASSERT_EQ(firstFrames.size(), 2u) << clear;
+        EXPECT_EQ(firstFrames[0], (Screen{Entry(0), kRed, Entry(1), Entry(0)})) << clear;
+        EXPECT_EQ(firstFrames[1], (Screen{Entry(0), clear ? kRed : Entry(3), Entry(1), Entry(0)})) << clear;
+    }
+}
+
+// Stopping threaded painters in every way while they wait or paint: the call
+// returns, the list is empty, and no event of theirs comes afterwards.
+TEST(GifPainter, StopStorm)
+{
+    for (int round = 0; round < 100; ++round) {
+        auto p = Load(kThreeFrames);
+        p->PaintOptions = goAsync | goAnimate | goLoop | goLoopContinously | goDirectDraw;
+        auto events = std::make_shared<std::atomic<int>>(0);
+        auto count = [events](TObject*) { ++*events; };
+        p->OnPaintFrame = count;
+        p->OnPaintFrameDone = count;
+        p->OnPaintEnd = count;
+        auto target = Target(2, 2);
+        p->Draw(*target->Canvas(), TRect{0, 0, 2, 2});
+        auto second = Target(2, 2);
+        TGifPainter* extra = nullptr;
+        p->CreatePainter(&extra, *second->Canvas(), goAsync | goAnimate | goLoop, TRect{0, 0, 2, 2})->Start();
+        Serve(DWORD(round % 7) * 3);
+        switch (round % 4) {
+        case 0: p->StopDrawPainter(); p->StopPainters(); break;
+        case 1: p->StopPainters(); break;
+        case 2: p->Clear(); break;
+        case 3: p.reset(); break;
+        }
+        EXPECT_EQ(extra, nullptr) << round;
+        if (p) {
+            EXPECT_EQ(p->DrawPainter, nullptr) << round;
+            EXPECT_EQ(p->Painters()->LockList()->Count(), 0) << round;
+            p->Painters()->UnlockList();
+        }
+        const int after = *events;
+        Serve(round % 10 == 0 ? 30 : 2);
+        EXPECT_EQ(*events, after) << round;
+    }
+}
+
+} // namespace

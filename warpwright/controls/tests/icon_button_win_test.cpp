@@ -1,0 +1,349 @@
+// The icon button in a real window: its drawing probed pixel by pixel in a
+// memory DC over the states, hover and leave, clicks and the popup menu.
+#include "icon_button_win.h"
+
+#include "controls_test_ids.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr UINT kButtonId = 1201;
+constexpr COLORREF kHot = RGB(250, 250, 100), kRest = RGB(100, 100, 250), kFocus = RGB(250, 100, 250);
+constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kSilver = RGB(0xC0, 0xC0, 0xC0);
+
+// The states the drawing reads, open to the tests.
+class TestIconButton : public CIconButton {
+public:
+    using CIconButton::checkBox;
+    using CIconButton::checked;
+    using CIconButton::flat;
+    using CIconButton::hover;
+    using CIconButton::menuShowing;
+    using CIconButton::toolTip;
+};
+
+// The parent: hears the clicks its buttons let through.
+class ButtonHost : public CWnd {
+public:
+    int clicks = 0;
+    void OnButtonClicked() { ++clicks; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ButtonHost, CWnd)
+    ON_BN_CLICKED(kButtonId, OnButtonClicked)
+END_MESSAGE_MAP()
+
+// A 16 x 16 bitmap: the left half in `colour`, the right half in the
+// transparent silver.
+HBITMAP HalfSilverBitmap(COLORREF colour)
+{
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 16, 16);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ::SetPixel(dc, x, y, x < 8 ? colour : kSilver);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+// A 32-bit canvas the button draws into.
+class Canvas {
+public:
+    Canvas(int w, int h)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        bitmap_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        dc_ = ::CreateCompatibleDC(nullptr);
+        old_ = ::SelectObject(dc_, bitmap_);
+    }
+    ~Canvas()
+    {
+        ::SelectObject(dc_, old_);
+        ::DeleteDC(dc_);
+        ::DeleteObject(bitmap_);
+    }
+    HDC dc() const { return dc_; }
+    COLORREF at(int x, int y) const { return ::GetPixel(dc_, x, y); }
+
+private:
+    HBITMAP bitmap_ = nullptr;
+    HDC dc_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+class IconButtonTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        host = new ButtonHost;
+        host->CreateEx(0, AfxRegisterWndClass(0, nullptr, (HBRUSH)(COLOR_BTNFACE + 1)), "buttons",
+                       WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, 300, 200, nullptr, nullptr);
+    }
+    static void TearDownTestSuite()
+    {
+        delete host;
+        host = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(host->m_hWnd, nullptr);
+        host->clicks = 0;
+        ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(10, 10, 70, 50), host,
+                                  kButtonId));
+        ASSERT_TRUE(button.GetStyle() & BS_OWNERDRAW);
+    }
+    void TearDown() override
+    {
+        button.DestroyWindow();
+        CWnd::DeleteTempMap();
+    }
+    DRAWITEMSTRUCT Item(UINT state) const
+    {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_BUTTON;
+        item.CtlID = kButtonId;
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = state;
+        item.hwndItem = button.m_hWnd;
+        item.rcItem = {0, 0, 60, 40};
+        return item;
+    }
+
+    static ButtonHost* host;
+    TestIconButton button;
+};
+
+ButtonHost* IconButtonTest::host = nullptr;
+
+TEST_F(IconButtonTest, DrawingOverTheStates)
+{
+    ASSERT_EQ(button.SetBitmapHandles(HalfSilverBitmap(kRed), kSilver, HalfSilverBitmap(kGreen), kSilver), 0);
+    button.SetStateColor(0, kHot);
+    button.SetStateColor(2, kRest);
+    button.SetStateColor(4, kFocus);
+    const COLORREF highlight = ::GetSysColor(COLOR_BTNHILIGHT), shadow = ::GetSysColor(COLOR_BTNSHADOW);
+
+    struct Row {
+        const char* name;
+        bool flat, hover, checkBox, checked, menu;
+        UINT itemState;
+        COLORREF background, corner, image;
+        bool shifted;
+    } rows[] = {
+        {"flat at rest", true, false, false, false, false, 0, kRest, kRest, kGreen, false},
+        {"flat hovered", true, true, false, false, false, 0, kHot, highlight, kRed, false},
+        {"flat pressed", true, true, false, false, false, ODS_SELECTED, kHot, shadow, kRed, true},
+        {"checked check box", true, false, true, true, false, 0, kHot, shadow, kRed, false},
+        {"unchecked check box", true, false, true, false, false, 0, kRest, kRest, kGreen, false},
+        {"focused", true, false, false, false, false, ODS_FOCUS, kFocus, kFocus, kGreen, false},
+        {"menu shown", true, false, false, false, true, 0, kHot, shadow, kRed, true},
+        {"3d at rest", false, false, false, false, false, 0, kRest, highlight, kGreen, false},
+        {"3d focused", false, false, false, false, false, ODS_FOCUS, kFocus, RGB(0, 0, 0), kGreen, false},
+        {"3d pressed", false, false, false, false, false, ODS_SELECTED, kHot, shadow, kRed, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        button.flat = row.flat;
+        button.hover = row.hover;
+        button.checkBox = row.checkBox;
+        button.checked = row.checked;
+        button.menuShowing = row.menu;
+        Canvas canvas(60, 40);
+        DRAWITEMSTRUCT item = Item(row.itemState);
+        item.hDC = canvas.dc();
+        button.DrawItem(&item);
+        EXPECT_EQ(canvas.at(6, 20), row.background);
+        EXPECT_EQ(canvas.at(0, 0), row.corner);
+        // The image sits centred at (22, 12); its silver right half shows the background.
+        EXPECT_EQ(canvas.at(25, 20), row.image);
+        EXPECT_EQ(canvas.at(34, 20), row.background) << "transparent pixels";
+        EXPECT_EQ(canvas.at(22, 12), row.shifted ? row.background : row.image) << "a press moves the image";
+    }
+}
+
+TEST_F(IconButtonTest, FocusWithoutItsOwnColourKeepsTheRestingColour)
+{
+    button.SetStateColor(2, kRest);
+    Canvas canvas(60, 40);
+    DRAWITEMSTRUCT item = Item(ODS_FOCUS);
+    item.hDC = canvas.dc();
+    button.DrawItem(&item);
+    EXPECT_EQ(canvas.at(6, 20), kRest);
+}
+
+TEST_F(IconButtonTest, DisabledDrawsTheImageGreyed)
+{
+    ASSERT_EQ(button.SetBitmapHandles(HalfSilverBitmap(kRed), kSilver), 0);
+    button.SetStateColor(2, kRest);
+    Canvas canvas(60, 40);
+    DRAWITEMSTRUCT item = Item(ODS_DISABLED);
+    item.hDC = canvas.dc();
+    button.DrawItem(&item);
+    EXPECT_EQ(canvas.at(6, 20), kRest);
+    const COLORREF image = canvas.at(25, 20);
+    EXPECT_NE(image, kRed);
+    EXPECT_EQ(GetRValue(image), GetBValue(image)) << "grey, not coloured";
+}
+
+TEST_F(IconButtonTest, ReturnCodes)
+{
+    EXPECT_EQ(button.SetStateColor(5, kRed), 0);
+    EXPECT_EQ(button.SetStateColor(6, kRed), 3);
+    EXPECT_EQ(button.SetBitmapHandles(reinterpret_cast<HBITMAP>(0x1234), kSilver), 1) << "no size to read";
+    EXPECT_EQ(button.SetPopupMenu(999, host->m_hWnd), 1);
+    EXPECT_EQ(button.SetPopupMenu(IDM_TEST_POPUP, host->m_hWnd), 0);
+    HBITMAP same = HalfSilverBitmap(kRed);
+    ASSERT_EQ(button.SetBitmapHandles(same, kSilver), 0);
+    EXPECT_EQ(button.SetBitmapHandles(same, kSilver), 0) << "the present bitmap handed in again";
+    BITMAP info{};
+    EXPECT_NE(::GetObjectA(same, sizeof info, &info), 0) << "still alive";
+}
+
+TEST_F(IconButtonTest, BitmapResourceDrawsThroughItsTransparentColour)
+{
+    EXPECT_EQ(button.SetBitmapResources(999, kSilver), 1) << "no such bitmap";
+    // 40 x 20: a red square at (4, 4)-(16, 16) on silver, then a blue one.
+    ASSERT_EQ(button.SetBitmapResources(IDR_TEST_TOOLBAR, kSilver), 0);
+    button.SetStateColor(2, kRest);
+    Canvas canvas(60, 40);
+    DRAWITEMSTRUCT item = Item(0);
+    item.hDC = canvas.dc();
+    button.DrawItem(&item);
+    EXPECT_EQ(canvas.at(10 + 8, 10 + 8), kRed);
+    EXPECT_EQ(canvas.at(10 + 28, 10 + 8), RGB(0, 0, 255));
+    EXPECT_EQ(canvas.at(10 + 1, 10 + 1), kRest) << "silver shows the background";
+    EXPECT_EQ(canvas.at(10 + 20, 10 + 18), kRest);
+}
+
+TEST_F(IconButtonTest, Tooltip)
+{
+    button.SetTooltipText(nullptr);
+    EXPECT_EQ(button.toolTip.m_hWnd, nullptr) << "nothing for no text";
+    button.SetTooltipText("Morph");
+    ASSERT_NE(button.toolTip.m_hWnd, nullptr);
+    EXPECT_EQ(button.toolTip.GetToolCount(), 1);
+    EXPECT_EQ(button.toolTip.SendMessage(TTM_GETMAXTIPWIDTH), 400);
+    button.SetTooltipText("Morph again");
+    EXPECT_EQ(button.toolTip.GetToolCount(), 1) << "one tool, its text replaced";
+    char text[64] = "";
+    TTTOOLINFOA info{};
+    info.cbSize = sizeof info;
+    info.hwnd = button.m_hWnd;
+    info.uId = 1;
+    info.lpszText = text;
+    button.toolTip.SendMessage(TTM_GETTEXTA, sizeof text, LPARAM(&info));
+    EXPECT_STREQ(text, "Morph again");
+}
+
+TEST_F(IconButtonTest, HoverAndLeave)
+{
+    CRect screen;
+    button.GetWindowRect(&screen);
+    ::SetCursorPos(screen.left + 20, screen.top + 20);
+    button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+    EXPECT_TRUE(button.hover);
+    button.SendMessage(WM_MOUSELEAVE);
+    EXPECT_FALSE(button.hover);
+
+    button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+    EXPECT_TRUE(button.hover);
+    ::SetCursorPos(screen.right + 50, screen.bottom + 50);
+    button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
+    EXPECT_FALSE(button.hover) << "the pointer is elsewhere";
+
+    ::SetCursorPos(screen.left + 20, screen.top + 20);
+    button.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 20));
+    EXPECT_FALSE(button.hover) << "a drag from elsewhere does not light it";
+}
+
+TEST_F(IconButtonTest, CheckBoxClicksToggleAndTheParentHearsThem)
+{
+    CIconButton check;
+    ASSERT_TRUE(check.Create("Mode", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(80, 10, 140, 50), host, kButtonId));
+    EXPECT_FALSE(check.IsChecked());
+    host->SendMessage(WM_COMMAND, MAKEWPARAM(kButtonId, BN_CLICKED), LPARAM(check.m_hWnd));
+    EXPECT_TRUE(check.IsChecked());
+    EXPECT_EQ(host->clicks, 1);
+    EXPECT_EQ(check.SendMessage(BM_GETCHECK), BST_CHECKED);
+    check.SendMessage(BM_SETCHECK, BST_UNCHECKED);
+    EXPECT_FALSE(check.IsChecked());
+    check.SendMessage(BM_SETCHECK, BST_INDETERMINATE);
+    EXPECT_TRUE(check.IsChecked());
+
+    EXPECT_EQ(button.SetChecked(TRUE), 0);
+    EXPECT_FALSE(button.IsChecked()) << "a push button does not check";
+    check.DestroyWindow();
+}
+
+TEST_F(IconButtonTest, DisablingPassesTheFocusOnlyWhenHeld)
+{
+    CIconButton other;
+    ASSERT_TRUE(other.Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(80, 10, 140, 50), host,
+                             kButtonId + 1));
+    other.SetFocus();
+    button.EnableWindow(FALSE);
+    EXPECT_EQ(::GetFocus(), other.m_hWnd) << "the focus stays where it is";
+    button.EnableWindow(TRUE);
+    button.SetFocus();
+    ASSERT_EQ(::GetFocus(), button.m_hWnd);
+    button.EnableWindow(FALSE);
+    EXPECT_NE(::GetFocus(), button.m_hWnd);
+    other.DestroyWindow();
+}
+
+VOID CALLBACK EndTheMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    ::EndMenu();
+}
+
+TEST_F(IconButtonTest, CancelledPopupPostsNothing)
+{
+    ASSERT_EQ(button.SetPopupMenu(IDM_TEST_POPUP, host->m_hWnd), 0);
+    MSG stale;
+    while (::PeekMessageA(&stale, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    }
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 300, EndTheMenu);
+    ASSERT_NE(timer, 0u);
+    host->SendMessage(WM_COMMAND, MAKEWPARAM(kButtonId, BN_CLICKED), LPARAM(button.m_hWnd));
+    EXPECT_EQ(host->clicks, 1);
+    EXPECT_FALSE(button.menuShowing);
+    MSG posted;
+    EXPECT_FALSE(::PeekMessageA(&posted, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+}
+
+VOID CALLBACK ChooseFirstItem(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    HWND menuWindow = ::FindWindowA("#32768", nullptr);
+    if (!menuWindow) {
+        ::EndMenu();
+        return;
+    }
+    ::PostMessageA(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageA(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST_F(IconButtonTest, ChosenPopupCommandIsPostedToTheOwner)
+{
+    ASSERT_EQ(button.SetPopupMenu(IDM_TEST_POPUP, host->m_hWnd), 0);
+    MSG stale;
+    while (::PeekMessageA(&stale, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    }
+    ASSERT_NE(::SetTimer(nullptr, 0, 300, ChooseFirstItem), 0u);
+    host->SendMessage(WM_COMMAND, MAKEWPARAM(kButtonId, BN_CLICKED), LPARAM(button.m_hWnd));
+    MSG posted{};
+    ASSERT_TRUE(::PeekMessageA(&posted, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(LOWORD(posted.wParam), IDC_TEST_FIRST);
+    EXPECT_EQ(HIWORD(posted.wParam), 0);
+}
+
+}  // namespace
