@@ -29,6 +29,9 @@ extern TColor ThumbTextColor;
 extern TColor ProgressBarColor;
 
 // --- files and folders
+// The help file beside the program, and the maker's home page.
+inline const char* const HelpFileName = "PictarineHelp.chm";
+inline const char* const HomePage = "http://www.halcotex.com/";
 extern std::string WallpaperFileName;
 extern std::string CapturesDir;
 extern std::string AppDir;

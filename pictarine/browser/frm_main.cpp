@@ -5,6 +5,7 @@
 
 #include "commands/status_texts.h"
 #include "definition.h"
+#include "frm_viewer.h"
 #include "thumbnails/thumb_texts.h"
 
 #include "forms/application_win.h"
@@ -147,6 +148,7 @@ TfrmMain::TfrmMain(TComponent* Owner)
     b.Event("edLocationExit", this, &TfrmMain::edLocationExit);
     b.Event("edLocationKeyPress", this, &TfrmMain::edLocationKeyPress);
     b.Event("StatusBarDrawPanel", this, &TfrmMain::StatusBarDrawPanel);
+    b.Event("tmSlideShowTimer", this, &TfrmMain::tmSlideShowTimer);
     b.Event("StatusBarResize", this, &TfrmMain::StatusBarResize);
     b.Event("btnPrevClick", this, &TfrmMain::btnPrevClick);
     b.Event("btnNextClick", this, &TfrmMain::btnNextClick);
@@ -285,6 +287,9 @@ void TfrmMain::FormShow(TObject*)
     ListActiveFolder();
     ClearPreview();
     LoadPreview(FCurrentFile);
+    // The panel was emptied with the preview: it shows the current file again.
+    if (!FCurrentFile.empty())
+        ShowExifInfo();
     // The commands follow what the browser holds: the current file is shown
     // again, so the commands on it stay usable.
     UpdateFromBrowser();
@@ -390,7 +395,7 @@ void TfrmMain::LoadPreview(const std::string& FileName)
 void TfrmMain::ClearPreview()
 {
     FViewer->Clear();
-    lvExif->ClearItems();
+    ClearExifPanel();
 }
 
 void TfrmMain::OnThumbnailProgress(TObject*, int32_t Percent)
@@ -430,9 +435,13 @@ void TfrmMain::OnThumbnailSelect(TObject*, const std::string& FileName, uint32_t
     SetPanel(2, FileDetailText(FileSize, FileTime), 10);
     SetPanel(3, ThumbSizeCaption(Width, Height, BitsPerPixel), 10);
     FCurrentFile = FileName;
-    lvExif->ClearItems();
-    if (Visible())
+    ClearExifPanel();
+    if (Visible()) {
         LoadPreview(FileName);
+        ShowExifInfo();
+    } else if (frmViewer) {
+        frmViewer->ShowFile(FileName);
+    }
     UpdateCommandStates(FStates, Count, Position);
     ApplyCommandStates();
 }

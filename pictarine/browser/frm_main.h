@@ -8,6 +8,7 @@
 #include "commands/close_handshake.h"
 #include "commands/command_states.h"
 #include "commands/view_modes.h"
+#include "exif/exif.h"
 #include "settings/settings.h"
 #include "thumbnails/thumbnailer.h"
 #include "viewer/viewer.h"
@@ -83,6 +84,12 @@ public:
     void SaveLayout();
     void RestoreLayout();
     void ToggleViewerOnly();
+    // The EXIF panel (frm_main_exif.cpp): the current file's tags, or none.
+    void ShowExifInfo();
+    void ClearExifPanel();
+    // The slide show (frm_main_slideshow.cpp); Interval in milliseconds,
+    // Mode 0 slide show, 1 film show, 2 the current layout.
+    void StartSlideShow(bool FromFirst, int Interval, int32_t Mode, bool FullScreen, bool Loop);
 
     // ---- state
     TThumbnail* Thumbnail() const { return FThumbnail; }
@@ -188,6 +195,7 @@ private:
     void ViewerBrowserClick(TObject* Sender);
     void FullModeClick(TObject* Sender);
     void tmSplashTimer(TObject* Sender);
+    void tmSlideShowTimer(TObject* Sender);
     void SplitterMoved(TObject* Sender);
     // A command whose dialog has not landed: the modal commands' common
     // first step, and nothing more.
@@ -219,6 +227,7 @@ private:
     bool FFullScreen = false;
     TSettings FSettings;
     bool FSaveFailed = false;
+    std::unique_ptr<TExif> Exif1; // connects on the first file shown
 };
 
 extern TfrmMain* frmMain;

@@ -1,6 +1,8 @@
 // The main window's commands: tool buttons, menus, the print-copy buttons,
 // view modes and layouts, the mouse wheel and the keyboard.
 #include "frm_main.h"
+#include "frm_slide_show.h"
+#include "frm_viewer.h"
 
 #include "commands/wheel_routing.h"
 #include "definition.h"
@@ -88,7 +90,12 @@ void TfrmMain::btnNextClick(TObject*)
 
 // The commands below open dialogs that have not landed yet; each does the
 // first step every modal command shares.
-void TfrmMain::btnSlideShowClick(TObject*) { StopSlideShow(); }
+void TfrmMain::btnSlideShowClick(TObject*)
+{
+    StopSlideShow();
+    if (frmSlideShow->ShowModal() == mrOk)
+        frmSlideShow->StartChosenShow();
+}
 void TfrmMain::btnCaptureClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnEditClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnPrintClick(TObject*) { StopSlideShow(); }
@@ -98,7 +105,13 @@ void TfrmMain::btnEMailClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnExportClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnOptionsClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnAboutClick(TObject*) { StopSlideShow(); }
-void TfrmMain::muFileViewerClick(TObject*) {}
+void TfrmMain::muFileViewerClick(TObject*)
+{
+    // The viewer window takes over; its close shows this window again.
+    Hide();
+    frmViewer->Show();
+    frmViewer->ShowFile(FCurrentFile);
+}
 
 void TfrmMain::btnViewModeClick(TObject*)
 {

@@ -2,6 +2,8 @@
 #include "start.h"
 
 #include "frm_main.h"
+#include "frm_slide_show.h"
+#include "frm_viewer.h"
 
 #include "gif_unit.h"
 #include "image_readers.h"
@@ -45,6 +47,8 @@ void StartPictarine()
     // owned by the application window; it owns every window after it (see
     // the form library's application_window.cpp).
     Application->CreateForm(frmMain);
+    Application->CreateForm(frmViewer);
+    Application->CreateForm(frmSlideShow);
 }
 
 void StopPictarine()
@@ -52,6 +56,8 @@ void StopPictarine()
     // The windows go in the reverse of their order, so the main form, which
     // owns the others' windows, goes last; all of them before COM, since they
     // may still hold COM objects. The formats go last of all.
+    FreeWindow(frmSlideShow);
+    FreeWindow(frmViewer);
     FreeWindow(frmMain);
     if (comReady)
         OleUninitialize();

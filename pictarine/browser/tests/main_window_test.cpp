@@ -6,6 +6,7 @@
 
 #include "definition.h"
 #include "frm_main.h"
+#include "frm_slide_show.h"
 #include "start.h"
 
 #include "forms/application_win.h"
@@ -198,6 +199,12 @@ TEST_F(MainWindow, TheViewModeButtonCyclesTheLayouts)
 }
 
 // A key as the message loop receives it, with the modifiers held.
+void CALLBACK CancelSlideShowDialog(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    frmSlideShow->SetModalResult(mrCancel);
+}
+
 void SendKey(WORD Key, bool Ctrl, bool Shift, bool Alt)
 {
     BYTE keys[256] = {};
@@ -256,8 +263,13 @@ TEST_F(MainWindow, EveryShortcutReachesItsCommand)
         {"F7: viewer+browser", VK_F7, false, false, false, {},
          [&] { return f.ViewState().ViewMode == vmViewerBrowser; }},
         {"F8: full mode", VK_F8, false, false, false, {}, [&] { return f.ViewState().ViewMode == vmFull; }},
-        {"F9: slide show", VK_F9, false, false, false, [&] { f.tmSlideShow->SetEnabled(true); },
-         [&] { return !f.tmSlideShow->Enabled(); }},
+        {"F9: slide show", VK_F9, false, false, false,
+         [&] {
+             f.tmSlideShow->SetEnabled(true);
+             // The set-up dialog opens modally: cancel it from inside its loop.
+             SetTimer(nullptr, 0, 300, CancelSlideShowDialog);
+         },
+         [&] { return !f.tmSlideShow->Enabled() && !frmSlideShow->Visible(); }},
         {"Ctrl+A: select all", 'A', true, false, false, {}, [&] { return selected() == size_t(t.Count()); }},
         {"Ctrl+N: select none", 'N', true, false, false, {}, [&] { return t.NoneSelected(); }},
         {"Ctrl+I: invert selection", 'I', true, false, false, {}, [&] { return selected() == size_t(t.Count()); }},
