@@ -3,6 +3,7 @@
 #include "icon_button_win.h"
 
 #include "controls_test_ids.h"
+#include "test_canvas_win.h"
 
 #include <gtest/gtest.h>
 
@@ -51,33 +52,6 @@ HBITMAP HalfSilverBitmap(COLORREF colour)
     ::ReleaseDC(nullptr, screen);
     return bitmap;
 }
-
-// A 32-bit canvas the button draws into.
-class Canvas {
-public:
-    Canvas(int w, int h)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        bitmap_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        dc_ = ::CreateCompatibleDC(nullptr);
-        old_ = ::SelectObject(dc_, bitmap_);
-    }
-    ~Canvas()
-    {
-        ::SelectObject(dc_, old_);
-        ::DeleteDC(dc_);
-        ::DeleteObject(bitmap_);
-    }
-    HDC dc() const { return dc_; }
-    COLORREF at(int x, int y) const { return ::GetPixel(dc_, x, y); }
-
-private:
-    HBITMAP bitmap_ = nullptr;
-    HDC dc_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-};
 
 class IconButtonTest : public ::testing::Test {
 protected:

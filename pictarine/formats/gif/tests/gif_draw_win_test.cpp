@@ -7,6 +7,7 @@
 #include "gif_unit.h"
 
 #include "gif_file_builder.h"
+#include "picture_from_bytes.h"
 
 #include "forms/bitmap.h"
 #include "forms/canvas_win.h"
@@ -18,18 +19,9 @@
 #include <functional>
 
 using gif_test::GifBytes;
+using gif_test::LoadPicture;
 
 namespace {
-
-std::unique_ptr<TGifPicture> Load(const std::vector<uint8_t>& bytes)
-{
-    auto p = std::make_unique<TGifPicture>();
-    TMemoryStream s;
-    s.WriteBuffer(bytes.data(), int64_t(bytes.size()));
-    s.SetPosition(0);
-    p->LoadFromStream(s);
-    return p;
-}
 
 std::unique_ptr<TBitmap> Red(int32_t W, int32_t H)
 {
@@ -88,7 +80,7 @@ TEST(GifDrawing, TableOfPlacements)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.Label);
-        auto p = Load(GifBytes().Header(4, 3).Gce(0x01, 0, 2).Frame(0, 0, 4, 3, kPx).Trailer().B);
+        auto p = LoadPicture(GifBytes().Header(4, 3).Gce(0x01, 0, 2).Frame(0, 0, 4, 3, kPx).Trailer().B);
         auto target = Red(r.W, r.H);
         p->Images()->Items(0)->Draw(*target->Canvas(), r.Rect, r.Transparent, r.Tile);
         int bad = 0;
@@ -107,7 +99,7 @@ TEST(GifDrawing, TableOfPlacements)
 TEST(GifDrawing, AFrameLandsInItsPartOfTheScreen)
 {
     // A 2 x 2 frame at (1, 1) of a 4 x 3 screen, drawn into 8 x 6: it covers 2..6 x 2..6.
-    auto p = Load(GifBytes().Header(4, 3).Frame(1, 1, 2, 2, {0, 1, 3, 0}).Trailer().B);
+    auto p = LoadPicture(GifBytes().Header(4, 3).Frame(1, 1, 2, 2, {0, 1, 3, 0}).Trailer().B);
     auto target = Red(8, 6);
     p->Images()->Items(0)->Draw(*target->Canvas(), TRect{0, 0, 8, 6}, false, false);
     EXPECT_EQ(Rgb(*target, 1, 1), 0xFF0000u);
@@ -120,7 +112,7 @@ TEST(GifDrawing, AFrameLandsInItsPartOfTheScreen)
 
 TEST(GifDrawing, MaskBltAndTheFallbackAgreeAtScaleOne)
 {
-    auto p = Load(GifBytes().Header(4, 3).Gce(0x01, 0, 2).Frame(0, 0, 4, 3, kPx).Trailer().B);
+    auto p = LoadPicture(GifBytes().Header(4, 3).Gce(0x01, 0, 2).Frame(0, 0, 4, 3, kPx).Trailer().B);
     TGifSubImage* f = p->Images()->Items(0);
     TBitmap* source = f->GetBitmap();
     HBITMAP mask = f->Mask();
@@ -143,7 +135,7 @@ TEST(GifDrawing, MaskBltAndTheFallbackAgreeAtScaleOne)
 
 TEST(GifDrawing, PictureDrawShowsFrameZero)
 {
-    auto p = Load(GifBytes().Header(4, 3).Gce(0x01, 10, 2).Frame(0, 0, 4, 3, kPx).Frame(0, 0, 4, 3, kPx).Trailer().B);
+    auto p = LoadPicture(GifBytes().Header(4, 3).Gce(0x01, 10, 2).Frame(0, 0, 4, 3, kPx).Frame(0, 0, 4, 3, kPx).Trailer().B);
     auto target = Red(4, 3);
     p->Draw(*target->Canvas(), TRect{0, 0, 4, 3});
     EXPECT_EQ(Rgb(*target, 2, 0), 0xFF0000u) << "transparent by the default options";
@@ -160,7 +152,7 @@ TEST(GifClipboard, BothFormatsAndEveryFrameBack)
 {
     StartGifUnit();
     ASSERT_NE(GIFClipboardFormat(), 0);
-    auto p = Load(GifBytes().Header(4, 3).Gce(0x01, 10, 2).Frame(0, 0, 4, 3, kPx).Comment("x").Frame(1, 1, 2, 2, {0, 1, 3, 0}).Trailer().B);
+    auto p = LoadPicture(GifBytes().Header(4, 3).Gce(0x01, 10, 2).Frame(0, 0, 4, 3, kPx).Comment("x").Frame(1, 1, 2, 2, {0, 1, 3, 0}).Trailer().B);
     Clipboard()->Assign(*p);
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
     ASSERT_TRUE(IsClipboardFormatAvailable(GIFClipboardFormat()));
@@ -191,7 +183,7 @@ TEST(GifPalettes, PictureAndFramePalettes)
 {
     {
         SCOPED_TRACE("a global table: its entries");
-        auto p = Load(GifBytes().Header(3, 2, 3).Frame(0, 0, 3, 2, {0, 1, 2, 3, 4, 5}).Trailer().B);
+        auto p = LoadPicture(GifBytes().Header(3, 2, 3).Frame(0, 0, 3, 2, {0, 1, 2, 3, 4, 5}).Trailer().B);
         HPALETTE pal = p->GetPalette();
         ASSERT_NE(pal, nullptr);
         PALETTEENTRY e[16] = {};
@@ -202,14 +194,14 @@ TEST(GifPalettes, PictureAndFramePalettes)
     }
     {
         SCOPED_TRACE("a local table only: frame 0's");
-        auto p = Load(GifBytes().Header(3, 2, 0).Frame(0, 0, 3, 2, {0, 1, 2, 3, 2, 1}, 2, 2).Trailer().B);
+        auto p = LoadPicture(GifBytes().Header(3, 2, 0).Frame(0, 0, 3, 2, {0, 1, 2, 3, 2, 1}, 2, 2).Trailer().B);
         HPALETTE pal = p->GetPalette();
         ASSERT_NE(pal, nullptr);
         EXPECT_EQ(GetPaletteEntries(pal, 0, 0, nullptr), 4u);
     }
     {
         SCOPED_TRACE("no table at all: the nested request is refused");
-        auto p = Load(GifBytes().Header(3, 2, 0).Frame(0, 0, 3, 2, {0, 1, 0, 1, 0, 1}).Trailer().B);
+        auto p = LoadPicture(GifBytes().Header(3, 2, 0).Frame(0, 0, 3, 2, {0, 1, 0, 1, 0, 1}).Trailer().B);
         try {
             p->GetPalette();
             ADD_FAILURE();
@@ -220,7 +212,7 @@ TEST(GifPalettes, PictureAndFramePalettes)
     {
         SCOPED_TRACE("dithering: the 6 x 6 x 6 cube");
         GifSettings().AutoDitherAllowed = true;
-        auto p = Load(GifBytes().Header(3, 2).Frame(0, 0, 3, 2, {0, 1, 2, 3, 2, 1}).Trailer().B);
+        auto p = LoadPicture(GifBytes().Header(3, 2).Frame(0, 0, 3, 2, {0, 1, 2, 3, 2, 1}).Trailer().B);
         HPALETTE pal = p->GetPalette();
         GifSettings().AutoDitherAllowed = false;
         EXPECT_EQ(GetPaletteEntries(pal, 0, 0, nullptr), 216u);

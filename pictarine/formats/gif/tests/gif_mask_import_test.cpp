@@ -5,6 +5,7 @@
 #include "gif_picture.h"
 
 #include "gif_file_builder.h"
+#include "picture_from_bytes.h"
 
 #include "forms/bitmap.h"
 
@@ -15,18 +16,9 @@
 #endif
 
 using gif_test::GifBytes;
+using gif_test::LoadPicture;
 
 namespace {
-
-std::unique_ptr<TGifPicture> Load(const std::vector<uint8_t>& bytes)
-{
-    auto p = std::make_unique<TGifPicture>();
-    TMemoryStream s;
-    s.WriteBuffer(bytes.data(), int64_t(bytes.size()));
-    s.SetPosition(0);
-    p->LoadFromStream(s);
-    return p;
-}
 
 // A 3 x 2 frame over a local table of 4 entries, using 0, 1 and 3.
 const std::vector<uint8_t> kPx{0, 1, 3, 3, 1, 0};
@@ -36,7 +28,7 @@ std::unique_ptr<TGifPicture> Frame(bool WithControl = false)
     g.Header(3, 2, 0);
     if (WithControl)
         g.Gce(0x04, 42, 0);
-    return Load(g.Frame(0, 0, 3, 2, kPx, 2, 2).Trailer().B);
+    return LoadPicture(g.Frame(0, 0, 3, 2, kPx, 2, 2).Trailer().B);
 }
 
 std::vector<TColor> Colours(TGifSubImage* F)
@@ -108,7 +100,7 @@ TEST(GifMaskImport, NothingMaskedOrNoRoomLeavesTheFrameOpaque)
          16},
     };
     for (const Case& c : cases) {
-        auto p = Load(c.Bytes);
+        auto p = LoadPicture(c.Bytes);
         TGifSubImage* f = p->Images()->Items(0);
         const std::vector<TColor> before = Colours(f);
         std::vector<uint8_t> mask(size_t(f->Width) * f->Height, 0);

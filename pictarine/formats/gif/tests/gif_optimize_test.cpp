@@ -3,24 +3,16 @@
 #include "gif_picture.h"
 
 #include "gif_file_builder.h"
+#include "picture_from_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 using gif_test::GifBytes;
+using gif_test::LoadPicture;
 
 namespace {
-
-std::unique_ptr<TGifPicture> Load(const std::vector<uint8_t>& bytes)
-{
-    auto p = std::make_unique<TGifPicture>();
-    TMemoryStream s;
-    s.WriteBuffer(bytes.data(), int64_t(bytes.size()));
-    s.SetPosition(0);
-    p->LoadFromStream(s);
-    return p;
-}
 
 using Screen = std::vector<uint32_t>; // RGB per pixel; 0xFF000000: nothing drawn yet
 struct Shown {
@@ -95,14 +87,14 @@ std::vector<uint8_t> Fixture()
 TEST(GifOptimize, EveryOptionKeepsWhatIsShown)
 {
     const auto before = [] {
-        auto p = Load(Fixture());
+        auto p = LoadPicture(Fixture());
         return Timeline(*p);
     }();
     ASSERT_GE(before.size(), 4u);
     for (uint8_t options : {uint8_t(ooCrop), uint8_t(ooMerge), uint8_t(ooCleanup), uint8_t(ooColorMap),
                             uint8_t(ooMerge | ooCrop), uint8_t(0x1F)}) {
         SCOPED_TRACE(int(options));
-        auto p = Load(Fixture());
+        auto p = LoadPicture(Fixture());
         p->Optimize(options, ReduceCube216);
         const auto after = Timeline(*p);
         ASSERT_EQ(after.size(), before.size());
@@ -127,7 +119,7 @@ TEST(GifOptimize, WhatEachOptionChanges)
 {
     {
         SCOPED_TRACE("merge and crop: the repeating frame shrinks to what changed");
-        auto p = Load(Fixture());
+        auto p = LoadPicture(Fixture());
         p->Optimize(ooMerge | ooCrop, ReduceCube216);
         TGifSubImage* f1 = p->Images()->Items(1);
         EXPECT_TRUE(f1->Transparent());
@@ -139,7 +131,7 @@ TEST(GifOptimize, WhatEachOptionChanges)
     }
     {
         SCOPED_TRACE("clean-up: comments and needless control blocks go, a covered disposal becomes 0");
-        auto p = Load(Fixture());
+        auto p = LoadPicture(Fixture());
         p->Optimize(ooCleanup, ReduceCube216);
         ASSERT_EQ(p->Images()->Count(), 5) << "the comment-only frame is gone";
         EXPECT_EQ(p->Images()->Items(3)->GraphicControlExtension()->Disposal(), 0);
@@ -152,7 +144,7 @@ TEST(GifOptimize, WhatEachOptionChanges)
     }
     {
         SCOPED_TRACE("the custom palette without clean-up is refused");
-        auto p = Load(Fixture());
+        auto p = LoadPicture(Fixture());
         try {
             p->Optimize(ooReduceColors, ReducePalette);
             ADD_FAILURE();
@@ -173,7 +165,7 @@ TEST(GifOptimize, AnotherFramesTransparentIndexIsReusedOnlyWhenUnused)
         b[5] = usesIt ? 3 : 0;
         GifBytes g;
         g.Header(4, 4).Gce(0x05, 10, 3).Frame(0, 0, 4, 4, a).Gce(0x04, 10, 0).Frame(0, 0, 4, 4, b).Trailer();
-        auto p = Load(g.B);
+        auto p = LoadPicture(g.B);
         const auto before = Timeline(*p);
         p->Optimize(ooMerge, ReduceCube216);
         TGifSubImage* f1 = p->Images()->Items(1);

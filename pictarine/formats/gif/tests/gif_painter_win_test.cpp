@@ -5,6 +5,7 @@
 #include "gif_picture.h"
 
 #include "gif_file_builder.h"
+#include "picture_from_bytes.h"
 
 #include "forms/application_win.h"
 #include "forms/bitmap.h"
@@ -17,18 +18,9 @@
 #include <stdexcept>
 
 using gif_test::GifBytes;
+using gif_test::LoadPicture;
 
 namespace {
-
-std::unique_ptr<TGifPicture> Load(const std::vector<uint8_t>& bytes)
-{
-    auto p = std::make_unique<TGifPicture>();
-    TMemoryStream s;
-    s.WriteBuffer(bytes.data(), int64_t(bytes.size()));
-    s.SetPosition(0);
-    p->LoadFromStream(s);
-    return p;
-}
 
 constexpr uint32_t kRed = 0xFF0000;
 
@@ -144,7 +136,7 @@ TEST(GifPainter, EveryDisposalAfterEveryOtherMatchesTheCompositor)
 {
     const Animation a = AllDisposalPairs();
     for (bool transparent : {true, false}) {
-        auto p = Load(a.Bytes);
+        auto p = LoadPicture(a.Bytes);
         auto target = Target(7, 6);
         const TRect r{1, 1, 6, 5};
         std::vector<Screen> shown;
@@ -180,7 +172,7 @@ const std::vector<uint8_t> kThreeFrames = GifBytes()
 
 TEST(GifPainter, OneFrameIsDrawnWithoutAPainter)
 {
-    auto p = Load(GifBytes().Header(2, 2).Frame(0, 0, 2, 2, {0, 1, 3, 0}).Trailer().B);
+    auto p = LoadPicture(GifBytes().Header(2, 2).Frame(0, 0, 2, 2, {0, 1, 3, 0}).Trailer().B);
     p->PaintOptions = goAsync | goAnimate | goLoop | goDirectDraw;
     auto target = Target(2, 2);
     p->Draw(*target->Canvas(), TRect{0, 0, 2, 2});
@@ -190,7 +182,7 @@ TEST(GifPainter, OneFrameIsDrawnWithoutAPainter)
 
 TEST(GifPainter, ThreadedDrawShowsTheFirstFrameAndASecondDrawStartsNoPainter)
 {
-    auto p = Load(kThreeFrames);
+    auto p = LoadPicture(kThreeFrames);
     p->PaintOptions = goAsync | goAnimate | goLoop;
     auto target = Target(2, 2);
     p->Draw(*target->Canvas(), TRect{0, 0, 2, 2});
@@ -215,7 +207,7 @@ TEST(GifPainter, ThreadedDrawShowsTheFirstFrameAndASecondDrawStartsNoPainter)
 
 TEST(GifPainter, SpeedZeroShowsOneFrameUntilStopped)
 {
-    auto p = Load(kThreeFrames);
+    auto p = LoadPicture(kThreeFrames);
     p->PaintOptions = goAsync | goAnimate | goLoop | goDirectDraw;
     p->SpeedPercent = 0;
     std::atomic<int> frames{0};
@@ -232,7 +224,7 @@ TEST(GifPainter, SpeedZeroShowsOneFrameUntilStopped)
 TEST(GifPainter, StoppedFromItsOwnEventAtFrameThreeLeavesThatFrameShown)
 {
     const Animation a = AllDisposalPairs();
-    auto p = Load(a.Bytes);
+    auto p = LoadPicture(a.Bytes);
     p->PaintOptions = goAsync | goAnimate | goLoop | goTransparent | goDirectDraw;
     auto target = Target(5, 4);
     Screen atStop;
@@ -256,7 +248,7 @@ TEST(GifPainter, StoppedFromItsOwnEventAtFrameThreeLeavesThatFrameShown)
 
 TEST(GifPainter, InlinePainterRaisesItsErrorAfterCleanUp)
 {
-    auto p = Load(kThreeFrames);
+    auto p = LoadPicture(kThreeFrames);
     p->OnPaintFrame = [](TObject*) { throw std::runtime_error("handler failed"); };
     auto target = Target(2, 2);
     TGifPainter* ref = nullptr;
@@ -273,7 +265,7 @@ TEST(GifPainter, InlinePainterRaisesItsErrorAfterCleanUp)
 
 TEST(GifPainter, ThreadedPainterReportsItsErrorAsAWarning)
 {
-    auto p = Load(kThreeFrames);
+    auto p = LoadPicture(kThreeFrames);
     p->PaintOptions = goAsync | goAnimate | goLoop | goDirectDraw;
     p->OnPaintFrame = [](TObject*) { throw std::runtime_error("handler failed"); };
     std::string warning;
@@ -286,7 +278,7 @@ TEST(GifPainter, ThreadedPainterReportsItsErrorAsAWarning)
 
 TEST(GifPainter, EmptyRectangleOrPictureMakesNoPainter)
 {
-    auto p = Load(kThreeFrames);
+    auto p = LoadPicture(kThreeFrames);
     auto target = Target(2, 2);
     TGifPainter* ref = reinterpret_cast<TGifPainter*>(1);
     EXPECT_EQ(p->CreatePainter(&ref, *target->Canvas(), goAsync | goAnimate, TRect{1, 0, 1, 2}), nullptr);
@@ -310,7 +302,7 @@ TEST(GifPainter, ClearOnLoopGivesFrameZerosAreaBackEachPass)
                            .Trailer()
                            .B;
     for (bool clear : {false, true}) {
-        auto p = Load(bytes);
+        auto p = LoadPicture(bytes);
         auto target = Target(2, 2);
         std::vector<Screen> firstFrames;
         p->OnPaintFrameDone = [&](TObject* Sender) {
@@ -331,7 +323,7 @@ TEST(GifPainter, ClearOnLoopGivesFrameZerosAreaBackEachPass)
 TEST(GifPainter, StopStorm)
 {
     for (int round = 0; round < 100; ++round) {
-        auto p = Load(kThreeFrames);
+        auto p = LoadPicture(kThreeFrames);
         p->PaintOptions = goAsync | goAnimate | goLoop | goLoopContinously | goDirectDraw;
         auto events = std::make_shared<std::atomic<int>>(0);
         auto count = [events](TObject*) { ++*events; };

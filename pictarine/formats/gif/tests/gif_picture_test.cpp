@@ -5,6 +5,7 @@
 #include "gif_unit.h"
 
 #include "gif_file_builder.h"
+#include "picture_from_bytes.h"
 
 #include "forms/picture.h"
 #include "forms/string_list.h"
@@ -17,18 +18,9 @@
 #include <functional>
 
 using gif_test::GifBytes;
+using gif_test::LoadPicture;
 
 namespace {
-
-std::unique_ptr<TGifPicture> Load(const std::vector<uint8_t>& bytes)
-{
-    auto p = std::make_unique<TGifPicture>();
-    TMemoryStream s;
-    s.WriteBuffer(bytes.data(), int64_t(bytes.size()));
-    s.SetPosition(0);
-    p->LoadFromStream(s);
-    return p;
-}
 
 uint8_t At(TBitmap* b, int x, int y)
 {
@@ -38,7 +30,7 @@ uint8_t At(TBitmap* b, int x, int y)
 TEST(GifRendering, PlainBitmapHoldsThePixelStoreOverTheActiveTable)
 {
     const std::vector<uint8_t> px{0, 1, 2, 3, 3, 2};
-    auto p = Load(GifBytes().Header(3, 2).Frame(0, 0, 3, 2, px).Frame(0, 0, 3, 2, px, 2, 2).Trailer().B);
+    auto p = LoadPicture(GifBytes().Header(3, 2).Frame(0, 0, 3, 2, px).Frame(0, 0, 3, 2, px, 2, 2).Trailer().B);
     for (int f = 0; f < 2; ++f) {
         SCOPED_TRACE(f);
         TGifSubImage* frame = p->Images()->Items(f);
@@ -67,7 +59,7 @@ TEST(GifRendering, MasksMarkTransparentPixelsFromBitSeven)
             px[size_t(x)] = x % 3 == 0 ? 2 : 1;     // row 0: every third pixel transparent
             px[size_t(w + x)] = x == w - 1 ? 2 : 0; // row 1: the last one
         }
-        auto p = Load(GifBytes().Header(uint16_t(w), 2).Gce(0x01, 0, 2).Frame(0, 0, uint16_t(w), 2, px).Trailer().B);
+        auto p = LoadPicture(GifBytes().Header(uint16_t(w), 2).Gce(0x01, 0, 2).Frame(0, 0, uint16_t(w), 2, px).Trailer().B);
         TGifSubImage* f = p->Images()->Items(0);
         f->GetBitmap();
         const int stride = (w + 15) / 16 * 2;
@@ -81,7 +73,7 @@ TEST(GifRendering, MasksMarkTransparentPixelsFromBitSeven)
             }
     }
     // Transparent, but no pixel uses the index: no mask.
-    auto p = Load(GifBytes().Header(3, 2).Gce(0x01, 0, 3).Frame(0, 0, 3, 2, {0, 1, 2, 0, 1, 2}).Trailer().B);
+    auto p = LoadPicture(GifBytes().Header(3, 2).Gce(0x01, 0, 3).Frame(0, 0, 3, 2, {0, 1, 2, 0, 1, 2}).Trailer().B);
     p->Images()->Items(0)->GetBitmap();
     EXPECT_TRUE(p->Images()->Items(0)->MaskBits().empty());
 }
@@ -98,7 +90,7 @@ TEST(GifRendering, DitheredMasksFollowThePixelsInBothDirections)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 px[size_t(y * w + x)] = (x + y) % 3 == 0 || x == w - 1 ? 2 : uint8_t((x + y) % 2);
-        auto p = Load(GifBytes().Header(uint16_t(w), uint16_t(h)).Gce(0x01, 0, 2).Frame(0, 0, uint16_t(w), uint16_t(h), px).Trailer().B);
+        auto p = LoadPicture(GifBytes().Header(uint16_t(w), uint16_t(h)).Gce(0x01, 0, 2).Frame(0, 0, uint16_t(w), uint16_t(h), px).Trailer().B);
         ASSERT_TRUE(p->Dithering());
         TGifSubImage* f = p->Images()->Items(0);
         TBitmap* b = f->GetBitmap();
@@ -127,7 +119,7 @@ TEST(GifRendering, DitheredBitmapUsesTheCube)
     GifSettings().AutoDitherAllowed = true;
     // Entries 0..3 of the builder's table are (i, 255 - i, 3i): near, not on, the cube.
     const std::vector<uint8_t> px{0, 1, 2, 3, 3, 2, 1, 0};
-    auto p = Load(GifBytes().Header(4, 2).Gce(0x01, 0, 3).Frame(0, 0, 4, 2, px).Trailer().B);
+    auto p = LoadPicture(GifBytes().Header(4, 2).Gce(0x01, 0, 3).Frame(0, 0, 4, 2, px).Trailer().B);
     ASSERT_TRUE(p->Dithering());
     TGifSubImage* f = p->Images()->Items(0);
     TBitmap* b = f->GetBitmap();
@@ -157,7 +149,7 @@ TEST(GifPicture, FrameBitmapShowsFrameZeroOnTheScreen)
         SCOPED_TRACE(r.Label);
         GifBytes g;
         g.Header(5, 4, r.Global ? 2 : 0, "GIF89a", r.Background).Frame(1, 1, 2, 2, {0, 1, 2, 3}, 2, r.Global ? 0 : 2).Trailer();
-        auto p = Load(g.B);
+        auto p = LoadPicture(g.B);
         TBitmap* b = p->FrameBitmap();
         ASSERT_NE(b, nullptr);
         ASSERT_EQ(b->Width(), 5);
@@ -181,7 +173,7 @@ TEST(GifPicture, FrameBitmapShowsFrameZeroOnTheScreen)
 
 TEST(GifPicture, AssignCopiesFramesAndOptionsButNotEverything)
 {
-    auto src = Load(GifBytes().Header(3, 2).Loop("NETSCAPE2.0", 2).Gce(0x05, 30, 1).Frame(0, 0, 3, 2, {0, 1, 2, 0, 1, 2})
+    auto src = LoadPicture(GifBytes().Header(3, 2).Loop("NETSCAPE2.0", 2).Gce(0x05, 30, 1).Frame(0, 0, 3, 2, {0, 1, 2, 0, 1, 2})
                         .Comment("c").Frame(1, 0, 2, 1, {3, 3}, 2, 2).Trailer().B);
     src->PaintOptions = 0x0123;
     src->ReductionMethod = ReduceGray256;
@@ -371,7 +363,7 @@ TEST(GifPicture, TwoWorkersLoadAtOnce)
     std::atomic<int> failures{0};
     auto work = [&](const std::vector<uint8_t>& bytes, int32_t width) {
         for (int i = 0; i < 50; ++i) {
-            auto p = Load(bytes);
+            auto p = LoadPicture(bytes);
             if (p->Width() != width || !p->FrameBitmap() || p->Images()->Count() != 1)
                 ++failures;
         }
@@ -388,7 +380,7 @@ TEST(GifPicture, WriteDataOptimisesWhenAsked)
     for (bool optimize : {false, true}) {
         SCOPED_TRACE(optimize);
         GifSettings().OptimizeOnWrite = optimize;
-        auto p = Load(bytes);
+        auto p = LoadPicture(bytes);
         TMemoryStream s;
         p->WriteData(s);
         GifSettings().OptimizeOnWrite = false;
