@@ -60,23 +60,23 @@ public:
         BITMAPINFO info{};
         info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         void* bits = nullptr;
-        bitmap_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        dc_ = ::CreateCompatibleDC(nullptr);
-        old_ = ::SelectObject(dc_, bitmap_);
+        bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        memoryDc = ::CreateCompatibleDC(nullptr);
+        oldBitmap = ::SelectObject(memoryDc, bitmap);
     }
     ~Canvas()
     {
-        ::SelectObject(dc_, old_);
-        ::DeleteDC(dc_);
-        ::DeleteObject(bitmap_);
+        ::SelectObject(memoryDc, oldBitmap);
+        ::DeleteDC(memoryDc);
+        ::DeleteObject(bitmap);
     }
-    HDC dc() const { return dc_; }
-    COLORREF at(int x, int y) const { return ::GetPixel(dc_, x, y); }
+    HDC dc() const { return memoryDc; }
+    COLORREF at(int x, int y) const { return ::GetPixel(memoryDc, x, y); }
 
 private:
-    HBITMAP bitmap_ = nullptr;
-    HDC dc_ = nullptr;
-    HGDIOBJ old_ = nullptr;
+    HBITMAP bitmap = nullptr;
+    HDC memoryDc = nullptr;
+    HGDIOBJ oldBitmap = nullptr;
 };
 
 class IconButtonTest : public ::testing::Test {
