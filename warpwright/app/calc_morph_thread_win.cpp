@@ -8,8 +8,8 @@ namespace {
 constexpr UINT kWorkerStackBytes = 500;
 } // namespace
 
-CCalcMorphThread::CCalcMorphThread(HWND frame) noexcept
-    : m_frame(frame), m_sink(frame), m_loop(m_start, m_cancel, m_acknowledged, m_sink)
+CCalcMorphThread::CCalcMorphThread(HWND frameWindow) noexcept
+    : frame(frameWindow), sink(frameWindow), loop(start, cancel, acknowledged, sink)
 {
     // The main frame owns and deletes the object, after the thread ended.
     m_bAutoDelete = FALSE;
@@ -30,16 +30,16 @@ BOOL CCalcMorphThread::InitInstance() noexcept { return TRUE; }
 
 int CCalcMorphThread::Run() noexcept
 {
-    m_loop.Run();
+    loop.Run();
     return 0;
 }
 
 int CCalcMorphThread::ExitInstance() noexcept { return CWinThread::ExitInstance(); }
 
-void CCalcMorphThread::SetEngine(CMorphEngine* engine) noexcept
+void CCalcMorphThread::SetEngine(CMorphEngine* morphEngine) noexcept
 {
-    m_enginePasses.SetEngine(engine);
-    m_loop.SetPasses(&m_enginePasses);
+    enginePasses.SetEngine(morphEngine);
+    loop.SetPasses(&enginePasses);
 }
 
 bool CCalcMorphThread::Stop(int timeoutMs) noexcept
@@ -47,7 +47,7 @@ bool CCalcMorphThread::Stop(int timeoutMs) noexcept
     if (!m_hThread) {
         return true;
     }
-    m_loop.RequestStop();
+    loop.RequestStop();
     const DWORD begin = ::GetTickCount();
     while (true) {
         const DWORD elapsed = ::GetTickCount() - begin;

@@ -13,8 +13,8 @@ class CMorphEngine;
 class CCalcMorphThread : public CWinThread {
     DECLARE_DYNAMIC(CCalcMorphThread)
 public:
-    // frame: the main frame's window, which receives the hand-overs.
-    explicit CCalcMorphThread(HWND frame) noexcept;
+    // frameWindow: the main frame's window, which receives the hand-overs.
+    explicit CCalcMorphThread(HWND frameWindow) noexcept;
     // Stops and joins the thread first (see Stop), then closes the events.
     ~CCalcMorphThread() noexcept override;
 
@@ -29,31 +29,31 @@ public:
     int ExitInstance() noexcept override;
 
     // ---- operations (user-interface thread)
-    void SetEngine(CMorphEngine* engine) noexcept;
+    void SetEngine(CMorphEngine* morphEngine) noexcept;
     // A stand-in for the engine's passes (tests).
-    void SetPasses(IMorphPasses* passes) noexcept { m_loop.SetPasses(passes); }
+    void SetPasses(IMorphPasses* passes) noexcept { loop.SetPasses(passes); }
     // The main frame's Start: resets the acknowledgement and the cancel
     // event, marks the worker busy and sets the start event.
-    void Start() noexcept { m_loop.Start(); }
-    void Cancel() noexcept { m_loop.Cancel(); }
+    void Start() noexcept { loop.Start(); }
+    void Cancel() noexcept { loop.Cancel(); }
     // Asks the loop to end and waits for the thread, taking hand-overs
     // meanwhile, for up to timeoutMs; true when the thread has ended.
     bool Stop(int timeoutMs = 5000) noexcept;
 
     // ---- state
-    bool IsIdle() const noexcept { return m_loop.IsIdle(); }
-    bool IsInHandOver() const noexcept { return m_loop.IsInHandOver(); }
-    HANDLE StartEvent() const noexcept { return m_start.Handle(); }
-    HANDLE CancelEvent() const noexcept { return m_cancel.Handle(); }
-    HANDLE CancelAcknowledgedEvent() const noexcept { return m_acknowledged.Handle(); }
+    bool IsIdle() const noexcept { return loop.IsIdle(); }
+    bool IsInHandOver() const noexcept { return loop.IsInHandOver(); }
+    HANDLE StartEvent() const noexcept { return start.Handle(); }
+    HANDLE CancelEvent() const noexcept { return cancel.Handle(); }
+    HANDLE CancelAcknowledgedEvent() const noexcept { return acknowledged.Handle(); }
 
 private:
-    HWND m_frame;                     // borrowed: the main frame's window
-    CWorkerEventWin m_start;          // set only by Start
-    CWorkerEventWin m_cancel;         // set by Cancel, polled once per row by the passes
-    CWorkerEventWin m_acknowledged;   // set by the worker when a job ended by cancellation
-    CWorkerEventWin m_spare;          // kept for the layout of the four events; never used
-    CWindowHandOverSink m_sink;
-    CEnginePasses m_enginePasses;
-    CMorphWorkerLoop m_loop;
+    HWND frame;                     // borrowed: the main frame's window
+    CWorkerEventWin start;          // set only by Start
+    CWorkerEventWin cancel;         // set by Cancel, polled once per row by the passes
+    CWorkerEventWin acknowledged;   // set by the worker when a job ended by cancellation
+    CWorkerEventWin spare;          // kept for the layout of the four events; never used
+    CWindowHandOverSink sink;
+    CEnginePasses enginePasses;
+    CMorphWorkerLoop loop;
 };

@@ -59,15 +59,15 @@ constexpr int kCancelWaitSlices = 10;
 class CMorphWorkerLoop {
 public:
     // The events are borrowed and must outlive the loop.
-    CMorphWorkerLoop(IWorkerEvent& start, IWorkerEvent& cancel, IWorkerEvent& cancelAcknowledged,
-                     IMorphHandOverSink& sink);
+    CMorphWorkerLoop(IWorkerEvent& startEvent, IWorkerEvent& cancelEvent, IWorkerEvent& acknowledgedEvent,
+                     IMorphHandOverSink& handOverSink);
 
     CMorphWorkerLoop(const CMorphWorkerLoop&) = delete;
     CMorphWorkerLoop& operator=(const CMorphWorkerLoop&) = delete;
 
     // ---- user-interface thread
     // The passes of the next job; only while the worker is idle.
-    void SetPasses(IMorphPasses* passes) { m_passes.store(passes); }
+    void SetPasses(IMorphPasses* jobPasses) { passes.store(jobPasses); }
     // Starts a job. The worker counts as busy from here on, so a Cancel that
     // follows at once waits for the job instead of seeing a stale idle.
     void Start();
@@ -83,30 +83,30 @@ public:
     void Run();
 
     // ---- state
-    bool IsIdle() const { return m_idle.load() != 0; }
-    bool IsInHandOver() const { return m_inHandOver.load() != 0; }
-    bool StopRequested() const { return m_stop.load(); }
+    bool IsIdle() const { return idle.load() != 0; }
+    bool IsInHandOver() const { return inHandOver.load() != 0; }
+    bool StopRequested() const { return stop.load(); }
 
 private:
     class CancelEventPoll final : public ICancelPoll {
     public:
-        explicit CancelEventPoll(IWorkerEvent& event) : m_event(event) {}
-        bool PollCancel() override { return m_event.Wait(0); }
+        explicit CancelEventPoll(IWorkerEvent& cancelEvent) : event(cancelEvent) {}
+        bool PollCancel() override { return event.Wait(0); }
 
     private:
-        IWorkerEvent& m_event;
+        IWorkerEvent& event;
     };
 
     void RunJob();
     void HandOver(unsigned message);
 
-    IWorkerEvent& m_start;              // borrowed
-    IWorkerEvent& m_cancel;             // borrowed
-    IWorkerEvent& m_cancelAcknowledged; // borrowed
-    IMorphHandOverSink& m_sink;         // borrowed
-    CancelEventPoll m_cancelPoll;
-    std::atomic<IMorphPasses*> m_passes{nullptr};  // borrowed: the main frame's engine
-    std::atomic<int> m_idle{1};
-    std::atomic<int> m_inHandOver{0};
-    std::atomic<bool> m_stop{false};
+    IWorkerEvent& start;              // borrowed
+    IWorkerEvent& cancel;             // borrowed
+    IWorkerEvent& cancelAcknowledged; // borrowed
+    IMorphHandOverSink& sink;         // borrowed
+    CancelEventPoll cancelPoll;
+    std::atomic<IMorphPasses*> passes{nullptr};  // borrowed: the main frame's engine
+    std::atomic<int> idle{1};
+    std::atomic<int> inHandOver{0};
+    std::atomic<bool> stop{false};
 };

@@ -3,22 +3,22 @@
 
 #include "morph_engine.h"
 
-CWorkerEventWin::CWorkerEventWin() : m_event(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+CWorkerEventWin::CWorkerEventWin() : event(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
 
 CWorkerEventWin::~CWorkerEventWin()
 {
-    if (m_event) {
-        CloseHandle(m_event);
+    if (event) {
+        CloseHandle(event);
     }
 }
 
-void CWorkerEventWin::Set() { SetEvent(m_event); }
+void CWorkerEventWin::Set() { SetEvent(event); }
 
-void CWorkerEventWin::Reset() { ResetEvent(m_event); }
+void CWorkerEventWin::Reset() { ResetEvent(event); }
 
 bool CWorkerEventWin::Wait(int timeoutMs)
 {
-    return WaitForSingleObject(m_event, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0;
+    return WaitForSingleObject(event, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0;
 }
 
 DWORD WaitHandlingSentMessages(HANDLE handle, int timeoutMs)
@@ -34,7 +34,7 @@ DWORD WaitHandlingSentMessages(HANDLE handle, int timeoutMs)
     return result == WAIT_OBJECT_0 || result == WAIT_OBJECT_0 + 1 ? result : WAIT_TIMEOUT;
 }
 
-void CWindowHandOverSink::HandOver(unsigned message) { SendMessageA(m_frame, message, 0, 0); }
+void CWindowHandOverSink::HandOver(unsigned message) { SendMessageA(frame, message, 0, 0); }
 
 bool CWindowHandOverSink::WaitTakingHandOvers(IWorkerEvent& event, int timeoutMs)
 {
@@ -46,15 +46,15 @@ bool CWindowHandOverSink::WaitTakingHandOvers(IWorkerEvent& event, int timeoutMs
 
 bool CEnginePasses::RenderPass(int pass, ICancelPoll& cancel)
 {
-    if (!m_engine) {
+    if (!engine) {
         return false;
     }
     switch (pass) {
     case 0:
-        return m_engine->RenderCoarse(cancel);
+        return engine->RenderCoarse(cancel);
     case 1:
-        return m_engine->RenderMedium(cancel);
+        return engine->RenderMedium(cancel);
     default:
-        return m_engine->RenderFine(cancel);
+        return engine->RenderFine(cancel);
     }
 }

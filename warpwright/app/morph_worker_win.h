@@ -19,10 +19,10 @@ public:
     void Set() override;
     void Reset() override;
     bool Wait(int timeoutMs) override;
-    HANDLE Handle() const { return m_event; }
+    HANDLE Handle() const { return event; }
 
 private:
-    HANDLE m_event;  // owned
+    HANDLE event;  // owned
 };
 
 // Waits up to timeoutMs for `handle` while handling the messages other
@@ -33,23 +33,23 @@ DWORD WaitHandlingSentMessages(HANDLE handle, int timeoutMs);
 // Hand-overs are sent to the main frame's window (wParam 0, lParam 0).
 class CWindowHandOverSink final : public IMorphHandOverSink {
 public:
-    explicit CWindowHandOverSink(HWND frame = nullptr) : m_frame(frame) {}
-    void SetFrame(HWND frame) { m_frame = frame; }
+    explicit CWindowHandOverSink(HWND frameWindow = nullptr) : frame(frameWindow) {}
+    void SetFrame(HWND frameWindow) { frame = frameWindow; }
 
     void HandOver(unsigned message) override;
     bool WaitTakingHandOvers(IWorkerEvent& event, int timeoutMs) override;
 
 private:
-    HWND m_frame;  // borrowed: the main frame's window
+    HWND frame;  // borrowed: the main frame's window
 };
 
 // The engine's three passes as one job.
 class CEnginePasses final : public IMorphPasses {
 public:
-    void SetEngine(CMorphEngine* engine) { m_engine = engine; }
-    CMorphEngine* Engine() const { return m_engine; }
+    void SetEngine(CMorphEngine* morphEngine) { engine = morphEngine; }
+    CMorphEngine* Engine() const { return engine; }
     bool RenderPass(int pass, ICancelPoll& cancel) override;
 
 private:
-    CMorphEngine* m_engine = nullptr;  // borrowed: the main frame owns it
+    CMorphEngine* engine = nullptr;  // borrowed: the main frame owns it
 };

@@ -10,67 +10,67 @@ CPointHistory::CPointHistory(const PointSnapshot& initial)
     auto* first = new PointSnapshot(initial);
     first->sourceCount = std::clamp(first->sourceCount, 0, kMaxControlPoints);
     first->targetCount = std::clamp(first->targetCount, 0, kMaxControlPoints);
-    m_currentNode = m_snapshots.AddHead(first);
-    m_current = first;
+    currentNode = snapshots.AddHead(first);
+    current = first;
 }
 
 CPointHistory::~CPointHistory()
 {
-    while (!m_snapshots.IsEmpty()) {
-        delete static_cast<PointSnapshot*>(m_snapshots.RemoveHead());
+    while (!snapshots.IsEmpty()) {
+        delete static_cast<PointSnapshot*>(snapshots.RemoveHead());
     }
 }
 
 bool CPointHistory::CanUndo() const
 {
-    POSITION pos = m_currentNode;
-    m_snapshots.GetNext(pos);
+    POSITION pos = currentNode;
+    snapshots.GetNext(pos);
     return pos != nullptr;
 }
 
 bool CPointHistory::CanRedo() const
 {
-    POSITION pos = m_currentNode;
-    m_snapshots.GetPrev(pos);
+    POSITION pos = currentNode;
+    snapshots.GetPrev(pos);
     return pos != nullptr;
 }
 
 void CPointHistory::Undo()
 {
-    POSITION pos = m_currentNode;
-    m_snapshots.GetNext(pos);
+    POSITION pos = currentNode;
+    snapshots.GetNext(pos);
     if (pos) {
-        m_currentNode = pos;
-        m_current = static_cast<PointSnapshot*>(m_snapshots.GetAt(pos));
+        currentNode = pos;
+        current = static_cast<PointSnapshot*>(snapshots.GetAt(pos));
     }
 }
 
 void CPointHistory::Redo()
 {
-    POSITION pos = m_currentNode;
-    m_snapshots.GetPrev(pos);
+    POSITION pos = currentNode;
+    snapshots.GetPrev(pos);
     if (pos) {
-        m_currentNode = pos;
-        m_current = static_cast<PointSnapshot*>(m_snapshots.GetAt(pos));
+        currentNode = pos;
+        current = static_cast<PointSnapshot*>(snapshots.GetAt(pos));
     }
 }
 
 void CPointHistory::DropRedo()
 {
-    while (m_snapshots.GetHead() != m_current) {
-        delete static_cast<PointSnapshot*>(m_snapshots.RemoveHead());
+    while (snapshots.GetHead() != current) {
+        delete static_cast<PointSnapshot*>(snapshots.RemoveHead());
     }
 }
 
 PointSnapshot* CPointHistory::BeginRecord()
 {
-    if (!m_recording) {
-        return m_current;
+    if (!recording) {
+        return current;
     }
     DropRedo();
-    auto* next = new PointSnapshot(*m_current);
-    m_currentNode = m_snapshots.AddHead(next);
-    m_current = next;
+    auto* next = new PointSnapshot(*current);
+    currentNode = snapshots.AddHead(next);
+    current = next;
     return next;
 }
 

@@ -26,10 +26,10 @@ public:
 
     // ---- attributes
     // 0: edits overwrite the current snapshot; 1: each edit adds one.
-    void SetRecording(int recording) { m_recording = recording; }
+    void SetRecording(int on) { recording = on; }
     bool CanUndo() const;
     bool CanRedo() const;
-    const PointSnapshot& Current() const { return *m_current; }
+    const PointSnapshot& Current() const { return *current; }
 
     // ---- operations
     // Move the cursor; nothing happens when there is no step to take.
@@ -48,8 +48,8 @@ private:
     PointSnapshot* BeginRecord();
     static void WriteList(const CPtrList& list, int32_t* values, int32_t& count);
 
-    CPtrList m_snapshots{10};            // PointSnapshot*, owned; newest at the head
-    PointSnapshot* m_current = nullptr;  // one of m_snapshots
-    POSITION m_currentNode = nullptr;    // m_current's place in m_snapshots
-    int m_recording = 0;
+    CPtrList snapshots{10};            // PointSnapshot*, owned; newest at the head
+    PointSnapshot* current = nullptr;  // one of snapshots
+    POSITION currentNode = nullptr;    // current's place in snapshots
+    int recording = 0;
 };

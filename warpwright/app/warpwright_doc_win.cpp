@@ -19,19 +19,19 @@ END_MESSAGE_MAP()
 
 CWarpwrightDoc::CWarpwrightDoc() noexcept = default;
 
-CWarpwrightDoc::~CWarpwrightDoc() noexcept { delete m_pImage; }
+CWarpwrightDoc::~CWarpwrightDoc() noexcept { delete image; }
 
-void CWarpwrightDoc::SetImage(CRasterImage* image) noexcept
+void CWarpwrightDoc::SetImage(CRasterImage* newImage) noexcept
 {
-    if (image != m_pImage) {
-        delete m_pImage;
-        m_pImage = image;
+    if (newImage != image) {
+        delete image;
+        image = newImage;
     }
 }
 
-void CWarpwrightDoc::CopyImage(const CRasterImage* image) noexcept
+void CWarpwrightDoc::CopyImage(const CRasterImage* source) noexcept
 {
-    SetImage(image ? CopyAs24BitImage(*image) : nullptr);
+    SetImage(source ? CopyAs24BitImage(*source) : nullptr);
 }
 
 void CWarpwrightDoc::NewImage(int width, int height) noexcept { SetImage(NewBlankImage(width, height)); }
@@ -47,26 +47,26 @@ BOOL CWarpwrightDoc::OnNewDocument() noexcept
 
 BOOL CWarpwrightDoc::OnOpenDocument(LPCTSTR lpszPathName) noexcept
 {
-    m_strPath = lpszPathName;
+    path = lpszPathName;
     std::string text;
-    CRasterImage* image = OpenImageByExtension(lpszPathName ? lpszPathName : "", &text);
-    if (!image) {
+    CRasterImage* opened = OpenImageByExtension(lpszPathName ? lpszPathName : "", &text);
+    if (!opened) {
         if (!text.empty()) {
             AfxMessageBox(text.c_str());
         }
         return FALSE;
     }
-    SetImage(image);
+    SetImage(opened);
     return TRUE;
 }
 
 BOOL CWarpwrightDoc::OnSaveDocument(LPCTSTR lpszPathName) noexcept
 {
-    if (!m_pImage) {
+    if (!image) {
         return FALSE;
     }
     std::string text;
-    switch (SaveImageByExtension(*m_pImage, lpszPathName ? lpszPathName : "", &text)) {
+    switch (SaveImageByExtension(*image, lpszPathName ? lpszPathName : "", &text)) {
     case ImageSaveResult::Saved:
         return TRUE;
     case ImageSaveResult::Failed:
@@ -81,20 +81,20 @@ void CWarpwrightDoc::SetPathName(LPCTSTR lpszPathName, BOOL) noexcept { CDocumen
 
 BOOL CWarpwrightDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) noexcept
 {
-    if (!m_pImage) {
+    if (!image) {
         return FALSE;
     }
     std::string name = lpszPathName ? lpszPathName : "";
     const bool ask = name.empty();
     if (ask) {
         name = ProposedSaveName(static_cast<const char*>(m_strPathName), static_cast<const char*>(m_strTitle),
-                                m_pImage->GetType());
+                                image->GetType());
         CString title;
         const char* dialogTitle = nullptr;
         if (AfxLoadString(bReplace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY, title) && !title.IsEmpty()) {
             dialogTitle = title;
         }
-        int format = static_cast<int>(m_pImage->GetType());
+        int format = static_cast<int>(image->GetType());
         CWnd* main = AfxGetMainWnd();
         if (!ShowImageFileDialog(name, 0, FALSE, &format, main ? main->GetSafeHwnd() : nullptr, dialogTitle)) {
             return FALSE;
@@ -116,10 +116,10 @@ BOOL CWarpwrightDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) noexcept
         SetPathName(name.c_str(), FALSE);
     }
     // The save named the document after its file; it keeps its role's name.
-    SetTitle(DocumentTitleForRole(m_nRole));
+    SetTitle(DocumentTitleForRole(role));
     return TRUE;
 }
 
-void CWarpwrightDoc::OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pImage != nullptr); }
+void CWarpwrightDoc::OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->Enable(image != nullptr); }
 
-void CWarpwrightDoc::OnUpdateFileSaveAs(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pImage != nullptr); }
+void CWarpwrightDoc::OnUpdateFileSaveAs(CCmdUI* pCmdUI) { pCmdUI->Enable(image != nullptr); }

@@ -17,23 +17,23 @@ public:
     ~CWarpwrightDoc() noexcept override;
 
     // ---- attributes
-    CRasterImage* m_pImage = nullptr;  // owned; null until an image is loaded or made
-    CPtrList m_points{10};             // PackedControlPoint values (control_point_list.h)
-    int m_nRole = kRoleSource;         // set when the project creates the document
-    CString m_strPath;                 // the last path given to open
+    CRasterImage* image = nullptr;  // owned; null until an image is loaded or made
+    CPtrList points{10};             // PackedControlPoint values (control_point_list.h)
+    int role = kRoleSource;         // set when the project creates the document
+    CString path;                 // the last path given to open
 
-    CRasterImage* GetImage() const noexcept { return m_pImage; }
-    CPtrList& GetPoints() noexcept { return m_points; }
-    int GetRole() const noexcept { return m_nRole; }
+    CRasterImage* GetImage() const noexcept { return image; }
+    CPtrList& GetPoints() noexcept { return points; }
+    int GetRole() const noexcept { return role; }
 
     // ---- operations
-    void SetRole(int role) noexcept { m_nRole = role; }
+    void SetRole(int newRole) noexcept { role = newRole; }
     // A 24-bit, BMP-typed copy of every pixel's colour replaces the image.
-    void CopyImage(const CRasterImage* image) noexcept;
+    void CopyImage(const CRasterImage* source) noexcept;
     // A blank 24-bit image replaces the image.
     void NewImage(int width, int height) noexcept;
     // Takes the image over (the hand-over of a rendered frame).
-    void SetImage(CRasterImage* image) noexcept;
+    void SetImage(CRasterImage* newImage) noexcept;
 
     // ---- overridables
     BOOL OnNewDocument() noexcept override;

@@ -66,14 +66,14 @@ ViewMapping CWarpwrightView::CurrentMapping() const noexcept
     const int w = image ? static_cast<int>(image->GetWidth()) : 0;
     const int h = image ? static_cast<int>(image->GetHeight()) : 0;
     const CPoint scroll = GetScrollPosition();
-    return MakeViewMapping(client.right, client.bottom, w, h, m_fZoom, scroll.x, scroll.y);
+    return MakeViewMapping(client.right, client.bottom, w, h, zoom, scroll.x, scroll.y);
 }
 
 void CWarpwrightView::UpdateScrollSizes() noexcept
 {
     const CRasterImage* image = GetDocument() ? GetDocument()->GetImage() : nullptr;
-    int w = image ? ZoomedExtent(static_cast<int>(image->GetWidth()), m_fZoom) : 1;
-    int h = image ? ZoomedExtent(static_cast<int>(image->GetHeight()), m_fZoom) : 1;
+    int w = image ? ZoomedExtent(static_cast<int>(image->GetWidth()), zoom) : 1;
+    int h = image ? ZoomedExtent(static_cast<int>(image->GetHeight()), zoom) : 1;
     w = w < 1 ? 1 : w;
     h = h < 1 ? 1 : h;
     const CSize total = GetTotalSize();
@@ -100,8 +100,8 @@ void CWarpwrightView::OnDraw(CDC*) noexcept
     RECT client = {};
     GetClientRect(&client);
     const ViewMapping mapping = CurrentMapping();
-    m_nOriginX = mapping.originX;
-    m_nOriginY = mapping.originY;
+    originX = mapping.originX;
+    originY = mapping.originY;
     const std::vector<PackedControlPoint> points = ControlPointsOf(doc->GetPoints());
     IWarpwrightSettings* settings = WarpwrightSettings();
 
@@ -109,12 +109,12 @@ void CWarpwrightView::OnDraw(CDC*) noexcept
     paint.image = doc->GetImage();
     paint.points = points.data();
     paint.pointCount = static_cast<int>(points.size());
-    paint.selected = m_nSelected;
+    paint.selected = selected;
     paint.mapping = mapping;
     paint.clientWidth = client.right;
     paint.clientHeight = client.bottom;
-    paint.showPoints = m_bShowPoints != 0;
-    paint.showNumbers = m_bShowNumbers != 0;
+    paint.showPoints = showPoints != 0;
+    paint.showNumbers = showNumbers != 0;
     paint.pointStyle = settings ? settings->GetControlPointStyle() : kPointCircle;
     // The window's own device context, free of the paint context's scroll
     // offset: the composition already places the image by the scroll position.
@@ -153,8 +153,8 @@ void CWarpwrightView::OnMouseMove(UINT, CPoint point)
             frame->UpdateMagnifier(x, h - 1 - y);
             frame->SetStatusText(PixelStatusText(px, py, c.rgbRed, c.rgbGreen, c.rgbBlue).c_str());
         }
-        if (m_bDragging) {
-            SetControlPointAt(GetDocument()->GetPoints(), m_nSelected, PackControlPoint(x, y));
+        if (dragging) {
+            SetControlPointAt(GetDocument()->GetPoints(), selected, PackControlPoint(x, y));
             Invalidate(FALSE);
         }
     } else if (frame) {
@@ -187,8 +187,8 @@ void CWarpwrightView::OnLButtonDown(UINT, CPoint point)
         click.role = role;
         click.tool = frame ? frame->GetTool() : kToolNormal;
         click.clickTurn = frame ? frame->GetClickTurn() : kTurnSource;
-        click.zoom = m_fZoom;
-        click.selected = m_nSelected;
+        click.zoom = zoom;
+        click.selected = selected;
         click.px = px;
         click.py = py;
         click.pointX = x;
@@ -196,14 +196,14 @@ void CWarpwrightView::OnLButtonDown(UINT, CPoint point)
         const PointClickOutcome out =
             ApplyPointClick(click, own, *source, *target, frame ? frame->GetPointHistory() : nullptr);
 
-        m_nSelected = out.selected;
-        if (out.zoom != m_fZoom) {
-            m_fZoom = out.zoom;
+        selected = out.selected;
+        if (out.zoom != zoom) {
+            zoom = out.zoom;
             UpdateScrollSizes();
         }
         if (out.startDrag) {
             SetCapture();
-            m_bDragging = 1;
+            dragging = 1;
         }
         CWarpwrightView* targetView = frame ? frame->GetView(kRoleTarget) : nullptr;
         if (out.moveCursorToTarget && targetView) {
@@ -231,10 +231,10 @@ void CWarpwrightView::OnLButtonDown(UINT, CPoint point)
 
 void CWarpwrightView::OnLButtonUp(UINT, CPoint)
 {
-    if (!m_bDragging) {
+    if (!dragging) {
         return;
     }
-    m_bDragging = 0;
+    dragging = 0;
     ReleaseCapture();
     IWarpwrightFrame* frame = WarpwrightFrame();
     CPointHistory* history = frame ? frame->GetPointHistory() : nullptr;
@@ -294,7 +294,7 @@ void CWarpwrightView::OnCenterView()
     if (image) {
         RECT client = {};
         GetClientRect(&client);
-        m_fZoom = CenterViewZoom(m_fZoom, static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight()),
+        zoom = CenterViewZoom(zoom, static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight()),
                                  client.right, client.bottom);
         UpdateScrollSizes();
     }
@@ -303,16 +303,16 @@ void CWarpwrightView::OnCenterView()
 
 void CWarpwrightView::OnControlPoint()
 {
-    m_bShowPoints = !m_bShowPoints;
+    showPoints = !showPoints;
     Invalidate(FALSE);
 }
 
 void CWarpwrightView::OnPointFlag()
 {
-    m_bShowNumbers = !m_bShowNumbers;
+    showNumbers = !showNumbers;
     Invalidate(FALSE);
 }
 
-void CWarpwrightView::OnUpdateControlPoint(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bShowPoints ? 1 : 0); }
+void CWarpwrightView::OnUpdateControlPoint(CCmdUI* pCmdUI) { pCmdUI->SetCheck(showPoints ? 1 : 0); }
 
-void CWarpwrightView::OnUpdatePointFlag(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bShowNumbers ? 1 : 0); }
+void CWarpwrightView::OnUpdatePointFlag(CCmdUI* pCmdUI) { pCmdUI->SetCheck(showNumbers ? 1 : 0); }

@@ -16,19 +16,19 @@ public:
     ~CWarpwrightView() noexcept override;
 
     // ---- attributes
-    int m_nOriginX = 0;       // where the image's top-left corner is drawn
-    int m_nOriginY = 0;
-    int m_bShowPoints = 1;
-    int m_bShowNumbers = 0;
-    int m_nSelected = -1;     // -1: none
-    float m_fZoom = 1.0f;
-    int m_bDragging = 0;      // 1 while a point is being moved
+    int originX = 0;       // where the image's top-left corner is drawn
+    int originY = 0;
+    int showPoints = 1;
+    int showNumbers = 0;
+    int selected = -1;     // -1: none
+    float zoom = 1.0f;
+    int dragging = 0;      // 1 while a point is being moved
 
     CWarpwrightDoc* GetDocument() const noexcept;
     int GetRole() const noexcept;
-    int GetSelected() const noexcept { return m_nSelected; }
-    void SetSelected(int index) noexcept { m_nSelected = index; }
-    float GetZoom() const noexcept { return m_fZoom; }
+    int GetSelected() const noexcept { return selected; }
+    void SetSelected(int index) noexcept { selected = index; }
+    float GetZoom() const noexcept { return zoom; }
     // The mapping of the current client size, image, zoom and scroll position.
     ViewMapping CurrentMapping() const noexcept;
 

@@ -12,31 +12,31 @@ namespace {
 // Selects a GDI object for one scope.
 class ScopedSelect {
 public:
-    ScopedSelect(HDC dc, HGDIOBJ object) noexcept : dc_(dc), old_(::SelectObject(dc, object)) {}
-    ~ScopedSelect() { ::SelectObject(dc_, old_); }
+    ScopedSelect(HDC target, HGDIOBJ object) noexcept : dc(target), previous(::SelectObject(target, object)) {}
+    ~ScopedSelect() { ::SelectObject(dc, previous); }
     ScopedSelect(const ScopedSelect&) = delete;
     ScopedSelect& operator=(const ScopedSelect&) = delete;
 
 private:
-    HDC dc_;
-    HGDIOBJ old_;
+    HDC dc;
+    HGDIOBJ previous;
 };
 
 // A memory DC for one scope.
 class ScopedMemoryDc {
 public:
-    explicit ScopedMemoryDc(HDC like) noexcept : dc_(::CreateCompatibleDC(like)) {}
+    explicit ScopedMemoryDc(HDC like) noexcept : dc(::CreateCompatibleDC(like)) {}
     ~ScopedMemoryDc()
     {
-        if (dc_)
-            ::DeleteDC(dc_);
+        if (dc)
+            ::DeleteDC(dc);
     }
     ScopedMemoryDc(const ScopedMemoryDc&) = delete;
     ScopedMemoryDc& operator=(const ScopedMemoryDc&) = delete;
-    operator HDC() const noexcept { return dc_; }
+    operator HDC() const noexcept { return dc; }
 
 private:
-    HDC dc_;
+    HDC dc;
 };
 
 warpwright::Box ToBox(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }

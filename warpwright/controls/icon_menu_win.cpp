@@ -69,22 +69,22 @@ public:
         NONCLIENTMETRICSW metrics{};
         metrics.cbSize = sizeof metrics;
         if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-            font_ = ::CreateFontIndirectW(&metrics.lfMenuFont);
+            font = ::CreateFontIndirectW(&metrics.lfMenuFont);
     }
     ~MenuFont()
     {
-        if (font_)
-            ::DeleteObject(font_);
+        if (font)
+            ::DeleteObject(font);
     }
     MenuFont(const MenuFont&) = delete;
     MenuFont& operator=(const MenuFont&) = delete;
     HGDIOBJ get() const noexcept
     {
-        return font_ ? static_cast<HGDIOBJ>(font_) : ::GetStockObject(DEFAULT_GUI_FONT);
+        return font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT);
     }
 
 private:
-    HFONT font_ = nullptr;
+    HFONT font = nullptr;
 };
 
 // Text widths in the menu font, on the main window's DC (or the screen's).
@@ -93,29 +93,29 @@ public:
     MenuMeasurer() noexcept
     {
         CWnd* main = AfxGetMainWnd();
-        wnd_ = main ? main->m_hWnd : nullptr;
-        dc_ = ::GetDC(wnd_);
-        old_ = ::SelectObject(dc_, font_.get());
+        window = main ? main->m_hWnd : nullptr;
+        dc = ::GetDC(window);
+        oldFont = ::SelectObject(dc, font.get());
     }
     ~MenuMeasurer()
     {
-        ::SelectObject(dc_, old_);
-        ::ReleaseDC(wnd_, dc_);
+        ::SelectObject(dc, oldFont);
+        ::ReleaseDC(window, dc);
     }
     MenuMeasurer(const MenuMeasurer&) = delete;
     MenuMeasurer& operator=(const MenuMeasurer&) = delete;
     int Width(const std::wstring& text) const noexcept
     {
         SIZE size{};
-        ::GetTextExtentPoint32W(dc_, text.c_str(), int(text.size()), &size);
+        ::GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
         return size.cx;
     }
 
 private:
-    MenuFont font_;
-    HWND wnd_ = nullptr;
-    HDC dc_ = nullptr;
-    HGDIOBJ old_ = nullptr;
+    MenuFont font;
+    HWND window = nullptr;
+    HDC dc = nullptr;
+    HGDIOBJ oldFont = nullptr;
 };
 
 // Draws `icon` on the button face into a 32-bit DIB and derives one image

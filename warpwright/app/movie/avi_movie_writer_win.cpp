@@ -50,104 +50,104 @@ AviCompressorChoice AviSaveOptionsChoice()
     };
 }
 
-CAviMovieWriter::CAviMovieWriter(const std::string& path, long width, long height, AviCompressorChoice choice)
-    : m_path(path), m_width(width), m_height(height), m_choice(std::move(choice))
+CAviMovieWriter::CAviMovieWriter(const std::string& target, long frameWidth, long frameHeight, AviCompressorChoice compressorChoice)
+    : path(target), width(frameWidth), height(frameHeight), choice(std::move(compressorChoice))
 {
-    std::memset(&m_streamInfo, 0, sizeof m_streamInfo);
-    std::memset(&m_options, 0, sizeof m_options);
+    std::memset(&streamInfo, 0, sizeof streamInfo);
+    std::memset(&options, 0, sizeof options);
     if (VideoForWindowsVersionNumber() >= kMinVersion) {
         AVIFileInit();
-        m_initialised = true;
+        initialised = true;
     } else {
-        m_usable = false;
-        m_lastError = "Video for Windows is missing or too old.";
+        usable = false;
+        lastError = "Video for Windows is missing or too old.";
     }
 }
 
 CAviMovieWriter::~CAviMovieWriter()
 {
     Close();
-    if (m_initialised)
+    if (initialised)
         AVIFileExit();
 }
 
 bool CAviMovieWriter::Fail(const char* text)
 {
-    m_usable = false;
-    m_lastError = text;
+    usable = false;
+    lastError = text;
     return false;
 }
 
 void CAviMovieWriter::ReleaseStreams()
 {
-    if (m_optionsPointer) {
-        AVICOMPRESSOPTIONS* list[1] = {m_optionsPointer};
+    if (optionsPointer) {
+        AVICOMPRESSOPTIONS* list[1] = {optionsPointer};
         AVISaveOptionsFree(1, list);
-        m_optionsPointer = nullptr;
+        optionsPointer = nullptr;
     }
-    if (m_compressed) {
-        AVIStreamRelease(m_compressed);
-        m_compressed = nullptr;
+    if (compressed) {
+        AVIStreamRelease(compressed);
+        compressed = nullptr;
     }
-    if (m_stream) {
-        AVIStreamRelease(m_stream);
-        m_stream = nullptr;
+    if (stream) {
+        AVIStreamRelease(stream);
+        stream = nullptr;
     }
 }
 
 void CAviMovieWriter::Close()
 {
     ReleaseStreams();
-    if (m_file) {
-        AVIFileRelease(m_file);
-        m_file = nullptr;
+    if (file) {
+        AVIFileRelease(file);
+        file = nullptr;
     }
 }
 
 AviBeginResult CAviMovieWriter::Begin(HWND owner, const BITMAPINFOHEADER* header, int fps)
 {
     Close();
-    m_frameCount = 0;
-    if (!m_initialised) {
+    frameCount = 0;
+    if (!initialised) {
         Fail("Video for Windows is missing or too old.");
         return AviBeginResult::Failed;
     }
-    m_usable = true;
-    m_lastError.clear();
+    usable = true;
+    lastError.clear();
     if (!header || fps < 1) {
         Fail("The movie's frame format is missing.");
         return AviBeginResult::Failed;
     }
-    if (AVIFileOpenA(&m_file, m_path.c_str(), OF_WRITE | OF_CREATE, nullptr) != AVIERR_OK) {
-        m_file = nullptr;
+    if (AVIFileOpenA(&file, path.c_str(), OF_WRITE | OF_CREATE, nullptr) != AVIERR_OK) {
+        file = nullptr;
         Fail("Cannot create the AVI file.");
         return AviBeginResult::Failed;
     }
-    std::memset(&m_streamInfo, 0, sizeof m_streamInfo);
-    m_streamInfo.fccType = streamtypeVIDEO;
-    m_streamInfo.fccHandler = 0;
-    m_streamInfo.dwScale = 1;
-    m_streamInfo.dwRate = static_cast<DWORD>(fps);
-    m_streamInfo.dwSuggestedBufferSize = ImageBytes(*header);
-    SetRect(&m_streamInfo.rcFrame, 0, 0, header->biWidth, std::abs(header->biHeight));
-    if (AVIFileCreateStreamA(m_file, &m_stream, &m_streamInfo) != AVIERR_OK) {
-        m_stream = nullptr;
+    std::memset(&streamInfo, 0, sizeof streamInfo);
+    streamInfo.fccType = streamtypeVIDEO;
+    streamInfo.fccHandler = 0;
+    streamInfo.dwScale = 1;
+    streamInfo.dwRate = static_cast<DWORD>(fps);
+    streamInfo.dwSuggestedBufferSize = ImageBytes(*header);
+    SetRect(&streamInfo.rcFrame, 0, 0, header->biWidth, std::abs(header->biHeight));
+    if (AVIFileCreateStreamA(file, &stream, &streamInfo) != AVIERR_OK) {
+        stream = nullptr;
         Fail("Cannot create the AVI stream.");
         return AviBeginResult::Failed;
     }
-    std::memset(&m_options, 0, sizeof m_options);
-    if (!m_choice(owner, m_stream, &m_options)) {
-        m_usable = false;
-        m_lastError = "No compressor was chosen.";
+    std::memset(&options, 0, sizeof options);
+    if (!choice(owner, stream, &options)) {
+        usable = false;
+        lastError = "No compressor was chosen.";
         return AviBeginResult::Cancelled;
     }
-    m_optionsPointer = &m_options;
-    if (AVIMakeCompressedStream(&m_compressed, m_stream, &m_options, nullptr) != AVIERR_OK) {
-        m_compressed = nullptr;
+    optionsPointer = &options;
+    if (AVIMakeCompressedStream(&compressed, stream, &options, nullptr) != AVIERR_OK) {
+        compressed = nullptr;
         Fail("The chosen compressor cannot compress this movie.");
         return AviBeginResult::Failed;
     }
-    if (AVIStreamSetFormat(m_compressed, 0, const_cast<BITMAPINFOHEADER*>(header),
+    if (AVIStreamSetFormat(compressed, 0, const_cast<BITMAPINFOHEADER*>(header),
                            static_cast<LONG>(header->biSize + PaletteBytes(*header))) != AVIERR_OK) {
         Fail("The chosen compressor does not take the movie's frames.");
         return AviBeginResult::Failed;
@@ -157,20 +157,20 @@ AviBeginResult CAviMovieWriter::Begin(HWND owner, const BITMAPINFOHEADER* header
 
 bool CAviMovieWriter::AddFrame(const void* packedDib)
 {
-    if (!m_usable || !m_compressed || !packedDib)
+    if (!usable || !compressed || !packedDib)
         return false;
     BITMAPINFOHEADER header;
     std::memcpy(&header, packedDib, sizeof header);
-    if ((m_width != -1 && header.biWidth != m_width) || (m_height != -1 && header.biHeight != m_height)) {
-        m_lastError = "The frame's size differs from the movie's.";
+    if ((width != -1 && header.biWidth != width) || (height != -1 && header.biHeight != height)) {
+        lastError = "The frame's size differs from the movie's.";
         return false;
     }
-    m_width = header.biWidth;
-    m_height = header.biHeight;
+    width = header.biWidth;
+    height = header.biHeight;
     const BYTE* bits = static_cast<const BYTE*>(packedDib) + header.biSize + PaletteBytes(header);
-    if (AVIStreamWrite(m_compressed, m_frameCount, 1, const_cast<BYTE*>(bits), static_cast<LONG>(ImageBytes(header)),
+    if (AVIStreamWrite(compressed, frameCount, 1, const_cast<BYTE*>(bits), static_cast<LONG>(ImageBytes(header)),
                        AVIIF_KEYFRAME, nullptr, nullptr) != AVIERR_OK)
         return Fail("Cannot write to the AVI file.");
-    ++m_frameCount;
+    ++frameCount;
     return true;
 }

@@ -27,10 +27,10 @@ public:
     // The lowest Video for Windows version the writer works with.
     static const DWORD kMinVersion = 0x010A0000;
 
-    // width and height: the size every frame must have, or -1 for the first
+    // frameWidth and frameHeight: the size every frame must have, or -1 for the first
     // frame's size.
-    CAviMovieWriter(const std::string& path, long width, long height,
-                    AviCompressorChoice choice = AviSaveOptionsChoice());
+    CAviMovieWriter(const std::string& target, long frameWidth, long frameHeight,
+                    AviCompressorChoice compressorChoice = AviSaveOptionsChoice());
     virtual ~CAviMovieWriter();
     CAviMovieWriter(const CAviMovieWriter&) = delete;
     CAviMovieWriter& operator=(const CAviMovieWriter&) = delete;
@@ -44,26 +44,26 @@ public:
     // the file is complete only after this.
     void Close();
 
-    long FrameCount() const { return m_frameCount; }
-    const std::string& LastError() const { return m_lastError; }
+    long FrameCount() const { return frameCount; }
+    const std::string& LastError() const { return lastError; }
 
 private:
     bool Fail(const char* text);
     void ReleaseStreams();
 
-    std::string m_path;
-    long m_width, m_height;
-    AviCompressorChoice m_choice;
-    PAVIFILE m_file = nullptr;                  // owned
-    AVISTREAMINFOA m_streamInfo;
-    PAVISTREAM m_stream = nullptr;              // owned: the uncompressed stream
-    PAVISTREAM m_compressed = nullptr;          // owned: what the frames are written to
-    AVICOMPRESSOPTIONS m_options;
-    AVICOMPRESSOPTIONS* m_optionsPointer = nullptr; // points at m_options once they were chosen
-    long m_frameCount = 0;
-    bool m_usable = true;
-    bool m_initialised = false;                 // AVIFileInit was called and awaits its AVIFileExit
-    std::string m_lastError;
+    std::string path;
+    long width, height;
+    AviCompressorChoice choice;
+    PAVIFILE file = nullptr;                  // owned
+    AVISTREAMINFOA streamInfo;
+    PAVISTREAM stream = nullptr;              // owned: the uncompressed stream
+    PAVISTREAM compressed = nullptr;          // owned: what the frames are written to
+    AVICOMPRESSOPTIONS options;
+    AVICOMPRESSOPTIONS* optionsPointer = nullptr; // points at options once they were chosen
+    long frameCount = 0;
+    bool usable = true;
+    bool initialised = false;                 // AVIFileInit was called and awaits its AVIFileExit
+    std::string lastError;
 };
 
 // The Video for Windows version that MSVFW32's ordinal 2 reports, 0 without it.

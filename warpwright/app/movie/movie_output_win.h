@@ -38,7 +38,7 @@ enum class MovieFinish { Opened, NotOpened, Failed };
 
 class CMovieOutput {
 public:
-    explicit CMovieOutput(MovieRequest request, MovieServices services = MovieServices());
+    explicit CMovieOutput(MovieRequest movieRequest, MovieServices movieServices = MovieServices());
     // Stops a movie that was not finished.
     ~CMovieOutput();
     CMovieOutput(const CMovieOutput&) = delete;
@@ -58,11 +58,11 @@ public:
     // temporary files removed.
     void Stop();
 
-    const std::string& LastError() const { return m_lastError; }
+    const std::string& LastError() const { return lastError; }
     // The movie file or the sequence's folder.
-    const std::string& ResultPath() const { return m_request.name; }
+    const std::string& ResultPath() const { return request.name; }
     // The private folder of the temporary frames, empty when there is none.
-    const std::string& TemporaryFolder() const { return m_tempFolder; }
+    const std::string& TemporaryFolder() const { return tempFolder; }
 
 private:
     bool Fail(const std::string& text);
@@ -71,13 +71,13 @@ private:
     bool FinishSwf();
     void RemoveTemporaries();
 
-    MovieRequest m_request;
-    MovieServices m_services;
-    std::unique_ptr<CAviMovieWriter> m_avi; // owned while the AVI file is open
-    std::string m_aviTemp;                  // the AVI file while it is written
-    std::string m_aviTarget;                // where it goes when complete
-    std::string m_tempFolder;
-    std::vector<std::string> m_tempFrames;  // written frames in the temporary folder
-    bool m_started = false;
-    std::string m_lastError;
+    MovieRequest request;
+    MovieServices services;
+    std::unique_ptr<CAviMovieWriter> avi; // owned while the AVI file is open
+    std::string aviTemp;                  // the AVI file while it is written
+    std::string aviTarget;                // where it goes when complete
+    std::string tempFolder;
+    std::vector<std::string> tempFrames;  // written frames in the temporary folder
+    bool started = false;
+    std::string lastError;
 };

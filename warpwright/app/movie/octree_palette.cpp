@@ -13,10 +13,10 @@ struct COctreePalette::Node {
     Node* nextReducible = nullptr; // the next node of this level's list, borrowed
 };
 
-COctreePalette::COctreePalette(int maxColours, int colourBits)
-    : m_maxColours(std::clamp(maxColours, 1, kMaxColours)), m_colourBits(std::clamp(colourBits, 1, kMaxColourBits))
+COctreePalette::COctreePalette(int colourLimit, int bitsPerChannel)
+    : maxColours(std::clamp(colourLimit, 1, kMaxColours)), colourBits(std::clamp(bitsPerChannel, 1, kMaxColourBits))
 {
-    m_root.reset(NewNode(0));
+    root.reset(NewNode(0));
 }
 
 COctreePalette::~COctreePalette() = default;
@@ -24,19 +24,19 @@ COctreePalette::~COctreePalette() = default;
 COctreePalette::Node* COctreePalette::NewNode(int level)
 {
     Node* node = new Node;
-    if (level == m_colourBits) {
+    if (level == colourBits) {
         node->leaf = true;
-        ++m_leafCount;
+        ++leafCount;
     } else {
-        node->nextReducible = m_reducible[level];
-        m_reducible[level] = node;
+        node->nextReducible = reducible[level];
+        reducible[level] = node;
     }
     return node;
 }
 
 void COctreePalette::AddColour(BYTE red, BYTE green, BYTE blue)
 {
-    Node* node = m_root.get();
+    Node* node = root.get();
     // The walk stops at the first leaf: below a merged node there is nothing.
     for (int level = 0; !node->leaf; ++level) {
         const int bit = 7 - level;
@@ -49,20 +49,20 @@ void COctreePalette::AddColour(BYTE red, BYTE green, BYTE blue)
     node->redSum += red;
     node->greenSum += green;
     node->blueSum += blue;
-    while (m_leafCount > m_maxColours)
+    while (leafCount > maxColours)
         ReduceOne();
 }
 
 void COctreePalette::ReduceOne()
 {
     // The deepest level with a node still to merge; its children are all leaves.
-    int level = m_colourBits - 1;
-    while (level > 0 && !m_reducible[level])
+    int level = colourBits - 1;
+    while (level > 0 && !reducible[level])
         --level;
-    Node* node = m_reducible[level];
+    Node* node = reducible[level];
     if (!node)
         return;
-    m_reducible[level] = node->nextReducible;
+    reducible[level] = node->nextReducible;
     node->nextReducible = nullptr;
     int children = 0;
     for (std::unique_ptr<Node>& child : node->children) {
@@ -76,7 +76,7 @@ void COctreePalette::ReduceOne()
         ++children;
     }
     node->leaf = true;
-    m_leafCount += 1 - children;
+    leafCount += 1 - children;
 }
 
 bool COctreePalette::AddImage(const void* packedDib, size_t sizeBytes)
@@ -141,7 +141,7 @@ void COctreePalette::GetPalette(RGBQUAD* palette) const
         }
     };
     int at = 0;
-    Walk::Visit(m_root.get(), palette, at);
+    Walk::Visit(root.get(), palette, at);
 }
 
 int NearestColour(BYTE red, BYTE green, BYTE blue, const RGBQUAD* palette, int count)

@@ -15,7 +15,7 @@ public:
     static constexpr int kMaxColours = 256;
     static constexpr int kMaxColourBits = 8;
 
-    COctreePalette(int maxColours, int colourBits);
+    COctreePalette(int colourLimit, int bitsPerChannel);
     ~COctreePalette();
     COctreePalette(const COctreePalette&) = delete;
     COctreePalette& operator=(const COctreePalette&) = delete;
@@ -31,18 +31,18 @@ public:
     // children in index order, each the mean of its pixels as (blue, green,
     // red, 0). The buffer holds 256 entries.
     void GetPalette(RGBQUAD* palette) const;
-    int GetColourCount() const { return m_leafCount; }
+    int GetColourCount() const { return leafCount; }
 
 private:
     struct Node;
     Node* NewNode(int level);
     void ReduceOne();
 
-    std::unique_ptr<Node> m_root;   // owns the whole tree
-    int m_leafCount = 0;
-    Node* m_reducible[kMaxColourBits + 1] = {}; // per level, borrowed from the tree
-    int m_maxColours;
-    int m_colourBits;
+    std::unique_ptr<Node> root;   // owns the whole tree
+    int leafCount = 0;
+    Node* reducible[kMaxColourBits + 1] = {}; // per level, borrowed from the tree
+    int maxColours;
+    int colourBits;
 };
 
 // The index of the palette entry nearest to (red, green, blue) by squared

@@ -27,79 +27,79 @@ struct World {
 
 class FakeEvent final : public IWorkerEvent {
 public:
-    explicit FakeEvent(World& world) : m_world(world) {}
+    explicit FakeEvent(World& shared) : world(shared) {}
 
     void Set() override
     {
-        std::lock_guard<std::mutex> lock(m_world.mutex);
-        m_signalled = true;
-        ++m_calls;
-        m_world.changed.notify_all();
+        std::lock_guard<std::mutex> lock(world.mutex);
+        signalled = true;
+        ++calls;
+        world.changed.notify_all();
     }
     void Reset() override
     {
-        std::lock_guard<std::mutex> lock(m_world.mutex);
-        m_signalled = false;
-        ++m_calls;
+        std::lock_guard<std::mutex> lock(world.mutex);
+        signalled = false;
+        ++calls;
     }
     bool Wait(int timeoutMs) override
     {
-        std::unique_lock<std::mutex> lock(m_world.mutex);
+        std::unique_lock<std::mutex> lock(world.mutex);
         return TakeLocked(lock, timeoutMs);
     }
     // Caller holds the lock.
     bool TakeLocked(std::unique_lock<std::mutex>& lock, int timeoutMs)
     {
-        if (!m_world.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_signalled; })) {
+        if (!world.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return signalled; })) {
             return false;
         }
-        m_signalled = false;
+        signalled = false;
         return true;
     }
-    bool SignalledLocked() const { return m_signalled; }
-    void ConsumeLocked() { m_signalled = false; }
+    bool SignalledLocked() const { return signalled; }
+    void ConsumeLocked() { signalled = false; }
     int Calls()
     {
-        std::lock_guard<std::mutex> lock(m_world.mutex);
-        return m_calls;
+        std::lock_guard<std::mutex> lock(world.mutex);
+        return calls;
     }
     bool Signalled()
     {
-        std::lock_guard<std::mutex> lock(m_world.mutex);
-        return m_signalled;
+        std::lock_guard<std::mutex> lock(world.mutex);
+        return signalled;
     }
 
 private:
-    World& m_world;
-    bool m_signalled = false;
-    int m_calls = 0;
+    World& world;
+    bool signalled = false;
+    int calls = 0;
 };
 
 // The user-interface thread: the test thread, which takes hand-overs only
 // while it pumps or waits inside Cancel.
 class FakeUi final : public IMorphHandOverSink {
 public:
-    explicit FakeUi(World& world) : m_world(world) {}
+    explicit FakeUi(World& shared) : world(shared) {}
 
     void HandOver(unsigned message) override
     {
-        std::unique_lock<std::mutex> lock(m_world.mutex);
-        m_pending = message;
-        m_world.changed.notify_all();
-        m_world.changed.wait(lock, [&] { return !m_pending; });
+        std::unique_lock<std::mutex> lock(world.mutex);
+        pending = message;
+        world.changed.notify_all();
+        world.changed.wait(lock, [&] { return !pending; });
     }
 
     bool WaitTakingHandOvers(IWorkerEvent& event, int timeoutMs) override
     {
         auto& fake = static_cast<FakeEvent&>(event);
-        std::unique_lock<std::mutex> lock(m_world.mutex);
-        m_world.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                 [&] { return fake.SignalledLocked() || m_pending; });
+        std::unique_lock<std::mutex> lock(world.mutex);
+        world.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return fake.SignalledLocked() || pending; });
         if (fake.SignalledLocked()) {
             fake.ConsumeLocked();
             return true;
         }
-        if (m_pending) {
+        if (pending) {
             TakeLocked();
         }
         return false;
@@ -110,66 +110,66 @@ public:
     bool PumpUntil(Done done)
     {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
-        std::unique_lock<std::mutex> lock(m_world.mutex);
+        std::unique_lock<std::mutex> lock(world.mutex);
         while (!done()) {
-            if (m_pending) {
+            if (pending) {
                 TakeLocked();
                 continue;
             }
             if (std::chrono::steady_clock::now() >= deadline) {
                 return done();
             }
-            m_world.changed.wait_for(lock, 1ms);
+            world.changed.wait_for(lock, 1ms);
         }
         return true;
     }
 
-    bool HasPendingLocked() const { return m_pending.has_value(); }
+    bool HasPendingLocked() const { return pending.has_value(); }
     size_t TakenLocked(unsigned message) const
     {
         size_t n = 0;
-        for (unsigned m : m_taken) {
+        for (unsigned m : taken) {
             n += m == message ? 1 : 0;
         }
         return n;
     }
     std::vector<unsigned> Taken()
     {
-        std::lock_guard<std::mutex> lock(m_world.mutex);
-        return m_taken;
+        std::lock_guard<std::mutex> lock(world.mutex);
+        return taken;
     }
 
 private:
     void TakeLocked()
     {
-        m_taken.push_back(*m_pending);
-        m_pending.reset();
-        m_world.changed.notify_all();
+        taken.push_back(*pending);
+        pending.reset();
+        world.changed.notify_all();
     }
 
-    World& m_world;
-    std::optional<unsigned> m_pending;
-    std::vector<unsigned> m_taken;
+    World& world;
+    std::optional<unsigned> pending;
+    std::vector<unsigned> taken;
 };
 
 // A stand-in engine: each pass polls for cancel once per "row"; a pass can
 // be held at its first row until the test opens its gate.
 class FakePasses final : public IMorphPasses {
 public:
-    explicit FakePasses(World& world, int rows = 20) : m_world(world), m_rows(rows) {}
+    explicit FakePasses(World& shared, int rowCount = 20) : world(shared), rows(rowCount) {}
 
     bool RenderPass(int pass, ICancelPoll& cancel) override
     {
-        if (m_running.fetch_add(1) != 0 || m_preparing.load()) {
-            m_overlap = true;
+        if (running.fetch_add(1) != 0 || preparing.load()) {
+            overlap = true;
         }
         {
-            std::lock_guard<std::mutex> lock(m_world.mutex);
-            m_log.push_back(pass);
-            m_world.changed.notify_all();
+            std::lock_guard<std::mutex> lock(world.mutex);
+            log.push_back(pass);
+            world.changed.notify_all();
         }
         bool complete = true;
-        for (int row = 0; row < m_rows && complete; ++row) {
+        for (int row = 0; row < rows && complete; ++row) {
             if (cancel.PollCancel()) {
                 complete = false;
                 break;
@@ -181,53 +181,53 @@ public:
                 }
                 std::this_thread::sleep_for(200us);
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(m_rowMicroseconds));
-            if (m_preparing.load()) {
-                m_overlap = true;
+            std::this_thread::sleep_for(std::chrono::microseconds(rowMicroseconds));
+            if (preparing.load()) {
+                overlap = true;
             }
         }
         {
-            std::lock_guard<std::mutex> lock(m_world.mutex);
-            m_log.push_back(complete ? 10 + pass : 20 + pass);
-            m_world.changed.notify_all();
+            std::lock_guard<std::mutex> lock(world.mutex);
+            log.push_back(complete ? 10 + pass : 20 + pass);
+            world.changed.notify_all();
         }
-        m_running.fetch_sub(1);
+        running.fetch_sub(1);
         return complete;
     }
 
-    void Hold(int pass, bool held)
+    void Hold(int pass, bool hold)
     {
-        std::lock_guard<std::mutex> lock(m_world.mutex);
-        m_held[pass] = held;
-        m_world.changed.notify_all();
+        std::lock_guard<std::mutex> lock(world.mutex);
+        held[pass] = hold;
+        world.changed.notify_all();
     }
     bool Held(int pass)
     {
-        std::lock_guard<std::mutex> lock(m_world.mutex);
-        return m_held[pass];
+        std::lock_guard<std::mutex> lock(world.mutex);
+        return held[pass];
     }
-    void SetRowMicroseconds(int us) { m_rowMicroseconds = us; }
+    void SetRowMicroseconds(int us) { rowMicroseconds = us; }
     // Log entries: pass started (0..2), completed (10..12), cancelled (20..22).
-    std::vector<int> LogLocked() const { return m_log; }
+    std::vector<int> LogLocked() const { return log; }
     std::vector<int> Log()
     {
-        std::lock_guard<std::mutex> lock(m_world.mutex);
-        return m_log;
+        std::lock_guard<std::mutex> lock(world.mutex);
+        return log;
     }
-    bool Running() const { return m_running.load() != 0; }
+    bool Running() const { return running.load() != 0; }
     // The user-interface thread reconfigures the engine (Prepare, FitWarps).
-    void SetPreparing(bool preparing) { m_preparing.store(preparing); }
-    bool Overlapped() const { return m_overlap.load(); }
+    void SetPreparing(bool on) { preparing.store(on); }
+    bool Overlapped() const { return overlap.load(); }
 
 private:
-    World& m_world;
-    int m_rows;
-    int m_rowMicroseconds = 50;
-    bool m_held[3] = {false, false, false};
-    std::vector<int> m_log;
-    std::atomic<int> m_running{0};
-    std::atomic<bool> m_overlap{false};
-    std::atomic<bool> m_preparing{false};
+    World& world;
+    int rows;
+    int rowMicroseconds = 50;
+    bool held[3] = {false, false, false};
+    std::vector<int> log;
+    std::atomic<int> running{0};
+    std::atomic<bool> overlap{false};
+    std::atomic<bool> preparing{false};
 };
 
 struct WorkerFixture : testing::Test {

@@ -118,64 +118,64 @@ class GatedPasses final : public IMorphPasses {
 public:
     GatedPasses()
     {
-        for (HANDLE& gate : m_gates) {
+        for (HANDLE& gate : gates) {
             gate = CreateEventA(nullptr, TRUE, TRUE, nullptr);
         }
     }
     ~GatedPasses()
     {
-        for (HANDLE gate : m_gates) {
+        for (HANDLE gate : gates) {
             CloseHandle(gate);
         }
     }
-    void Close(int pass) { ResetEvent(m_gates[pass]); }
-    void Open(int pass) { SetEvent(m_gates[pass]); }
-    void SetPreparing(bool preparing) { m_preparing = preparing; }
+    void Close(int pass) { ResetEvent(gates[pass]); }
+    void Open(int pass) { SetEvent(gates[pass]); }
+    void SetPreparing(bool on) { preparing = on; }
 
     bool RenderPass(int pass, ICancelPoll& cancel) override
     {
-        if (m_running.fetch_add(1) != 0 || m_preparing) {
-            m_overlap = true;
+        if (running.fetch_add(1) != 0 || preparing) {
+            overlap = true;
         }
         Log(pass);
         bool complete = true;
         for (int row = 0; row < 10 && complete; ++row) {
-            while (complete && WaitForSingleObject(m_gates[pass], 1) != WAIT_OBJECT_0) {
+            while (complete && WaitForSingleObject(gates[pass], 1) != WAIT_OBJECT_0) {
                 complete = !cancel.PollCancel();
             }
             if (complete && cancel.PollCancel()) {
                 complete = false;
             }
-            if (m_preparing) {
-                m_overlap = true;
+            if (preparing) {
+                overlap = true;
             }
         }
         Log(complete ? 10 + pass : 20 + pass);
-        m_running.fetch_sub(1);
+        running.fetch_sub(1);
         return complete;
     }
 
     std::vector<int> Events()
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_log;
+        std::lock_guard<std::mutex> lock(mutex);
+        return log;
     }
-    bool Running() const { return m_running.load() != 0; }
-    bool Overlapped() const { return m_overlap.load(); }
+    bool Running() const { return running.load() != 0; }
+    bool Overlapped() const { return overlap.load(); }
 
 private:
     void Log(int entry)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_log.push_back(entry);
+        std::lock_guard<std::mutex> lock(mutex);
+        log.push_back(entry);
     }
 
-    HANDLE m_gates[3];
-    std::mutex m_mutex;
-    std::vector<int> m_log;
-    std::atomic<int> m_running{0};
-    std::atomic<bool> m_overlap{false};
-    std::atomic<bool> m_preparing{false};
+    HANDLE gates[3];
+    std::mutex mutex;
+    std::vector<int> log;
+    std::atomic<int> running{0};
+    std::atomic<bool> overlap{false};
+    std::atomic<bool> preparing{false};
 };
 
 bool IsSignalled(const CWorkerEventWin& event) { return WaitForSingleObject(event.Handle(), 0) == WAIT_OBJECT_0; }

@@ -135,7 +135,7 @@ TEST_F(Project, OpensTheBmpAndJpegImageMagickMade)
         const std::string path = kOracleDir + "\\" + row.name;
         ASSERT_TRUE(docs[0]->OnOpenDocument(path.c_str()));
         EXPECT_TRUE(TestApp().boxes.empty());
-        EXPECT_EQ(std::string(docs[0]->m_strPath), path);
+        EXPECT_EQ(std::string(docs[0]->path), path);
         const CRasterImage* image = docs[0]->GetImage();
         ASSERT_EQ(image->GetWidth(), 37u);
         ASSERT_EQ(image->GetHeight(), 23u);
@@ -321,12 +321,12 @@ TEST_F(Project, AddTwoPointsMoveAndDelete)
     frame->tool = kToolMovePoint;
     const int rendersBefore = frame->renders;
     views[kRoleTarget]->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(162, 151));
-    EXPECT_EQ(views[kRoleTarget]->m_bDragging, 1);
+    EXPECT_EQ(views[kRoleTarget]->dragging, 1);
     EXPECT_EQ(frame->selections.back(), 1);
     views[kRoleTarget]->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(180, 160));
     views[kRoleTarget]->SendMessage(WM_LBUTTONUP, 0, At(180, 160));
     PumpPending();
-    EXPECT_EQ(views[kRoleTarget]->m_bDragging, 0);
+    EXPECT_EQ(views[kRoleTarget]->dragging, 0);
     EXPECT_EQ(Points(kRoleTarget)[1], PackControlPoint(120, 90));
     EXPECT_EQ(Points(kRoleSource)[1], PackControlPoint(100, 80));
     const PointSnapshot& snapshot = frame->history->Current();
@@ -396,8 +396,8 @@ TEST_F(Project, ViewCommandsToggleWithCheckMarks)
         UINT id;
         int CWarpwrightView::*flag;
         int initial;
-    } rows[] = {{ID_VIEW_CONTROL_POINT, &CWarpwrightView::m_bShowPoints, 1},
-                {ID_VIEW_POINT_FLAG, &CWarpwrightView::m_bShowNumbers, 0}};
+    } rows[] = {{ID_VIEW_CONTROL_POINT, &CWarpwrightView::showPoints, 1},
+                {ID_VIEW_POINT_FLAG, &CWarpwrightView::showNumbers, 0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
         CWarpwrightView* view = views[kRoleSource];

@@ -47,26 +47,26 @@ void PumpFor(DWORD milliseconds)
 // The default value of a key under HKEY_CLASSES_ROOT, put back at the end.
 class ClassesValue {
 public:
-    explicit ClassesValue(const char* key) : key_(key)
+    explicit ClassesValue(const char* keyName) : key(keyName)
     {
         char buffer[512] = "";
         LONG size = sizeof buffer;
-        had_ = ::RegQueryValueA(HKEY_CLASSES_ROOT, key, buffer, &size) == ERROR_SUCCESS;
-        old_ = buffer;
+        hadValue = ::RegQueryValueA(HKEY_CLASSES_ROOT, keyName, buffer, &size) == ERROR_SUCCESS;
+        oldValue = buffer;
     }
     ~ClassesValue()
     {
-        if (had_)
-            Set(old_);
+        if (hadValue)
+            Set(oldValue);
     }
     void Set(const std::string& value) const
     {
-        ::RegSetValueA(HKEY_CLASSES_ROOT, key_.c_str(), REG_SZ, value.c_str(), DWORD(value.size()));
+        ::RegSetValueA(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), DWORD(value.size()));
     }
 
 private:
-    std::string key_, old_;
-    bool had_ = false;
+    std::string key, oldValue;
+    bool hadValue = false;
 };
 
 class LinkLabelTest : public ::testing::Test {

@@ -88,8 +88,8 @@ bool ChooseFullFrames(HWND, PAVISTREAM, AVICOMPRESSOPTIONS* options)
 class DialogAnswer {
 public:
     explicit DialogAnswer(int button)
-        : m_thread([this, button] {
-              for (int i = 0; i < 400 && !m_done; ++i) {
+        : thread([this, button] {
+              for (int i = 0; i < 400 && !done; ++i) {
                   HWND dialog = FindWindowW(L"#32770", L"Video Compression");
                   DWORD process = 0;
                   if (dialog)
@@ -98,7 +98,7 @@ public:
                   if (dialog && process == GetCurrentProcessId() && IsWindowVisible(dialog) &&
                       SendMessageW(GetDlgItem(dialog, kCompressorList), CB_GETCURSEL, 0, 0) != CB_ERR) {
                       SendMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
-                      m_answered = true;
+                      answered = true;
                       return;
                   }
                   Sleep(50);
@@ -108,15 +108,15 @@ public:
     }
     ~DialogAnswer()
     {
-        m_done = true;
-        m_thread.join();
+        done = true;
+        thread.join();
     }
-    bool Answered() const { return m_answered; }
+    bool Answered() const { return answered; }
 
 private:
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_answered{false};
-    std::thread m_thread;
+    std::atomic<bool> done{false};
+    std::atomic<bool> answered{false};
+    std::thread thread;
 };
 
 class MovieOutput : public testing::Test {
@@ -138,8 +138,8 @@ protected:
         MovieServices services;
         services.chooseCompressor = ChooseFullFrames;
         services.openResult = [this](const std::string& path) {
-            m_opened.push_back(path);
-            return m_checkOnOpen ? m_checkOnOpen(path) : true;
+            opened.push_back(path);
+            return checkOnOpen ? checkOnOpen(path) : true;
         };
         return services;
     }
@@ -167,8 +167,8 @@ protected:
         return finish;
     }
 
-    std::vector<std::string> m_opened;
-    std::function<bool(const std::string&)> m_checkOnOpen;
+    std::vector<std::string> opened;
+    std::function<bool(const std::string&)> checkOnOpen;
 };
 
 TEST_F(MovieOutput, BmpSequence)
@@ -176,12 +176,12 @@ TEST_F(MovieOutput, BmpSequence)
     EXPECT_EQ(WriteMovie(MOVIE_BMP_SEQUENCE, Out("BMPSEQ")), MovieFinish::Opened);
     for (int i = 1; i <= kFrames; ++i)
         EXPECT_TRUE(Exists(SequenceFramePath(Out("BMPSEQ"), i, ".bmp"))) << i;
-    EXPECT_EQ(m_opened, std::vector<std::string>{Out("BMPSEQ")}) << "the folder is opened";
+    EXPECT_EQ(opened, std::vector<std::string>{Out("BMPSEQ")}) << "the folder is opened";
 }
 
 TEST_F(MovieOutput, AviIsCompleteBeforeItIsOpened)
 {
-    m_checkOnOpen = [](const std::string& path) {
+    checkOnOpen = [](const std::string& path) {
         // No one holds the file any more, and its RIFF chunk holds all five
         // frames (Wine's writer leaves a few zero bytes after it).
         HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -198,7 +198,7 @@ TEST_F(MovieOutput, AviIsCompleteBeforeItIsOpened)
         return true;
     };
     EXPECT_EQ(WriteMovie(MOVIE_AVI, Out("movie.avi")), MovieFinish::Opened);
-    EXPECT_EQ(m_opened, std::vector<std::string>{Out("movie.avi")});
+    EXPECT_EQ(opened, std::vector<std::string>{Out("movie.avi")});
     EXPECT_FALSE(Exists(Out("movie.avi.saving")));
 }
 
@@ -206,7 +206,7 @@ TEST_F(MovieOutput, GifMovie)
 {
     EXPECT_EQ(WriteMovie(MOVIE_GIF, Out("movie.gif")), MovieFinish::Opened);
     EXPECT_TRUE(Exists(Out("movie.gif")));
-    EXPECT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(MovieOutput, GifSequence)
@@ -288,7 +288,7 @@ TEST_F(MovieOutput, CancelledCompressorChoiceEndsTheMovie)
     }
     EXPECT_EQ(testsupport::ReadFile(Out("cancelled.avi")), (std::vector<uint8_t>{'o', 'l', 'd'}));
     EXPECT_FALSE(Exists(Out("cancelled.avi.saving")));
-    EXPECT_TRUE(m_opened.empty());
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(MovieOutput, FailuresAreReportedAndNothingIsOpened)
@@ -352,7 +352,7 @@ TEST_F(MovieOutput, FailuresAreReportedAndNothingIsOpened)
         EXPECT_FALSE(Exists(temp));
     }
     EXPECT_FALSE(Exists(Out("broken.gif")));
-    EXPECT_TRUE(m_opened.empty()) << "nothing is opened after a failure";
+    EXPECT_TRUE(opened.empty()) << "nothing is opened after a failure";
 }
 
 TEST_F(MovieOutput, StoppedAviKeepsItsFrames)
@@ -374,7 +374,7 @@ TEST_F(MovieOutput, StoppedAviKeepsItsFrames)
     }
     EXPECT_TRUE(Exists(Out("stopped.avi")));
     EXPECT_FALSE(Exists(Out("stopped.avi.saving")));
-    EXPECT_TRUE(m_opened.empty());
+    EXPECT_TRUE(opened.empty());
 }
 
 } // namespace
