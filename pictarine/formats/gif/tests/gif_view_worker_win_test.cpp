@@ -35,7 +35,7 @@ uint32_t Entry(int i)
     return uint32_t(i) << 16 | uint32_t(255 - i) << 8 | uint32_t(3 * i);
 }
 
-struct FrameSpec {
+struct FrameShape {
     uint16_t X, Y, W, H;
     uint8_t Disposal;
     uint16_t Delay;
@@ -45,12 +45,12 @@ struct FrameSpec {
 
 struct Animation {
     uint16_t W, H;
-    std::vector<FrameSpec> Frames;
+    std::vector<FrameShape> Frames;
     std::vector<uint8_t> Bytes() const
     {
         GifBytes g;
         g.Header(W, H, 2, "GIF89a", 1).Loop("NETSCAPE2.0", 0);
-        for (const FrameSpec& f : Frames)
+        for (const FrameShape& f : Frames)
             g.Gce(uint8_t(f.Disposal << 2 | (f.Transparent ? 1 : 0)), f.Delay, 2).Frame(f.X, f.Y, f.W, f.H, f.Px);
         return g.Trailer().B;
     }
@@ -59,7 +59,7 @@ struct Animation {
     {
         Screen s(size_t(W) * H, kFill);
         std::vector<Screen> out;
-        for (const FrameSpec& f : Frames) {
+        for (const FrameShape& f : Frames) {
             for (int y = 0; y < f.H; ++y)
                 for (int x = 0; x < f.W; ++x) {
                     const uint8_t v = f.Px[size_t(y * f.W + x)];
@@ -161,7 +161,7 @@ void ExpectSeen(ViewWorker& W, const Animation& A)
     EXPECT_EQ(W.PaintBackground, clNone);
     ASSERT_EQ(W.Facts.size(), A.Frames.size());
     for (size_t i = 0; i < A.Frames.size(); ++i) {
-        const FrameSpec& f = A.Frames[i];
+        const FrameShape& f = A.Frames[i];
         EXPECT_FALSE(W.Facts[i].Empty) << i;
         EXPECT_EQ(W.Facts[i].Delay, f.Delay) << i;
         EXPECT_EQ(W.Facts[i].Disposal, f.Disposal) << i;
