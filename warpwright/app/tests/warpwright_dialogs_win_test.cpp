@@ -139,6 +139,7 @@ public:
     }
     bool found = false;
     std::string selectedType;
+    LRESULT typeCount = 0;
 
 private:
     void Run()
@@ -166,6 +167,7 @@ private:
         if (index >= 0 && ::SendMessageA(types, CB_GETLBTEXTLEN, index, 0) < LRESULT(sizeof text))
             ::SendMessageA(types, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
         selectedType = text;
+        typeCount = ::SendMessageA(types, CB_GETCOUNT, 0, 0);
         // The name box is cmb13 or edt1, by the dialog's version.
         for (int id : {0x47c, 0x480})
             ::SendMessageA(dialog, CDM_SETCONTROLTEXT, id, reinterpret_cast<LPARAM>(name_.c_str()));
@@ -204,6 +206,7 @@ TEST(NewProjectDialog, OkWaitsForTwoImagesThatLoad)
 
     Scripted<CNewProjectDlg> dialog;
     std::string sourceType;
+    LRESULT typeCount = 0;
     dialog.script = [&](Scripted<CNewProjectDlg>& dlg) {
         const HWND hDlg = dlg.m_hWnd;
         {
@@ -213,6 +216,7 @@ TEST(NewProjectDialog, OkWaitsForTwoImagesThatLoad)
             answer.Join();
             ASSERT_TRUE(answer.found) << "no dialog titled \"Select  Source Image\"";
             sourceType = answer.selectedType;
+            typeCount = answer.typeCount;
         }
         EXPECT_EQ(dlg.sourceChosen, 1);
         EXPECT_TRUE(SamePath(ItemText(hDlg, IDC_NEWPROJ_SOURCE_PATH), source)) << ItemText(hDlg, 1005);
@@ -250,6 +254,7 @@ TEST(NewProjectDialog, OkWaitsForTwoImagesThatLoad)
     };
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(sourceType, "Supported files");
+    EXPECT_EQ(typeCount, 11);   // the open filter: every row, WMF and EMF included
     EXPECT_TRUE(SamePath(std::string(dialog.sourcePath), source)) << dialog.sourcePath;
     EXPECT_TRUE(SamePath(std::string(dialog.targetPath), target)) << dialog.targetPath;
 }
@@ -439,6 +444,20 @@ TEST(CanvasSizeDialog, TimerFollowsTheMarginsWithoutValidating)
         ::SendMessageA(hDlg, WM_TIMER, 100, 0);
         EXPECT_TRUE(TestApp().boxes.empty());
         EXPECT_EQ(ItemText(hDlg, IDC_CANVAS_WIDTH), "60");
+
+        // The dialog's own timer takes up a change as well.
+        SetItemText(hDlg, IDC_CANVAS_MARGIN_TOP, "8");
+        const DWORD start = ::GetTickCount();
+        while (!IsMagenta(*dlg.preview.GetPicture(), 30, 7) && ::GetTickCount() - start < 10000) {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            ::Sleep(10);
+        }
+        EXPECT_TRUE(IsMagenta(*dlg.preview.GetPicture(), 30, 7)) << "the timer never showed the new margin";
+        EXPECT_TRUE(TestApp().boxes.empty());
         dlg.EndDialog(IDCANCEL);
     };
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
