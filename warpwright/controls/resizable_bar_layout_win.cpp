@@ -79,10 +79,11 @@ std::vector<RowBar> CResizableBar::ReadRow(const Row& row, bool horizontal) cons
                 entry.minCross = horizontal ? minimum.cy : minimum.cx;
                 entry.keepSize = sizing->keepSize;
             } else {
-                CRect rect;
-                bar->GetWindowRect(&rect);
-                entry.length = horizontal ? rect.Width() : rect.Height();
-                entry.cross = horizontal ? rect.Height() : rect.Width();
+                // The length the dock bar is about to give it: before the
+                // frame's first layout its window has no size yet.
+                CSize size = bar->CalcDynamicLayout(-1, horizontal ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK);
+                entry.length = horizontal ? size.cx : size.cy;
+                entry.cross = horizontal ? size.cy : size.cx;
             }
             model.push_back(entry);
         }
