@@ -36,6 +36,7 @@ public:
 
 class TestViewBar : public OpenBar<CViewBar> {
 public:
+    using CResizableBarCF::active;
     using CViewBar::createContext;
     using CViewBar::viewFrame;
 };
