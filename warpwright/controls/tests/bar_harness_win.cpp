@@ -130,7 +130,13 @@ HarnessFrame* MakeFrame(const std::vector<BarSpec>& specs, CRect rect)
     frame->place = rect;
     // Without a context the frame's views get their initial update here.
     if (!frame->LoadFrame(IDR_BAR_HARNESS, WS_POPUP | WS_CLIPSIBLINGS, nullptr, nullptr)) {
-        ADD_FAILURE() << "no frame window, error " << ::GetLastError();
+        DWORD error = ::GetLastError();
+        // Whether any window can be made now: tells a display that is gone from a fault here.
+        HWND probe = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ADD_FAILURE() << "no frame window, error " << error << (probe != nullptr ? "" : "; no window at all, error ")
+                      << (probe != nullptr ? 0 : ::GetLastError());
+        if (probe != nullptr)
+            ::DestroyWindow(probe);
         return nullptr;   // the frame deleted itself
     }
     frame->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),

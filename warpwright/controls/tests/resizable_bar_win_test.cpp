@@ -409,18 +409,24 @@ TEST_F(ResizableBarTest, FloatingCornerFollowsTheCursorNeverBelowTheMinimum)
     ASSERT_TRUE(bar.IsBarFloating());
     CFrameWnd* mini = bar.GetParentFrame();
     ASSERT_NE(mini, nullptr);
-    // The mini frame sizes by its corners, not only its sides.
+    // The mini frame sizes by its corners, not only its sides, and its dock
+    // bar does not clip the bar's frame away.
     EXPECT_FALSE(mini->GetStyle() & MFS_4THICKFRAME);
+    EXPECT_FALSE(bar.GetParent()->GetStyle() & WS_CLIPCHILDREN);
     EXPECT_EQ(ScreenRect(bar).Size(), CSize(200, 120));
 
     struct Row {
         const char* name;
+        int hit;
         CSize move;      // from the frame's bottom-right corner
-        CSize expected;  // the bar's size afterwards; -1: grown by the move
+        CSize expected;  // the bar's size afterwards; -1: changed by the move
     } rows[] = {
-        { "grows", { 60, 40 }, { -1, -1 } },
-        { "shrinks", { -100, -50 }, { -1, -1 } },
-        { "never below 37 x 32", { -1000, -1000 }, { 37, 32 } },
+        { "grows", HTBOTTOMRIGHT, { 60, 40 }, { -1, -1 } },
+        { "shrinks", HTBOTTOMRIGHT, { -100, -50 }, { -1, -1 } },
+        { "never below 37 x 32", HTBOTTOMRIGHT, { -1000, -1000 }, { 37, 32 } },
+        // A side border changes one dimension, also never below the minimum.
+        { "right border", HTRIGHT, { 90, 70 }, { -1, 0 } },
+        { "bottom border", HTBOTTOM, { 70, -1000 }, { 0, 32 } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -435,11 +441,13 @@ TEST_F(ResizableBarTest, FloatingCornerFollowsTheCursorNeverBelowTheMinimum)
         LPARAM at = MAKELPARAM((WORD)(short)endInFrame.x, (WORD)(short)endInFrame.y);
         frame->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, at);
         frame->PostMessage(WM_LBUTTONUP, 0, at);
-        mini->SendMessage(WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, MAKELPARAM(start.x, start.y));
+        mini->SendMessage(WM_NCLBUTTONDOWN, (WPARAM)row.hit, MAKELPARAM(start.x, start.y));
         Pump();
         CSize expected = row.expected;
-        if (expected.cx < 0)
-            expected = CSize(barSize.cx + row.move.cx, barSize.cy + row.move.cy);
+        // A corner follows the cursor from the frame's edge, a border from where it was pressed.
+        int dx = row.hit == HTBOTTOMRIGHT ? row.move.cx : end.x - start.x;
+        expected.cx = expected.cx < 0 ? barSize.cx + dx : expected.cx == 0 ? barSize.cx : expected.cx;
+        expected.cy = expected.cy < 0 ? barSize.cy + row.move.cy : expected.cy == 0 ? barSize.cy : expected.cy;
         EXPECT_EQ(ScreenRect(bar).Size(), expected);
         EXPECT_EQ(bar.sizeFloat, expected);
     }
