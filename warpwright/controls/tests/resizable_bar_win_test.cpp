@@ -165,6 +165,34 @@ TEST_F(ResizableBarTest, SharedEdgeMovesLengthNeverBelowTheMinimum)
     }
 }
 
+TEST_F(ResizableBarTest, BarsDownASideShareItsHeight)
+{
+    // Down the left side the row starts at 0 and ends at the side's end;
+    // the shared edge is the first bar's bottom and the second's top.
+    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_LEFT, { 150, 200 }, "Upper" },
+                     { BarSpec::Caption, AFX_IDW_DOCKBAR_LEFT, { 150, 200 }, "Lower" } }),
+              nullptr);
+    CaptionBar& a = frame->Caption(0);
+    CaptionBar& b = frame->Caption(1);
+    EXPECT_EQ(a.sizingEdges, kEdgeBottom | kEdgeRight);
+    EXPECT_EQ(b.sizingEdges, kEdgeTop | kEdgeRight);
+    CRect client;
+    frame->GetClientRect(&client);
+    CRect ra = InFrame(*frame, a), rb = InFrame(*frame, b);
+    EXPECT_EQ(ra.top, 0);
+    EXPECT_EQ(ra.left, 0);
+    EXPECT_EQ(rb.top, ra.bottom - 2);
+    EXPECT_EQ(rb.bottom, client.Height());
+    EXPECT_EQ(ra.Width(), 150);
+    DragEdge(a, HTBOTTOM, CSize(0, 30));
+    EXPECT_EQ(InFrame(*frame, a).Height(), ra.Height() + 30);
+    EXPECT_EQ(InFrame(*frame, b).Height(), rb.Height() - 30);
+    // The outer edge makes both wider.
+    DragEdge(b, HTRIGHT, CSize(45, 0));
+    EXPECT_EQ(InFrame(*frame, a).Width(), 195);
+    EXPECT_EQ(InFrame(*frame, b).Width(), 195);
+}
+
 TEST_F(ResizableBarTest, ToolBarInTheRowGetsNoEdgeAndKeepsItsLength)
 {
     // A sizing bar next to a tool bar has no edge toward it; across it, the
