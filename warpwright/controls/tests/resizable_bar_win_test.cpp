@@ -370,6 +370,16 @@ TEST_F(ResizableBarTest, CloseButtonHidesTheBarTheGripperElsewhereDoesNot)
     // Released over the button after a press elsewhere: nothing.
     NcRelease(bar, HTCLOSE, onButton);
     EXPECT_TRUE(bar.IsWindowVisible());
+    // Pressed on the button, released somewhere else (the idle time sees
+    // the button up), then a release over it: nothing either.
+    BYTE keys[256];
+    ASSERT_TRUE(::GetKeyboardState(keys));
+    keys[VK_LBUTTON] = 0;
+    ::SetKeyboardState(keys);
+    NcPress(bar, HTCLOSE, onButton);
+    BarsApp().OnIdle(0);
+    NcRelease(bar, HTCLOSE, onButton);
+    EXPECT_TRUE(bar.IsWindowVisible());
 
     // A click on the caption band below the button drags the bar, which
     // lands where it was.
