@@ -25,9 +25,9 @@ protected:
         frame = nullptr;
         SetDragFullWindows(true);
     }
-    HarnessFrame* Make(const std::vector<BarSpec>& specs, CRect rect = CRect(100, 100, 700, 560))
+    HarnessFrame* Make(const std::vector<BarSetup>& setups, CRect rect = CRect(100, 100, 700, 560))
     {
-        frame = MakeFrame(specs, rect);
+        frame = MakeFrame(setups, rect);
         return frame;
     }
     int ClientWidth() const
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(ResizableBarTest, CreationStylesAndWindowClass)
 {
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Styled" } }), nullptr);
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Styled" } }), nullptr);
     CaptionBar& bar = frame->Caption(0);
     EXPECT_TRUE(bar.IsKindOf(RUNTIME_CLASS(CResizableBar)));
     EXPECT_TRUE(bar.IsKindOf(RUNTIME_CLASS(CResizableBarG)));
@@ -71,7 +71,7 @@ TEST_F(ResizableBarTest, CreationStylesAndWindowClass)
 
 TEST_F(ResizableBarTest, BarAloneAtTheBottomGrowsToTheFreeHeightLessFour)
 {
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Alone" } }), nullptr);
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Alone" } }), nullptr);
     CaptionBar& bar = frame->Caption(0);
     // The top edge only; it spans the frame, 2 pixels past each side.
     EXPECT_EQ(bar.sizingEdges, kEdgeTop);
@@ -104,7 +104,7 @@ TEST_F(ResizableBarTest, CrampedFrameNeverTakesTheBarBelowItsMinimum)
 {
     // No free area at all: "present height + free area - 4" is below the
     // minimum, which still holds.
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 32 }, "Cramped" } },
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 32 }, "Cramped" } },
                    CRect(100, 100, 500, 136)),
               nullptr);
     CaptionBar& bar = frame->Caption(0);
@@ -124,8 +124,8 @@ TEST_F(ResizableBarTest, CrampedFrameNeverTakesTheBarBelowItsMinimum)
 
 TEST_F(ResizableBarTest, SharedEdgeMovesLengthNeverBelowTheMinimum)
 {
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 100 }, "First" },
-                     { BarSpec::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 100 }, "Second" } }),
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 100 }, "First" },
+                     { BarSetup::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 100 }, "Second" } }),
               nullptr);
     CaptionBar& a = frame->Caption(0);
     CaptionBar& b = frame->Caption(1);
@@ -169,8 +169,8 @@ TEST_F(ResizableBarTest, BarsDownASideShareItsHeight)
 {
     // Down the left side the row starts at 0 and ends at the side's end;
     // the shared edge is the first bar's bottom and the second's top.
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_LEFT, { 150, 200 }, "Upper" },
-                     { BarSpec::Caption, AFX_IDW_DOCKBAR_LEFT, { 150, 200 }, "Lower" } }),
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_LEFT, { 150, 200 }, "Upper" },
+                     { BarSetup::Caption, AFX_IDW_DOCKBAR_LEFT, { 150, 200 }, "Lower" } }),
               nullptr);
     CaptionBar& a = frame->Caption(0);
     CaptionBar& b = frame->Caption(1);
@@ -197,9 +197,9 @@ TEST_F(ResizableBarTest, ToolBarInTheRowGetsNoEdgeAndKeepsItsLength)
 {
     // A sizing bar next to a tool bar has no edge toward it; across it, the
     // next sizing bar is the neighbour.
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_TOP, { 150, 100 }, "Left" },
-                     { BarSpec::Fixed, AFX_IDW_DOCKBAR_TOP, { 80, 26 }, "" },
-                     { BarSpec::Caption, AFX_IDW_DOCKBAR_TOP, { 150, 100 }, "Right" } }),
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_TOP, { 150, 100 }, "Left" },
+                     { BarSetup::Fixed, AFX_IDW_DOCKBAR_TOP, { 80, 26 }, "" },
+                     { BarSetup::Caption, AFX_IDW_DOCKBAR_TOP, { 150, 100 }, "Right" } }),
               nullptr);
     CaptionBar& a = frame->Caption(0);
     FixedBar& tool = frame->Bar<FixedBar>(1);
@@ -224,9 +224,9 @@ TEST_F(ResizableBarTest, ToolBarInTheRowGetsNoEdgeAndKeepsItsLength)
 TEST_F(ResizableBarTest, RowTooShortWrapsTheBarThatDoesNotFit)
 {
     // 86 pixels: two bars of 33 fit (2 + 31 + 31), three do not.
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 60 }, "A" },
-                     { BarSpec::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 60 }, "B" },
-                     { BarSpec::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 60 }, "C" } },
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 60 }, "A" },
+                     { BarSetup::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 60 }, "B" },
+                     { BarSetup::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 60 }, "C" } },
                    CRect(100, 100, 190, 400)),
               nullptr);
     CaptionBar& a = frame->Caption(0);
@@ -252,8 +252,8 @@ TEST_F(ResizableBarTest, RowTooShortWrapsTheBarThatDoesNotFit)
 
 TEST_F(ResizableBarTest, ShownBarKeepsItsLength)
 {
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "A" },
-                     { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "B" } }),
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "A" },
+                     { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "B" } }),
               nullptr);
     CaptionBar& a = frame->Caption(0);
     CaptionBar& b = frame->Caption(1);
@@ -273,7 +273,7 @@ TEST_F(ResizableBarTest, ShownBarKeepsItsLength)
 TEST_F(ResizableBarTest, WithoutFullDragAHalftoneStripTracksAndBarsChangeOnRelease)
 {
     SetDragFullWindows(false);
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "Tracked" } }), nullptr);
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "Tracked" } }), nullptr);
     CaptionBar& bar = frame->Caption(0);
     EXPECT_FALSE(bar.dragShowContent);
     // The setting follows the system's notice, passed on by the frame.
@@ -334,7 +334,7 @@ TEST_F(ResizableBarTest, WithoutFullDragAHalftoneStripTracksAndBarsChangeOnRelea
 
 TEST_F(ResizableBarTest, FullDragResizesWhileMovingAndLosingTheCaptureEnds)
 {
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_LEFT, { 150, 200 }, "Side" } }), nullptr);
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_LEFT, { 150, 200 }, "Side" } }), nullptr);
     CaptionBar& bar = frame->Caption(0);
     EXPECT_EQ(bar.sizingEdges, kEdgeRight);
     CRect before = ScreenRect(bar);
@@ -359,7 +359,7 @@ TEST_F(ResizableBarTest, FullDragResizesWhileMovingAndLosingTheCaptureEnds)
 
 TEST_F(ResizableBarTest, CloseButtonHidesTheBarTheGripperElsewhereDoesNot)
 {
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "Closable" } }), nullptr);
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "Closable" } }), nullptr);
     CaptionBar& bar = frame->Caption(0);
     CRect window = ScreenRect(bar);
     CRect box = bar.CloseBox();
@@ -412,7 +412,7 @@ TEST_F(ResizableBarTest, CloseButtonHidesTheBarTheGripperElsewhereDoesNot)
 
 TEST_F(ResizableBarTest, DoubleClickFloatsAndDocksAndTheTitleFollows)
 {
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "Toggled" } }), nullptr);
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "Toggled" } }), nullptr);
     CaptionBar& bar = frame->Caption(0);
     bar.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(20, 20));
     Pump();
@@ -439,7 +439,7 @@ TEST_F(ResizableBarTest, DoubleClickFloatsAndDocksAndTheTitleFollows)
 
 TEST_F(ResizableBarTest, FloatingCornerFollowsTheCursorNeverBelowTheMinimum)
 {
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Floating" } }), nullptr);
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Floating" } }), nullptr);
     CaptionBar& bar = frame->Caption(0);
     CRect frameRect = ScreenRect(*frame);
     frame->FloatControlBar(&bar, CPoint(frameRect.left + 100, frameRect.top + 100));
