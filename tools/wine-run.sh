@@ -6,6 +6,9 @@
 #   wine-run.sh STATE --stop         stop them again
 #   wine-run.sh STATE PROGRAM ARGS   run PROGRAM; its exit code is passed through
 #
+# SUITE_XVFB_SCREEN gives the display's size at --start (1280x1024x24 when
+# unset), for tests of how a program meets a small screen.
+#
 # The wineserver is started persistent so that one serves a whole test run
 # instead of one per program; it also ends by itself a while after its last
 # client, should --stop never come.
@@ -41,7 +44,7 @@ start_xvfb() {
     "$server_bin" -k 2>/dev/null || true
     "$server_bin" -w 2>/dev/null || true
     # -displayfd lets Xvfb pick a free display and tell us its number.
-    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix \
+    setsid Xvfb -displayfd 3 -screen 0 "${SUITE_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -nolisten unix \
         3>"$state/display.tmp" 9>&- </dev/null >"$state/xvfb.log" 2>&1 &
     echo $! > "$state/xvfb.pid"
     local i
