@@ -182,27 +182,25 @@ int AnswerAdvice()
 }
 
 // The splash: a visible pop-up of the program without a title, 360 x 200.
+BOOL CALLBACK FindSplashWindow(HWND hwnd, LPARAM lParam)
+{
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    RECT rect{};
+    ::GetWindowRect(hwnd, &rect);
+    if (pid == g_program.dwProcessId && ::IsWindowVisible(hwnd) && (::GetWindowLongA(hwnd, GWL_STYLE) & WS_POPUP) &&
+        rect.right - rect.left == 360 && rect.bottom - rect.top == 200) {
+        *reinterpret_cast<HWND*>(lParam) = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND FindSplash()
 {
-    struct Found {
-        HWND hwnd;
-    } found{nullptr};
-    ::EnumWindows(
-        [](HWND hwnd, LPARAM lParam) -> BOOL {
-            DWORD pid = 0;
-            ::GetWindowThreadProcessId(hwnd, &pid);
-            RECT rect{};
-            ::GetWindowRect(hwnd, &rect);
-            if (pid == g_program.dwProcessId && ::IsWindowVisible(hwnd) &&
-                (::GetWindowLongA(hwnd, GWL_STYLE) & WS_POPUP) && rect.right - rect.left == 360 &&
-                rect.bottom - rect.top == 200) {
-                reinterpret_cast<Found*>(lParam)->hwnd = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found.hwnd;
+    HWND found = nullptr;
+    ::EnumWindows(FindSplashWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 int WatchSplash(const std::string& how)
