@@ -124,6 +124,9 @@ bool CMainFrame::CreateBars()
             mainToolBar.SetButtonText(i, lastBreak >= 0 ? full.Mid(lastBreak + 1) : full);
         }
     }
+    // The control lays its buttons out anew for their texts (one row of
+    // text each) before they are measured.
+    mainToolBar.SendMessage(TB_SETMAXTEXTROWS, 1);
     CSize largest(0, 0);
     for (int i = 0; i < mainToolBar.GetCount(); ++i) {
         if (mainToolBar.GetButtonStyle(i) & TBBS_SEPARATOR) {

@@ -167,6 +167,19 @@ TEST_F(MainFrameTest, BarsDockWhereTheFrameWantsThem)
     const int newIndex = frame->mainToolBar.CommandToIndex(ID_PROJECT_NEW);
     EXPECT_STREQ(frame->mainToolBar.GetButtonText(newIndex), "New Morph");
     EXPECT_STREQ(frame->mainToolBar.GetButtonText(frame->mainToolBar.CommandToIndex(ID_CROP_RESIZE)), "Crop-Resize");
+    // All buttons take the size of the largest, which holds its image and text.
+    CRect first;
+    frame->mainToolBar.GetItemRect(newIndex, &first);
+    EXPECT_GT(first.Height(), 20 + 8);
+    for (int i = 0; i < frame->mainToolBar.GetCount(); ++i) {
+        if (frame->mainToolBar.GetButtonStyle(i) & TBBS_SEPARATOR) {
+            continue;
+        }
+        SCOPED_TRACE(i);
+        CRect rect;
+        frame->mainToolBar.GetItemRect(i, &rect);
+        EXPECT_EQ(rect.Size(), first.Size());
+    }
 
     // The dialog bar at its start; the edit shows the slider's degree once
     // the slider is drawn.

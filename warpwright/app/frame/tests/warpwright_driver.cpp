@@ -97,6 +97,9 @@ HWND WaitForWindow(const char* title, const char* titlePrefix, const char* class
             return search.found;
         }
         if (::WaitForSingleObject(g_program.hProcess, 0) == WAIT_OBJECT_0) {
+            DWORD code = 0;
+            ::GetExitCodeProcess(g_program.hProcess, &code);
+            std::fprintf(stderr, "warpwright_driver: the program ended with 0x%lx\n", static_cast<unsigned long>(code));
             return nullptr;
         }
         ::Sleep(50);

@@ -10,6 +10,8 @@
 #   advice    a screen of 1024 x 600 (a display of its own) shows the advice
 #   morph     a new project through the dialogs shows ImageMagick's 49 %
 #             blend in the morph view, and the program exits with 0
+#   exports   the program imports the framework's DLL and exports the raster
+#             library's classes by name (read with objdump)
 set -euo pipefail
 state="$1"
 exe="$2"
@@ -35,6 +37,9 @@ expect() {
 }
 drive() { "$runner" "$state" "$driver" "$(winpath "$exe")" "$@"; }
 quiet_tutorial() { reg add "$key" /v ShowTutorilWindow /t REG_DWORD /d 0 /f >/dev/null; }
+# Without a window manager only Wine itself can size a maximised window on
+# the display: the program's windows are left unmanaged.
+reg add 'HKCU\Software\Wine\AppDefaults\Warpwright.exe\X11 Driver' /v Managed /d N /f >/dev/null || true
 
 case "$case_name" in
 registry)
@@ -70,6 +75,14 @@ advice)
     trap '"$runner" "$small" --stop' EXIT
     "$runner" "$small" reg add "$key" /v ShowTutorilWindow /t REG_DWORD /d 0 /f >/dev/null 2>&1
     "$runner" "$small" "$driver" "$(winpath "$exe")" advice
+    ;;
+exports)
+    dump="$(x86_64-w64-mingw32-objdump -p "$exe")"
+    grep -q 'DLL Name: libmfc.dll' <<<"$dump" || { echo "FAIL: the framework's DLL is not imported" >&2; exit 1; }
+    for name in _ZN12CRasterImage4LoadEPKcm _ZN12CRasterImage8ResampleElli _ZN11CByteStream4PutCEh; do
+        grep -q "$name" <<<"$dump" || { echo "FAIL: $name is not exported" >&2; exit 1; }
+    done
+    echo "ok: $(grep -c 'CRasterImage' <<<"$dump") raster image entries exported"
     ;;
 morph)
     quiet_tutorial
