@@ -7,10 +7,11 @@
 //                                                  (with the box ticked)
 //   warpwright_driver EXE advice                  answer the resolution advice
 //   warpwright_driver EXE splash key|click|timer  see the splash go
-//   warpwright_driver EXE morph SOURCE TARGET EXPECTED.ppm
+//   warpwright_driver EXE morph SOURCE TARGET EXPECTED.ppm [HOLD_MS]
 //                                                  start a project through the
 //                                                  dialogs and wait for the
 //                                                  morph view to show EXPECTED
+//                                                  (then HOLD_MS more, if given)
 #include <windows.h>
 
 #include <cstdio>
@@ -343,7 +344,7 @@ int ScreenDifference(HWND view, const Ppm& expected)
     return worst;
 }
 
-int Morph(const std::string& source, const std::string& target, const std::string& expectedPath)
+int Morph(const std::string& source, const std::string& target, const std::string& expectedPath, DWORD holdMs)
 {
     Ppm expected;
     if (!ReadPpm(expectedPath, expected)) {
@@ -381,9 +382,12 @@ int Morph(const std::string& source, const std::string& target, const std::strin
         ::Sleep(100);
     }
     std::printf("morph view: largest difference %d\n", difference);
+    std::fflush(stdout);
     if (difference < 0 || difference > 1) {
         return Fail(kNoMorph, "the morph view never showed the expected frame");
     }
+    // Time for a look at the screen from outside.
+    ::Sleep(holdMs);
     return CloseAndWait(mainWindow);
 }
 
@@ -407,8 +411,8 @@ int main(int argc, char** argv)
         result = AnswerAdvice();
     } else if (command == "splash" && argc == 4) {
         result = WatchSplash(argv[3]);
-    } else if (command == "morph" && argc == 6) {
-        result = Morph(argv[3], argv[4], argv[5]);
+    } else if (command == "morph" && (argc == 6 || argc == 7)) {
+        result = Morph(argv[3], argv[4], argv[5], argc == 7 ? static_cast<DWORD>(std::atoi(argv[6])) : 0);
     } else {
         Fail(kBadArguments, "unknown command");
     }

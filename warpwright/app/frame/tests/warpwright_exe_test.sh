@@ -86,8 +86,25 @@ exports)
     ;;
 morph)
     quiet_tutorial
-    drive morph "$(winpath "$oracle/source.bmp")" "$(winpath "$oracle/target.bmp")" "$(winpath "$oracle/blend49.ppm")"
-    # A look at the screen after the run, for a person to check.
+    log="$oracle/morph-driver.log"
+    : >"$log"
+    drive morph "$(winpath "$oracle/source.bmp")" "$(winpath "$oracle/target.bmp")" \
+        "$(winpath "$oracle/blend49.ppm")" 3000 >"$log" 2>&1 &
+    driver_pid=$!
+    # While the driver holds the program open, the screen is kept for a
+    # person to look at.
+    for _ in $(seq 1 600); do
+        grep -q "morph view:" "$log" && break
+        kill -0 "$driver_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if grep -q "morph view:" "$log"; then
+        import -window root -display "$(cat "$state/display")" "$oracle/warpwright-morph.png" || true
+    fi
+    status=0
+    wait "$driver_pid" || status=$?
+    cat "$log"
+    exit "$status"
     ;;
 *)
     echo "unknown case $case_name" >&2
