@@ -175,3 +175,12 @@ ArrangedRect ArrangementRect(int arrangement, int index, int clientWidth, int cl
     const int left = index * clientWidth / parts;
     return ArrangedRect{left, 0, width, clientHeight};
 }
+
+int MdiBitmapPaletteSize(int bitsPerPixel, unsigned coloursUsed)
+{
+    if (bitsPerPixel <= 0 || bitsPerPixel > 8) {
+        return 0;
+    }
+    const unsigned all = 1u << bitsPerPixel;
+    return static_cast<int>(coloursUsed == 0 || coloursUsed > all ? all : coloursUsed);
+}

@@ -98,3 +98,8 @@ struct ArrangedRect {
 // of the width each) or 2 (source and target, half the width each).
 int ArrangementWindowCount(int arrangement);
 ArrangedRect ArrangementRect(int arrangement, int index, int clientWidth, int clientHeight);
+
+// ---- the MDI client's background
+// The palette a DIB of this many bits per pixel gets from its colour table:
+// only 8 bits or fewer have a table; 0 colours used means all 2^bits.
+int MdiBitmapPaletteSize(int bitsPerPixel, unsigned coloursUsed);

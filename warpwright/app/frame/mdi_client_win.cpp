@@ -3,15 +3,6 @@
 
 #include <vector>
 
-int MdiBitmapPaletteSize(int bitsPerPixel, unsigned coloursUsed)
-{
-    if (bitsPerPixel <= 0 || bitsPerPixel > 8) {
-        return 0;
-    }
-    const unsigned all = 1u << bitsPerPixel;
-    return static_cast<int>(coloursUsed == 0 || coloursUsed > all ? all : coloursUsed);
-}
-
 BEGIN_MESSAGE_MAP(CMdiClient, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()

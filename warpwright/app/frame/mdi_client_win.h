@@ -4,9 +4,7 @@
 
 #include "mfc/mfc.h"
 
-// The palette a DIB of this many bits per pixel gets from its colour table:
-// only 8 bits or fewer have one; 0 colours used means all 2^bits.
-int MdiBitmapPaletteSize(int bitsPerPixel, unsigned coloursUsed);
+#include "frame_rules.h"
 
 class CMdiClient : public CWnd {
 public:

@@ -229,4 +229,21 @@ TEST(FrameRules, ArrangementRectangles)
     }
 }
 
+TEST(FrameRules, OnlyBitmapsOfEightBitsOrFewerGetAPalette)
+{
+    struct Row {
+        int bits;
+        unsigned used;
+        int palette;
+    } rows[] = {
+        {1, 0, 2}, {4, 0, 16}, {4, 5, 5}, {8, 0, 256}, {8, 17, 17}, {8, 300, 256},
+        // A 24- or 32-bit bitmap has no colour table, whatever it says it uses.
+        {16, 0, 0}, {24, 0, 0}, {24, 256, 0}, {32, 0, 0}, {0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.bits) + " bits, " + std::to_string(row.used) + " used");
+        EXPECT_EQ(MdiBitmapPaletteSize(row.bits, row.used), row.palette);
+    }
+}
+
 } // namespace

@@ -3,8 +3,9 @@
 // returns the program's exit code (or a code of its own above 100 when what
 // it waits for does not come).
 //
-//   warpwright_driver EXE tutorial no|tick        answer the tutorial "No"
-//                                                  (with the box ticked)
+//   warpwright_driver EXE tutorial yes|no|tick    answer the tutorial "Yes",
+//                                                  "No", or "No" with the box
+//                                                  ticked
 //   warpwright_driver EXE advice                  answer the resolution advice
 //   warpwright_driver EXE splash key|click|timer  see the splash go
 //   warpwright_driver EXE morph SOURCE TARGET EXPECTED.ppm [HOLD_MS]
@@ -144,8 +145,9 @@ int Fail(int code, const char* what)
     return code;
 }
 
-int AnswerTutorial(bool tick)
+int AnswerTutorial(const std::string& answer)
 {
+    const bool tick = answer == "tick";
     HWND dialog = WaitForWindow("Tutorial", nullptr, "#32770", kWindowWaitMs);
     if (!dialog) {
         return Fail(kNoDialog, "no tutorial dialog");
@@ -153,7 +155,7 @@ int AnswerTutorial(bool tick)
     if (tick) {
         ::SendMessageA(::GetDlgItem(dialog, 1000), BM_SETCHECK, BST_CHECKED, 0);
     }
-    Click(dialog, IDNO);
+    Click(dialog, answer == "yes" ? IDYES : IDNO);
     HWND mainWindow = WaitForMainWindow();
     if (!mainWindow) {
         return Fail(kNoMainWindow, "no main window after the tutorial");
@@ -406,7 +408,7 @@ int main(int argc, char** argv)
     }
     int result = kBadArguments;
     if (command == "tutorial" && argc == 4) {
-        result = AnswerTutorial(std::strcmp(argv[3], "tick") == 0);
+        result = AnswerTutorial(argv[3]);
     } else if (command == "advice") {
         result = AnswerAdvice();
     } else if (command == "splash" && argc == 4) {
