@@ -1,14 +1,4 @@
-// The main frame's project files and movies.
+// The main frame's movies.
 #include "main_frame_win.h"
 
-void CMainFrame::OnOpenProject() {}
-
-void CMainFrame::OnSaveProject() { WriteProject(); }
-
-void CMainFrame::OnSaveProjectAs() {}
-
 void CMainFrame::OnProduceAnimation() {}
-
-BOOL CMainFrame::ReadProject(LPCTSTR) { return FALSE; }
-
-BOOL CMainFrame::WriteProject() { return FALSE; }

@@ -9,6 +9,7 @@
 #include "mfc/frame_wnd.h"
 
 #include <memory>
+#include <vector>
 
 #include "frame_rules.h"
 #include "icon_menu_win.h"
@@ -79,9 +80,12 @@ public:
     void StartRender();
     // Opens the two images as a new project (the dialog's OK).
     void StartNewProject(const char* sourcePath, const char* targetPath);
-    // The project file's reader and writer.
+    // The project file's reader and writer. WriteProject asks for a name
+    // when the project has none; SaveProjectAs always asks and keeps the old
+    // name when the save does not happen.
     BOOL ReadProject(LPCTSTR path);
     BOOL WriteProject();
+    BOOL SaveProjectAs();
     // The dialog bar's controls.
     int GetSliderPosition() const;
     int GetRenderMode() const;
@@ -146,6 +150,8 @@ protected:
     CommandFacts CurrentFacts() const;
     // The three documents' child frames, found by title in the MDI client.
     void CloseProjectDocuments();
+    // Closes the images a project open opened before it failed.
+    void AbandonProjectImages(const std::vector<CWarpwrightDoc*>& docs);
 
     std::unique_ptr<CMorphEngine> retiredEngine;  // one the worker would not let go of
     DECLARE_MESSAGE_MAP()
