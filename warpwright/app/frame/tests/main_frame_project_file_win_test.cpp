@@ -4,6 +4,8 @@
 // damaged files that open nothing, and the save dialog behind the close
 // question's Yes.
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,6 +110,13 @@ DWORD WINAPI AnswerFileDialog(void* param)
     return 1;
 }
 
+// The file dialogs make the folder they close in the current one; this puts
+// the old one back, so that the test's folders can go.
+struct KeepCurrentFolder {
+    std::filesystem::path folder = std::filesystem::current_path();
+    ~KeepCurrentFolder() { std::filesystem::current_path(folder); }
+};
+
 class ProjectFileTest : public testing::Test {
 protected:
     void SetUp() override
@@ -173,8 +182,8 @@ protected:
     // Opens a project and waits for its first frame.
     void Open(const std::string& path)
     {
-        ASSERT_TRUE(frame->ReadProject(path.c_str())) << (FrameTestApp().boxes.empty() ? "" : FrameTestApp().boxes.back());
-        WaitForFrame();
+        ASSERT_TRUE(frame->ReadProject(path.c_str())) << LastBox();
+        ASSERT_NO_FATAL_FAILURE(WaitForFrame());
     }
     // Starts a project on two images and gives it pairs, as the tools would.
     void StartWithPoints(const std::string& source, const std::string& target,
@@ -182,7 +191,7 @@ protected:
                          const std::vector<PackedControlPoint>& targetPoints)
     {
         frame->StartNewProject(source.c_str(), target.c_str());
-        WaitForFrame();
+        ASSERT_NO_FATAL_FAILURE(WaitForFrame());
         for (PackedControlPoint p : sourcePoints) {
             AppendControlPoint(Doc(0)->GetPoints(), p);
         }
@@ -213,18 +222,52 @@ TEST_F(ProjectFileTest, ARecentEntryOpensTheProjectWithItsPoints)
     app.LoadStdProfileSettings(8);
 
     frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1, 0);
-    WaitForFrame();
+    ASSERT_NO_FATAL_FAILURE(WaitForFrame());
     EXPECT_EQ(ChildTitles(), (std::vector<std::string>{"Morph Image", "Source Image", "Target Image"}));
+    using Points = std::vector<PackedControlPoint>;
     EXPECT_EQ(ControlPointsOf(Doc(0)->GetPoints()),
-              (std::vector<PackedControlPoint>{PackControlPoint(1, 2), PackControlPoint(95, 0), PackControlPoint(40, 63)}));
+              (Points{PackControlPoint(1, 2), PackControlPoint(95, 0), PackControlPoint(40, 63)}));
     EXPECT_EQ(ControlPointsOf(Doc(1)->GetPoints()),
-              (std::vector<PackedControlPoint>{PackControlPoint(3, 4), PackControlPoint(50, 60), PackControlPoint(0, 0)}));
+              (Points{PackControlPoint(3, 4), PackControlPoint(50, 60), PackControlPoint(0, 0)}));
     ASSERT_NE(frame->history, nullptr);
     EXPECT_FALSE(frame->history->CanUndo()) << "the loaded points are the history's start";
     EXPECT_FALSE(frame->history->CanRedo());
     EXPECT_EQ(frame->state.projectPath, project);
     EXPECT_STRCASEEQ(RecentList().front().c_str(), project.c_str());
     EXPECT_TRUE(app.boxes.empty()) << LastBox();
+}
+
+TEST_F(ProjectFileTest, OpenProjectStartsInTheSamplesFolder)
+{
+    // A bare name typed into the dialog is a file of the folder it shows.
+    const std::filesystem::path samples = ProgramFolder() + "\\samples";
+    const bool made = std::filesystem::create_directory(samples);
+    std::optional<KeepCurrentFolder> keep(std::in_place);
+    const std::string name = "open_command_test.mor";
+    ASSERT_TRUE(CopyImage("source.bmp", samples / "open_command_s.bmp"));
+    ASSERT_TRUE(CopyImage("target.bmp", samples / "open_command_t.bmp"));
+    testsupport::WriteFile(samples / name,
+                           ProjectBytes("open_command_s.bmp", "open_command_t.bmp", 1, {10, 11, 12, 13}));
+    DialogAnswer answer(name);
+    HANDLE helper = ::CreateThread(nullptr, 0, &AnswerFileDialog, &answer, 0, nullptr);
+    frame->SendMessage(WM_COMMAND, ID_PROJECT_OPEN, 0);
+    ::WaitForSingleObject(helper, 15000);
+    ::CloseHandle(helper);
+    EXPECT_TRUE(answer.seen);
+    EXPECT_EQ(answer.fileType, "Mor File (*.Mor)");
+    WaitForFrame();
+    EXPECT_STRCASEEQ(frame->state.projectPath.c_str(), (samples / name).string().c_str());
+    EXPECT_EQ(ControlPointsOf(Doc(1)->GetPoints()), std::vector<PackedControlPoint>{PackControlPoint(12, 13)});
+    frame->history.reset();
+    frame->CloseProject();
+    keep.reset();
+    std::error_code ignored;
+    for (const char* file : {"open_command_test.mor", "open_command_s.bmp", "open_command_t.bmp"}) {
+        std::filesystem::remove(samples / file, ignored);
+    }
+    if (made) {
+        std::filesystem::remove(samples, ignored);
+    }
 }
 
 TEST_F(ProjectFileTest, AProjectBesideItsImagesOpensAfterTheFolderMoved)
@@ -238,7 +281,8 @@ TEST_F(ProjectFileTest, AProjectBesideItsImagesOpensAfterTheFolderMoved)
     // (10, 350) lies below the 300 x 200 source but inside the common 300 x 400.
     const std::vector<PackedControlPoint> source{PackControlPoint(10, 350), PackControlPoint(299, 0)};
     const std::vector<PackedControlPoint> target{PackControlPoint(20, 30), PackControlPoint(0, 399)};
-    StartWithPoints((before / "wide.bmp").string(), (before / "tall.bmp").string(), source, target);
+    ASSERT_NO_FATAL_FAILURE(
+        StartWithPoints((before / "wide.bmp").string(), (before / "tall.bmp").string(), source, target));
     frame->state.projectPath = (before / "p.mor").string();
     ASSERT_TRUE(frame->WriteProject()) << LastBox();
     const std::vector<uint8_t> expected = ProjectBytes("wide.bmp", "tall.bmp", 2, {10, 350, 299, 0, 20, 30, 0, 399});
@@ -248,7 +292,7 @@ TEST_F(ProjectFileTest, AProjectBesideItsImagesOpensAfterTheFolderMoved)
     ASSERT_TRUE(frame->CloseProject());
     EXPECT_EQ(FrameTestApp().boxes, std::vector<std::string>{kSaveQuestion});
     ASSERT_TRUE(::MoveFileA(before.string().c_str(), after.string().c_str()));
-    Open((after / "p.mor").string());
+    ASSERT_NO_FATAL_FAILURE(Open((after / "p.mor").string()));
     EXPECT_EQ(ControlPointsOf(Doc(0)->GetPoints()), source);
     EXPECT_EQ(ControlPointsOf(Doc(1)->GetPoints()), target);
     EXPECT_STRCASEEQ(static_cast<const char*>(Doc(0)->path), (after / "wide.bmp").string().c_str());
@@ -257,8 +301,11 @@ TEST_F(ProjectFileTest, AProjectBesideItsImagesOpensAfterTheFolderMoved)
 
 TEST_F(ProjectFileTest, ARefusedSaveLeavesTheOldProjectAndTheRecentList)
 {
-    StartWithPoints(Oracle("source.bmp"), Oracle("target.bmp"), {PackControlPoint(5, 6)}, {PackControlPoint(7, 8)});
+    ASSERT_NO_FATAL_FAILURE(
+        StartWithPoints(Oracle("source.bmp"), Oracle("target.bmp"), {PackControlPoint(5, 6)},
+                        {PackControlPoint(7, 8)}));
     testsupport::TempFolder folder("refused_save");
+    KeepCurrentFolder keep;
     const std::filesystem::path project = folder / "old.mor";
     const std::vector<uint8_t> old = ProjectBytes("a.bmp", "b.bmp", 1, {1, 1, 2, 2});
     const std::string sourcePath = static_cast<const char*>(Doc(0)->path);
@@ -378,7 +425,9 @@ TEST_F(ProjectFileTest, DamagedProjectsOpenNothing)
 
 TEST_F(ProjectFileTest, YesToTheCloseQuestionAsksForANameAndCancelKeepsTheProject)
 {
-    StartWithPoints(Oracle("source.bmp"), Oracle("target.bmp"), {PackControlPoint(5, 6)}, {PackControlPoint(7, 8)});
+    ASSERT_NO_FATAL_FAILURE(
+        StartWithPoints(Oracle("source.bmp"), Oracle("target.bmp"), {PackControlPoint(5, 6)},
+                        {PackControlPoint(7, 8)}));
     FrameTestApp().answer = IDYES;
     DialogAnswer cancel;
     HANDLE helper = ::CreateThread(nullptr, 0, &AnswerFileDialog, &cancel, 0, nullptr);
@@ -395,6 +444,7 @@ TEST_F(ProjectFileTest, YesToTheCloseQuestionAsksForANameAndCancelKeepsTheProjec
 
     // Yes again, now with a name: the project is written, then closed.
     testsupport::TempFolder folder("close_yes");
+    KeepCurrentFolder keep;
     DialogAnswer named((folder / "named").string());
     helper = ::CreateThread(nullptr, 0, &AnswerFileDialog, &named, 0, nullptr);
     EXPECT_TRUE(frame->CloseProject());
