@@ -354,6 +354,74 @@ TEST_F(MainFrameTest, ClosingAChildMinimisesItAndTheCloseQuestionComesOnce)
     frame = nullptr;
 }
 
+// Any dialog of this thread is cancelled (the project writer's save dialog).
+void CALLBACK CancelDialogs(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND dialog = ::FindWindowA("#32770", nullptr);
+    DWORD pid = 0;
+    if (dialog && ::GetWindowThreadProcessId(dialog, &pid) == ::GetCurrentThreadId()) {
+        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+TEST_F(MainFrameTest, AYesWhoseSaveDoesNotHappenKeepsTheProject)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    CPtrList& source = Doc(0)->GetPoints();
+    CPtrList& target = Doc(1)->GetPoints();
+    AppendControlPoint(source, PackControlPoint(10, 20));
+    AppendControlPoint(target, PackControlPoint(12, 22));
+    frame->history->RecordBoth(source, target);
+    FrameTestApp().answer = IDYES;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, CancelDialogs);
+    frame->SendMessage(WM_CLOSE);
+    ::KillTimer(nullptr, timer);
+    PumpFor(50);
+    EXPECT_TRUE(::IsWindow(g_frameWindow)) << "the frame stays";
+    EXPECT_NE(frame->engine, nullptr);
+    EXPECT_EQ(ChildTitles().size(), 3u);
+    EXPECT_TRUE(frame->history->CanUndo()) << "the edits are kept";
+    FrameTestApp().answer = IDNO;
+}
+
+TEST_F(MainFrameTest, HandOversNeedAMorphTypeAndThreeViews)
+{
+    EXPECT_EQ(frame->SendMessage(kHandOverFine, 0, 0), 0) << "no project";
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    EXPECT_EQ(frame->SendMessage(kHandOverFine, 0, 0), 1);
+    ::SendMessageA(::GetDlgItem(frame->dialogBar.m_hWnd, IDC_MORPH_TYPE), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    EXPECT_EQ(frame->SendMessage(kHandOverFine, 0, 0), 0);
+}
+
+TEST_F(MainFrameTest, TheIconMenusAreTheFramesAndTheTemplatesMenus)
+{
+    EXPECT_EQ(::GetMenu(frame->m_hWnd), frame->defaultMenu.m_hMenu);
+    EXPECT_EQ(frame->m_hMenuDefault, frame->defaultMenu.m_hMenu);
+    EXPECT_EQ(FrameTestApp().docTemplate->m_hMenuShared, frame->documentMenu.m_hMenu);
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    EXPECT_EQ(::GetMenu(frame->m_hWnd), frame->documentMenu.m_hMenu) << "while a project window is active";
+
+    // The frame hands the menus' owner-drawn items to the icon menu.
+    HMENU edit = ::GetSubMenu(frame->documentMenu.m_hMenu, 1);
+    ASSERT_NE(edit, nullptr);
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_DATA | MIIM_FTYPE;
+    ASSERT_TRUE(::GetMenuItemInfoA(edit, ID_EDIT_UNDO, FALSE, &info));
+    EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_MENU;
+    measure.itemID = ID_EDIT_UNDO;
+    measure.itemData = info.dwItemData;
+    frame->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+    EXPECT_GT(measure.itemWidth, 20u);
+    EXPECT_GE(measure.itemHeight, 20u);
+    // "&Redo" is the second item of the Edit menu: 'r' finds it.
+    const LRESULT found = frame->SendMessage(WM_MENUCHAR, MAKEWPARAM('r', MF_POPUP), reinterpret_cast<LPARAM>(edit));
+    EXPECT_EQ(HIWORD(found), MNC_EXECUTE);
+    EXPECT_EQ(LOWORD(found), 1);
+}
+
 TEST_F(MainFrameTest, ClosingTheProjectClosesItsDocuments)
 {
     StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
