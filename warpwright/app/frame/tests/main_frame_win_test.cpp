@@ -422,6 +422,67 @@ TEST_F(MainFrameTest, TheIconMenusAreTheFramesAndTheTemplatesMenus)
     EXPECT_EQ(LOWORD(found), 1);
 }
 
+TEST_F(MainFrameTest, TheSliderRendersOncePerMoveAndNotDuringAMovie)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    HWND slider = ::GetDlgItem(frame->dialogBar.m_hWnd, IDC_FRAME_SLIDER);
+    g_handOvers.clear();
+    ::SendMessageA(slider, TBM_SETPOS, TRUE, 60);
+    PumpFor(600);
+    EXPECT_EQ(std::count(g_handOvers.begin(), g_handOvers.end(), kHandOverFine), 1);
+    char text[32] = "";
+    ::GetDlgItemTextA(frame->dialogBar.m_hWnd, IDC_DEGREE_EDIT, text, sizeof text);
+    EXPECT_STREQ(text, "0.60");
+
+    frame->movieRunning = 1;
+    g_handOvers.clear();
+    ::SendMessageA(slider, TBM_SETPOS, TRUE, 70);
+    PumpFor(400);
+    EXPECT_TRUE(g_handOvers.empty()) << "the movie renders its own frames";
+    frame->movieRunning = 0;
+}
+
+TEST_F(MainFrameTest, ChildWindowsAreRoundedToolWindows)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    CFrameWnd* child = frame->GetSourceView()->GetParentFrame();
+    EXPECT_TRUE(child->GetExStyle() & WS_EX_TOOLWINDOW);
+    CRect window;
+    child->GetWindowRect(&window);
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(::GetWindowRgn(child->m_hWnd, region), ERROR);
+    RECT box{};
+    ::GetRgnBox(region, &box);
+    EXPECT_EQ(box.right - box.left, window.Width());
+    EXPECT_EQ(box.bottom - box.top, window.Height());
+    EXPECT_FALSE(::PtInRegion(region, 0, 0)) << "the corner is cut";
+    EXPECT_FALSE(::PtInRegion(region, window.Width() - 1, window.Height() - 1));
+    EXPECT_TRUE(::PtInRegion(region, 7, 0)) << "a 15 x 15 ellipse reaches 7 pixels in";
+    EXPECT_TRUE(::PtInRegion(region, window.Width() / 2, window.Height() / 2));
+    ::DeleteObject(region);
+}
+
+TEST_F(MainFrameTest, TheMdiClientTilesItsBitmapWithItsPalette)
+{
+    EXPECT_EQ(frame->mdiClient.m_hWnd, frame->m_hWndMDIClient);
+    EXPECT_EQ(frame->mdiClient.tile, 1);
+    EXPECT_EQ(frame->mdiClient.bitmapWidth, 64);
+    EXPECT_EQ(frame->mdiClient.bitmapHeight, 64);
+    EXPECT_NE(frame->mdiClient.palette.m_hObject, nullptr) << "an 8-bit bitmap has a colour table";
+    EXPECT_EQ(frame->mdiClient.SetBitmap(9999), 0) << "a missing resource";
+    // A 24-bit bitmap gets no palette.
+    EXPECT_EQ(frame->mdiClient.SetBitmap(IDB_SPLASH), 1);
+    EXPECT_EQ(frame->mdiClient.palette.m_hObject, nullptr);
+    EXPECT_EQ(frame->mdiClient.bitmapWidth, 360);
+}
+
+TEST(WarpwrightStrings, StringOneHundredHasAText)
+{
+    CString text;
+    EXPECT_TRUE(AfxLoadString(IDS_OLE_INIT_FAILED, text));
+    EXPECT_GT(text.GetLength(), 10);
+}
+
 TEST_F(MainFrameTest, ClosingTheProjectClosesItsDocuments)
 {
     StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
