@@ -16,6 +16,7 @@
 #include "morph_worker_loop.h"
 #include "point_history.h"
 #include "raster_image.h"
+#include "startup_splash_win.h"
 #include "testsupport/pnm.h"
 #include "warpwright_doc_win.h"
 #include "warpwright_resource.h"
@@ -474,6 +475,42 @@ TEST_F(MainFrameTest, TheMdiClientTilesItsBitmapWithItsPalette)
     EXPECT_EQ(frame->mdiClient.SetBitmap(IDB_SPLASH), 1);
     EXPECT_EQ(frame->mdiClient.palette.m_hObject, nullptr);
     EXPECT_EQ(frame->mdiClient.bitmapWidth, 360);
+}
+
+TEST_F(MainFrameTest, ClosingDuringARenderWaitsForTheWorker)
+{
+    frame->StartNewProject(Oracle("large.bmp").c_str(), Oracle("wide.bmp").c_str());
+    // Wait for the first pass of the first render, then close mid-job.
+    for (int i = 0; i < 400 && g_handOvers.empty(); ++i) {
+        PumpFor(10);
+    }
+    ASSERT_FALSE(g_handOvers.empty());
+    EXPECT_TRUE(frame->CloseProject());
+    EXPECT_TRUE(frame->worker->IsIdle()) << "the engine went only once the worker stopped";
+    EXPECT_EQ(frame->engine, nullptr);
+    // The worker takes the next project as usual.
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+}
+
+TEST_F(MainFrameTest, TheSplashTakesTheFirstKeyOrButton)
+{
+    CStartupSplash::EnableSplashScreen(TRUE);
+    const UINT messages[] = {WM_KEYDOWN, WM_SYSKEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN,
+                             WM_NCLBUTTONDOWN};
+    for (UINT message : messages) {
+        SCOPED_TRACE(message);
+        CStartupSplash::ShowSplashScreen(frame);
+        ASSERT_NE(CStartupSplash::Current(), nullptr);
+        MSG mouseMove{frame->m_hWnd, WM_MOUSEMOVE, 0, 0, 0, {}};
+        EXPECT_FALSE(CStartupSplash::PreTranslateAppMessage(&mouseMove)) << "other messages pass";
+        MSG msg{frame->m_hWnd, message, 0, 0, 0, {}};
+        EXPECT_TRUE(CStartupSplash::PreTranslateAppMessage(&msg)) << "consumed";
+        EXPECT_EQ(CStartupSplash::Current(), nullptr);
+        EXPECT_FALSE(CStartupSplash::PreTranslateAppMessage(&msg)) << "without a splash it passes";
+    }
+    CStartupSplash::EnableSplashScreen(FALSE);
+    CStartupSplash::ShowSplashScreen(frame);
+    EXPECT_EQ(CStartupSplash::Current(), nullptr) << "disabled";
 }
 
 TEST(WarpwrightStrings, StringOneHundredHasAText)
