@@ -38,7 +38,10 @@ void CChildFrame::UpdateRegion() noexcept
     CRect window;
     GetWindowRect(&window);
     region.DeleteObject();
-    if (!region.CreateRoundRectRgn(0, 0, window.Width(), window.Height(), kChildCornerEllipse, kChildCornerEllipse)) {
+    // A rounded region leaves out its right and bottom edges: one more
+    // covers the whole window.
+    if (!region.CreateRoundRectRgn(0, 0, window.Width() + 1, window.Height() + 1, kChildCornerEllipse,
+                                   kChildCornerEllipse)) {
         return;
     }
     // The window owns a region once it is set.

@@ -172,7 +172,13 @@ bool CMainFrame::CreateBars()
         return false;
     }
     dialogBar.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
-    DockControlBar(&dialogBar, AFX_IDW_DOCKBAR_BOTTOM);
+    // A row of its own under the view bar: the framework would add it to the
+    // view bar's row.
+    RecalcLayout();
+    CRect below;
+    viewBar->GetWindowRect(&below);
+    below.OffsetRect(0, below.Height());
+    DockControlBar(&dialogBar, AFX_IDW_DOCKBAR_BOTTOM, &below);
     if (CWnd* combo = dialogBar.GetDlgItem(IDC_MORPH_TYPE)) {
         for (const char* type : kMorphTypes) {
             combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(type));

@@ -7,6 +7,7 @@
 #                              and 49 % target, what the frame at position 49
 #                              of an identity transparence curve shows
 #     wide.bmp, tall.bmp       300 x 200 and 250 x 400, for the common size
+#     large.bmp                1600 x 1200, whose passes take a while
 set -euo pipefail
 # The real ImageMagick 6; a stand-in named "convert" may shadow it on PATH.
 convert=/usr/bin/convert-im6.q16
@@ -20,3 +21,4 @@ mkdir -p "$dir"
     -depth 8 "PPM:$dir/blend49.ppm"
 "$convert" -size 300x200 -seed 5 plasma:green-white -type truecolor "BMP3:$dir/wide.bmp"
 "$convert" -size 250x400 gradient:orange-black -type truecolor "BMP3:$dir/tall.bmp"
+"$convert" -size 1600x1200 -seed 9 plasma:navy-orange -type truecolor "BMP3:$dir/large.bmp"

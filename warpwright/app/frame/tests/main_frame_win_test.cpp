@@ -16,6 +16,7 @@
 #include "morph_worker_loop.h"
 #include "point_history.h"
 #include "raster_image.h"
+#include "startup_splash_win.h"
 #include "testsupport/pnm.h"
 #include "warpwright_doc_win.h"
 #include "warpwright_resource.h"
@@ -352,6 +353,171 @@ TEST_F(MainFrameTest, ClosingAChildMinimisesItAndTheCloseQuestionComesOnce)
               1);
     EXPECT_FALSE(::IsWindow(g_frameWindow));
     frame = nullptr;
+}
+
+// Any dialog of this thread is cancelled (the project writer's save dialog).
+void CALLBACK CancelDialogs(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND dialog = ::FindWindowA("#32770", nullptr);
+    DWORD pid = 0;
+    if (dialog && ::GetWindowThreadProcessId(dialog, &pid) == ::GetCurrentThreadId()) {
+        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+TEST_F(MainFrameTest, AYesWhoseSaveDoesNotHappenKeepsTheProject)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    CPtrList& source = Doc(0)->GetPoints();
+    CPtrList& target = Doc(1)->GetPoints();
+    AppendControlPoint(source, PackControlPoint(10, 20));
+    AppendControlPoint(target, PackControlPoint(12, 22));
+    frame->history->RecordBoth(source, target);
+    FrameTestApp().answer = IDYES;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, CancelDialogs);
+    frame->SendMessage(WM_CLOSE);
+    ::KillTimer(nullptr, timer);
+    PumpFor(50);
+    EXPECT_TRUE(::IsWindow(g_frameWindow)) << "the frame stays";
+    EXPECT_NE(frame->engine, nullptr);
+    EXPECT_EQ(ChildTitles().size(), 3u);
+    EXPECT_TRUE(frame->history->CanUndo()) << "the edits are kept";
+    FrameTestApp().answer = IDNO;
+}
+
+TEST_F(MainFrameTest, HandOversNeedAMorphTypeAndThreeViews)
+{
+    EXPECT_EQ(frame->SendMessage(kHandOverFine, 0, 0), 0) << "no project";
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    EXPECT_EQ(frame->SendMessage(kHandOverFine, 0, 0), 1);
+    ::SendMessageA(::GetDlgItem(frame->dialogBar.m_hWnd, IDC_MORPH_TYPE), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    EXPECT_EQ(frame->SendMessage(kHandOverFine, 0, 0), 0);
+}
+
+TEST_F(MainFrameTest, TheIconMenusAreTheFramesAndTheTemplatesMenus)
+{
+    EXPECT_EQ(::GetMenu(frame->m_hWnd), frame->defaultMenu.m_hMenu);
+    EXPECT_EQ(frame->m_hMenuDefault, frame->defaultMenu.m_hMenu);
+    EXPECT_EQ(FrameTestApp().docTemplate->m_hMenuShared, frame->documentMenu.m_hMenu);
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    EXPECT_EQ(::GetMenu(frame->m_hWnd), frame->documentMenu.m_hMenu) << "while a project window is active";
+
+    // The frame hands the menus' owner-drawn items to the icon menu.
+    HMENU edit = ::GetSubMenu(frame->documentMenu.m_hMenu, 1);
+    ASSERT_NE(edit, nullptr);
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_DATA | MIIM_FTYPE;
+    ASSERT_TRUE(::GetMenuItemInfoA(edit, ID_EDIT_UNDO, FALSE, &info));
+    EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_MENU;
+    measure.itemID = ID_EDIT_UNDO;
+    measure.itemData = info.dwItemData;
+    frame->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+    EXPECT_GT(measure.itemWidth, 20u);
+    EXPECT_GE(measure.itemHeight, 20u);
+    // "&Redo" is the second item of the Edit menu: 'r' finds it.
+    const LRESULT found = frame->SendMessage(WM_MENUCHAR, MAKEWPARAM('r', MF_POPUP), reinterpret_cast<LPARAM>(edit));
+    EXPECT_EQ(HIWORD(found), MNC_EXECUTE);
+    EXPECT_EQ(LOWORD(found), 1);
+}
+
+TEST_F(MainFrameTest, TheSliderRendersOncePerMoveAndNotDuringAMovie)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    HWND slider = ::GetDlgItem(frame->dialogBar.m_hWnd, IDC_FRAME_SLIDER);
+    g_handOvers.clear();
+    ::SendMessageA(slider, TBM_SETPOS, TRUE, 60);
+    PumpFor(600);
+    EXPECT_EQ(std::count(g_handOvers.begin(), g_handOvers.end(), kHandOverFine), 1);
+    char text[32] = "";
+    ::GetDlgItemTextA(frame->dialogBar.m_hWnd, IDC_DEGREE_EDIT, text, sizeof text);
+    EXPECT_STREQ(text, "0.60");
+
+    frame->movieRunning = 1;
+    g_handOvers.clear();
+    ::SendMessageA(slider, TBM_SETPOS, TRUE, 70);
+    PumpFor(400);
+    EXPECT_TRUE(g_handOvers.empty()) << "the movie renders its own frames";
+    frame->movieRunning = 0;
+}
+
+TEST_F(MainFrameTest, ChildWindowsAreRoundedToolWindows)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    CFrameWnd* child = frame->GetSourceView()->GetParentFrame();
+    EXPECT_TRUE(child->GetExStyle() & WS_EX_TOOLWINDOW);
+    CRect window;
+    child->GetWindowRect(&window);
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(::GetWindowRgn(child->m_hWnd, region), ERROR);
+    RECT box{};
+    ::GetRgnBox(region, &box);
+    EXPECT_EQ(box.right - box.left, window.Width());
+    EXPECT_EQ(box.bottom - box.top, window.Height());
+    EXPECT_FALSE(::PtInRegion(region, 0, 0)) << "the corner is cut";
+    EXPECT_FALSE(::PtInRegion(region, window.Width() - 1, window.Height() - 1));
+    EXPECT_TRUE(::PtInRegion(region, 7, 0)) << "a 15 x 15 ellipse reaches 7 pixels in";
+    EXPECT_TRUE(::PtInRegion(region, window.Width() / 2, window.Height() / 2));
+    ::DeleteObject(region);
+}
+
+TEST_F(MainFrameTest, TheMdiClientTilesItsBitmapWithItsPalette)
+{
+    EXPECT_EQ(frame->mdiClient.m_hWnd, frame->m_hWndMDIClient);
+    EXPECT_EQ(frame->mdiClient.tile, 1);
+    EXPECT_EQ(frame->mdiClient.bitmapWidth, 64);
+    EXPECT_EQ(frame->mdiClient.bitmapHeight, 64);
+    EXPECT_NE(frame->mdiClient.palette.m_hObject, nullptr) << "an 8-bit bitmap has a colour table";
+    EXPECT_EQ(frame->mdiClient.SetBitmap(9999), 0) << "a missing resource";
+    // A 24-bit bitmap gets no palette.
+    EXPECT_EQ(frame->mdiClient.SetBitmap(IDB_SPLASH), 1);
+    EXPECT_EQ(frame->mdiClient.palette.m_hObject, nullptr);
+    EXPECT_EQ(frame->mdiClient.bitmapWidth, 360);
+}
+
+TEST_F(MainFrameTest, ClosingDuringARenderWaitsForTheWorker)
+{
+    frame->StartNewProject(Oracle("large.bmp").c_str(), Oracle("wide.bmp").c_str());
+    // Wait for the first pass of the first render, then close mid-job.
+    for (int i = 0; i < 400 && g_handOvers.empty(); ++i) {
+        PumpFor(10);
+    }
+    ASSERT_FALSE(g_handOvers.empty());
+    EXPECT_TRUE(frame->CloseProject());
+    EXPECT_TRUE(frame->worker->IsIdle()) << "the engine went only once the worker stopped";
+    EXPECT_EQ(frame->engine, nullptr);
+    // The worker takes the next project as usual.
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+}
+
+TEST_F(MainFrameTest, TheSplashTakesTheFirstKeyOrButton)
+{
+    CStartupSplash::EnableSplashScreen(TRUE);
+    const UINT messages[] = {WM_KEYDOWN, WM_SYSKEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN,
+                             WM_NCLBUTTONDOWN};
+    for (UINT message : messages) {
+        SCOPED_TRACE(message);
+        CStartupSplash::ShowSplashScreen(frame);
+        ASSERT_NE(CStartupSplash::Current(), nullptr);
+        MSG mouseMove{frame->m_hWnd, WM_MOUSEMOVE, 0, 0, 0, {}};
+        EXPECT_FALSE(CStartupSplash::PreTranslateAppMessage(&mouseMove)) << "other messages pass";
+        MSG msg{frame->m_hWnd, message, 0, 0, 0, {}};
+        EXPECT_TRUE(CStartupSplash::PreTranslateAppMessage(&msg)) << "consumed";
+        EXPECT_EQ(CStartupSplash::Current(), nullptr);
+        EXPECT_FALSE(CStartupSplash::PreTranslateAppMessage(&msg)) << "without a splash it passes";
+    }
+    CStartupSplash::EnableSplashScreen(FALSE);
+    CStartupSplash::ShowSplashScreen(frame);
+    EXPECT_EQ(CStartupSplash::Current(), nullptr) << "disabled";
+}
+
+TEST(WarpwrightStrings, StringOneHundredHasAText)
+{
+    CString text;
+    EXPECT_TRUE(AfxLoadString(IDS_OLE_INIT_FAILED, text));
+    EXPECT_GT(text.GetLength(), 10);
 }
 
 TEST_F(MainFrameTest, ClosingTheProjectClosesItsDocuments)

@@ -105,6 +105,7 @@ morph)
         sleep 0.1
     done
     if grep -q "morph view:" "$log"; then
+        sleep 2  # the splash goes after 1.7 s
         import -window root -display "$(cat "$state/display")" "$oracle/warpwright-morph.png" || true
     fi
     status=0
