@@ -383,6 +383,17 @@ TEST_F(ProjectFileTest, MessagesReachTheMessageBoxInTheirOwnBytes)
     }
 }
 
+TEST_F(ProjectFileTest, AProjectPathWithoutAFolderIsRefusedAndLeftClosed)
+{
+    const std::string name = "project_without_folder.mor";
+    testsupport::WriteFile(name, ProjectBytes("s.bmp", "t.bmp", 0, {}));
+    EXPECT_FALSE(frame->ReadProject(name.c_str()));
+    EXPECT_EQ(FrameTestApp().boxes, std::vector<std::string>{"The project and its images need full paths."});
+    EXPECT_EQ(FrameTestApp().GetOpenDocumentCount(), 0);
+    // A file still open could not be deleted.
+    EXPECT_TRUE(::DeleteFileA(name.c_str()));
+}
+
 TEST_F(ProjectFileTest, DamagedProjectsOpenNothing)
 {
     testsupport::TempFolder folder("damaged");
