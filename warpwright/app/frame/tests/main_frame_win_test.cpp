@@ -283,7 +283,16 @@ TEST_F(MainFrameTest, AutoPreviewOffIgnoresTheRenderCommandButNotPreview)
 TEST_F(MainFrameTest, UndoAndRedoAreEnabledAsTheHistoryAllows)
 {
     EXPECT_FALSE(Look(ID_EDIT_UNDO).enabled) << "no project";
+    const UINT projectCommands[] = {ID_PROJECT_SAVE, ID_PROJECT_SAVE_AS, ID_IMAGE_SAVE, ID_IMAGE_SAVE_AS,
+                                    ID_CROP_RESIZE, ID_PRODUCE_ANIMATION, ID_SHOW_CONTROL_POINTS, ID_ARRANGE_1};
+    for (UINT id : projectCommands) {
+        EXPECT_FALSE(Look(id).enabled) << id;
+    }
+    EXPECT_TRUE(Look(ID_PROJECT_NEW).enabled);
     StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    for (UINT id : projectCommands) {
+        EXPECT_TRUE(Look(id).enabled) << id;
+    }
     EXPECT_FALSE(Look(ID_EDIT_UNDO).enabled);
     EXPECT_FALSE(Look(ID_EDIT_REDO).enabled);
     CPtrList& source = Doc(0)->GetPoints();

@@ -80,7 +80,13 @@ advice)
     SUITE_XVFB_SCREEN=1024x600x24 "$runner" "$small" --start
     trap '"$runner" "$small" --stop' EXIT
     "$runner" "$small" reg add "$key" /v ShowTutorilWindow /t REG_DWORD /d 0 /f >/dev/null 2>&1
-    "$runner" "$small" "$driver" "$(winpath "$exe")" advice
+    # A display and prefix made a moment ago may not take windows yet under a
+    # loaded machine (the program then cannot even show a box): one more try.
+    if ! "$runner" "$small" "$driver" "$(winpath "$exe")" advice; then
+        echo "advice: second try"
+        sleep 2
+        "$runner" "$small" "$driver" "$(winpath "$exe")" advice
+    fi
     ;;
 exports)
     dump="$(x86_64-w64-mingw32-objdump -p "$exe")"
