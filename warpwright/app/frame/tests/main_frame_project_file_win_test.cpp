@@ -383,6 +383,18 @@ TEST_F(ProjectFileTest, MessagesReachTheMessageBoxInTheirOwnBytes)
     }
 }
 
+TEST_F(ProjectFileTest, OneImageAsSourceAndTargetGivesTwoDocuments)
+{
+    testsupport::TempFolder folder("same_image");
+    ASSERT_TRUE(CopyImage("source.bmp", folder / "s.bmp"));
+    testsupport::WriteFile(folder / "p.mor", ProjectBytes("s.bmp", "s.bmp", 1, {1, 2, 3, 4}));
+    ASSERT_NO_FATAL_FAILURE(Open((folder / "p.mor").string()));
+    EXPECT_EQ(ChildTitles(), (std::vector<std::string>{"Morph Image", "Source Image", "Target Image"}));
+    EXPECT_NE(Doc(0), Doc(1));
+    EXPECT_EQ(ControlPointsOf(Doc(0)->GetPoints()), std::vector<PackedControlPoint>{PackControlPoint(1, 2)});
+    EXPECT_EQ(ControlPointsOf(Doc(1)->GetPoints()), std::vector<PackedControlPoint>{PackControlPoint(3, 4)});
+}
+
 TEST_F(ProjectFileTest, AProjectPathWithoutAFolderIsRefusedAndLeftClosed)
 {
     const std::string name = "project_without_folder.mor";
