@@ -23,7 +23,7 @@ void CResizableBarG::CalcNonClientRect(CRect& rect, UINT dock) noexcept
     CResizableBar::CalcNonClientRect(rect, dock);
     if (!HasGripper())
         return;
-    GripperLayout layout = ReserveGripper(ToBarRect(rect), dock);
+    GripperLayout layout = ReserveGripper(ToBarRect(rect), dock, gripperSize);
     rect = ToCRect(layout.client);
     closePosition = CPoint(layout.closeCentre.x - nonClientOrigin.x, layout.closeCentre.y - nonClientOrigin.y);
 }

@@ -87,31 +87,31 @@ BarRect CloseBoxAround(BarPoint centre)
     return { centre.x - 5, centre.y - 5, centre.x - 5 + kCloseButtonSize, centre.y - 5 + kCloseButtonSize };
 }
 
-GripperLayout ReserveGripper(BarRect deflated, unsigned dockBarId)
+GripperLayout ReserveGripper(BarRect deflated, unsigned dockBarId, int gripperSize)
 {
     GripperLayout layout;
     layout.client = deflated;
     if (IsHorzDocked(dockBarId)) {
-        layout.client.left += kGripperSize;
+        layout.client.left += gripperSize;
         layout.closeCentre = { layout.client.left - 8, layout.client.top + 5 };
     } else {
-        layout.client.top += kGripperSize;
+        layout.client.top += gripperSize;
         layout.closeCentre = { layout.client.right - 7, layout.client.top - 8 };
     }
     layout.closeBox = CloseBoxAround(layout.closeCentre);
     return layout;
 }
 
-BarRect EdgeStrip(BarRect w, unsigned edge, unsigned edges, unsigned dockBarId)
+BarRect EdgeStrip(BarRect w, unsigned edge, unsigned edges, unsigned dockBarId, int width)
 {
     if (!(edges & edge))
         return {};
     BarRect strip = w;
     switch (edge) {
-    case kEdgeLeft: strip.right = w.left + kEdgeWidth; break;
-    case kEdgeRight: strip.left = w.right - kEdgeWidth; break;
-    case kEdgeTop: strip.bottom = w.top + kEdgeWidth; break;
-    case kEdgeBottom: strip.top = w.bottom - kEdgeWidth; break;
+    case kEdgeLeft: strip.right = w.left + width; break;
+    case kEdgeRight: strip.left = w.right - width; break;
+    case kEdgeTop: strip.bottom = w.top + width; break;
+    case kEdgeBottom: strip.top = w.bottom - width; break;
     default: return {};
     }
     // The edges across the bar's length stop short of the ones along it.
@@ -128,12 +128,12 @@ BarRect EdgeStrip(BarRect w, unsigned edge, unsigned edges, unsigned dockBarId)
     return strip;
 }
 
-int HitTestEdges(BarRect window, BarPoint p, unsigned edges, unsigned dockBarId)
+int HitTestEdges(BarRect window, BarPoint p, unsigned edges, unsigned dockBarId, int width)
 {
     if (!IsDocked(dockBarId))
         return kHitClient;
     for (unsigned edge : { kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom }) {
-        if (EdgeStrip(window, edge, edges, dockBarId).Contains(p))
+        if (EdgeStrip(window, edge, edges, dockBarId, width).Contains(p))
             return HitOfEdge(edge);
     }
     return kHitClient;

@@ -89,15 +89,15 @@ struct GripperLayout {
     BarPoint closeCentre;   // the close button's position
     BarRect closeBox;       // its 11 x 11 box, centred there
 };
-GripperLayout ReserveGripper(BarRect deflated, unsigned dockBarId);
+GripperLayout ReserveGripper(BarRect deflated, unsigned dockBarId, int gripperSize = kGripperSize);
 BarRect CloseBoxAround(BarPoint centre);
 
-// The strip of `edge` in the window rectangle: kEdgeWidth pixels along that
+// The strip of `edge` in the window rectangle: `width` pixels along that
 // side, shortened by 5 at both ends for the edges across the bar's length.
 // Empty when the edge is not in `edges`.
-BarRect EdgeStrip(BarRect window, unsigned edge, unsigned edges, unsigned dockBarId);
+BarRect EdgeStrip(BarRect window, unsigned edge, unsigned edges, unsigned dockBarId, int width = kEdgeWidth);
 // The edge hit code under `p`, else kHitClient; floating bars have none.
-int HitTestEdges(BarRect window, BarPoint p, unsigned edges, unsigned dockBarId);
+int HitTestEdges(BarRect window, BarPoint p, unsigned edges, unsigned dockBarId, int width = kEdgeWidth);
 
 // Whether the tracker of `edge` moves against the size change in this dock bar.
 bool TrackerMovesAgainstGrowth(unsigned dockBarId, unsigned edge);

@@ -257,7 +257,7 @@ void CResizableBar::BeginResize(UINT edge) noexcept
 
     CRect window;
     GetWindowRect(&window);
-    BarRect strip = EdgeStrip(ToBarRect(window), edgeBit, sizingEdges, dock);
+    BarRect strip = EdgeStrip(ToBarRect(window), edgeBit, sizingEdges, dock, edgeWidth);
     trackStartPoint = { (strip.left + strip.right) / 2, (strip.top + strip.bottom) / 2 };
 
     ResizeStart start;
@@ -349,7 +349,7 @@ void CResizableBar::DrawResizeTracker() noexcept
     unsigned edgeBit = EdgeOfHit((int)trackEdge);
     CRect window;
     GetWindowRect(&window);
-    BarRect strip = EdgeStrip(ToBarRect(window), edgeBit, sizingEdges, dock);
+    BarRect strip = EdgeStrip(ToBarRect(window), edgeBit, sizingEdges, dock, edgeWidth);
     if (edgeBit == OuterEdge(dock) && m_pDockBar != nullptr) {
         CRect dockRect;
         m_pDockBar->GetWindowRect(&dockRect);

@@ -157,7 +157,7 @@ LRESULT CResizableBar::OnNcHitTest(CPoint point)
 {
     CRect window;
     GetWindowRect(&window);
-    return HitTestEdges(ToBarRect(window), { point.x, point.y }, sizingEdges, CurrentDockBarId());
+    return HitTestEdges(ToBarRect(window), { point.x, point.y }, sizingEdges, CurrentDockBarId(), edgeWidth);
 }
 
 void CResizableBar::OnNcMouseMove(UINT, CPoint)

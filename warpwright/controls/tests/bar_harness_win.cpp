@@ -81,32 +81,32 @@ int HarnessFrame::OnCreate(LPCREATESTRUCT lpcs)
     }
     EnableDocking(CBRS_ALIGN_ANY);
     UINT id = 0xE830;
-    for (const BarSpec& spec : specs) {
+    for (const BarSetup& setup : setups) {
         BOOL created = FALSE;
-        switch (spec.kind) {
-        case BarSpec::Gripper: {
+        switch (setup.kind) {
+        case BarSetup::Gripper: {
             auto bar = std::make_unique<GripperBar>();
-            created = bar->CreateBarWithSize(spec.title, this, spec.size, FALSE, id, WS_CHILD | WS_VISIBLE | CBRS_TOP);
+            created = bar->CreateBarWithSize(setup.title, this, setup.size, FALSE, id, WS_CHILD | WS_VISIBLE | CBRS_TOP);
             bars.push_back(std::move(bar));
             break;
         }
-        case BarSpec::Caption: {
+        case BarSetup::Caption: {
             auto bar = std::make_unique<CaptionBar>();
-            created = bar->CreateBarWithSize(spec.title, this, spec.size, FALSE, id, WS_CHILD | WS_VISIBLE | CBRS_TOP);
+            created = bar->CreateBarWithSize(setup.title, this, setup.size, FALSE, id, WS_CHILD | WS_VISIBLE | CBRS_TOP);
             bars.push_back(std::move(bar));
             break;
         }
-        case BarSpec::Fixed: {
+        case BarSetup::Fixed: {
             auto bar = std::make_unique<FixedBar>();
-            bar->size = spec.size;
+            bar->size = setup.size;
             created = bar->Create(this, id);
             bars.push_back(std::move(bar));
             break;
         }
-        case BarSpec::View: {
+        case BarSetup::View: {
             auto bar = std::make_unique<TestViewBar>();
             // As the main frame makes its advance control bar.
-            created = bar->CreateWithView(this, RUNTIME_CLASS(TestFormView), nullptr, spec.title, 0x50002800, 0xE821);
+            created = bar->CreateWithView(this, RUNTIME_CLASS(TestFormView), nullptr, setup.title, 0x50002800, 0xE821);
             bars.push_back(std::move(bar));
             break;
         }
@@ -116,17 +116,17 @@ int HarnessFrame::OnCreate(LPCREATESTRUCT lpcs)
             return -1;
         }
         bars.back()->EnableDocking(CBRS_ALIGN_ANY);
-        DockControlBar(bars.back().get(), spec.dock);
+        DockControlBar(bars.back().get(), setup.dock);
         ++id;
     }
     return 0;
 }
 
-HarnessFrame* MakeFrame(const std::vector<BarSpec>& specs, CRect rect)
+HarnessFrame* MakeFrame(const std::vector<BarSetup>& setups, CRect rect)
 {
     BarsApp();
     auto* frame = new HarnessFrame;
-    frame->specs = specs;
+    frame->setups = setups;
     frame->place = rect;
     // Without a context the frame's views get their initial update here.
     if (!frame->LoadFrame(IDR_BAR_HARNESS, WS_POPUP | WS_CLIPSIBLINGS, nullptr, nullptr)) {

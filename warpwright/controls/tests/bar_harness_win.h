@@ -59,7 +59,7 @@ public:
     static int initialUpdates;
 };
 
-struct BarSpec {
+struct BarSetup {
     enum Kind { Gripper, Caption, Fixed, View };
     Kind kind = Caption;
     UINT dock = AFX_IDW_DOCKBAR_BOTTOM;
@@ -69,9 +69,9 @@ struct BarSpec {
 
 class HarnessFrame : public CFrameWnd {
 public:
-    std::vector<BarSpec> specs;
+    std::vector<BarSetup> setups;
     CRect place;                                       // where the window is made
-    std::vector<std::unique_ptr<CControlBar>> bars;   // in spec order
+    std::vector<std::unique_ptr<CControlBar>> bars;   // in setup order
 
     template <class T>
     T& Bar(size_t i)
@@ -90,7 +90,7 @@ CWinApp& BarsApp();
 
 // Makes, places and shows a frame with these bars; its client area is `client`
 // plus the 2-pixel client edge. Null when the frame cannot be made.
-HarnessFrame* MakeFrame(const std::vector<BarSpec>& specs, CRect rect = CRect(100, 100, 700, 560));
+HarnessFrame* MakeFrame(const std::vector<BarSetup>& setups, CRect rect = CRect(100, 100, 700, 560));
 void DestroyFrame(HarnessFrame* frame);
 // Handles the waiting messages, then the idle time (delayed layouts, bar states).
 void Pump();

@@ -120,7 +120,7 @@ protected:
 
 TEST_F(BarPaintTest, VerticalCaptionRunsFromTheCaptionColourUpToTheGradientColourIn64Steps)
 {
-    frame = MakeFrame({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 180 }, "" } });
+    frame = MakeFrame({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 180 }, "" } });
     ASSERT_NE(frame, nullptr);
     CaptionBar& bar = frame->Caption(0);
     ASSERT_FALSE(bar.active);
@@ -156,7 +156,7 @@ TEST_F(BarPaintTest, VerticalCaptionRunsFromTheCaptionColourUpToTheGradientColou
 
 TEST_F(BarPaintTest, HorizontalCaptionRunsLeftToRightAndPlainWithoutGradients)
 {
-    frame = MakeFrame({ { BarSpec::Caption, AFX_IDW_DOCKBAR_LEFT, { 180, 200 }, "" } });
+    frame = MakeFrame({ { BarSetup::Caption, AFX_IDW_DOCKBAR_LEFT, { 180, 200 }, "" } });
     ASSERT_NE(frame, nullptr);
     CaptionBar& bar = frame->Caption(0);
     const COLORREF from = ::GetSysColor(COLOR_INACTIVECAPTION), to = ::GetSysColor(COLOR_GRADIENTINACTIVECAPTION);
@@ -188,7 +188,7 @@ TEST_F(BarPaintTest, HorizontalCaptionRunsLeftToRightAndPlainWithoutGradients)
 
 TEST_F(BarPaintTest, TitleIsWrittenUpTheVerticalBandInsideIt)
 {
-    frame = MakeFrame({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 180 }, "" } });
+    frame = MakeFrame({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 180 }, "" } });
     ASSERT_NE(frame, nullptr);
     CaptionBar& bar = frame->Caption(0);
     WindowPixels without(bar);
@@ -226,7 +226,7 @@ TEST_F(BarPaintTest, TitleIsWrittenUpTheVerticalBandInsideIt)
 
 TEST_F(BarPaintTest, CloseButtonBoxFlatRaisedAndSunken)
 {
-    frame = MakeFrame({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Close" } });
+    frame = MakeFrame({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Close" } });
     ASSERT_NE(frame, nullptr);
     CaptionBar& bar = frame->Caption(0);
     CRect box = bar.CloseBox();
@@ -287,8 +287,8 @@ TEST_F(BarPaintTest, CloseButtonBoxFlatRaisedAndSunken)
 
 TEST_F(BarPaintTest, GripperLinesBesideTheClientArea)
 {
-    frame = MakeFrame({ { BarSpec::Gripper, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Grip" },
-                        { BarSpec::Gripper, AFX_IDW_DOCKBAR_LEFT, { 150, 200 }, "Side" } });
+    frame = MakeFrame({ { BarSetup::Gripper, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Grip" },
+                        { BarSetup::Gripper, AFX_IDW_DOCKBAR_LEFT, { 150, 200 }, "Side" } });
     ASSERT_NE(frame, nullptr);
     {
         // Across the bottom: two upright lines, from 14 below the button's top.

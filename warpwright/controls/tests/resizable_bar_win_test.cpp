@@ -25,9 +25,9 @@ protected:
         frame = nullptr;
         SetDragFullWindows(true);
     }
-    HarnessFrame* Make(const std::vector<BarSpec>& specs, CRect rect = CRect(100, 100, 700, 560))
+    HarnessFrame* Make(const std::vector<BarSetup>& setups, CRect rect = CRect(100, 100, 700, 560))
     {
-        frame = MakeFrame(specs, rect);
+        frame = MakeFrame(setups, rect);
         return frame;
     }
     int ClientWidth() const
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(ResizableBarTest, CreationStylesAndWindowClass)
 {
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Styled" } }), nullptr);
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Styled" } }), nullptr);
     CaptionBar& bar = frame->Caption(0);
     EXPECT_TRUE(bar.IsKindOf(RUNTIME_CLASS(CResizableBar)));
     EXPECT_TRUE(bar.IsKindOf(RUNTIME_CLASS(CResizableBarG)));
@@ -71,7 +71,7 @@ TEST_F(ResizableBarTest, CreationStylesAndWindowClass)
 
 TEST_F(ResizableBarTest, BarAloneAtTheBottomGrowsToTheFreeHeightLessFour)
 {
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Alone" } }), nullptr);
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Alone" } }), nullptr);
     CaptionBar& bar = frame->Caption(0);
     // The top edge only; it spans the frame, 2 pixels past each side.
     EXPECT_EQ(bar.sizingEdges, kEdgeTop);
@@ -104,7 +104,7 @@ TEST_F(ResizableBarTest, CrampedFrameNeverTakesTheBarBelowItsMinimum)
 {
     // No free area at all: "present height + free area - 4" is below the
     // minimum, which still holds.
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 32 }, "Cramped" } },
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 32 }, "Cramped" } },
                    CRect(100, 100, 500, 136)),
               nullptr);
     CaptionBar& bar = frame->Caption(0);
@@ -124,8 +124,8 @@ TEST_F(ResizableBarTest, CrampedFrameNeverTakesTheBarBelowItsMinimum)
 
 TEST_F(ResizableBarTest, SharedEdgeMovesLengthNeverBelowTheMinimum)
 {
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 100 }, "First" },
-                     { BarSpec::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 100 }, "Second" } }),
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 100 }, "First" },
+                     { BarSetup::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 100 }, "Second" } }),
               nullptr);
     CaptionBar& a = frame->Caption(0);
     CaptionBar& b = frame->Caption(1);
@@ -165,13 +165,41 @@ TEST_F(ResizableBarTest, SharedEdgeMovesLengthNeverBelowTheMinimum)
     }
 }
 
+TEST_F(ResizableBarTest, BarsDownASideShareItsHeight)
+{
+    // Down the left side the row starts at 0 and ends at the side's end;
+    // the shared edge is the first bar's bottom and the second's top.
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_LEFT, { 150, 200 }, "Upper" },
+                     { BarSetup::Caption, AFX_IDW_DOCKBAR_LEFT, { 150, 200 }, "Lower" } }),
+              nullptr);
+    CaptionBar& a = frame->Caption(0);
+    CaptionBar& b = frame->Caption(1);
+    EXPECT_EQ(a.sizingEdges, kEdgeBottom | kEdgeRight);
+    EXPECT_EQ(b.sizingEdges, kEdgeTop | kEdgeRight);
+    CRect client;
+    frame->GetClientRect(&client);
+    CRect ra = InFrame(*frame, a), rb = InFrame(*frame, b);
+    EXPECT_EQ(ra.top, 0);
+    EXPECT_EQ(ra.left, 0);
+    EXPECT_EQ(rb.top, ra.bottom - 2);
+    EXPECT_EQ(rb.bottom, client.Height());
+    EXPECT_EQ(ra.Width(), 150);
+    DragEdge(a, HTBOTTOM, CSize(0, 30));
+    EXPECT_EQ(InFrame(*frame, a).Height(), ra.Height() + 30);
+    EXPECT_EQ(InFrame(*frame, b).Height(), rb.Height() - 30);
+    // The outer edge makes both wider.
+    DragEdge(b, HTRIGHT, CSize(45, 0));
+    EXPECT_EQ(InFrame(*frame, a).Width(), 195);
+    EXPECT_EQ(InFrame(*frame, b).Width(), 195);
+}
+
 TEST_F(ResizableBarTest, ToolBarInTheRowGetsNoEdgeAndKeepsItsLength)
 {
     // A sizing bar next to a tool bar has no edge toward it; across it, the
     // next sizing bar is the neighbour.
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_TOP, { 150, 100 }, "Left" },
-                     { BarSpec::Fixed, AFX_IDW_DOCKBAR_TOP, { 80, 26 }, "" },
-                     { BarSpec::Caption, AFX_IDW_DOCKBAR_TOP, { 150, 100 }, "Right" } }),
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_TOP, { 150, 100 }, "Left" },
+                     { BarSetup::Fixed, AFX_IDW_DOCKBAR_TOP, { 80, 26 }, "" },
+                     { BarSetup::Caption, AFX_IDW_DOCKBAR_TOP, { 150, 100 }, "Right" } }),
               nullptr);
     CaptionBar& a = frame->Caption(0);
     FixedBar& tool = frame->Bar<FixedBar>(1);
@@ -196,9 +224,9 @@ TEST_F(ResizableBarTest, ToolBarInTheRowGetsNoEdgeAndKeepsItsLength)
 TEST_F(ResizableBarTest, RowTooShortWrapsTheBarThatDoesNotFit)
 {
     // 86 pixels: two bars of 33 fit (2 + 31 + 31), three do not.
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 60 }, "A" },
-                     { BarSpec::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 60 }, "B" },
-                     { BarSpec::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 60 }, "C" } },
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 60 }, "A" },
+                     { BarSetup::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 60 }, "B" },
+                     { BarSetup::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 60 }, "C" } },
                    CRect(100, 100, 190, 400)),
               nullptr);
     CaptionBar& a = frame->Caption(0);
@@ -224,8 +252,8 @@ TEST_F(ResizableBarTest, RowTooShortWrapsTheBarThatDoesNotFit)
 
 TEST_F(ResizableBarTest, ShownBarKeepsItsLength)
 {
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "A" },
-                     { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "B" } }),
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "A" },
+                     { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "B" } }),
               nullptr);
     CaptionBar& a = frame->Caption(0);
     CaptionBar& b = frame->Caption(1);
@@ -245,7 +273,7 @@ TEST_F(ResizableBarTest, ShownBarKeepsItsLength)
 TEST_F(ResizableBarTest, WithoutFullDragAHalftoneStripTracksAndBarsChangeOnRelease)
 {
     SetDragFullWindows(false);
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "Tracked" } }), nullptr);
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "Tracked" } }), nullptr);
     CaptionBar& bar = frame->Caption(0);
     EXPECT_FALSE(bar.dragShowContent);
     // The setting follows the system's notice, passed on by the frame.
@@ -306,7 +334,7 @@ TEST_F(ResizableBarTest, WithoutFullDragAHalftoneStripTracksAndBarsChangeOnRelea
 
 TEST_F(ResizableBarTest, FullDragResizesWhileMovingAndLosingTheCaptureEnds)
 {
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_LEFT, { 150, 200 }, "Side" } }), nullptr);
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_LEFT, { 150, 200 }, "Side" } }), nullptr);
     CaptionBar& bar = frame->Caption(0);
     EXPECT_EQ(bar.sizingEdges, kEdgeRight);
     CRect before = ScreenRect(bar);
@@ -331,7 +359,7 @@ TEST_F(ResizableBarTest, FullDragResizesWhileMovingAndLosingTheCaptureEnds)
 
 TEST_F(ResizableBarTest, CloseButtonHidesTheBarTheGripperElsewhereDoesNot)
 {
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "Closable" } }), nullptr);
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "Closable" } }), nullptr);
     CaptionBar& bar = frame->Caption(0);
     CRect window = ScreenRect(bar);
     CRect box = bar.CloseBox();
@@ -340,6 +368,16 @@ TEST_F(ResizableBarTest, CloseButtonHidesTheBarTheGripperElsewhereDoesNot)
     EXPECT_EQ(HitAt(bar, onButton), HTCLOSE);
 
     // Released over the button after a press elsewhere: nothing.
+    NcRelease(bar, HTCLOSE, onButton);
+    EXPECT_TRUE(bar.IsWindowVisible());
+    // Pressed on the button, released somewhere else (the idle time sees
+    // the button up), then a release over it: nothing either.
+    BYTE keys[256];
+    ASSERT_TRUE(::GetKeyboardState(keys));
+    keys[VK_LBUTTON] = 0;
+    ::SetKeyboardState(keys);
+    NcPress(bar, HTCLOSE, onButton);
+    BarsApp().OnIdle(0);
     NcRelease(bar, HTCLOSE, onButton);
     EXPECT_TRUE(bar.IsWindowVisible());
 
@@ -374,7 +412,7 @@ TEST_F(ResizableBarTest, CloseButtonHidesTheBarTheGripperElsewhereDoesNot)
 
 TEST_F(ResizableBarTest, DoubleClickFloatsAndDocksAndTheTitleFollows)
 {
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "Toggled" } }), nullptr);
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 100 }, "Toggled" } }), nullptr);
     CaptionBar& bar = frame->Caption(0);
     bar.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(20, 20));
     Pump();
@@ -401,7 +439,7 @@ TEST_F(ResizableBarTest, DoubleClickFloatsAndDocksAndTheTitleFollows)
 
 TEST_F(ResizableBarTest, FloatingCornerFollowsTheCursorNeverBelowTheMinimum)
 {
-    ASSERT_NE(Make({ { BarSpec::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Floating" } }), nullptr);
+    ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Floating" } }), nullptr);
     CaptionBar& bar = frame->Caption(0);
     CRect frameRect = ScreenRect(*frame);
     frame->FloatControlBar(&bar, CPoint(frameRect.left + 100, frameRect.top + 100));

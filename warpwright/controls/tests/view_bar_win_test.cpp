@@ -40,7 +40,7 @@ TestFormView* HostedView(TestViewBar& bar)
 TEST_F(ViewBarTest, HostsTheFormViewWhichGetsItsInitialUpdateAndFillsTheBar)
 {
     TestFormView::initialUpdates = 0;
-    frame = MakeFrame({ { BarSpec::View, AFX_IDW_DOCKBAR_BOTTOM, {}, "Advance Control Bar" } });
+    frame = MakeFrame({ { BarSetup::View, AFX_IDW_DOCKBAR_BOTTOM, {}, "Advance Control Bar" } });
     ASSERT_NE(frame, nullptr);
     TestViewBar& bar = frame->Bar<TestViewBar>(0);
     EXPECT_TRUE(bar.IsKindOf(RUNTIME_CLASS(CViewBar)));
@@ -75,7 +75,7 @@ TEST_F(ViewBarTest, HostsTheFormViewWhichGetsItsInitialUpdateAndFillsTheBar)
 
 TEST_F(ViewBarTest, CaptionIsActiveWhileTheFocusIsInTheView)
 {
-    frame = MakeFrame({ { BarSpec::View, AFX_IDW_DOCKBAR_BOTTOM, {}, "Advance Control Bar" } });
+    frame = MakeFrame({ { BarSetup::View, AFX_IDW_DOCKBAR_BOTTOM, {}, "Advance Control Bar" } });
     ASSERT_NE(frame, nullptr);
     TestViewBar& bar = frame->Bar<TestViewBar>(0);
     TestFormView* view = HostedView(bar);
@@ -94,7 +94,7 @@ TEST_F(ViewBarTest, CaptionIsActiveWhileTheFocusIsInTheView)
 
 TEST_F(ViewBarTest, ContextFallsBackToTheMainWindow)
 {
-    frame = MakeFrame({ { BarSpec::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 100 }, "Main" } });
+    frame = MakeFrame({ { BarSetup::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 100 }, "Main" } });
     ASSERT_NE(frame, nullptr);
     CWinThread* thread = AfxGetThread();
     ASSERT_NE(thread, nullptr);
@@ -150,7 +150,7 @@ int RegAddDword(const std::string& key, const std::string& name, unsigned long v
 TEST_F(ViewBarTest, SizeStateGoesToTheProfileAndComesBackAtLeastTheMinimum)
 {
     BarsApp().SetRegistryKey("WarpwrightBarTests");
-    frame = MakeFrame({ { BarSpec::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 100 }, "Kept" } });
+    frame = MakeFrame({ { BarSetup::Caption, AFX_IDW_DOCKBAR_TOP, { 200, 100 }, "Kept" } });
     ASSERT_NE(frame, nullptr);
     CaptionBar& bar = frame->Caption(0);
     bar.sizeHorz = CSize(300, 111);
