@@ -6,6 +6,9 @@
 #   wine-run.sh STATE --stop         stop them again
 #   wine-run.sh STATE PROGRAM ARGS   run PROGRAM; its exit code is passed through
 #
+# SUITE_XVFB_SCREEN gives the display's size at --start (1280x1024x24 when
+# unset), for tests of how a program meets a small screen.
+#
 # The wineserver is started persistent so that one serves a whole test run
 # instead of one per program; it also ends by itself a while after its last
 # client, should --stop never come.
@@ -46,7 +49,7 @@ start_xvfb() {
     local attempt i pid
     for attempt in 1 2 3 4 5; do
         : > "$state/display.tmp"
-        setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix \
+        setsid Xvfb -displayfd 3 -screen 0 "${SUITE_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -nolisten unix \
             3>"$state/display.tmp" 9>&- </dev/null >"$state/xvfb.log" 2>&1 &
         pid=$!
         echo "$pid" > "$state/xvfb.pid"
