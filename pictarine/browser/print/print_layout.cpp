@@ -177,8 +177,13 @@ bool TPrintLayout::MouseMove(int32_t X, int32_t Y)
     FImageRect.Right += dx;
     FImageRect.Top += dy;
     FImageRect.Bottom += dy;
-    FImageX = RoundEven((FImageRect.Left - FPage.Left) / FScale);
-    FImageY = RoundEven((FImageRect.Top - FPage.Top) / FScale);
+    // Only a moved axis takes its place back from the preview: a locked one
+    // keeps its printer pixel, which a round trip through the preview's
+    // coarser pixels could shift.
+    if (dx != 0)
+        FImageX = RoundEven((FImageRect.Left - FPage.Left) / FScale);
+    if (dy != 0)
+        FImageY = RoundEven((FImageRect.Top - FPage.Top) / FScale);
     return true;
 }
 

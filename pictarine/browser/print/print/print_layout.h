@@ -83,6 +83,8 @@ public:
     int32_t ImageHeight() const { return FImageH; }
     int32_t PositionCode() const { return FPosition; }
     bool BestFit() const { return FFit; }
+    int32_t TitleWidth() const { return FTitleW; }
+    int32_t TitleHeight() const { return FTitleH; }
     int32_t TitleX() const { return FTitleX; }
     int32_t TitleY() const { return FTitleY; }
 

@@ -229,6 +229,29 @@ TEST(PrintLayout, DraggingMovesAlongTheUnlockedAxes)
     }
 }
 
+TEST(PrintLayout, ALockedAxisKeepsItsPrinterPixel)
+{
+    // An offset of 75 is 7.5 preview pixels at scale 0.1: the preview's
+    // rectangle sits at 8, which reads back as 80.
+    TPrinterMetrics m = Printer600();
+    m.OffsetX = m.OffsetY = 75;
+    TPrintLayout l;
+    l.SetImage(m, 100, 50);
+    l.SetBestFit(true);
+    l.SetPosition(ppTopLeft);
+    l.Layout(560, 750);
+    l.LockX = true;
+    ASSERT_TRUE(l.MouseDown(280, 100));
+    ASSERT_TRUE(l.MouseMove(300, 110));
+    EXPECT_EQ(l.ImageX(), 75);
+    EXPECT_EQ(l.ImageY(), 180); // 8 + 10 preview pixels
+    l.LockX = false;
+    l.LockY = true;
+    ASSERT_TRUE(l.MouseMove(310, 130));
+    EXPECT_EQ(l.ImageX(), 180);
+    EXPECT_EQ(l.ImageY(), 180);
+}
+
 TEST(PrintLayout, DragStartsOnlyStrictlyInsideTheImageAndMayLeaveTheSheet)
 {
     TPrintLayout l = Prepared(100, 50, true);
