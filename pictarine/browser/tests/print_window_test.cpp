@@ -8,6 +8,7 @@
 
 #include "frm_main.h"
 #include "frm_print.h"
+#include "frm_viewer.h"
 #include "start.h"
 
 #include "forms/printers_win.h"
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -383,35 +385,76 @@ TEST_F(PrintWindow, AnEmptyImageIsNotPrinted)
     EXPECT_FALSE(std::filesystem::exists(m_port));
 }
 
-TEST_F(PrintWindow, TheMainWindowsPrintShowsTheCurrentImage)
+namespace {
+
+// What the dialog showed while a command held it open modally.
+struct Shown {
+    int Width = 0;
+    std::string Title;
+    bool MainWindowsBounds = false;
+};
+
+// Runs Command, which shows the print dialog modally; once the dialog is up
+// it is looked at and closed.
+Shown WhilePrintDialogIsOpen(const std::function<void()>& Command)
 {
-    AddPrinter();
-    frmMain->stvFileListFolders->SetPath(MakePictureFolder("print_main", 1));
-    frmMain->Show();
-    ASSERT_TRUE(PumpUntil([] { return frmMain->Handshake().ThumbsFinished() && frmMain->Thumbnail()->Count() == 1; }));
-    frmMain->Thumbnail()->First();
-    ASSERT_TRUE(PumpUntil([] { return !frmMain->Viewer()->Loading(); }));
-    int width = 0;
-    std::string title;
-    bool sameBounds = false;
+    Shown shown;
     std::atomic<bool> stop{false};
     std::thread closer([&] {
         while (!stop && !IsWindowVisible(frmPrint->Handle()))
             Sleep(10);
+        if (stop)
+            return;
         Application->Queue([&] {
-            width = frmPrint->Preview()->Image() ? frmPrint->Preview()->Image()->Width() : -1;
-            title = frmPrint->Preview()->Title();
-            sameBounds = frmPrint->Left() == frmMain->Left() && frmPrint->Width() == frmMain->Width();
+            TBitmap* image = frmPrint->Preview()->Image();
+            shown.Width = image ? image->Width() : -1;
+            shown.Title = frmPrint->Preview()->Title();
+            shown.MainWindowsBounds = frmPrint->Left() == frmMain->Left() && frmPrint->Top() == frmMain->Top() &&
+                frmPrint->Width() == frmMain->Width() && frmPrint->Height() == frmMain->Height();
             frmPrint->Close();
         });
     });
-    frmMain->btnPrint->Click();
+    Command();
     stop = true;
     closer.join();
-    EXPECT_EQ(width, 40);
-    EXPECT_EQ(title, frmMain->CurrentFile());
-    EXPECT_TRUE(sameBounds);
+    return shown;
+}
+
+void ShowPictureFolder(const std::string& Name)
+{
+    frmMain->stvFileListFolders->SetPath(MakePictureFolder(Name, 1));
+    frmMain->Show();
+    ASSERT_TRUE(PumpUntil([] { return frmMain->Handshake().ThumbsFinished() && frmMain->Thumbnail()->Count() == 1; }));
+    frmMain->Thumbnail()->First();
+    ASSERT_TRUE(PumpUntil([] { return !frmMain->Viewer()->Loading(); }));
+    ASSERT_FALSE(frmMain->CurrentFile().empty());
+}
+
+} // namespace
+
+TEST_F(PrintWindow, TheMainWindowsPrintShowsTheCurrentImage)
+{
+    AddPrinter();
+    ShowPictureFolder("print_main");
+    const Shown shown = WhilePrintDialogIsOpen([] { frmMain->btnPrint->Click(); });
+    EXPECT_EQ(shown.Width, 40);
+    EXPECT_EQ(shown.Title, frmMain->CurrentFile());
+    EXPECT_TRUE(shown.MainWindowsBounds);
+    EXPECT_FALSE(frmPrint->Visible());
     EXPECT_EQ(frmPrint->Preview()->Image(), nullptr);
+}
+
+TEST_F(PrintWindow, TheViewersPrintShowsItsImage)
+{
+    AddPrinter();
+    ShowPictureFolder("print_viewer");
+    frmMain->muFileViewer->Click();
+    ASSERT_TRUE(PumpUntil([] { return frmViewer->Guard().Loaded() && !frmViewer->Viewer()->Loading(); }));
+    const Shown shown = WhilePrintDialogIsOpen([] { frmViewer->btnPrint->Click(); });
+    EXPECT_EQ(shown.Width, 40);
+    EXPECT_EQ(shown.Title, frmViewer->FileName());
+    EXPECT_EQ(frmPrint->Preview()->Image(), nullptr);
+    frmViewer->Close();
 }
 
 TEST_F(PrintWindow, PrintedPagesForTheOracle)
