@@ -83,6 +83,7 @@ struct Capture {
     uint32_t At(int X, int Y) const { return Px[size_t(Y) * W + X]; }
 };
 
+// The control's client area as the window holds it.
 Capture CaptureControl(HWND Wnd)
 {
     RECT r;
