@@ -370,6 +370,34 @@ TEST_F(PrintWindow, DialogChoicesReachThePreview)
     EXPECT_EQ(p->Title(), kTitle);
 }
 
+TEST_F(PrintWindow, APreviewTooSmallForTheSheetShowsNoneAndIgnoresDrags)
+{
+    AddPrinter();
+    frmPrint->SetImage(&m_sample, kTitle);
+    frmPrint->Show();
+    // The preview gets a few dozen pixels: less than the 50 it keeps free.
+    frmPrint->SetBounds(20, 20, frmPrint->plTool->Width() + 30, 60);
+    Pump();
+    TPrintPreview* p = frmPrint->Preview();
+    ASSERT_TRUE(p->Width() <= 50 || p->Height() <= 50) << p->Width() << "x" << p->Height();
+    const TPrintLayout& l = p->Layout();
+    EXPECT_EQ(l.Scale(), 0);
+    EXPECT_TRUE(p->TitleBitmap().GetEmpty());
+    const int x = l.ImageX(), y = l.ImageY();
+    const HWND box = p->PaintBox()->Handle();
+    SendMouse(box, WM_LBUTTONDOWN, l.ImageRect().Left, l.ImageRect().Top);
+    SendMouse(box, WM_MOUSEMOVE, 30, 30);
+    SendMouse(box, WM_LBUTTONUP, 30, 30);
+    EXPECT_EQ(l.ImageX(), x);
+    EXPECT_EQ(l.ImageY(), y);
+    EXPECT_EQ(frmPrint->rgPosition->ItemIndex(), 0);
+    // Back to a usable size: the sheet and the title return.
+    frmPrint->SetBounds(20, 20, 760, 580);
+    Pump();
+    EXPECT_GT(l.Scale(), 0);
+    EXPECT_FALSE(p->TitleBitmap().GetEmpty());
+}
+
 TEST_F(PrintWindow, AnEmptyImageIsNotPrinted)
 {
     AddPrinter();
