@@ -5,6 +5,7 @@
 
 #include "definition.h"
 #include "frm_main.h"
+#include "frm_print.h"
 
 #include "forms/application_win.h"
 
@@ -222,7 +223,11 @@ void TfrmViewer::btnEditClick(TObject*)
 
 void TfrmViewer::btnPrintClick(TObject*)
 {
-    // The print dialog has not landed.
+    TBitmap image;
+    std::string name;
+    FViewer->GetImage(image, name);
+    frmPrint->SetImage(&image, name);
+    frmPrint->ShowModal();
 }
 
 void TfrmViewer::btnWallpaperClick(TObject*)

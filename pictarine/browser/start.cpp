@@ -2,6 +2,7 @@
 #include "start.h"
 
 #include "frm_main.h"
+#include "frm_print.h"
 #include "frm_slide_show.h"
 #include "frm_viewer.h"
 
@@ -48,6 +49,9 @@ void StartPictarine()
     // the form library's application_window.cpp).
     Application->CreateForm(frmMain);
     Application->CreateForm(frmViewer);
+    Application->CreateForm(frmPrint);
+    // Places 4 to 28 (the about box, the editor, its effect dialogs, the
+    // capture and contact-sheet dialogs) come between these two.
     Application->CreateForm(frmSlideShow);
 }
 
@@ -57,6 +61,7 @@ void StopPictarine()
     // owns the others' windows, goes last; all of them before COM, since they
     // may still hold COM objects. The formats go last of all.
     FreeWindow(frmSlideShow);
+    FreeWindow(frmPrint);
     FreeWindow(frmViewer);
     FreeWindow(frmMain);
     if (comReady)

@@ -148,12 +148,12 @@ void TFont::SetName(const std::string& Value)
 
 int32_t TFont::Size() const
 {
-    return -MulDiv(FHeight, 72, 96);
+    return -MulDiv(FHeight, 72, FPixelsPerInch);
 }
 
 void TFont::SetSize(int32_t Points)
 {
-    SetHeight(-MulDiv(Points, 96, 72));
+    SetHeight(-MulDiv(Points, FPixelsPerInch, 72));
 }
 
 void TFont::SetHeight(int32_t Value)

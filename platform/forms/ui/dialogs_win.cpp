@@ -6,6 +6,7 @@
 #include "forms/control_win.h"
 #include "forms/form_win.h"
 #include "forms/layout_reader.h"
+#include "forms/printers_win.h"
 
 #include <commdlg.h>
 
@@ -108,6 +109,18 @@ TPrinterSetupDialog::~TPrinterSetupDialog()
 
 bool TPrinterSetupDialog::Execute()
 {
+    // The dialog starts from the printer's present settings, and its choice
+    // becomes the printer's.
+    if (FDevMode)
+        GlobalFree(FDevMode);
+    if (FDevNames)
+        GlobalFree(FDevNames);
+    FDevMode = FDevNames = nullptr;
+    try {
+        Printer()->GetDevice(FDevNames, FDevMode);
+    } catch (const EPrinter&) {
+        // No printer chosen yet: the dialog offers the system's default.
+    }
     PRINTDLGA pd{};
     pd.lStructSize = sizeof(pd);
     pd.hwndOwner = OwnerWindow();
@@ -118,6 +131,8 @@ bool TPrinterSetupDialog::Execute()
     // The dialog may have replaced the handles even when cancelled.
     FDevMode = pd.hDevMode;
     FDevNames = pd.hDevNames;
+    if (ok)
+        Printer()->SetDevice(FDevNames, FDevMode);
     return ok != FALSE;
 }
 
