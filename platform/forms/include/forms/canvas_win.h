@@ -71,7 +71,8 @@ public:
     void Assign(const TPersistent* Source) override;
     const std::string& Name() const { return FName; }
     void SetName(const std::string& Value);
-    // Size in points; Height in pixels (negative: character height).
+    // The face name, UTF-8. Size in points; Height in pixels (negative:
+    // character height).
     int32_t Size() const;
     void SetSize(int32_t Points);
     int32_t Height() const { return FHeight; }
