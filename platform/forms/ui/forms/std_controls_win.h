@@ -108,6 +108,7 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    LRESULT WndProc(UINT Msg, WPARAM WParam, LPARAM LParam) override;
 };
 
 class TEdit : public TControl {
