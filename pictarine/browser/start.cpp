@@ -4,6 +4,7 @@
 #include "frm_main.h"
 #include "frm_slide_show.h"
 #include "frm_viewer.h"
+#include "frm_editor.h"
 
 #include "gif_unit.h"
 #include "image_readers.h"
@@ -48,6 +49,7 @@ void StartPictarine()
     // the form library's application_window.cpp).
     Application->CreateForm(frmMain);
     Application->CreateForm(frmViewer);
+    Application->CreateForm(frmEditor);
     Application->CreateForm(frmSlideShow);
 }
 
@@ -57,6 +59,7 @@ void StopPictarine()
     // owns the others' windows, goes last; all of them before COM, since they
     // may still hold COM objects. The formats go last of all.
     FreeWindow(frmSlideShow);
+    FreeWindow(frmEditor);
     FreeWindow(frmViewer);
     FreeWindow(frmMain);
     if (comReady)
