@@ -5,6 +5,8 @@
 #include "frm_slide_show.h"
 #include "frm_viewer.h"
 #include "frm_editor.h"
+#include "frm_tools.h"
+#include "editor_tool_target.h"
 
 #include "gif_unit.h"
 #include "image_readers.h"
@@ -50,6 +52,8 @@ void StartPictarine()
     Application->CreateForm(frmMain);
     Application->CreateForm(frmViewer);
     Application->CreateForm(frmEditor);
+    CreateEffectDialogs();
+    ConnectEffectDialogs(frmEditor);
     Application->CreateForm(frmSlideShow);
 }
 
@@ -59,6 +63,8 @@ void StopPictarine()
     // owns the others' windows, goes last; all of them before COM, since they
     // may still hold COM objects. The formats go last of all.
     FreeWindow(frmSlideShow);
+    DisconnectEffectDialogs();
+    FreeEffectDialogs();
     FreeWindow(frmEditor);
     FreeWindow(frmViewer);
     FreeWindow(frmMain);
