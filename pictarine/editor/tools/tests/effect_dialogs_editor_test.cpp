@@ -409,6 +409,25 @@ TEST_F(EffectDialogsOnTheEditor, NoiseRestartedWithASmallLevelAddsOnlyThatLevels
     EXPECT_GT(changed, 3L * shown.Width() * shown.Height() / 2);
 }
 
+TEST_F(EffectDialogsOnTheEditor, ADialogOpenedWhileTheLastOnesRunEndsPreviewsItsOwnEffect)
+{
+    // The first dialog's close asks for a cancel that waits for its run's
+    // row; the next dialog's request comes meanwhile and must not be lost,
+    // nor its OK come on with the cancel's end.
+    Load(900, 640);
+    auto* m = frmToolMid;
+    Open(m);
+    WaitForPreview(m);
+    Drag(m, m->sbMiddle, 32);
+    ASSERT_TRUE(frmEditor->Editor()->Running());
+    Click(m->btnCancel);
+    auto* t = frmToolThreshold;
+    Open(t);
+    EXPECT_FALSE(t->btnOk->Enabled());
+    WaitForPreview(t);
+    ExpectPreview([](TBitmap& b) { ApplyThreshold(b, 128, nullptr); }, "the second dialog's start");
+}
+
 // ---- OK
 
 TEST_F(EffectDialogsOnTheEditor, OkKeepsThePreviewAndMarksThePictureModified)
