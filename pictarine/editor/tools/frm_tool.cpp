@@ -39,14 +39,14 @@ void TfrmTool::FormShow(TObject*)
         b.Bar->SetPosition(b.Value.Start());
         b.Label->SetCaption(b.Value.LabelText(b.Value.Start()));
     }
-    FResetting = true;
-    try {
+    {
+        struct TResetting {
+            bool& Flag;
+            ~TResetting() { Flag = false; }
+        } resetting{FResetting};
+        FResetting = true;
         ResetValues();
-    } catch (...) {
-        FResetting = false;
-        throw;
     }
-    FResetting = false;
     btnOk->SetEnabled(false);
     if (!Target)
         return;
