@@ -217,7 +217,9 @@ void TImageEditor::SetImage(const TBitmap& Bitmap)
 {
     WaitForRun();
     FSession.SetImage(Bitmap);
+    // Placed at once, so that the view is right before the first show.
     ResetView();
+    CenterView();
 }
 
 void TImageEditor::ReplaceDisplay(const TBitmap& Bitmap)

@@ -79,6 +79,7 @@ std::function<void()> TfrmEditor::ShowAbout = [] {};
 std::function<int(const std::string&, const std::string&, unsigned)> TfrmEditor::AskUser = MessageBoxAnswer;
 std::function<bool(TSaveDialog&)> TfrmEditor::ExecuteSaveDialog = [](TSaveDialog& d) { return d.Execute(); };
 std::function<void(bool)> TfrmEditor::ReloadBrowser = ReloadInBrowser;
+TEffectRoutines TfrmEditor::EffectRoutines = DefaultEffectRoutines();
 
 TfrmEditor::TfrmEditor(TComponent* Owner) : TForm(Owner)
 {
@@ -145,7 +146,7 @@ void TfrmEditor::LoadImage(const TBitmap& Bitmap)
 {
     delete FEditor;
     FEditor = nullptr;
-    FEditor = new TImageEditor(zebForm1, nullptr);
+    FEditor = new TImageEditor(zebForm1, nullptr, EffectRoutines);
     FEditor->SetParent(zebForm1);
     FEditor->SetAlign(TAlign::alClient);
     FEditor->OnProcessed = [this](TObject* s) { EditorProcessed(s); };
@@ -235,7 +236,7 @@ bool TfrmEditor::SaveImageAs()
         jpeg.SaveToFile(target.Path);
     }
     FModified = false;
-    const TSaveFlags flags = SaveFlagsFor(target.Path, FFileName);
+    const TSaveFlags flags = SaveFlagsFor(target.Path, SDialog->FileName, FFileName);
     FOverwroteFile = flags.OverwroteFile;
     FSavedIntoFolder = flags.SavedIntoFolder;
     return true;

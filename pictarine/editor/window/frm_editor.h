@@ -50,6 +50,8 @@ public:
     // the viewer window's and the preview's when the file itself was
     // overwritten, the thumbnails always.
     static std::function<void(bool OverwroteFile)> ReloadBrowser;
+    // The pixel routines each new engine runs.
+    static TEffectRoutines EffectRoutines;
 
     explicit TfrmEditor(TComponent* Owner);
     ~TfrmEditor() override;

@@ -57,14 +57,15 @@ TSaveTarget SaveTargetFor(const std::string& Chosen)
     return t;
 }
 
-TSaveFlags SaveFlagsFor(const std::string& Written, const std::string& Edited)
+TSaveFlags SaveFlagsFor(const std::string& Written, const std::string& Chosen, const std::string& Edited)
 {
     TSaveFlags f;
-    if (SameName(Written, Edited)) {
+    if (SameName(Written, Edited) || SameName(Chosen, Edited)) {
         f.OverwroteFile = true;
         f.SavedIntoFolder = true;
         return f;
     }
+    // The ".jpg" rule changes only the extension, never the folder.
     f.SavedIntoFolder = SameName(Written.substr(0, NameStart(Written)), Edited.substr(0, NameStart(Edited)));
     return f;
 }

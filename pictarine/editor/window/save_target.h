@@ -26,6 +26,8 @@ struct TSaveFlags {
     bool SavedIntoFolder = false; // a file in the edited file's folder was written
 };
 
-// Compares the written path with the edited file's, as Windows compares
-// names: without regard to letter case, '/' and '\' alike.
-TSaveFlags SaveFlagsFor(const std::string& Written, const std::string& Edited);
+// The flags of a save that wrote Written for the name Chosen in the dialog.
+// A file counts as the edited one when the chosen or the written name is the
+// edited file's name, compared as Windows compares names: without regard to
+// letter case, '/' and '\' alike.
+TSaveFlags SaveFlagsFor(const std::string& Written, const std::string& Chosen, const std::string& Edited);
