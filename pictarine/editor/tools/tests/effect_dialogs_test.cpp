@@ -609,6 +609,19 @@ TEST_F(EffectDialogs, OkAppliesAndClosesAndEveryCloseCancels)
     EXPECT_EQ(recorder.Calls[recorder.Calls.size() - 2], "CancelEffect");
 }
 
+TEST_F(EffectDialogs, EscClosesLikeCancel)
+{
+    auto* m = frmToolMosaic;
+    Open(m);
+    recorder.RunEnded();
+    PostMessageA(m->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageA(m->Handle(), WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    for (int i = 0; i < 20 && m->Visible(); ++i)
+        Application->ProcessMessages();
+    EXPECT_FALSE(m->Visible());
+    EXPECT_EQ(recorder.Calls, (Calls{"SetOnToolProcessed", "Mosaic(5,5)", "CancelEffect", "ClearOnToolProcessed"}));
+}
+
 TEST_F(EffectDialogs, DialogsWithoutValuesKeepOkDisabledUntilTheirRunEnds)
 {
     struct Row {
