@@ -5,8 +5,8 @@
 #include "frm_slide_show.h"
 #include "frm_viewer.h"
 #include "frm_editor.h"
-#include "frm_tools.h"
-#include "editor_tool_target.h"
+#include "tools/frm_tools.h"
+#include "tools/editor_tool_target.h"
 
 #include "gif_unit.h"
 #include "image_readers.h"

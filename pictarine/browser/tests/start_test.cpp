@@ -7,7 +7,7 @@
 #include "start.h"
 
 #include "frm_editor.h"
-#include "frm_tools.h"
+#include "tools/frm_tools.h"
 
 #include "autodesk_reader.h"
 #include "cut_reader.h"

@@ -1,8 +1,8 @@
 // The effect dialogs' target when they run in the program: the editor window.
-#include "editor_tool_target.h"
+#include "tools/editor_tool_target.h"
 
 #include "frm_editor.h"
-#include "frm_tools.h"
+#include "tools/frm_tools.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The effect dialogs' program-wide references and their start order.
-#include "frm_tools.h"
+#include "tools/frm_tools.h"
 
 #include "forms/application_win.h"
 

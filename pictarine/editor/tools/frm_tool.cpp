@@ -1,5 +1,5 @@
 // The effect dialogs' common behaviour: show, scroll, OK, Cancel and close.
-#include "frm_tool.h"
+#include "tools/frm_tool.h"
 
 #include <algorithm>
 

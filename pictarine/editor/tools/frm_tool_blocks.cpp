@@ -1,5 +1,5 @@
 // The block dialogs: mosaic and 3D grid, each with a width and a height.
-#include "frm_tools.h"
+#include "tools/frm_tools.h"
 
 TfrmToolMosaic::TfrmToolMosaic(TComponent* Owner) : TfrmTool(Owner)
 {

@@ -1,6 +1,6 @@
 // The colour dialogs: brightness/contrast with its channel buttons,
 // colour/negative, saturation and threshold.
-#include "frm_tools.h"
+#include "tools/frm_tools.h"
 
 // ---- brightness/contrast
 

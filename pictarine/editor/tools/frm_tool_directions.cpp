@@ -1,7 +1,7 @@
 // The dialogs with a level and eight direction buttons: emboss and motion
 // blur. A button sends only when the direction it gives differs from the one
 // sent last.
-#include "frm_tools.h"
+#include "tools/frm_tools.h"
 
 void TDirectionButtons::Bind(TLayoutBinding& B)
 {

@@ -1,6 +1,6 @@
 // The filter dialogs: smooth and sharpen with their level groups, noise with
 // its colour box, and the maximum, middle and minimum block sizes.
-#include "frm_tools.h"
+#include "tools/frm_tools.h"
 
 // ---- smooth
 

@@ -1,5 +1,5 @@
 // The dialogs with one level: film grain, splash, fisheye and twist.
-#include "frm_tools.h"
+#include "tools/frm_tools.h"
 
 TfrmToolFilmGrain::TfrmToolFilmGrain(TComponent* Owner) : TfrmTool(Owner)
 {

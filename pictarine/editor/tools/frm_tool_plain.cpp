@@ -2,7 +2,7 @@
 // request on show and, like the others, enable OK only when that run has
 // ended: an OK during the run would apply nothing, and the close would then
 // throw the effect away.
-#include "frm_tools.h"
+#include "tools/frm_tools.h"
 
 TfrmToolSketch::TfrmToolSketch(TComponent* Owner) : TfrmTool(Owner)
 {

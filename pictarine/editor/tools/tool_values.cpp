@@ -1,5 +1,5 @@
 // The effect dialogs' value rules.
-#include "tool_values.h"
+#include "tools/tool_values.h"
 
 std::string TToolScrollValue::LabelText(int32_t Position) const
 {

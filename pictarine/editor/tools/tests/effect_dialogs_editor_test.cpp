@@ -4,8 +4,8 @@
 // the picture with the values the dialog stands for, also when a second value
 // came while the first was still running; and a screenshot of a dialog
 // previewing over the picture.
-#include "editor_tool_target.h"
-#include "frm_tools.h"
+#include "tools/editor_tool_target.h"
+#include "tools/frm_tools.h"
 
 #include "effects/functions.h"
 #include "frm_editor.h"

@@ -2,7 +2,7 @@
 // driven by the messages a user's scrolling and clicking send (WM_HSCROLL
 // track then end, line steps, BM_CLICK, mouse clicks on the direction
 // buttons) against a recorder in the editor window's place.
-#include "frm_tools.h"
+#include "tools/frm_tools.h"
 #include "tool_recorder.h"
 
 #include "forms/application_win.h"

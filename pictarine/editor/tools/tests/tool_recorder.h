@@ -2,7 +2,7 @@
 // dialogs make, and lets a test end the "run" as the editor would.
 #pragma once
 
-#include "tool_target.h"
+#include "tools/tool_target.h"
 
 #include <cstdio>
 #include <string>

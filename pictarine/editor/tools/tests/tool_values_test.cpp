@@ -1,6 +1,6 @@
 // The effect dialogs' value rules without windows: when a scroll bar sends,
 // its label, and the values the controls stand for.
-#include "tool_values.h"
+#include "tools/tool_values.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // in the program's start order; FreeEffectDialogs frees them in reverse.
 #pragma once
 
-#include "frm_tool.h"
+#include "tools/frm_tool.h"
 
 #include "forms/ext_controls_win.h"
 

@@ -4,8 +4,8 @@
 // preview, and every close cancels what was not applied.
 #pragma once
 
-#include "tool_target.h"
-#include "tool_values.h"
+#include "tools/tool_target.h"
+#include "tools/tool_values.h"
 
 #include "forms/com_controls_win.h"
 #include "forms/form_win.h"
