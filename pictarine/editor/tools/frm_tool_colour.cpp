@@ -34,10 +34,7 @@ int32_t TfrmToolBrightness::Channel()
 
 void TfrmToolBrightness::ResetValues()
 {
-    rbColor->SetChecked(true);
-    rbRed->SetChecked(false);
-    rbGreen->SetChecked(false);
-    rbBlue->SetChecked(false);
+    rbColor->SetChecked(true); // and the others off
     FChannel = 0;
 }
 
