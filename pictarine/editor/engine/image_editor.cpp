@@ -4,40 +4,11 @@
 
 #include "engine/process_thread.h"
 
+#include "viewer/view_paint_win.h"
+
 #include "forms/clipboard_win.h"
-#include "forms/gdi_scope_win.h"
 
-#include <algorithm>
 #include <memory>
-
-namespace {
-
-// Draws rectangle Source of a 24-bit bitmap one to one at Dest's top-left
-// corner, straight from the pixel memory: the bitmap needs no GDI object, so
-// the effect thread may own it at other times.
-void DrawBitmapRect(HDC DC, const TBitmap& Bitmap, const TRect& Source, TPoint Dest)
-{
-    if (Source.IsEmpty() || Bitmap.PixelFormat() != pf24bit)
-        return;
-    // The rows from Source.Top on as a top-down DIB of just those rows.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = Bitmap.Width();
-    info.bmiHeader.biHeight = -Source.Height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    StretchDIBits(DC, Dest.X, Dest.Y, Source.Width(), Source.Height(), Source.Left, 0, Source.Width(),
-                  Source.Height(), Bitmap.ScanLine(Source.Top), &info, DIB_RGB_COLORS, SRCCOPY);
-}
-
-TRect Intersect(const TRect& A, const TRect& B)
-{
-    return Rect(std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-                std::min(A.Bottom, B.Bottom));
-}
-
-} // namespace
 
 // ---- TBaseImageEditor
 
@@ -131,26 +102,7 @@ bool TBaseImageEditor::PasteFromClipboard()
 
 void TBaseImageEditor::DrawViewArea(HDC DC, const TRect& Area)
 {
-    if (Area.IsEmpty())
-        return;
-    const TBitmap& image = PaintSource();
-    const TPoint origin = FView.Origin();
-    const TRect picture = Bounds(origin.X, origin.Y, std::min(FImageWidth, image.Width()),
-                                 std::min(FImageHeight, image.Height()));
-    const TRect shown = Intersect(Area, picture);
-    // The panel's colour only where the picture does not reach.
-    TScopedGdiObject<HRGN> rest(CreateRectRgn(Area.Left, Area.Top, Area.Right, Area.Bottom));
-    if (!shown.IsEmpty()) {
-        TScopedGdiObject<HRGN> covered(CreateRectRgn(shown.Left, shown.Top, shown.Right, shown.Bottom));
-        CombineRgn(rest.Handle(), rest.Handle(), covered.Handle(), RGN_DIFF);
-    }
-    TScopedGdiObject<HBRUSH> brush(CreateSolidBrush(ColorToRGB(Color())));
-    FillRgn(DC, rest.Handle(), brush.Handle());
-    if (!shown.IsEmpty())
-        DrawBitmapRect(DC, image,
-                       Rect(shown.Left - origin.X, shown.Top - origin.Y, shown.Right - origin.X,
-                            shown.Bottom - origin.Y),
-                       Point(shown.Left, shown.Top));
+    ::DrawViewArea(DC, Area, FView, PaintSource(), Color());
 }
 
 void TBaseImageEditor::PaintView(TObject*)
@@ -175,16 +127,9 @@ void TBaseImageEditor::BoxMouseMove(TObject*, TShiftState, int X, int Y)
     // the picture never runs ahead of the mouse.
     FLastPoint.X -= moved.X;
     FLastPoint.Y -= moved.Y;
-    if (moved.X == 0 && moved.Y == 0)
-        return;
-    const int32_t w = FPaintBox->Width(), h = FPaintBox->Height();
     HDC dc = FPaintBox->Canvas()->Handle();
-    // What stays visible moves with one copy of the box onto itself; only
-    // the uncovered strips are drawn from the bitmap.
-    BitBlt(dc, -moved.X, -moved.Y, w, h, dc, 0, 0, SRCCOPY);
-    const TExposedStrips strips = ExposedStrips(w, h, moved);
-    DrawViewArea(dc, strips.Rows);
-    DrawViewArea(dc, strips.Columns);
+    ScrollViewBox(dc, FPaintBox->Width(), FPaintBox->Height(), moved,
+                  [this, dc](const TRect& Area) { DrawViewArea(dc, Area); });
 }
 
 void TBaseImageEditor::BoxMouseUp(TObject*, TMouseButton, TShiftState, int, int)

@@ -162,6 +162,15 @@ void TfrmEditor::SetFileName(const std::string& Name)
     SetCaption("Pictarine Editor --" + Name);
 }
 
+void TfrmEditor::EditImage(const TBitmap& Bitmap, const std::string& FileName)
+{
+    if (Bitmap.GetEmpty())
+        return;
+    LoadImage(Bitmap);
+    SetFileName(FileName);
+    ShowModal();
+}
+
 void TfrmEditor::FormShow(TObject*)
 {
     if (frmMain)

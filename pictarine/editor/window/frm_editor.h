@@ -73,6 +73,9 @@ public:
     void LoadImage(const TBitmap& Bitmap);
     // The edited file; the caption becomes "Pictarine Editor --" + Name.
     void SetFileName(const std::string& Name);
+    // The whole opening of the main and viewer windows' Edit: LoadImage,
+    // SetFileName, then the modal show. Nothing opens on an empty image.
+    void EditImage(const TBitmap& Bitmap, const std::string& FileName);
 
     // ---- the effect dialogs' requests, forwarded to the engine
     void BrightnessContrast(int32_t Brightness, int32_t Contrast, uint8_t Channel);
