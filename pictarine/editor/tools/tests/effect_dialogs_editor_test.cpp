@@ -548,7 +548,7 @@ TEST_F(EffectDialogsOnTheEditor, ScreenshotOfADialogPreviewingOverThePicture)
     Drag(t, t->sbLevel, 40);
     WaitForPreview(t);
     // Over the lower right of the picture, as a user might move it.
-    t->SetBounds(frmEditor->Left() + 300, frmEditor->Top() + 260, t->Width(), t->Height());
+    t->SetBounds(frmEditor->Left() + frmEditor->Width() - t->Width() - 16, frmEditor->Top() + 250, t->Width(), t->Height());
     RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpUntil([] { return false; }, 300);
 
