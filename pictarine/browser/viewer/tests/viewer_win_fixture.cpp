@@ -6,7 +6,6 @@
 
 #include "fit_box.h"
 
-
 #include <cstdio>
 #include <cstring>
 
