@@ -2,7 +2,7 @@
 // effect thread.
 #include "engine/image_editor.h"
 
-#include "engine/process_thread.h"
+#include "process_thread.h"
 
 #include "viewer/view_paint_win.h"
 

@@ -1,5 +1,5 @@
 // The effect thread: one run of one effect on the displayed bitmap.
-#include "engine/process_thread.h"
+#include "process_thread.h"
 
 TProcessThread::TProcessThread(TBitmap& Bitmap, const TEffectRoutines& Routines)
     : TThread(true, "effect"), FBitmap(Bitmap), FRoutines(Routines)

@@ -1,8 +1,8 @@
 // The editor's Wine test helpers.
 #include "editor_win_support.h"
 
-#include "forms/application_win.h"
-#include "forms/gdi_scope_win.h"
+#include "testsupport/forms_grab_win.h"
+#include "testsupport/forms_wait_win.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,45 +13,12 @@ GatedRoutine* gGated = nullptr;
 
 bool WaitUntil(const std::function<bool()>& Done, DWORD TimeoutMs)
 {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        Application->ProcessMessages();
-        Application->CheckSynchronize();
-        if (Done())
-            return true;
-        if (GetTickCount() - start > TimeoutMs)
-            return false;
-        HANDLE sync = Application->SyncEvent();
-        MsgWaitForMultipleObjects(1, &sync, FALSE, 10, QS_ALLINPUT);
-    }
+    return testsupport::WaitServing(Done, TimeoutMs);
 }
 
 void Grab(HWND Wnd, TBitmap& Shown)
 {
-    UpdateWindow(Wnd);
-    RECT r;
-    GetClientRect(Wnd, &r);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = r.right;
-    info.bmiHeader.biHeight = -r.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    TScopedGetDC dc(Wnd);
-    TScopedMemoryDC mem(dc.Handle());
-    TScopedGdiObject<HBITMAP> dib(CreateDIBSection(dc.Handle(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bits)
-        return;
-    TScopedSelectObject select(mem.Handle(), dib.Handle());
-    BitBlt(mem.Handle(), 0, 0, r.right, r.bottom, dc.Handle(), 0, 0, SRCCOPY);
-    GdiFlush();
-    Shown.SetPixelFormat(pf24bit);
-    Shown.SetSize(r.right, r.bottom);
-    const size_t stride = (static_cast<size_t>(r.right) * 3 + 3) & ~size_t(3);
-    for (int32_t y = 0; y < r.bottom; ++y)
-        std::memcpy(Shown.ScanLine(y), static_cast<uint8_t*>(bits) + stride * y, static_cast<size_t>(r.right) * 3);
+    testsupport::GrabClient(Wnd, Shown);
 }
 
 uint32_t RgbAt(const TBitmap& Bitmap, int32_t X, int32_t Y)
