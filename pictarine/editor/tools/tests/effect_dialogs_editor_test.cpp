@@ -12,6 +12,8 @@
 #include "skin/zeb_controls.h"
 
 #include "forms/application_win.h"
+#include "testsupport/forms_grab_win.h"
+#include "testsupport/forms_wait_win.h"
 
 #include <gtest/gtest.h>
 
@@ -90,19 +92,6 @@ TRadioButton* Item(TRadioGroup* Group, int Index)
     return dynamic_cast<TRadioButton*>(Group->Controls(Index));
 }
 
-template <class F>
-bool PumpUntil(F Done, int TimeoutMs = 60000)
-{
-    const DWORD start = GetTickCount();
-    while (!Done()) {
-        if (GetTickCount() - start > static_cast<DWORD>(TimeoutMs))
-            return Done();
-        Application->ProcessMessages();
-        Sleep(2);
-    }
-    return true;
-}
-
 // ---- the routines as the dialogs' values stand for them
 
 using Routine = std::function<void(TBitmap&)>;
@@ -169,7 +158,7 @@ protected:
     // ended: the dialog's OK comes on.
     static void WaitForPreview(TfrmTool* Dialog)
     {
-        ASSERT_TRUE(PumpUntil([&] { return Dialog->btnOk->Enabled(); })) << "the run did not end";
+        ASSERT_TRUE(testsupport::WaitServing([&] { return Dialog->btnOk->Enabled(); }, 60000)) << "the run did not end";
         ASSERT_FALSE(frmEditor->Editor()->Running());
     }
     // The preview equals Expected run on the applied picture.
@@ -550,35 +539,19 @@ TEST_F(EffectDialogsOnTheEditor, ScreenshotOfADialogPreviewingOverThePicture)
     // Over the lower right of the picture, as a user might move it.
     t->SetBounds(frmEditor->Left() + frmEditor->Width() - t->Width() - 16, frmEditor->Top() + 250, t->Width(), t->Height());
     RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    PumpUntil([] { return false; }, 300);
+    testsupport::WaitServing([] { return false; }, 300);
 
     // The screen as X shows it, the editor's part of it.
     const int left = frmEditor->Left(), top = frmEditor->Top(), w = frmEditor->Width(), h = frmEditor->Height();
-    TBitmap shot;
+    TBitmap screen, shot;
+    testsupport::GrabClient(GetDesktopWindow(), screen);
+    ASSERT_GE(screen.Width(), left + w);
+    ASSERT_GE(screen.Height(), top + h);
     shot.SetPixelFormat(pf24bit);
     shot.SetSize(w, h);
-    {
-        HDC screen = GetDC(nullptr);
-        HDC mem = CreateCompatibleDC(screen);
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 24;
-        void* bits = nullptr;
-        HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(mem, dib);
-        BitBlt(mem, 0, 0, w, h, screen, left, top, SRCCOPY);
-        GdiFlush();
-        const int stride = (w * 3 + 3) & ~3;
-        for (int y = 0; y < h; ++y)
-            std::memcpy(shot.ScanLine(y), static_cast<const uint8_t*>(bits) + y * stride, static_cast<size_t>(w) * 3);
-        SelectObject(mem, old);
-        DeleteObject(dib);
-        DeleteDC(mem);
-        ReleaseDC(nullptr, screen);
-    }
+    for (int y = 0; y < h; ++y)
+        std::memcpy(shot.ScanLine(y), static_cast<const uint8_t*>(screen.ScanLine(top + y)) + 3 * left,
+                    static_cast<size_t>(w) * 3);
     shot.SaveToFile(std::string(SCREENSHOT_DIR) + "/effect_dialog_preview.bmp");
 
     // Where the dialog does not cover it, the screen shows the preview.

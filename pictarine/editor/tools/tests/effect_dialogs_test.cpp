@@ -6,6 +6,7 @@
 #include "tool_recorder.h"
 
 #include "forms/application_win.h"
+#include "testsupport/forms_wait_win.h"
 
 #include <gtest/gtest.h>
 
@@ -616,9 +617,7 @@ TEST_F(EffectDialogs, EscClosesLikeCancel)
     recorder.RunEnded();
     PostMessageA(m->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
     PostMessageA(m->Handle(), WM_KEYUP, VK_ESCAPE, 0xC0000001);
-    for (int i = 0; i < 20 && m->Visible(); ++i)
-        Application->ProcessMessages();
-    EXPECT_FALSE(m->Visible());
+    EXPECT_TRUE(testsupport::WaitServing([&] { return !m->Visible(); }, 5000));
     EXPECT_EQ(recorder.Calls, (Calls{"SetOnToolProcessed", "Mosaic(5,5)", "CancelEffect", "ClearOnToolProcessed"}));
 }
 
