@@ -2,6 +2,7 @@
 // view modes and layouts, the mouse wheel and the keyboard.
 #include "frm_main.h"
 #include "frm_print.h"
+#include "frm_editor.h"
 #include "frm_slide_show.h"
 #include "frm_viewer.h"
 
@@ -94,7 +95,16 @@ void TfrmMain::btnSlideShowClick(TObject*)
         frmSlideShow->StartChosenShow();
 }
 void TfrmMain::btnCaptureClick(TObject*) { StopSlideShow(); }
-void TfrmMain::btnEditClick(TObject*) { StopSlideShow(); }
+void TfrmMain::btnEditClick(TObject*)
+{
+    StopSlideShow();
+    // The editor edits a copy; this one goes when it has been handed over.
+    TBitmap image;
+    std::string name;
+    FViewer->GetImage(image, name);
+    if (frmEditor)
+        frmEditor->EditImage(image, name);
+}
 void TfrmMain::btnWallpaperClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnContactSheetClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnEMailClick(TObject*) { StopSlideShow(); }

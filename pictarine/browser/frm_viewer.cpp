@@ -4,6 +4,7 @@
 #include "frm_viewer.h"
 
 #include "definition.h"
+#include "frm_editor.h"
 #include "frm_main.h"
 #include "frm_print.h"
 
@@ -218,7 +219,12 @@ void TfrmViewer::muFileExitClick(TObject*)
 
 void TfrmViewer::btnEditClick(TObject*)
 {
-    // The editor window has not landed.
+    // The editor edits a copy; this one goes when it has been handed over.
+    TBitmap image;
+    std::string name;
+    FViewer->GetImage(image, name);
+    if (frmEditor)
+        frmEditor->EditImage(image, name);
 }
 
 void TfrmViewer::btnPrintClick(TObject*)

@@ -5,6 +5,9 @@
 #include "frm_print.h"
 #include "frm_slide_show.h"
 #include "frm_viewer.h"
+#include "frm_editor.h"
+#include "tools/frm_tools.h"
+#include "tools/editor_tool_target.h"
 
 #include "gif_unit.h"
 #include "image_readers.h"
@@ -50,8 +53,12 @@ void StartPictarine()
     Application->CreateForm(frmMain);
     Application->CreateForm(frmViewer);
     Application->CreateForm(frmPrint);
-    // Places 4 to 28 (the about box, the editor, its effect dialogs, the
-    // capture and contact-sheet dialogs) come between these two.
+    // Place 4, the about box, comes here once it exists; then the editor
+    // and its effect dialogs (5 to 26), the capture and contact-sheet
+    // dialogs (27, 28).
+    Application->CreateForm(frmEditor);
+    CreateEffectDialogs();
+    ConnectEffectDialogs(frmEditor);
     Application->CreateForm(frmSlideShow);
 }
 
@@ -61,6 +68,9 @@ void StopPictarine()
     // owns the others' windows, goes last; all of them before COM, since they
     // may still hold COM objects. The formats go last of all.
     FreeWindow(frmSlideShow);
+    DisconnectEffectDialogs();
+    FreeEffectDialogs();
+    FreeWindow(frmEditor);
     FreeWindow(frmPrint);
     FreeWindow(frmViewer);
     FreeWindow(frmMain);

@@ -43,6 +43,20 @@ bool TColorDialog::ReadProperty(const std::string& Name, const TLayoutValue& V, 
     return true;
 }
 
+namespace {
+
+// The option names of the open and save dialogs, in their set's bit order.
+const std::vector<const char*> kOpenOptionNames = {
+    "ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir", "ofShowHelp", "ofNoValidate",
+    "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist", "ofFileMustExist", "ofCreatePrompt",
+    "ofShareAware", "ofNoReadOnlyReturn", "ofNoTestFileCreate", "ofNoNetworkButton", "ofNoLongNames",
+    "ofOldStyleDialog", "ofNoDereferenceLinks", "ofEnableIncludeNotify", "ofEnableSizing", "ofDontAddToRecent",
+    "ofForceShowHidden"};
+constexpr int kOverwritePromptBit = 1;
+constexpr int kEnableSizingBit = 19;
+
+} // namespace
+
 bool TOpenDialog::Execute()
 {
     return Run(false);
@@ -69,6 +83,10 @@ bool TOpenDialog::Run(bool Save)
     ofn.lpstrTitle = Title.empty() ? nullptr : Title.c_str();
     ofn.lpstrDefExt = DefaultExt.empty() ? nullptr : DefaultExt.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (EnableSizing)
+        ofn.Flags |= OFN_ENABLESIZING;
+    if (NoPlacesBar)
+        ofn.FlagsEx |= OFN_EX_NOPLACESBAR;
     if (Save) {
         if (static_cast<const TSaveDialog*>(this)->OverwritePrompt)
             ofn.Flags |= OFN_OVERWRITEPROMPT;
@@ -92,7 +110,14 @@ bool TOpenDialog::ReadProperty(const std::string& Name, const TLayoutValue& V, T
     else if (Name == "InitialDir") InitialDir = R.String(V);
     else if (Name == "Title") Title = R.String(V);
     else if (Name == "Options") {
-        // The dialog's behaviour is fixed by its kind here.
+        // The dialog's other behaviour is fixed by its kind here: the
+        // overwrite prompt has its own property, read-only boxes are hidden.
+        const uint32_t set = R.Set(V, kOpenOptionNames);
+        EnableSizing = (set & (1u << kEnableSizingBit)) != 0;
+        if (auto* save = dynamic_cast<TSaveDialog*>(this))
+            save->OverwritePrompt = (set & (1u << kOverwritePromptBit)) != 0;
+    } else if (Name == "OptionsEx") {
+        NoPlacesBar = (R.Set(V, {"ofExNoPlacesBar"}) & 1) != 0;
     } else if (Name == "OverwritePrompt" && dynamic_cast<TSaveDialog*>(this)) {
         static_cast<TSaveDialog*>(this)->OverwritePrompt = R.Boolean(V);
     } else return TCommonDialog::ReadProperty(Name, V, R);

@@ -71,9 +71,10 @@ public:
     void Assign(const TPersistent* Source) override;
     const std::string& Name() const { return FName; }
     void SetName(const std::string& Value);
-    // Size in points at PixelsPerInch (96 on the screen; a printer's canvas
-    // sets its device's); Height in pixels (negative: character height).
-    // A new PixelsPerInch keeps the height in pixels.
+    // The face name, UTF-8. Size in points at PixelsPerInch (96 on the
+    // screen; a printer's canvas sets its device's); Height in pixels
+    // (negative: character height). A new PixelsPerInch keeps the height in
+    // pixels.
     int32_t PixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(int32_t Value) { FPixelsPerInch = Value > 0 ? Value : 96; }
     int32_t Size() const;
