@@ -171,7 +171,7 @@ std::vector<const uint8_t*> SourceRows(const TBitmap& Source, const TBitmap& Des
 // pixel without a source point (Valid 0) shows the source pixel at its own
 // place.
 struct RowPoints {
-    explicit RowPoints(int32_t Width) : X(Width), Y(Width), Valid(Width) {}
+    explicit RowPoints(int32_t Width) : X(Width), Y(Width), Valid(Width, 1) {}
     std::vector<float> X, Y;
     std::vector<uint8_t> Valid;
 };
@@ -221,6 +221,29 @@ void Warp(const TBitmap& Source, TBitmap& Dest, const TFilterProgressEvent& OnPr
 
 } // namespace
 
+// Calls Single(x, dx) or Pair(x, m, dx) for the columns of a row, where
+// dx = x - Centre and column m = Mirror - x lies as far the other side, so
+// that a warp works out what the two share once. Points are stored apart,
+// so the order of the calls does not matter.
+template <class SingleFn, class PairFn>
+void MirroredColumns(int32_t Width, float Centre, int32_t Mirror, SingleFn single, PairFn pair)
+{
+    for (int32_t x = 0; x < Width; ++x) {
+        const int32_t m = Mirror - x;
+        if (m < x)
+            break;
+        const float dx = static_cast<float>(x - double(Centre));
+        if (m == x || m >= Width) {
+            single(x, dx);
+        } else if (static_cast<float>(m - double(Centre)) == -dx) {
+            pair(x, m, dx);
+        } else { // a width beyond float's integers: no exact mirror
+            single(x, dx);
+            single(m, static_cast<float>(m - double(Centre)));
+        }
+    }
+}
+
 void ApplyFisheye(const TBitmap& Source, TBitmap& Dest, long double Amount, const TFilterProgressEvent& OnProgress)
 {
     const int32_t width = Source.Width();
@@ -232,25 +255,30 @@ void ApplyFisheye(const TBitmap& Source, TBitmap& Dest, long double Amount, cons
     Warp(Source, Dest, OnProgress, [=](int32_t y, RowPoints& points) {
         const float dy = static_cast<float>(y - double(cy));
         const double dy2 = double(dy) * dy;
-        for (int32_t x = 0; x < width; ++x) {
-            const float dx = static_cast<float>(x - double(cx));
+        // The point of a pixel at (dx, dy) from the centre is the centre plus
+        // (dx, dy) times f / r. A pixel at (-dx, dy) has the same r and f, and
+        // -dx f / r is exactly the negated dx f / r.
+        auto point = [&](int32_t x, int32_t m, float dx) {
             const float r = static_cast<float>(std::sqrt(double(dx) * dx + dy2));
-            points.Valid[x] = 1;
+            points.Valid[x] = points.Valid[m] = 1;
             if (r == 0 || radius == 0) {
                 // The centre, and with no lens radius the limit of every point.
-                points.X[x] = cx;
-                points.Y[x] = cy;
-                continue;
+                points.X[x] = points.X[m] = cx;
+                points.Y[x] = points.Y[m] = cy;
+                return;
             }
             const double side = 1.0 - double(r) / radius;
             if (side == 0) {
-                points.Valid[x] = 0; // on the turning radius itself: no source point
-                continue;
+                points.Valid[x] = points.Valid[m] = 0; // on the turning radius itself: no source point
+                return;
             }
             const float f = static_cast<float>((1.0 / side - 1.0) * halfRadius);
-            points.X[x] = static_cast<float>(double(dx) * f / r + cx);
-            points.Y[x] = static_cast<float>(double(dy) * f / r + cy);
-        }
+            const double across = double(dx) * f / r;
+            points.X[m] = static_cast<float>(-across + cx);
+            points.X[x] = static_cast<float>(across + cx); // last: m may be x
+            points.Y[x] = points.Y[m] = static_cast<float>(double(dy) * f / r + cy);
+        };
+        MirroredColumns(width, cx, width, [&](int32_t x, float dx) { point(x, x, dx); }, point);
     });
 }
 
@@ -262,27 +290,43 @@ void ApplyTwist(const TBitmap& Source, TBitmap& Dest, int32_t Level, const TFilt
     const float cx = static_cast<float>((width - 1) / 2.0);
     const float cy = static_cast<float>((Source.Height() - 1) / 2.0);
     const double level = Level < 1 ? 1 : Level; // 0 would divide by zero
-    Warp(Source, Dest, OnProgress, [=](int32_t y, RowPoints& points) {
+    // A row's distances and angles, worked out before the turns: short
+    // loops let the processor overlap the long series of neighbouring pixels.
+    std::vector<float> distances(static_cast<size_t>(width)), angles(static_cast<size_t>(width));
+    Warp(Source, Dest, OnProgress, [&](int32_t y, RowPoints& points) {
         const float dy = static_cast<float>(y - double(cy));
         const double dy2 = double(dy) * dy;
+        // The angle of (dx, dy), given the arc tangent Atan of dy / dx.
+        auto angle = [&](float dx, double atan) {
+            if (dx == 0)
+                return static_cast<float>(dy > 0 ? kHalfPi : -kHalfPi);
+            const float theta = static_cast<float>(atan);
+            return dx < 0 ? static_cast<float>(theta + kPi) : theta;
+        };
+        auto distance = [&](float dx) { return static_cast<float>(std::sqrt(double(dx) * dx + dy2)); };
+        auto atanOf = [&](float dx) { return dx == 0 ? 0.0 : effects_detail::WarpAtan(double(dy) / dx); };
+        // The pixel at (-dx, dy) has the same distance, and the arc tangent
+        // of -(dy / dx) is the negated one (both are +0 when dy is 0).
+        MirroredColumns(
+            width, cx, width - 1,
+            [&](int32_t x, float dx) {
+                distances[x] = distance(dx);
+                angles[x] = angle(dx, atanOf(dx));
+            },
+            [&](int32_t x, int32_t m, float dx) {
+                distances[x] = distances[m] = distance(dx);
+                const double atan = atanOf(dx);
+                angles[x] = angle(dx, atan);
+                angles[m] = angle(-dx, atan == 0 ? atan : -atan);
+            });
         for (int32_t x = 0; x < width; ++x) {
-            const float dx = static_cast<float>(x - double(cx));
-            const float r = static_cast<float>(std::sqrt(double(dx) * dx + dy2));
-            points.Valid[x] = 1;
+            const float r = distances[x];
             if (r == 0) {
                 points.X[x] = cx;
                 points.Y[x] = cy;
                 continue;
             }
-            float theta;
-            if (dx == 0) {
-                theta = static_cast<float>(dy > 0 ? kHalfPi : -kHalfPi);
-            } else {
-                theta = static_cast<float>(effects_detail::WarpAtan(double(dy) / dx));
-                if (dx < 0)
-                    theta = static_cast<float>(theta + kPi);
-            }
-            const float phi = static_cast<float>(theta - r / level + kHalfPi);
+            const float phi = static_cast<float>(angles[x] - r / level + kHalfPi);
             double sin, cos;
             effects_detail::WarpSinCos(phi, sin, cos);
             points.X[x] = static_cast<float>(cx + r * cos);
