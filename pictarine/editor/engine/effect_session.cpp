@@ -4,17 +4,12 @@
 
 #include <utility>
 
-namespace {
-
-// The routines read and write 24-bit rows, whatever the picture came as.
-void CopyAs24(TBitmap& Dest, const TBitmap& Source)
+void AssignAs24(TBitmap& Dest, const TBitmap& Source)
 {
     Dest.Assign(&Source);
     if (!Dest.GetEmpty() && Dest.PixelFormat() != pf24bit)
         Dest.SetPixelFormat(pf24bit);
 }
-
-} // namespace
 
 TEffectSession::TEffectSession(TBitmap& Display, TRunStarter Starter)
     : FStarter(std::move(Starter)), FDisplay(Display)
@@ -27,7 +22,7 @@ void TEffectSession::SetImage(const TBitmap& Bitmap)
 {
     if (FRunning)
         return;
-    CopyAs24(FDisplay, Bitmap);
+    AssignAs24(FDisplay, Bitmap);
     FSource->Assign(&FDisplay);
     FUndo->Assign(&FDisplay);
 }
@@ -36,7 +31,7 @@ bool TEffectSession::ReplaceDisplay(const TBitmap& Bitmap)
 {
     if (FRunning)
         return false;
-    CopyAs24(FDisplay, Bitmap);
+    AssignAs24(FDisplay, Bitmap);
     return true;
 }
 

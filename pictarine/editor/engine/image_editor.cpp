@@ -31,11 +31,8 @@ TBaseImageEditor::TBaseImageEditor(TComponent* AOwner, const TBitmap* Bitmap) : 
     FPaintBox->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         BoxMouseUp(s, b, sh, x, y);
     };
-    if (Bitmap) {
-        FDisplay.Assign(Bitmap);
-        if (!FDisplay.GetEmpty() && FDisplay.PixelFormat() != pf24bit)
-            FDisplay.SetPixelFormat(pf24bit);
-    }
+    if (Bitmap)
+        AssignAs24(FDisplay, *Bitmap);
     ResetView();
 }
 
@@ -49,9 +46,7 @@ void TBaseImageEditor::SetBitmap(const TBitmap& Bitmap)
 
 void TBaseImageEditor::ReplaceDisplay(const TBitmap& Bitmap)
 {
-    FDisplay.Assign(&Bitmap);
-    if (!FDisplay.GetEmpty() && FDisplay.PixelFormat() != pf24bit)
-        FDisplay.SetPixelFormat(pf24bit);
+    AssignAs24(FDisplay, Bitmap);
 }
 
 void TBaseImageEditor::ResetView()

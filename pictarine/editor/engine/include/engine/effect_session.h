@@ -19,6 +19,10 @@
 
 #include <functional>
 
+// Dest becomes a copy of Source in 24 bits, the one pixel form the effect
+// routines read and write, whatever form the picture came in.
+void AssignAs24(TBitmap& Dest, const TBitmap& Source);
+
 // A run in progress as the session sees it. The run frees itself after its
 // end has been handed back; the session forgets it in RunEnded.
 class TEffectRun {
