@@ -57,6 +57,11 @@ void StartPictarine()
     // and its effect dialogs (5 to 26), the capture and contact-sheet
     // dialogs (27, 28).
     Application->CreateForm(frmEditor);
+    // The editor prints through the print dialog as the other windows do.
+    TfrmEditor::PrintImage = [](TBitmap* Image, const std::string& FileName) {
+        frmPrint->SetImage(Image, FileName);
+        frmPrint->ShowModal();
+    };
     CreateEffectDialogs();
     ConnectEffectDialogs(frmEditor);
     Application->CreateForm(frmSlideShow);
