@@ -44,13 +44,23 @@ TEST(Start, StartsRunsAndEndsWhenTheMainWindowCloses)
     StartPictarine();
     ASSERT_NE(frmMain, nullptr);
     EXPECT_EQ(Application->MainForm(), frmMain);
-    // The windows in their order: places 1, 2, 3 and 29; those between have
-    // not landed.
+    // The windows in their order: places 1 to 3, 5 to 26 and 29; the about
+    // box (4) and the capture and contact-sheet dialogs (27, 28) have not
+    // landed.
     std::vector<std::string> forms;
     for (int i = 0; i < Application->ComponentCount(); ++i)
         if (auto* f = dynamic_cast<TForm*>(Application->Components(i)))
             forms.push_back(f->ClassName());
-    EXPECT_EQ(forms, (std::vector<std::string>{"TfrmMain", "TfrmViewer", "TfrmPrint", "TfrmSlideShow"}));
+    EXPECT_EQ(forms,
+              (std::vector<std::string>{"TfrmMain",           "TfrmViewer",        "TfrmPrint",
+                                        "TfrmEditor",         "TfrmToolBrightness", "TfrmToolColor",
+                                        "TfrmToolThreshold",  "TfrmToolSmooth",    "TfrmToolSharpen",
+                                        "TfrmToolAddNoise",   "TfrmToolMax",       "TfrmToolMid",
+                                        "TfrmToolMin",        "TfrmToolMosaic",    "TfrmTool3DGrid",
+                                        "TfrmToolEmboss",     "TfrmToolMotionBlur", "TfrmToolFilmGrain",
+                                        "TfrmToolSplash",     "TfrmToolFisheye",   "TfrmToolTwist",
+                                        "TfrmToolSaturation", "TfrmToolSketch",    "TfrmToolCrayon",
+                                        "TfrmToolSolarize",   "TfrmSlideShow"}));
     // The title is the text of the program's task-bar button: the
     // application window's, an unowned window that is no tool window.
     const HWND app = Application->Handle();
