@@ -232,7 +232,12 @@ void CMainFrame::StartNewProject(const char* sourcePath, const char* targetPath)
         }
     }
     if (!target.empty()) {
-        OpenProjectImage(target.c_str(), 1);
+        CWarpwrightDoc* doc = OpenProjectImage(target.c_str(), 1);
+        // A project saved from here names the file chosen, not the private
+        // copy, which goes when the project closes.
+        if (doc) {
+            doc->path = targetPath;
+        }
     }
     // The morph document: a new, empty one.
     if (CDocTemplate* docTemplate = FirstTemplate()) {

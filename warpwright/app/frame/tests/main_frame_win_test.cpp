@@ -553,6 +553,9 @@ TEST_F(MainFrameTest, TheSameFileAsBothImagesWorks)
     ASSERT_NE(Doc(1), nullptr);
     EXPECT_NE(Doc(0), Doc(1));
     EXPECT_STRNE(Doc(0)->GetPathName(), Doc(1)->GetPathName());
+    // The target is read from a private copy, but a project saved from here
+    // must name the file chosen: the copy goes when the project closes.
+    EXPECT_EQ(std::string(static_cast<const char*>(Doc(1)->path)), Oracle("source.bmp"));
     EXPECT_EQ(ChildTitles(), (std::vector<std::string>{"Morph Image", "Source Image", "Target Image"}));
     // A morph of an image into itself is the image.
     const CRasterImage& source = *Doc(0)->GetImage();
