@@ -3,6 +3,8 @@
 // answers the file dialogs they open. The images were made by ImageMagick:
 // two_halves_64x48.bmp (green over red) and blue_30x40.png.
 #include "canvas_size_dlg_win.h"
+#include "movie_format.h"
+#include "movie_options_dlg_win.h"
 #include "new_project_dlg_win.h"
 #include "preference_dlg_win.h"
 #include "preview_file_dlg_win.h"
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -706,3 +709,147 @@ TEST(PreviewFileDialog, SelectingAFileFillsThePreviewAndAnotherFolderEmptiesIt)
 }
 
 } // namespace
+
+// ---- movie options
+
+TEST(MovieOptionsDialog, BadValuesGiveTheValidationMessageAndKeepTheDialogOpen)
+{
+    TestApp();
+    const std::string tooLong(252, 'm');
+    const struct {
+        const char* label;
+        int field;
+        std::string value;
+        const char* message;
+    } rows[] = {
+        {"one frame", IDC_MOVIE_FRAMES, "1", "Please enter an integer between 2 and 200."},
+        {"201 frames", IDC_MOVIE_FRAMES, "201", "Please enter an integer between 2 and 200."},
+        {"frames not a number", IDC_MOVIE_FRAMES, "ten", "Please enter an integer."},
+        {"0 fps", IDC_MOVIE_FPS, "0", "Please enter an integer between 1 and 50."},
+        {"51 fps", IDC_MOVIE_FPS, "51", "Please enter an integer between 1 and 50."},
+        // With its extension the name must fit a 256-byte buffer.
+        {"a name of 252 characters", IDC_MOVIE_NAME, tooLong, "Please enter no more than 251 characters."},
+        {"no name", IDC_MOVIE_NAME, "", "Please enter the name of the movie."},
+        {"only an extension taken off", IDC_MOVIE_NAME, ".avi", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        TestApp().boxes.clear();
+        Scripted<CMovieOptionsDlg> dialog(nullptr);
+        bool stayedOpen = false;
+        int focused = 0;
+        dialog.script = [&](Scripted<CMovieOptionsDlg>& dlg) {
+            // The edit refuses more than the limit when typed; a pasted or
+            // set text is checked on "&Begin".
+            ::SendDlgItemMessageA(dlg.m_hWnd, IDC_MOVIE_NAME, EM_LIMITTEXT, 0, 0);
+            SetItemText(dlg.m_hWnd, row.field, row.value.c_str());
+            Click(dlg.m_hWnd, IDOK);
+            stayedOpen = dlg.ContinueModal() != FALSE;
+            focused = ::GetDlgCtrlID(::GetFocus());
+        };
+        if (row.message == nullptr) {
+            // ".avi" alone is a name: the AVI movie ".AVI".
+            EXPECT_EQ(dialog.DoModal(), IDOK);
+            EXPECT_TRUE(TestApp().boxes.empty());
+            EXPECT_EQ(dialog.storedName, ".AVI");
+            continue;
+        }
+        EXPECT_EQ(dialog.DoModal(), kLeftOpen);
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(TestApp().boxes.size(), 1u);
+        EXPECT_EQ(TestApp().boxes[0], row.message);
+        EXPECT_EQ(focused, row.field);
+    }
+}
+
+TEST(MovieOptionsDialog, StartsWithItsDefaultsAndGivesBackTheValuesAndTheName)
+{
+    TestApp();
+    const struct {
+        const char* label;
+        const char* name;
+        int format;
+        const char* stored;
+    } rows[] = {
+        {"AVI movie", "Morph", MOVIE_AVI, "MORPH.avi"},
+        {"GIF movie already named", "anim.gif", MOVIE_GIF, "ANIM.GIF"},
+        {"SWF movie", "flash", MOVIE_SWF, "FLASH.swf"},
+        {"BMP sequence is a folder", "clip.bmp", MOVIE_BMP_SEQUENCE, "CLIP"},
+        {"JPEG sequence", "clip.jpg", MOVIE_JPEG_SEQUENCE, "CLIP"},
+        {"GIF sequence", "shots", MOVIE_GIF_SEQUENCE, "SHOTS"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        TestApp().boxes.clear();
+        Scripted<CMovieOptionsDlg> dialog(nullptr);
+        std::vector<std::string> shown, formats;
+        int hiddenVisible = -1;
+        dialog.script = [&](Scripted<CMovieOptionsDlg>& dlg) {
+            const HWND hDlg = dlg.m_hWnd;
+            for (int id : {IDC_MOVIE_NAME, IDC_MOVIE_FRAMES, IDC_MOVIE_FPS, IDOK, IDCANCEL, IDC_MOVIE_BROWSE})
+                shown.push_back(ItemText(hDlg, id));
+            const HWND combo = ::GetDlgItem(hDlg, IDC_MOVIE_FORMAT);
+            for (LRESULT i = 0; i < ::SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
+                char text[64] = "";
+                ::SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+                formats.push_back(text);
+            }
+            formats.push_back(std::to_string(::SendMessageA(combo, CB_GETCURSEL, 0, 0)));
+            hiddenVisible = ::IsWindowVisible(::GetDlgItem(hDlg, IDC_MOVIE_ADJUST_SIZE)) ? 1 : 0;
+            SetItemText(hDlg, IDC_MOVIE_NAME, row.name);
+            SetItemText(hDlg, IDC_MOVIE_FRAMES, "5");
+            SetItemText(hDlg, IDC_MOVIE_FPS, "8");
+            ::SendMessageA(combo, CB_SETCURSEL, row.format, 0);
+            Click(hDlg, IDOK);
+        };
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_TRUE(TestApp().boxes.empty());
+        EXPECT_EQ(shown, (std::vector<std::string>{"Morph", "30", "25", "&Begin", "&Cancel", "..."}));
+        EXPECT_EQ(formats, (std::vector<std::string>{"Avi Movie", "Gif Movie", "Flash Swf Movie", "Bmp Sequence",
+                                                     "Jpeg Sequence", "Gif Sequence", "0"}));
+        EXPECT_EQ(hiddenVisible, 0);
+        EXPECT_EQ(std::string(static_cast<const char*>(dialog.name)), row.name);
+        EXPECT_EQ(dialog.frames, 5);
+        EXPECT_EQ(dialog.fps, 8);
+        EXPECT_EQ(dialog.format, row.format);
+        EXPECT_EQ(dialog.storedName, row.stored);
+    }
+}
+
+TEST(MovieOptionsDialog, BrowseOffersTheFormatsFilterAndItsOwnExtension)
+{
+    TestApp();
+    testsupport::TempFolder folder("movie-browse");
+    const struct {
+        const char* label;
+        int format;
+        const char* type;
+        const char* extension;
+    } rows[] = {
+        {"AVI movie", MOVIE_AVI, "Avi Movie (*.Avi)", ".AVI"},
+        {"GIF movie", MOVIE_GIF, "Gif Movie (*.gif)", ".GIF"},
+        {"JPEG sequence", MOVIE_JPEG_SEQUENCE, "Jpg File (*.jpg)", ".JPG"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::string typed = (folder / "anim").string();
+        Scripted<CMovieOptionsDlg> dialog(nullptr);
+        std::string named;
+        std::unique_ptr<FileDialogAnswer> answer;
+        dialog.script = [&](Scripted<CMovieOptionsDlg>& dlg) {
+            ::SendDlgItemMessageA(dlg.m_hWnd, IDC_MOVIE_FORMAT, CB_SETCURSEL, row.format, 0);
+            answer = std::make_unique<FileDialogAnswer>("Save As", typed);
+            Click(dlg.m_hWnd, IDC_MOVIE_BROWSE);
+            answer->Join();
+            named = ItemText(dlg.m_hWnd, IDC_MOVIE_NAME);
+            dlg.EndDialog(IDCANCEL);
+        };
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        ASSERT_TRUE(answer && answer->found);
+        EXPECT_EQ(answer->selectedType, row.type);
+        EXPECT_EQ(answer->typeCount, 1);
+        // The default extension is the format's own, whatever its case.
+        ASSERT_GE(named.size(), 4u);
+        EXPECT_TRUE(SamePath(named, typed + row.extension)) << named;
+    }
+}
