@@ -5,6 +5,7 @@
 #include "canvas_size_dlg_win.h"
 #include "movie_format.h"
 #include "movie_options_dlg_win.h"
+#include "movie_progress_dlg_win.h"
 #include "new_project_dlg_win.h"
 #include "preference_dlg_win.h"
 #include "preview_file_dlg_win.h"
@@ -16,6 +17,9 @@
 #include "testsupport/scratch.h"
 
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
+#include <cstdio>
 
 #include <atomic>
 #include <chrono>
@@ -852,4 +856,137 @@ TEST(MovieOptionsDialog, BrowseOffersTheFormatsFilterAndItsOwnExtension)
         ASSERT_GE(named.size(), 4u);
         EXPECT_TRUE(SamePath(named, typed + row.extension)) << named;
     }
+}
+
+// ---- movie progress
+
+// Renders at once: each render request gives a grey image whose level is
+// twice the slider's position, and records what the dialog showed then.
+class InstantRenderHost : public IMovieRenderHost {
+public:
+    InstantRenderHost() : image(64, 48, 24, 0) {}
+
+    void SetFramePosition(int position) override { slider = position; }
+    void RequestRender() override
+    {
+        positions.push_back(slider);
+        image.Clear(static_cast<BYTE>(slider * 2));
+        complete = true;
+        if (HWND dialog = ::FindWindowA("#32770", "Movie Generating...")) {
+            bars.push_back(static_cast<int>(::SendDlgItemMessageA(dialog, IDC_MOVIE_PROGRESS_BAR, PBM_GETPOS, 0, 0)));
+            numbers.push_back(ItemText(dialog, IDC_MOVIE_CURRENT) + "/" + ItemText(dialog, IDC_MOVIE_TOTAL));
+        }
+    }
+    bool TakeRenderComplete() override
+    {
+        const bool was = complete;
+        complete = false;
+        return was;
+    }
+    CRasterImage* RenderedImage() override { return &image; }
+    void SetMovieRunning(int value) override { running.push_back(value); }
+
+    CRasterImage image;
+    int slider = 49;
+    bool complete = false;
+    std::vector<int> positions, bars, running;
+    std::vector<std::string> numbers;
+};
+
+TEST(MovieProgressDialog, RendersEachFrameAtItsPlaceAndWritesItOnceComplete)
+{
+    TestApp();
+    TestApp().boxes.clear();
+    testsupport::TempFolder folder("movie-progress");
+    InstantRenderHost host;
+    MovieRequest request;
+    request.name = (folder / "CLIP").string();
+    request.format = MOVIE_BMP_SEQUENCE;
+    request.frames = 5;
+    request.fps = 10;
+    std::vector<std::string> opened;
+    MovieServices services;
+    services.openResult = [&](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    };
+    CMovieProgressDlg dialog(nullptr, host, request, services);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(TestApp().boxes.empty()) << TestApp().boxes.front();
+    EXPECT_EQ(dialog.outcome, CMovieProgressDlg::Outcome::Finished);
+    EXPECT_EQ(host.positions, (std::vector<int>{0, 25, 50, 75, 100}));
+    // The first request comes before the dialog is shown; then the bar and
+    // the numbers follow the frame being rendered.
+    ASSERT_GE(host.bars.size(), 4u);
+    const size_t skip = host.bars.size() - 4;
+    EXPECT_EQ(std::vector<int>(host.bars.begin() + skip, host.bars.end()), (std::vector<int>{25, 50, 75, 100}));
+    EXPECT_EQ(std::vector<std::string>(host.numbers.begin() + skip, host.numbers.end()),
+              (std::vector<std::string>{"1/5", "2/5", "3/5", "4/5"}));
+    ASSERT_FALSE(host.running.empty());
+    EXPECT_EQ(host.running.front(), 1);
+    EXPECT_EQ(host.running.back(), 0);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(SamePath(opened[0], request.name));
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        char name[32];
+        std::snprintf(name, sizeof name, "render%03d.bmp", i);
+        CRasterImage frame((folder / "CLIP" / name).string().c_str(), RASTER_FORMAT_BMP);
+        ASSERT_TRUE(frame.IsValid());
+        EXPECT_EQ(frame.GetWidth(), 64u);
+        EXPECT_EQ(frame.GetHeight(), 48u);
+        EXPECT_EQ(frame.GetPixelColor(10, 10).rgbGreen, (i - 1) * 25 * 2);
+    }
+}
+
+TEST(MovieProgressDialog, CancelEndsTheMovieAndRendersNoMore)
+{
+    TestApp();
+    TestApp().boxes.clear();
+    testsupport::TempFolder folder("movie-cancel");
+    InstantRenderHost host;
+    host.complete = false;
+    MovieRequest request;
+    request.name = (folder / "ANIM.GIF").string();
+    request.format = MOVIE_GIF;
+    request.frames = 30;
+    request.fps = 25;
+    bool anyOpened = false;
+    MovieServices services;
+    services.openResult = [&](const std::string&) { return anyOpened = true; };
+    Scripted<CMovieProgressDlg> dialog(nullptr, host, request, services);
+    dialog.script = [&](Scripted<CMovieProgressDlg>& dlg) {
+        EXPECT_EQ(ItemText(dlg.m_hWnd, IDCANCEL), "Cancel");
+        Click(dlg.m_hWnd, IDCANCEL);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.outcome, CMovieProgressDlg::Outcome::Cancelled);
+    EXPECT_TRUE(TestApp().boxes.empty());
+    EXPECT_LT(host.positions.size(), 30u);
+    EXPECT_EQ(host.running.back(), 0);
+    EXPECT_FALSE(anyOpened);
+    EXPECT_FALSE(std::filesystem::exists(folder / "ANIM.GIF"));
+}
+
+TEST(MovieProgressDialog, AMovieThatCannotStartEndsWithItsMessageAndOpensNothing)
+{
+    TestApp();
+    TestApp().boxes.clear();
+    testsupport::TempFolder folder("movie-failure");
+    // The sequence's folder cannot be made where a file of its name is.
+    std::ofstream(folder / "CLIP", std::ios::binary) << "a file";
+    InstantRenderHost host;
+    MovieRequest request;
+    request.name = (folder / "CLIP").string();
+    request.format = MOVIE_BMP_SEQUENCE;
+    request.frames = 3;
+    bool anyOpened = false;
+    MovieServices services;
+    services.openResult = [&](const std::string&) { return anyOpened = true; };
+    CMovieProgressDlg dialog(nullptr, host, request, services);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.outcome, CMovieProgressDlg::Outcome::Failed);
+    ASSERT_EQ(TestApp().boxes.size(), 1u);
+    EXPECT_FALSE(TestApp().boxes[0].empty());
+    EXPECT_FALSE(anyOpened);
 }
