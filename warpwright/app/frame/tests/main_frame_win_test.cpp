@@ -14,11 +14,15 @@
 #include "frame_test_app_win.h"
 #include "morph_engine.h"
 #include "morph_worker_loop.h"
+#include "movie_format.h"
+#include "movie_output_win.h"
 #include "point_history.h"
 #include "raster_image.h"
 #include "startup_splash_win.h"
 #include "testsupport/pnm.h"
+#include "warpwright_dialog_ids.h"
 #include "warpwright_doc_win.h"
+#include "warpwright_ids.h"
 #include "warpwright_resource.h"
 #include "warpwright_view_win.h"
 
@@ -585,3 +589,54 @@ TEST_F(MainFrameTest, AnArrangementRestoresMinimisedChildrenFirst)
 }
 
 } // namespace
+
+// The movie options of this thread's "Morph Movie Options" dialog: a BMP
+// sequence of 5 frames into the oracle folder, then "&Begin".
+void CALLBACK AnswerMovieOptions(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND dialog = ::FindWindowA("#32770", "Morph Movie Options");
+    DWORD pid = 0;
+    if (!dialog || ::GetWindowThreadProcessId(dialog, &pid) != ::GetCurrentThreadId() || !::IsWindowVisible(dialog)) {
+        return;
+    }
+    ::SetDlgItemTextA(dialog, IDC_MOVIE_NAME, Oracle("movie_bmp.bmp").c_str());
+    ::SetDlgItemTextA(dialog, IDC_MOVIE_FRAMES, "5");
+    ::SetDlgItemTextA(dialog, IDC_MOVIE_FPS, "10");
+    ::SendDlgItemMessageA(dialog, IDC_MOVIE_FORMAT, CB_SETCURSEL, MOVIE_BMP_SEQUENCE, 0);
+    ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(MainFrameTest, ProduceAnimationWritesTheFramesFromSourceToTargetWithTheAutoPreviewOn)
+{
+    StartProject(Oracle("movie_source.bmp"), Oracle("movie_target.bmp"));
+    // The render command is off, as the user left it; the movie turns it on
+    // for its frames and back off afterwards.
+    FrameTestApp().settings.enableAutoPreview = 0;
+    std::vector<std::string> opened;
+    MovieServices services;
+    services.openResult = [&](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    };
+    frame->movieServices = &services;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, AnswerMovieOptions);
+    frame->SendMessage(WM_COMMAND, ID_PRODUCE_ANIMATION);
+    ::KillTimer(nullptr, timer);
+    frame->movieServices = nullptr;
+    EXPECT_TRUE(FrameTestApp().boxes.empty()) << FrameTestApp().boxes.front();
+    EXPECT_EQ(FrameTestApp().settings.enableAutoPreview, 0);
+    EXPECT_EQ(frame->movieRunning, 0);
+    EXPECT_EQ(frame->GetSliderPosition(), 100);
+    ASSERT_EQ(opened.size(), 1u);
+    // The sequence is the folder of the upper-cased name without ".BMP";
+    // ImageMagick compares its frames with the images afterwards.
+    std::string folder = Oracle("movie_bmp");
+    for (char& c : folder) {
+        c = static_cast<char>(::toupper(static_cast<unsigned char>(c)));
+    }
+    EXPECT_EQ(opened[0], folder);
+    for (int i = 1; i <= 5; ++i) {
+        const std::string name = folder + "\\render00" + std::to_string(i) + ".bmp";
+        EXPECT_NE(::GetFileAttributesA(name.c_str()), INVALID_FILE_ATTRIBUTES) << name;
+    }
+}
