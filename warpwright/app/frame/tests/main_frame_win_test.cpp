@@ -590,8 +590,10 @@ TEST_F(MainFrameTest, AnArrangementRestoresMinimisedChildrenFirst)
 
 } // namespace
 
-// The movie options of this thread's "Morph Movie Options" dialog: a BMP
-// sequence of 5 frames into the oracle folder, then "&Begin".
+// The movie options typed into this thread's "Morph Movie Options" dialog
+// before "&Begin": a name in the oracle folder, 5 frames at 10 per second.
+const char* g_movieName = "";
+int g_movieFormat = MOVIE_AVI;
 void CALLBACK AnswerMovieOptions(HWND, UINT, UINT_PTR, DWORD)
 {
     HWND dialog = ::FindWindowA("#32770", "Morph Movie Options");
@@ -599,44 +601,83 @@ void CALLBACK AnswerMovieOptions(HWND, UINT, UINT_PTR, DWORD)
     if (!dialog || ::GetWindowThreadProcessId(dialog, &pid) != ::GetCurrentThreadId() || !::IsWindowVisible(dialog)) {
         return;
     }
-    ::SetDlgItemTextA(dialog, IDC_MOVIE_NAME, Oracle("movie_bmp.bmp").c_str());
+    ::SetDlgItemTextA(dialog, IDC_MOVIE_NAME, Oracle(g_movieName).c_str());
     ::SetDlgItemTextA(dialog, IDC_MOVIE_FRAMES, "5");
     ::SetDlgItemTextA(dialog, IDC_MOVIE_FPS, "10");
-    ::SendDlgItemMessageA(dialog, IDC_MOVIE_FORMAT, CB_SETCURSEL, MOVIE_BMP_SEQUENCE, 0);
+    ::SendDlgItemMessageA(dialog, IDC_MOVIE_FORMAT, CB_SETCURSEL, g_movieFormat, 0);
     ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
 }
 
+std::string UpperCase(std::string text)
+{
+    for (char& c : text) {
+        c = static_cast<char>(::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// "Full Frames (Uncompressed)", as Video for Windows' dialog returns it.
+bool ChooseFullFrames(HWND, PAVISTREAM, AVICOMPRESSOPTIONS* options)
+{
+    options->fccType = streamtypeVIDEO;
+    options->fccHandler = mmioFOURCC('D', 'I', 'B', ' ');
+    options->dwFlags = AVICOMPRESSF_VALID;
+    return true;
+}
+bool CancelCompressorChoice(HWND, PAVISTREAM, AVICOMPRESSOPTIONS*) { return false; }
+
+// ImageMagick and ffprobe read the movies afterwards (movie_check.sh).
 TEST_F(MainFrameTest, ProduceAnimationWritesTheFramesFromSourceToTargetWithTheAutoPreviewOn)
 {
     StartProject(Oracle("movie_source.bmp"), Oracle("movie_target.bmp"));
-    // The render command is off, as the user left it; the movie turns it on
-    // for its frames and back off afterwards.
-    FrameTestApp().settings.enableAutoPreview = 0;
-    std::vector<std::string> opened;
-    MovieServices services;
-    services.openResult = [&](const std::string& path) {
-        opened.push_back(path);
-        return true;
+    const struct {
+        const char* label;
+        const char* name;
+        int format;
+        AviCompressorChoice choice;
+        const char* result;   // the movie or folder opened; null: none
+        std::vector<std::string> files;
+    } rows[] = {
+        {"BMP sequence", "movie_bmp.bmp", MOVIE_BMP_SEQUENCE, ChooseFullFrames, "MOVIE_BMP",
+         {"MOVIE_BMP\\render001.bmp", "MOVIE_BMP\\render005.bmp"}},
+        {"AVI movie", "movie_avi", MOVIE_AVI, ChooseFullFrames, "MOVIE_AVI.avi", {"MOVIE_AVI.avi"}},
+        {"cancelled compressor choice", "cancelled", MOVIE_AVI, CancelCompressorChoice, nullptr, {}},
     };
-    frame->movieServices = &services;
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, AnswerMovieOptions);
-    frame->SendMessage(WM_COMMAND, ID_PRODUCE_ANIMATION);
-    ::KillTimer(nullptr, timer);
-    frame->movieServices = nullptr;
-    EXPECT_TRUE(FrameTestApp().boxes.empty()) << FrameTestApp().boxes.front();
-    EXPECT_EQ(FrameTestApp().settings.enableAutoPreview, 0);
-    EXPECT_EQ(frame->movieRunning, 0);
-    EXPECT_EQ(frame->GetSliderPosition(), 100);
-    ASSERT_EQ(opened.size(), 1u);
-    // The sequence is the folder of the upper-cased name without ".BMP";
-    // ImageMagick compares its frames with the images afterwards.
-    std::string folder = Oracle("movie_bmp");
-    for (char& c : folder) {
-        c = static_cast<char>(::toupper(static_cast<unsigned char>(c)));
-    }
-    EXPECT_EQ(opened[0], folder);
-    for (int i = 1; i <= 5; ++i) {
-        const std::string name = folder + "\\render00" + std::to_string(i) + ".bmp";
-        EXPECT_NE(::GetFileAttributesA(name.c_str()), INVALID_FILE_ATTRIBUTES) << name;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        FrameTestApp().boxes.clear();
+        // The render command is off, as the user left it; the movie turns it
+        // on for its frames and back off afterwards.
+        FrameTestApp().settings.enableAutoPreview = 0;
+        std::vector<std::string> opened;
+        MovieServices services;
+        services.chooseCompressor = row.choice;
+        services.openResult = [&](const std::string& path) {
+            opened.push_back(path);
+            return true;
+        };
+        frame->movieServices = &services;
+        g_movieName = row.name;
+        g_movieFormat = row.format;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, AnswerMovieOptions);
+        frame->SendMessage(WM_COMMAND, ID_PRODUCE_ANIMATION);
+        ::KillTimer(nullptr, timer);
+        frame->movieServices = nullptr;
+        EXPECT_TRUE(FrameTestApp().boxes.empty()) << FrameTestApp().boxes.front();
+        EXPECT_EQ(FrameTestApp().settings.enableAutoPreview, 0);
+        EXPECT_EQ(frame->movieRunning, 0);
+        if (row.result == nullptr) {
+            EXPECT_TRUE(opened.empty());
+            EXPECT_EQ(::GetFileAttributesA(UpperCase(Oracle("cancelled.avi")).c_str()), INVALID_FILE_ATTRIBUTES);
+            continue;
+        }
+        EXPECT_EQ(frame->GetSliderPosition(), 100);
+        // The name is upper-cased; a sequence is a folder.
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], UpperCase(Oracle("")) + row.result);
+        for (const std::string& file : row.files) {
+            const std::string path = UpperCase(Oracle("")) + file;
+            EXPECT_NE(::GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
+        }
     }
 }
