@@ -47,3 +47,18 @@
 #define IDC_PREVIEWFILE_PREVIEW 5001
 #define IDC_PREVIEWFILE_PREVIEW2 5002      // hidden
 #define IDC_PREVIEWFILE_PREVIEW4 5004      // hidden
+
+// ---- "Morph Movie Options"
+#define IDD_MOVIE_OPTIONS 138
+#define IDC_MOVIE_FRAMES 1011
+#define IDC_MOVIE_NAME 1012
+#define IDC_MOVIE_BROWSE 1016
+#define IDC_MOVIE_FPS 1017
+#define IDC_MOVIE_FORMAT 1057
+#define IDC_MOVIE_ADJUST_SIZE 1058       // hidden, without effect
+
+// ---- "Movie Generating..."
+#define IDD_MOVIE_PROGRESS 161
+#define IDC_MOVIE_TOTAL 1003
+#define IDC_MOVIE_CURRENT 1008
+#define IDC_MOVIE_PROGRESS_BAR 1013

@@ -1,6 +1,77 @@
-// The main frame's movies. The movie dialogs are not part of the frame yet:
-// until they are, the command does nothing. (The project files are in
-// main_frame_project_file_win.cpp.)
+// The main frame's movies: "&Produce Animation" asks for the movie's options,
+// then the progress dialog renders and writes it through the frame's render
+// command. (The project files are in main_frame_project_file_win.cpp.)
 #include "main_frame_win.h"
 
-void CMainFrame::OnProduceAnimation() {}
+#include <commctrl.h>
+
+#include "movie_options_dlg_win.h"
+#include "movie_progress_dlg_win.h"
+#include "raster_image.h"
+#include "warpwright_app_win.h"
+#include "warpwright_doc_win.h"
+#include "warpwright_ids.h"
+#include "warpwright_view_win.h"
+
+namespace {
+
+// The frame as the movie sees it: its slider, its render command and the
+// morph document's image.
+class FrameRenderHost : public IMovieRenderHost {
+public:
+    explicit FrameRenderHost(CMainFrame& frame) : frame(frame) {}
+
+    void SetFramePosition(int position) override
+    {
+        if (HWND slider = ::GetDlgItem(frame.dialogBar.m_hWnd, IDC_FRAME_SLIDER))
+            ::SendMessageA(slider, TBM_SETPOS, TRUE, position);
+    }
+    void RequestRender() override { frame.PostMessage(WM_COMMAND, ID_RENDER_FRAME, 0); }
+    bool TakeRenderComplete() override
+    {
+        if (frame.state.renderComplete != 1)
+            return false;
+        frame.state.renderComplete = 0;
+        return true;
+    }
+    CRasterImage* RenderedImage() override
+    {
+        CWarpwrightView* view = frame.GetMorphView();
+        return view && view->GetDocument() ? view->GetDocument()->GetImage() : nullptr;
+    }
+    void SetMovieRunning(int running) override { frame.movieRunning = running; }
+
+private:
+    CMainFrame& frame;
+};
+
+}  // namespace
+
+void CMainFrame::OnProduceAnimation()
+{
+    if (!engine || !GetMorphView()) {
+        return;
+    }
+    CMovieOptionsDlg options(this);
+    if (options.DoModal() != IDOK) {
+        return;
+    }
+    MovieRequest request;
+    request.name = options.storedName;
+    request.format = options.format;
+    request.frames = options.frames;
+    request.fps = options.fps;
+    // The movie renders through the render command, which renders only with
+    // the auto preview on: it is on for the movie's duration.
+    CWarpwrightApp* app = WarpwrightApp();
+    const int32_t autoPreview = app ? app->settings.enableAutoPreview : 1;
+    if (app) {
+        app->settings.enableAutoPreview = 1;
+    }
+    FrameRenderHost host(*this);
+    CMovieProgressDlg progress(this, host, request, movieServices ? *movieServices : MovieServices());
+    progress.DoModal();
+    if (app) {
+        app->settings.enableAutoPreview = autoPreview;
+    }
+}

@@ -23,6 +23,7 @@ class CMorphEngine;
 class CPointHistory;
 class CWarpwrightDoc;
 class CWarpwrightView;
+struct MovieServices;
 
 class CMainFrame : public CMDIFrameWnd, public IWarpwrightFrame {
     DECLARE_DYNAMIC(CMainFrame)
@@ -45,6 +46,9 @@ public:
     CWnd* advanceBar = nullptr;              // borrowed: set by the bar when it is created
     CWarpwrightView* currentView = nullptr;  // borrowed: the view last under the mouse
     int movieRunning = 0;
+    // Borrowed: the compressor choice and the shell the movies use in place
+    // of the system's, for tests; null for the system's own.
+    const MovieServices* movieServices = nullptr;
     CPtrList viewList{10};                   // borrowed CWarpwrightView*: source, target, morph
     std::unique_ptr<CMorphEngine> engine;    // null without a project
     std::unique_ptr<CCalcMorphThread> worker;

@@ -3,6 +3,9 @@
 // answers the file dialogs they open. The images were made by ImageMagick:
 // two_halves_64x48.bmp (green over red) and blue_30x40.png.
 #include "canvas_size_dlg_win.h"
+#include "movie_format.h"
+#include "movie_options_dlg_win.h"
+#include "movie_progress_dlg_win.h"
 #include "new_project_dlg_win.h"
 #include "preference_dlg_win.h"
 #include "preview_file_dlg_win.h"
@@ -15,11 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+#include <cstdio>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -706,3 +713,280 @@ TEST(PreviewFileDialog, SelectingAFileFillsThePreviewAndAnotherFolderEmptiesIt)
 }
 
 } // namespace
+
+// ---- movie options
+
+TEST(MovieOptionsDialog, BadValuesGiveTheValidationMessageAndKeepTheDialogOpen)
+{
+    TestApp();
+    const std::string tooLong(252, 'm');
+    const struct {
+        const char* label;
+        int field;
+        std::string value;
+        const char* message;
+    } rows[] = {
+        {"one frame", IDC_MOVIE_FRAMES, "1", "Please enter an integer between 2 and 200."},
+        {"201 frames", IDC_MOVIE_FRAMES, "201", "Please enter an integer between 2 and 200."},
+        {"frames not a number", IDC_MOVIE_FRAMES, "ten", "Please enter an integer."},
+        {"0 fps", IDC_MOVIE_FPS, "0", "Please enter an integer between 1 and 50."},
+        {"51 fps", IDC_MOVIE_FPS, "51", "Please enter an integer between 1 and 50."},
+        // With its extension the name must fit a 256-byte buffer.
+        {"a name of 252 characters", IDC_MOVIE_NAME, tooLong, "Please enter no more than 251 characters."},
+        {"no name", IDC_MOVIE_NAME, "", "Please enter the name of the movie."},
+        {"only an extension taken off", IDC_MOVIE_NAME, ".avi", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        TestApp().boxes.clear();
+        Scripted<CMovieOptionsDlg> dialog(nullptr);
+        bool stayedOpen = false;
+        int focused = 0;
+        dialog.script = [&](Scripted<CMovieOptionsDlg>& dlg) {
+            // The edit refuses more than the limit when typed; a pasted or
+            // set text is checked on "&Begin".
+            ::SendDlgItemMessageA(dlg.m_hWnd, IDC_MOVIE_NAME, EM_LIMITTEXT, 0, 0);
+            SetItemText(dlg.m_hWnd, row.field, row.value.c_str());
+            Click(dlg.m_hWnd, IDOK);
+            stayedOpen = dlg.ContinueModal() != FALSE;
+            focused = ::GetDlgCtrlID(::GetFocus());
+        };
+        if (row.message == nullptr) {
+            // ".avi" alone is a name: the AVI movie ".AVI".
+            EXPECT_EQ(dialog.DoModal(), IDOK);
+            EXPECT_TRUE(TestApp().boxes.empty());
+            EXPECT_EQ(dialog.storedName, ".AVI");
+            continue;
+        }
+        EXPECT_EQ(dialog.DoModal(), kLeftOpen);
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(TestApp().boxes.size(), 1u);
+        EXPECT_EQ(TestApp().boxes[0], row.message);
+        EXPECT_EQ(focused, row.field);
+    }
+}
+
+TEST(MovieOptionsDialog, StartsWithItsDefaultsAndGivesBackTheValuesAndTheName)
+{
+    TestApp();
+    const struct {
+        const char* label;
+        const char* name;
+        int format;
+        const char* stored;
+    } rows[] = {
+        {"AVI movie", "Morph", MOVIE_AVI, "MORPH.avi"},
+        {"GIF movie already named", "anim.gif", MOVIE_GIF, "ANIM.GIF"},
+        {"SWF movie", "flash", MOVIE_SWF, "FLASH.swf"},
+        {"BMP sequence is a folder", "clip.bmp", MOVIE_BMP_SEQUENCE, "CLIP"},
+        {"JPEG sequence", "clip.jpg", MOVIE_JPEG_SEQUENCE, "CLIP"},
+        {"GIF sequence", "shots", MOVIE_GIF_SEQUENCE, "SHOTS"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        TestApp().boxes.clear();
+        Scripted<CMovieOptionsDlg> dialog(nullptr);
+        std::vector<std::string> shown, formats;
+        int hiddenVisible = -1;
+        dialog.script = [&](Scripted<CMovieOptionsDlg>& dlg) {
+            const HWND hDlg = dlg.m_hWnd;
+            for (int id : {IDC_MOVIE_NAME, IDC_MOVIE_FRAMES, IDC_MOVIE_FPS, IDOK, IDCANCEL, IDC_MOVIE_BROWSE})
+                shown.push_back(ItemText(hDlg, id));
+            const HWND combo = ::GetDlgItem(hDlg, IDC_MOVIE_FORMAT);
+            for (LRESULT i = 0; i < ::SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
+                char text[64] = "";
+                ::SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+                formats.push_back(text);
+            }
+            formats.push_back(std::to_string(::SendMessageA(combo, CB_GETCURSEL, 0, 0)));
+            hiddenVisible = ::IsWindowVisible(::GetDlgItem(hDlg, IDC_MOVIE_ADJUST_SIZE)) ? 1 : 0;
+            SetItemText(hDlg, IDC_MOVIE_NAME, row.name);
+            SetItemText(hDlg, IDC_MOVIE_FRAMES, "5");
+            SetItemText(hDlg, IDC_MOVIE_FPS, "8");
+            ::SendMessageA(combo, CB_SETCURSEL, row.format, 0);
+            Click(hDlg, IDOK);
+        };
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_TRUE(TestApp().boxes.empty());
+        EXPECT_EQ(shown, (std::vector<std::string>{"Morph", "30", "25", "&Begin", "&Cancel", "..."}));
+        EXPECT_EQ(formats, (std::vector<std::string>{"Avi Movie", "Gif Movie", "Flash Swf Movie", "Bmp Sequence",
+                                                     "Jpeg Sequence", "Gif Sequence", "0"}));
+        EXPECT_EQ(hiddenVisible, 0);
+        EXPECT_EQ(std::string(static_cast<const char*>(dialog.name)), row.name);
+        EXPECT_EQ(dialog.frames, 5);
+        EXPECT_EQ(dialog.fps, 8);
+        EXPECT_EQ(dialog.format, row.format);
+        EXPECT_EQ(dialog.storedName, row.stored);
+    }
+}
+
+TEST(MovieOptionsDialog, BrowseOffersTheFormatsFilterAndItsOwnExtension)
+{
+    TestApp();
+    testsupport::TempFolder folder("movie-browse");
+    const struct {
+        const char* label;
+        int format;
+        const char* type;
+        const char* extension;
+    } rows[] = {
+        {"AVI movie", MOVIE_AVI, "Avi Movie (*.Avi)", ".AVI"},
+        {"GIF movie", MOVIE_GIF, "Gif Movie (*.gif)", ".GIF"},
+        {"JPEG sequence", MOVIE_JPEG_SEQUENCE, "Jpg File (*.jpg)", ".JPG"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::string typed = (folder / "anim").string();
+        Scripted<CMovieOptionsDlg> dialog(nullptr);
+        std::string named;
+        std::unique_ptr<FileDialogAnswer> answer;
+        dialog.script = [&](Scripted<CMovieOptionsDlg>& dlg) {
+            ::SendDlgItemMessageA(dlg.m_hWnd, IDC_MOVIE_FORMAT, CB_SETCURSEL, row.format, 0);
+            answer = std::make_unique<FileDialogAnswer>("Save As", typed);
+            Click(dlg.m_hWnd, IDC_MOVIE_BROWSE);
+            answer->Join();
+            named = ItemText(dlg.m_hWnd, IDC_MOVIE_NAME);
+            dlg.EndDialog(IDCANCEL);
+        };
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        ASSERT_TRUE(answer && answer->found);
+        EXPECT_EQ(answer->selectedType, row.type);
+        EXPECT_EQ(answer->typeCount, 1);
+        // The default extension is the format's own, whatever its case.
+        ASSERT_GE(named.size(), 4u);
+        EXPECT_TRUE(SamePath(named, typed + row.extension)) << named;
+    }
+}
+
+// ---- movie progress
+
+// Renders at once: each render request gives a grey image whose level is
+// twice the slider's position, and records what the dialog showed then.
+class InstantRenderHost : public IMovieRenderHost {
+public:
+    InstantRenderHost() : image(64, 48, 24, 0) {}
+
+    void SetFramePosition(int position) override { slider = position; }
+    void RequestRender() override
+    {
+        positions.push_back(slider);
+        image.Clear(static_cast<BYTE>(slider * 2));
+        complete = true;
+        if (HWND dialog = ::FindWindowA("#32770", "Movie Generating...")) {
+            bars.push_back(static_cast<int>(::SendDlgItemMessageA(dialog, IDC_MOVIE_PROGRESS_BAR, PBM_GETPOS, 0, 0)));
+            numbers.push_back(ItemText(dialog, IDC_MOVIE_CURRENT) + "/" + ItemText(dialog, IDC_MOVIE_TOTAL));
+        }
+    }
+    bool TakeRenderComplete() override
+    {
+        const bool was = complete;
+        complete = false;
+        return was;
+    }
+    CRasterImage* RenderedImage() override { return &image; }
+    void SetMovieRunning(int value) override { running.push_back(value); }
+
+    CRasterImage image;
+    int slider = 49;
+    bool complete = false;
+    std::vector<int> positions, bars, running;
+    std::vector<std::string> numbers;
+};
+
+TEST(MovieProgressDialog, RendersEachFrameAtItsPlaceAndWritesItOnceComplete)
+{
+    TestApp();
+    TestApp().boxes.clear();
+    testsupport::TempFolder folder("movie-progress");
+    InstantRenderHost host;
+    MovieRequest request;
+    request.name = (folder / "CLIP").string();
+    request.format = MOVIE_BMP_SEQUENCE;
+    request.frames = 5;
+    request.fps = 10;
+    std::vector<std::string> opened;
+    MovieServices services;
+    services.openResult = [&](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    };
+    CMovieProgressDlg dialog(nullptr, host, request, services);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(TestApp().boxes.empty()) << TestApp().boxes.front();
+    EXPECT_EQ(dialog.outcome, CMovieProgressDlg::Outcome::Finished);
+    EXPECT_EQ(host.positions, (std::vector<int>{0, 25, 50, 75, 100}));
+    // The first request comes before the dialog is shown; then the bar and
+    // the numbers follow the frame being rendered.
+    ASSERT_GE(host.bars.size(), 4u);
+    const size_t skip = host.bars.size() - 4;
+    EXPECT_EQ(std::vector<int>(host.bars.begin() + skip, host.bars.end()), (std::vector<int>{25, 50, 75, 100}));
+    EXPECT_EQ(std::vector<std::string>(host.numbers.begin() + skip, host.numbers.end()),
+              (std::vector<std::string>{"1/5", "2/5", "3/5", "4/5"}));
+    ASSERT_FALSE(host.running.empty());
+    EXPECT_EQ(host.running.front(), 1);
+    EXPECT_EQ(host.running.back(), 0);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(SamePath(opened[0], request.name));
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        char name[32];
+        std::snprintf(name, sizeof name, "render%03d.bmp", i);
+        CRasterImage frame((folder / "CLIP" / name).string().c_str(), RASTER_FORMAT_BMP);
+        ASSERT_TRUE(frame.IsValid());
+        EXPECT_EQ(frame.GetWidth(), 64u);
+        EXPECT_EQ(frame.GetHeight(), 48u);
+        EXPECT_EQ(frame.GetPixelColor(10, 10).rgbGreen, (i - 1) * 25 * 2);
+    }
+}
+
+TEST(MovieProgressDialog, CancelEndsTheMovieAndRendersNoMore)
+{
+    TestApp();
+    TestApp().boxes.clear();
+    testsupport::TempFolder folder("movie-cancel");
+    InstantRenderHost host;
+    host.complete = false;
+    MovieRequest request;
+    request.name = (folder / "ANIM.GIF").string();
+    request.format = MOVIE_GIF;
+    request.frames = 30;
+    request.fps = 25;
+    bool anyOpened = false;
+    MovieServices services;
+    services.openResult = [&](const std::string&) { return anyOpened = true; };
+    Scripted<CMovieProgressDlg> dialog(nullptr, host, request, services);
+    dialog.script = [&](Scripted<CMovieProgressDlg>& dlg) {
+        EXPECT_EQ(ItemText(dlg.m_hWnd, IDCANCEL), "Cancel");
+        Click(dlg.m_hWnd, IDCANCEL);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.outcome, CMovieProgressDlg::Outcome::Cancelled);
+    EXPECT_TRUE(TestApp().boxes.empty());
+    EXPECT_LT(host.positions.size(), 30u);
+    EXPECT_EQ(host.running.back(), 0);
+    EXPECT_FALSE(anyOpened);
+    EXPECT_FALSE(std::filesystem::exists(folder / "ANIM.GIF"));
+}
+
+TEST(MovieProgressDialog, AMovieThatCannotStartEndsWithItsMessageAndOpensNothing)
+{
+    TestApp();
+    TestApp().boxes.clear();
+    testsupport::TempFolder folder("movie-failure");
+    // The sequence's folder cannot be made where a file of its name is.
+    std::ofstream(folder / "CLIP", std::ios::binary) << "a file";
+    InstantRenderHost host;
+    MovieRequest request;
+    request.name = (folder / "CLIP").string();
+    request.format = MOVIE_BMP_SEQUENCE;
+    request.frames = 3;
+    bool anyOpened = false;
+    MovieServices services;
+    services.openResult = [&](const std::string&) { return anyOpened = true; };
+    CMovieProgressDlg dialog(nullptr, host, request, services);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.outcome, CMovieProgressDlg::Outcome::Failed);
+    ASSERT_EQ(TestApp().boxes.size(), 1u);
+    EXPECT_FALSE(TestApp().boxes[0].empty());
+    EXPECT_FALSE(anyOpened);
+}

@@ -8,6 +8,7 @@
 #                              of an identity transparence curve shows
 #     wide.bmp, tall.bmp       300 x 200 and 250 x 400, for the common size
 #     large.bmp                1600 x 1200, whose passes take a while
+#     movie_source.bmp, movie_target.bmp   64 x 48, the ends of a movie
 set -euo pipefail
 # The real ImageMagick 6; a stand-in named "convert" may shadow it on PATH.
 convert=/usr/bin/convert-im6.q16
@@ -22,3 +23,5 @@ mkdir -p "$dir"
 "$convert" -size 300x200 -seed 5 plasma:green-white -type truecolor "BMP3:$dir/wide.bmp"
 "$convert" -size 250x400 gradient:orange-black -type truecolor "BMP3:$dir/tall.bmp"
 "$convert" -size 1600x1200 -seed 9 plasma:navy-orange -type truecolor "BMP3:$dir/large.bmp"
+"$convert" -size 64x48 -seed 11 plasma:purple-lime -type truecolor "BMP3:$dir/movie_source.bmp"
+"$convert" -size 64x48 gradient:teal-pink -type truecolor "BMP3:$dir/movie_target.bmp"

@@ -14,11 +14,15 @@
 #include "frame_test_app_win.h"
 #include "morph_engine.h"
 #include "morph_worker_loop.h"
+#include "movie_format.h"
+#include "movie_output_win.h"
 #include "point_history.h"
 #include "raster_image.h"
 #include "startup_splash_win.h"
 #include "testsupport/pnm.h"
+#include "warpwright_dialog_ids.h"
 #include "warpwright_doc_win.h"
+#include "warpwright_ids.h"
 #include "warpwright_resource.h"
 #include "warpwright_view_win.h"
 
@@ -588,3 +592,95 @@ TEST_F(MainFrameTest, AnArrangementRestoresMinimisedChildrenFirst)
 }
 
 } // namespace
+
+// The movie options typed into this thread's "Morph Movie Options" dialog
+// before "&Begin": a name in the oracle folder, 5 frames at 10 per second.
+const char* g_movieName = "";
+int g_movieFormat = MOVIE_AVI;
+void CALLBACK AnswerMovieOptions(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND dialog = ::FindWindowA("#32770", "Morph Movie Options");
+    DWORD pid = 0;
+    if (!dialog || ::GetWindowThreadProcessId(dialog, &pid) != ::GetCurrentThreadId() || !::IsWindowVisible(dialog)) {
+        return;
+    }
+    ::SetDlgItemTextA(dialog, IDC_MOVIE_NAME, Oracle(g_movieName).c_str());
+    ::SetDlgItemTextA(dialog, IDC_MOVIE_FRAMES, "5");
+    ::SetDlgItemTextA(dialog, IDC_MOVIE_FPS, "10");
+    ::SendDlgItemMessageA(dialog, IDC_MOVIE_FORMAT, CB_SETCURSEL, g_movieFormat, 0);
+    ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+std::string UpperCase(std::string text)
+{
+    for (char& c : text) {
+        c = static_cast<char>(::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// "Full Frames (Uncompressed)", as Video for Windows' dialog returns it.
+bool ChooseFullFrames(HWND, PAVISTREAM, AVICOMPRESSOPTIONS* options)
+{
+    options->fccType = streamtypeVIDEO;
+    options->fccHandler = mmioFOURCC('D', 'I', 'B', ' ');
+    options->dwFlags = AVICOMPRESSF_VALID;
+    return true;
+}
+bool CancelCompressorChoice(HWND, PAVISTREAM, AVICOMPRESSOPTIONS*) { return false; }
+
+// ImageMagick and ffprobe read the movies afterwards (movie_check.sh).
+TEST_F(MainFrameTest, ProduceAnimationWritesTheFramesFromSourceToTargetWithTheAutoPreviewOn)
+{
+    StartProject(Oracle("movie_source.bmp"), Oracle("movie_target.bmp"));
+    const struct {
+        const char* label;
+        const char* name;
+        int format;
+        AviCompressorChoice choice;
+        const char* result;   // the movie or folder opened; null: none
+        std::vector<std::string> files;
+    } rows[] = {
+        {"BMP sequence", "movie_bmp.bmp", MOVIE_BMP_SEQUENCE, ChooseFullFrames, "MOVIE_BMP",
+         {"MOVIE_BMP\\render001.bmp", "MOVIE_BMP\\render005.bmp"}},
+        {"AVI movie", "movie_avi", MOVIE_AVI, ChooseFullFrames, "MOVIE_AVI.avi", {"MOVIE_AVI.avi"}},
+        {"cancelled compressor choice", "cancelled", MOVIE_AVI, CancelCompressorChoice, nullptr, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        FrameTestApp().boxes.clear();
+        // The render command is off, as the user left it; the movie turns it
+        // on for its frames and back off afterwards.
+        FrameTestApp().settings.enableAutoPreview = 0;
+        std::vector<std::string> opened;
+        MovieServices services;
+        services.chooseCompressor = row.choice;
+        services.openResult = [&](const std::string& path) {
+            opened.push_back(path);
+            return true;
+        };
+        frame->movieServices = &services;
+        g_movieName = row.name;
+        g_movieFormat = row.format;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, AnswerMovieOptions);
+        frame->SendMessage(WM_COMMAND, ID_PRODUCE_ANIMATION);
+        ::KillTimer(nullptr, timer);
+        frame->movieServices = nullptr;
+        EXPECT_TRUE(FrameTestApp().boxes.empty()) << FrameTestApp().boxes.front();
+        EXPECT_EQ(FrameTestApp().settings.enableAutoPreview, 0);
+        EXPECT_EQ(frame->movieRunning, 0);
+        if (row.result == nullptr) {
+            EXPECT_TRUE(opened.empty());
+            EXPECT_EQ(::GetFileAttributesA(UpperCase(Oracle("cancelled.avi")).c_str()), INVALID_FILE_ATTRIBUTES);
+            continue;
+        }
+        EXPECT_EQ(frame->GetSliderPosition(), 100);
+        // The name is upper-cased; a sequence is a folder.
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], UpperCase(Oracle("")) + row.result);
+        for (const std::string& file : row.files) {
+            const std::string path = UpperCase(Oracle("")) + file;
+            EXPECT_NE(::GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
+        }
+    }
+}
