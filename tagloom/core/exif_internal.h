@@ -14,6 +14,18 @@ enum TiffType : uint16_t {
     kSByte = 6, kUndefined = 7, kSShort = 8, kSLong = 9, kSRational = 10
 };
 
+// Two- and four-byte values in the given byte order ("II" is Intel, low
+// byte first). The caller has checked that the bytes are there.
+inline uint16_t ReadU16(const uint8_t* p, bool intel)
+{
+    return intel ? static_cast<uint16_t>(p[0] | p[1] << 8) : static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
+inline uint32_t ReadU32(const uint8_t* p, bool intel)
+{
+    return intel ? (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24)
+                 : (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]});
+}
+
 // One directory entry after its value was read.
 struct Entry {
     uint16_t tag = 0;

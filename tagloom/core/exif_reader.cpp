@@ -51,17 +51,8 @@ public:
     {
         return pos <= tiff_.size() && sizeBytes <= tiff_.size() - pos;
     }
-    uint16_t u16(uint64_t pos) const // caller checked has(pos, 2)
-    {
-        const uint8_t* p = &tiff_[pos];
-        return intel ? static_cast<uint16_t>(p[0] | p[1] << 8) : static_cast<uint16_t>(p[0] << 8 | p[1]);
-    }
-    uint32_t u32(uint64_t pos) const // caller checked has(pos, 4)
-    {
-        const uint8_t* p = &tiff_[pos];
-        return intel ? (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24)
-                     : (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]});
-    }
+    uint16_t u16(uint64_t pos) const { return ReadU16(&tiff_[pos], intel); } // caller checked has(pos, 2)
+    uint32_t u32(uint64_t pos) const { return ReadU32(&tiff_[pos], intel); } // caller checked has(pos, 4)
 
     // Reads the directory at basePos + offset and files its entries; on
     // success nextPos is where the next-directory offset lies.
@@ -154,7 +145,7 @@ bool TiffReader::readEntry(uint64_t entryPos, uint64_t basePos, Entry& entry)
         entry.bytes.assign(reinterpret_cast<const char*>(field), 4);
         std::fill(entry.bytes.begin() + entry.count, entry.bytes.end(), '\0');
         entry.text.assign(entry.bytes.c_str());
-        entry.value = uint32_t{field[0]} | uint32_t{field[1]} << 8 | uint32_t{field[2]} << 16 | uint32_t{field[3]} << 24;
+        entry.value = ReadU32(field, true);
         if (entry.type != kAscii && entry.count < 4)
             entry.value &= (1u << (8 * entry.count)) - 1;
         break;
@@ -274,7 +265,7 @@ int ReadExifSegment(ByteSource& source, std::vector<uint8_t>& tiff)
         // only entropy-coded bytes, and an internet source would be read whole.
         if (header[0] != kMarkerPrefix || header[1] == kStartOfScan || header[1] == kEndOfImage)
             return kStatusNoExif;
-        const uint32_t length = uint32_t{header[2]} << 8 | header[3]; // unsigned: never moves backwards
+        const uint32_t length = ReadU16(header + 2, false); // unsigned: never moves backwards
         if (length < 2)
             return kStatusNoExif;
         uint32_t rest = length - 2;

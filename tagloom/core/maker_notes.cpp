@@ -266,8 +266,7 @@ bool LocateMakerNote(const MainState& state, const uint8_t* tiff, size_t tiffSiz
                 intel = false;
             else
                 return false;
-            const uint32_t ifd = intel ? (uint32_t{h[4]} | uint32_t{h[5]} << 8 | uint32_t{h[6]} << 16 | uint32_t{h[7]} << 24)
-                                       : (uint32_t{h[4]} << 24 | uint32_t{h[5]} << 16 | uint32_t{h[6]} << 8 | uint32_t{h[7]});
+            const uint32_t ifd = ReadU32(h + 4, intel);
             location.basePos = header;
             location.directoryPos = header + ifd;
             location.forceIntel = intel;
