@@ -620,6 +620,7 @@ TEST_F(AdvanceBar, MagnifiesTheViewUnderTheMouse)
     PaintGradient(*doc->GetImage());
     CWarpwrightView* view = frame->AddView(doc, CRect(0, 0, 200, 200));
     ASSERT_NE(view, nullptr);
+    view->ShowWindow(SW_HIDE);   // the frame's layout would spread it over the bar
     frame->hovered = view;
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
