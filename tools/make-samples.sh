@@ -10,7 +10,9 @@ convert -size 480x640 plasma:fractal -seed 7 "$out/plasma.jpg" 2>/dev/null ||
 convert -size 320x240 pattern:checkerboard -fill red -draw "rectangle 40,40 200,160" "$out/checks.bmp"
 convert -size 300x200 gradient:red-blue "$out/gradient.tif"
 convert -size 256x256 radial-gradient:white-darkgreen "$out/radial.tga"
-convert -size 200x150 xc:skyblue -fill yellow -draw "circle 100,75 100,30" "$out/sun.pcx"
+# Three 8-bit planes: ImageMagick would add a fourth, alpha plane, which the
+# PCX reader rightly turns down.
+convert -size 200x150 xc:skyblue -fill yellow -draw "circle 100,75 100,30" -alpha off -type TrueColor "$out/sun.pcx"
 convert -size 120x90 xc:white -fill black -draw "line 0,0 119,89" "$out/line.pgm"
 convert -delay 20 -size 96x96 xc:red xc:green xc:blue -loop 0 "$out/traffic.gif"
 touch "$out/.made"

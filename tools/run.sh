@@ -12,7 +12,10 @@ cmake --build --preset win64
 build=build/win64
 samples="$build/samples"
 program="$build/pictarine/browser/Pictarine.exe"
+folder="$(cd "$samples" && pwd)"
+# The program takes a Windows path; winepath gives the Unix one's (Z:\...).
 if [ -n "${DISPLAY:-}" ]; then
-    exec wine "$program" "$(cd "$samples" && pwd)"
+    exec wine "$program" "$(wine winepath -w "$folder" | tr -d '\r')"
 fi
-exec tools/wine-run.sh "$build/wine" "$program" "$(cd "$samples" && pwd)"
+winfolder="$(tools/wine-run.sh "$build/wine" winepath -w "$folder" | tr -d '\r')"
+exec tools/wine-run.sh "$build/wine" "$program" "$winfolder"

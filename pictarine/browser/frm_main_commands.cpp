@@ -14,10 +14,6 @@
 
 namespace {
 
-// The maker's home page, opened by the Home button and "Halcotex &Home".
-const char* const kHomePage = "http://www.halcotex.com/";
-const char* const kHelpFile = "PictarineHelp.chm";
-
 void ShellOpen(const std::string& Target)
 {
     // The shell reports nothing the user could act on; neither do we.
@@ -121,7 +117,7 @@ void TfrmMain::btnViewModeClick(TObject*)
 
 void TfrmMain::btnHelpClick(TObject*)
 {
-    OpenWithShell(Definition::AppDir + kHelpFile);
+    OpenWithShell(Definition::AppDir + Definition::HelpFileName);
 }
 
 void TfrmMain::muHelpHelpClick(TObject* Sender)
@@ -133,7 +129,7 @@ void TfrmMain::muHelpHelpClick(TObject* Sender)
 
 void TfrmMain::btnHomeClick(TObject*)
 {
-    OpenWithShell(kHomePage);
+    OpenWithShell(Definition::HomePage);
 }
 
 void TfrmMain::muFileExitClick(TObject*)

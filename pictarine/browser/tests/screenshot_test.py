@@ -3,7 +3,7 @@
 BMP, TIFF, PCX, TGA) that ImageMagick draws, and checks the screen as X
 shows it: one caption band per file, each picture's centre in its file's
 colour; then a click on a cell shows that colour in the preview and the
-file's path in status panel 1.
+file's path in status panel 1, and the progress panel is clear.
 
     screenshot_test.py OUTDIR WINE_RUNNER WINE_STATE PICTARINE_EXE PROBE_EXE
 """
@@ -18,6 +18,7 @@ from PIL import Image
 out, runner, state, exe, probe = sys.argv[1:6]
 CAPTION = (255, 255, 220)      # the cells' file-name band, 0xDCFFFF
 CELL = (236, 236, 216)         # the cells' body, 0xD8ECEC
+NAVY = (0, 0, 128)             # the status bar's progress, 0x800000
 TOLERANCE = 12                 # per channel: JPEG's rounding of a flat colour
 LIMIT_S = 90
 FILES = {
@@ -163,6 +164,10 @@ def main():
             failures.append(f'the preview does not show {target}\'s colour ({count} sampled pixels)')
         if text != winfolder + '\\' + target:
             failures.append(f'status panel 1 reads {text!r}, expected {winfolder + chr(92) + target!r}')
+        # Long after the thumbnails were made, the progress panel is clear.
+        navy = sum(1 for yy in range(900, img.size[1]) for xx in range(img.size[0]) if px[xx, yy] == NAVY)
+        if navy:
+            failures.append(f'the progress panel still shows {navy} navy pixels after the thumbnails were made')
         return failures
     finally:
         wine(probe, 'close')

@@ -380,7 +380,9 @@ LRESULT TThumbnail::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
         // A listing of a job that ended already was taken by its end handler.
         if (FThread && TakeListing(*FThread))
             Listed();
-    } else if (WParam == kThumbsProgress) {
+    } else if (WParam == kThumbsProgress && FThread) {
+        // Posted percentages can arrive after the job's end, which came by a
+        // synchronous call and reset the progress: those are dropped.
         FProgressPercent = static_cast<int32_t>(LParam);
         if (OnProgress)
             OnProgress(this, FProgressPercent);

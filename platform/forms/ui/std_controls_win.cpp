@@ -185,6 +185,9 @@ bool TButtonControl::Checked()
 
 void TButtonControl::SetChecked(bool Value)
 {
+    auto* radio = dynamic_cast<TRadioButton*>(this);
+    if (radio && Value)
+        radio->TurnSiblingsOff();
     if (!HandleAllocated()) {
         FInitialChecked = Value;
         return;
@@ -192,8 +195,8 @@ void TButtonControl::SetChecked(bool Value)
     const bool was = Checked();
     SendMessageA(Handle(), BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0);
     // A change from code fires the click as a change by the user does, but
-    // not while the layout loads.
-    if (was != Value && !Loading())
+    // not while the layout loads; a radio button only when it becomes checked.
+    if (was != Value && !Loading() && (!radio || Value))
         Click();
 }
 
@@ -235,16 +238,30 @@ void TRadioButton::CreateParams(TCreateParams& Params)
     Params.Style = WS_CHILD | WS_TABSTOP | BS_RADIOBUTTON;
 }
 
+// Radio buttons of one parent form a group: checking one, by a click or from
+// code, clears the rest without firing their clicks.
+void TRadioButton::TurnSiblingsOff()
+{
+    TControl* p = Parent();
+    if (!p)
+        return;
+    for (int i = 0; i < p->ControlCount(); ++i) {
+        auto* r = dynamic_cast<TRadioButton*>(p->Controls(i));
+        if (!r || r == this)
+            continue;
+        if (r->HandleAllocated())
+            SendMessageA(r->Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
+        else
+            r->FInitialChecked = false;
+    }
+}
+
 bool TRadioButton::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
 {
-    // Radio buttons of one parent form a group: checking one clears the rest.
     if (Msg == WM_COMMAND && HIWORD(WParam) == BN_CLICKED) {
         if (!Checked()) {
             SendMessageA(Handle(), BM_SETCHECK, BST_CHECKED, 0);
-            if (TControl* p = Parent())
-                for (int i = 0; i < p->ControlCount(); ++i)
-                    if (auto* r = dynamic_cast<TRadioButton*>(p->Controls(i)); r && r != this && r->HandleAllocated())
-                        SendMessageA(r->Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
+            TurnSiblingsOff();
         }
         Click();
         return true;

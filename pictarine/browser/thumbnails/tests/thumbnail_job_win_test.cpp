@@ -407,3 +407,19 @@ TEST_F(ThumbnailTest, NavigationMakesFilesCurrent)
     EXPECT_EQ(list[0].TimeText, text);
     EXPECT_EQ(list[0].SizeText, std::to_string(data.nFileSizeLow) + " Bytes");
 }
+
+TEST_F(ThumbnailTest, NoProgressArrivesAfterTheJobEnded)
+{
+    // The worker posts its percentages while its end is delivered by a
+    // synchronous call, which can overtake them: a late 100 % would leave the
+    // owner's progress bar full after it was cleared at the end.
+    size_t reportedAtEnd = 0;
+    grid->OnComplete = [&](TObject*) {
+        ++completes;
+        reportedAtEnd = percents.size();
+    };
+    ASSERT_TRUE(ListAndWait(Fixture("photos")));
+    ASSERT_GT(reportedAtEnd, 0u);
+    WaitUntil([] { return false; }, 300); // deliver whatever is still queued
+    EXPECT_EQ(percents.size(), reportedAtEnd);
+}

@@ -1,6 +1,8 @@
 // The thumbnail browser's test fixture under Wine.
 #include "thumbnail_win_fixture.h"
 
+#include "testsupport/forms_wait_win.h"
+
 #include "definition.h"
 
 #include "forms/gdi_scope_win.h"
@@ -117,16 +119,7 @@ void ThumbnailTest::TearDown()
 
 bool ThumbnailTest::WaitUntil(const std::function<bool()>& Done, DWORD TimeoutMs)
 {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        Application->ProcessMessages();
-        if (Done())
-            return true;
-        if (GetTickCount() - start > TimeoutMs)
-            return false;
-        HANDLE sync = Application->SyncEvent();
-        MsgWaitForMultipleObjects(1, &sync, FALSE, 10, QS_ALLINPUT);
-    }
+    return testsupport::WaitServing(Done, TimeoutMs);
 }
 
 bool ThumbnailTest::ListAndWait(const std::string& Folder)

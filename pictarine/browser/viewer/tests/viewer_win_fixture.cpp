@@ -1,6 +1,8 @@
 // The image view's test fixture under Wine and the gated loader.
 #include "viewer_win_fixture.h"
 
+#include "testsupport/forms_wait_win.h"
+
 #include "fit_box.h"
 
 #include "forms/gdi_scope_win.h"
@@ -113,16 +115,7 @@ void ViewerTest::TearDown()
 
 bool ViewerTest::WaitUntil(const std::function<bool()>& Done, DWORD TimeoutMs)
 {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        Application->ProcessMessages();
-        if (Done())
-            return true;
-        if (GetTickCount() - start > TimeoutMs)
-            return false;
-        HANDLE sync = Application->SyncEvent();
-        MsgWaitForMultipleObjects(1, &sync, FALSE, 10, QS_ALLINPUT);
-    }
+    return testsupport::WaitServing(Done, TimeoutMs);
 }
 
 bool ViewerTest::WaitIdle(DWORD TimeoutMs)

@@ -99,6 +99,10 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     bool Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
+
+private:
+    friend class TButtonControl; // SetChecked clears the group
+    void TurnSiblingsOff();
 };
 
 class TGroupBox : public TControl {

@@ -271,3 +271,27 @@ TEST_F(FormsControls, TreeViewNodesSelectionAndLazyExpansion)
 }
 
 } // namespace
+
+TEST_F(FormsControls, CheckingARadioButtonFromCodeClearsItsGroup)
+{
+    // One parent is one group, whether the button is checked by a click or
+    // by the program; only the button that becomes checked fires its click.
+    TRadioButton* buttons[3];
+    std::vector<int> clicks;
+    for (int i = 0; i < 3; ++i) {
+        buttons[i] = new TRadioButton(form);
+        buttons[i]->SetParent(form);
+        buttons[i]->OnClick = [&clicks, i](TObject*) { clicks.push_back(i); };
+    }
+    auto checked = [&] {
+        return std::vector<bool>{buttons[0]->Checked(), buttons[1]->Checked(), buttons[2]->Checked()};
+    };
+    buttons[0]->SetChecked(true);
+    buttons[2]->SetChecked(true);
+    EXPECT_EQ(checked(), (std::vector<bool>{false, false, true}));
+    SendMessageA(buttons[1]->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(checked(), (std::vector<bool>{false, true, false}));
+    buttons[1]->SetChecked(false);
+    EXPECT_EQ(checked(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(clicks, (std::vector<int>{0, 2, 1}));
+}
