@@ -16,8 +16,8 @@ public:
     virtual CWarpwrightView* GetCurrentView() = 0;
     // The source and target records' background colours; false while no
     // project runs (then nothing is written).
-    virtual bool GetBackgroundColours(COLORREF* source, COLORREF* target) = 0;
-    virtual bool SetBackgroundColours(COLORREF source, COLORREF target) = 0;
+    virtual bool GetBackgroundColours(COLORREF* source, COLORREF* target) const = 0;
+    virtual void SetBackgroundColours(COLORREF source, COLORREF target) = 0;
     // Whether the view bar around this bar floats.
     virtual bool IsAdvanceBarFloating() = 0;
 

@@ -16,6 +16,7 @@
 #include "chart_geometry.h"
 #include "control_point_list.h"
 #include "raster_image.h"
+#include "tooltip_text_win.h"
 #include "warpwright_doc_win.h"
 #include "warpwright_test_frame_win.h"
 #include "warpwright_view_win.h"
@@ -41,7 +42,7 @@ public:
         ++registrations;
     }
     CWarpwrightView* GetCurrentView() override { return hovered; }
-    bool GetBackgroundColours(COLORREF* source, COLORREF* target) override
+    bool GetBackgroundColours(COLORREF* source, COLORREF* target) const override
     {
         if (!project)
             return false;
@@ -49,11 +50,12 @@ public:
         *target = targetBackground;
         return true;
     }
-    bool SetBackgroundColours(COLORREF source, COLORREF target) override
+    void SetBackgroundColours(COLORREF source, COLORREF target) override
     {
+        if (!project)
+            return;
         sourceBackground = source;
         targetBackground = target;
-        return project;
     }
     bool IsAdvanceBarFloating() override { return floating; }
     void SelectPoint(int index) override
@@ -63,42 +65,6 @@ public:
             bar->SelectRow(index);
     }
 };
-
-struct TooltipSearch {
-    HWND button;
-    std::string text;
-};
-
-// Each button has a tooltip window of its own (owned by the top-level
-// window, as every pop-up is): the one that knows the button's tool.
-BOOL CALLBACK FindTooltip(HWND window, LPARAM param)
-{
-    auto* search = reinterpret_cast<TooltipSearch*>(param);
-    char name[64] = "";
-    ::GetClassNameA(window, name, sizeof name);
-    if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0)
-        return TRUE;
-    char text[256] = "";
-    TTTOOLINFOA info{};
-    info.cbSize = TTTOOLINFOA_V2_SIZE;
-    info.hwnd = search->button;
-    info.uId = 1;
-    info.lpszText = text;
-    if (!::SendMessageA(window, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)))
-        return TRUE;
-    info.lpszText = text;
-    ::SendMessageA(window, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
-    search->text = text;
-    return FALSE;
-}
-
-// The tooltip text the button's tooltip window holds for it.
-std::string TooltipOf(HWND button)
-{
-    TooltipSearch search{button, ""};
-    ::EnumThreadWindows(::GetCurrentThreadId(), &FindTooltip, reinterpret_cast<LPARAM>(&search));
-    return search.text;
-}
 
 class AdvanceBar : public testing::Test {
 protected:
