@@ -13,10 +13,7 @@ int NormaliseKeyPoints(const ChartXY* keys, int count, ChartXY* out)
         return 0;
     std::vector<ChartXY> sorted;
     for (int i = 0; i < count; ++i) {
-        // A NaN would fail every comparison and survive the clamp.
-        const double x = std::isnan(keys[i].x) ? kAxisMin : ClampToAxis(keys[i].x);
-        const double y = std::isnan(keys[i].y) ? kAxisMin : ClampToAxis(keys[i].y);
-        sorted.push_back({x, y});
+        sorted.push_back({ClampToAxis(keys[i].x), ClampToAxis(keys[i].y)});
     }
     std::stable_sort(sorted.begin(), sorted.end(), [](const ChartXY& a, const ChartXY& b) { return a.x < b.x; });
     int kept = 0;

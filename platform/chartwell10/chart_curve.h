@@ -14,9 +14,10 @@ constexpr double kAxisMax = 100.0;
 constexpr int kCurveSamples = 101;   // one per unit of the x axis
 constexpr int kMaxKeyPoints = 101;   // more would sit closer than one sample apart
 
+// Not-a-number (a caller's sample) counts as the axis' start.
 inline double ClampToAxis(double v)
 {
-    return v < kAxisMin ? kAxisMin : (v > kAxisMax ? kAxisMax : v);
+    return v > kAxisMin ? (v > kAxisMax ? kAxisMax : v) : kAxisMin;
 }
 
 // Sorts the key points by x and clamps both coordinates to the axes; returns

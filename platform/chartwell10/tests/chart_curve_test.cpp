@@ -123,6 +123,18 @@ TEST(ChartCurve, NormalisingSortsClampsAndDropsRepeatedX)
     }
 }
 
+TEST(ChartCurve, ClampingTakesEveryValueOntoTheAxis)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Row {
+        double in, out;
+    };
+    const Row rows[] = {{-1, 0}, {0, 0}, {42.5, 42.5}, {100, 100}, {100.5, 100}, {nan, 0}, {inf, 100}, {-inf, 0}};
+    for (const Row& row : rows)
+        EXPECT_EQ(chartwell::ClampToAxis(row.in), row.out) << row.in;
+}
+
 TEST(ChartCurve, KeepsAtMostOneKeyPointPerSample)
 {
     std::vector<ChartXY> many;
