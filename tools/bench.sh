@@ -56,3 +56,6 @@ bash bench/gif_vs_imagemagick.sh "$runner" "$build/bench/gif_bench.exe"
 
 echo "== GIF in the browser: a 300-frame animation composed and 200 GIF thumbnails, against ImageMagick on one thread"
 bash bench/gif_view_vs_imagemagick.sh "$runner" "$build/bench/gif_view_bench.exe"
+
+echo "== GIF drawing: a 300-frame animation rendered and composed by a painter and 200 GIF thumbnails, against ImageMagick on one thread"
+bash bench/gif_painter_vs_imagemagick.sh "$runner" "$build/bench/gif_painter_bench.exe"

@@ -224,9 +224,39 @@ void TBitmap::Assign(const TPersistent* Source)
             std::memcpy(s.Bits.get(), src->FBits, static_cast<size_t>(s.StrideBytes) * s.Height);
         }
         Commit(std::move(s));
+        FTransparentColor = src->FTransparentColor;
         SetTransparent(src->Transparent());
         Changed(this);
         return;
     }
     TGraphic::Assign(Source);
+}
+
+TColor TBitmap::TransparentColor() const
+{
+    if (FTransparentColor != clDefault)
+        return FTransparentColor;
+    if (GetEmpty())
+        return clDefault;
+    uint8_t bgr[3];
+    DeviceFlush();
+    RowToBGR24(FBits + static_cast<size_t>(FStrideBytes) * (FHeight - 1), FPixelFormat, FColors, 1, bgr);
+    return TColor(bgr[2]) | TColor(bgr[1]) << 8 | TColor(bgr[0]) << 16;
+}
+
+std::vector<uint8_t> TBitmap::TransparentMask() const
+{
+    std::vector<uint8_t> mask(static_cast<size_t>(FWidth) * FHeight);
+    if (mask.empty())
+        return mask;
+    const uint32_t key = ColorToRGB(TransparentColor());
+    const uint8_t want[3] = {uint8_t(key >> 16), uint8_t(key >> 8), uint8_t(key)};
+    std::vector<uint8_t> bgr(static_cast<size_t>(FWidth) * 3);
+    DeviceFlush();
+    for (int32_t y = 0; y < FHeight; ++y) {
+        RowToBGR24(FBits + static_cast<size_t>(FStrideBytes) * y, FPixelFormat, FColors, FWidth, bgr.data());
+        for (int32_t x = 0; x < FWidth; ++x)
+            mask[static_cast<size_t>(y) * FWidth + x] = std::memcmp(&bgr[static_cast<size_t>(x) * 3], want, 3) == 0;
+    }
+    return mask;
 }

@@ -37,6 +37,11 @@ HBITMAP TBitmap::Handle()
     throw EInvalidGraphicOperation("A bitmap handle needs the Windows device side");
 }
 
+HBITMAP TBitmap::MaskHandle()
+{
+    throw EInvalidGraphicOperation("A mask handle needs the Windows device side");
+}
+
 void TBitmap::LoadFromClipboardFormat(uint16_t, HANDLE, HPALETTE)
 {
     throw EInvalidGraphicOperation("The clipboard needs the Windows device side");

@@ -64,7 +64,7 @@ struct TBitmapDevice {
     TScopedGdiObject<HBITMAP> Bitmap;      // the DIB section, or none
     TScopedGdiObject<HPALETTE> Palette;    // made on demand or given by SetPalette
     std::unique_ptr<TBitmapCanvas> Canvas; // owned; lives as long as the bitmap
-
+    TScopedGdiObject<HBITMAP> Mask;        // the latest MaskHandle
 };
 
 namespace {
@@ -167,6 +167,25 @@ HBITMAP TBitmap::Handle()
     FBits = static_cast<uint8_t*>(bits);
     FHeapBits.reset();
     return section;
+}
+
+HBITMAP TBitmap::MaskHandle()
+{
+    FDevice->Mask.Reset();
+    if (GetEmpty())
+        return nullptr;
+    const std::vector<uint8_t> values = TransparentMask();
+    const size_t stride = (static_cast<size_t>(FWidth) + 15) / 16 * 2; // monochrome rows are word-aligned
+    std::vector<uint8_t> bits(stride * FHeight, 0);
+    for (int32_t y = 0; y < FHeight; ++y)
+        for (int32_t x = 0; x < FWidth; ++x)
+            if (values[static_cast<size_t>(y) * FWidth + x])
+                bits[y * stride + x / 8] |= uint8_t(0x80 >> (x % 8));
+    HBITMAP mask = CreateBitmap(FWidth, FHeight, 1, 1, bits.data());
+    if (!mask)
+        throw EOutOfResources();
+    FDevice->Mask.Reset(mask);
+    return mask;
 }
 
 void TBitmap::ReleaseHandle()

@@ -22,29 +22,6 @@ void TakeColorTable(TGifLocalColorMap& Map, const TBitmap& Bitmap, int32_t Count
 
 } // namespace
 
-namespace {
-
-// The mask of a transparent bitmap, a byte per pixel: 1 where the pixel has
-// the transparent colour, which is that of the bottom-left pixel, as the
-// framework's bitmaps choose it.
-std::vector<uint8_t> TransparentMask(const TBitmap& Source)
-{
-    TBitmap rgb;
-    rgb.Assign(&Source);
-    rgb.SetPixelFormat(pf24bit);
-    const int32_t w = rgb.Width(), h = rgb.Height();
-    std::vector<uint8_t> mask(size_t(w) * size_t(h));
-    const auto* last = static_cast<const uint8_t*>(static_cast<const TBitmap&>(rgb).ScanLine(h - 1));
-    const uint8_t key[3] = {last[0], last[1], last[2]};
-    for (int32_t y = 0; y < h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(static_cast<const TBitmap&>(rgb).ScanLine(y));
-        for (int32_t x = 0; x < w; ++x)
-            mask[size_t(y) * w + x] = std::memcmp(row + x * 3, key, 3) == 0;
-    }
-    return mask;
-}
-
-} // namespace
 
 void TGifSubImage::AssignBitmap(const TBitmap& Source)
 {
@@ -125,8 +102,13 @@ void TGifSubImage::AssignBitmap(const TBitmap& Source)
     }
     FreeMask();
     FBitmap = std::move(cached);
-    if (Source.Transparent())
-        ImportMask(TransparentMask(Source).data(), Width);
+    if (Source.Transparent()) {
+#ifdef _WIN32
+        ImportMaskBitmap(const_cast<TBitmap&>(Source).MaskHandle());
+#else
+        ImportMask(Source.TransparentMask().data(), Width);
+#endif
+    }
     if (FImage)
         FImage->ReportProgress(psEnding, 100, FImage->PaletteModified(), "Converting...");
 }

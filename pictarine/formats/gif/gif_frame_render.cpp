@@ -8,6 +8,7 @@
 #include "reduce_to_palette.h"
 
 #include "forms/bitmap.h"
+#include "forms/picture.h"
 #include "forms/streams.h"
 
 #include <cstring>
@@ -38,7 +39,12 @@ void TGifSubImage::Assign(const TPersistent* Source)
     }
     const auto* src = dynamic_cast<const TGifSubImage*>(Source);
     if (!src) {
-        TGifItem::Assign(Source);
+        if (const auto* picture = dynamic_cast<const TPicture*>(Source))
+            Assign(picture->Graphic());
+        else if (const auto* graphic = dynamic_cast<const TGraphic*>(Source))
+            AssignGraphic(*graphic);
+        else
+            TGifItem::Assign(Source);
         return;
     }
     Clear();

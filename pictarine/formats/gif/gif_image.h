@@ -15,6 +15,7 @@
 #include <vector>
 
 class TBitmap;
+class TGraphic;
 class TCanvas;
 
 // Frames above this many pixels are refused before their store is made.
@@ -30,22 +31,6 @@ public:
     const char* ClassName() const override { return "TGifHeader"; }
     // From a header: table and descriptor bytes; from a colour table: its entries.
     void Assign(const TPersistent* Source) override;
-    // From a framework bitmap: 1-, 4- and 8-bit bitmaps give their rows and
-    // colour tables; others are reduced to a palette by the picture's
-    // ReductionMethod, DitherMethod and QuantizeBits (the caller's bitmap is
-    // not changed). Without reduction more than 256 colours raise "Color
-    // table overflow"; a failed import leaves the frame empty.
-    void AssignBitmap(const TBitmap& Source);
-    // Transparency from a mask of Height rows of Width bytes, StrideBytes
-    // apart: every pixel under a non-zero value becomes a new black entry of
-    // the local table, named transparent by the control block (made when
-    // missing). False, with the frame unchanged but for its optimised table,
-    // when the table has no room (0 or 256 entries) or no value is set.
-    bool ImportMask(const uint8_t* MaskValues, int32_t StrideBytes);
-#ifdef _WIN32
-    // The same from a mask bitmap: a pixel that is not black is transparent.
-    bool ImportMaskBitmap(HBITMAP Mask);
-#endif
     int GetVersion() const override;
     void SaveToStream(TStream& Stream) override;
     void LoadFromStream(TStream& Stream) override;
@@ -81,6 +66,11 @@ public:
     // not changed). Without reduction more than 256 colours raise "Color
     // table overflow"; a failed import leaves the frame empty.
     void AssignBitmap(const TBitmap& Source);
+    // From any other graphic: made a 24-bit bitmap first (icons and
+    // metafiles painted on white; others assigned, else painted) and then a
+    // frame; an icon's mask, or what a metafile leaves unpainted, becomes its
+    // transparency.
+    void AssignGraphic(const TGraphic& Source);
     // Transparency from a mask of Height rows of Width bytes, StrideBytes
     // apart: every pixel under a non-zero value becomes a new black entry of
     // the local table, named transparent by the control block (made when

@@ -149,6 +149,13 @@ void TGifPicture::Optimize(uint8_t Options, uint8_t AReductionMethod, uint8_t, i
 {
     if (FImages->Count() == 0)
         return;
+    // No painter may start while frames change: the list stays locked
+    // (the lock is recursive, so stopping the painters may take it again).
+    FPainters.LockList();
+    struct Unlock {
+        TThreadList& List;
+        ~Unlock() { List.UnlockList(); }
+    } unlock{FPainters};
     StopPainters();
     FBitmap.reset();
     int32_t done = 0;

@@ -41,6 +41,19 @@ private:
 
 namespace {
 
+class TRealClock : public TGifPainterClock {
+public:
+    uint32_t Now() override { return timeGetTime(); }
+    bool WaitEvent(HANDLE Event, const TGifPainterWait& Wait) override
+    {
+        return WaitForSingleObject(Event, Wait.Unlimited ? INFINITE : DWORD(Wait.Ms)) == WAIT_OBJECT_0;
+    }
+    void Sleep(int32_t Ms) override { ::Sleep(DWORD(Ms)); }
+};
+
+TRealClock RealClock;
+std::atomic<TGifPainterClock*> PainterClock{&RealClock};
+
 bool OnUserInterfaceThread()
 {
     return Application && GetCurrentThreadId() == Application->MainThreadID();
@@ -86,11 +99,16 @@ TThreadPriority PriorityOf(int Value)
 
 } // namespace
 
+void SetGifPainterClock(TGifPainterClock* Clock)
+{
+    PainterClock = Clock ? Clock : &RealClock;
+}
+
 TGifPainter::TGifPainter(TGifPainter** PainterRef, TGifPicture* Image, TCanvas* Canvas, const TRect& Rect,
                          uint16_t Options)
     : FImage(Image), FCanvas(Canvas), FRect(Rect), FOptions(Options),
       FSpeedPercent(std::max(Image->SpeedPercent, 0)), // a negative speed would spin without waiting
-      FBackgroundColor(Image->ResolvedPaintBackground()), FPainterRef(PainterRef)
+      FBackgroundColor(Image->ResolvedPaintBackground()), FPainterRef(PainterRef), FClock(PainterClock.load())
 {
     bool disposes[8] = {};
     for (int32_t i = 0; i < Image->Images()->Count(); ++i) {
@@ -207,7 +225,7 @@ void TGifPainter::OnMainThread(const std::function<void()>& Method)
 
 uint32_t TGifPainter::Now()
 {
-    return timeGetTime();
+    return FClock->Now();
 }
 
 void TGifPainter::Render(int32_t Index)
@@ -224,12 +242,12 @@ bool TGifPainter::WaitEvent(const TGifPainterWait& Wait)
 {
     if (!FEvent)
         return false;
-    return WaitForSingleObject(FEvent, Wait.Unlimited ? INFINITE : DWORD(Wait.Ms)) == WAIT_OBJECT_0;
+    return FClock->WaitEvent(FEvent, Wait);
 }
 
 bool TGifPainter::SleepAndDispatch(int32_t Ms)
 {
-    Sleep(DWORD(Ms));
+    FClock->Sleep(Ms);
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {

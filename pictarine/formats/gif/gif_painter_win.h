@@ -16,6 +16,20 @@
 #include <memory>
 #include <vector>
 
+// Where painters take their time from: the multimedia clock and real waits,
+// unless a test gives a clock of its own.
+class TGifPainterClock {
+public:
+    virtual ~TGifPainterClock() = default;
+    virtual uint32_t Now() = 0; // milliseconds of a wrapping clock
+    // Waits on Event (signalled by Stop) for the wait's time, or without
+    // end; true when the event ended it.
+    virtual bool WaitEvent(HANDLE Event, const TGifPainterWait& Wait) = 0;
+    virtual void Sleep(int32_t Ms) = 0;
+};
+// The clock of painters made from now on; none: the real one. Not owned.
+void SetGifPainterClock(TGifPainterClock* Clock);
+
 class TGifPainter : public TObject, private TGifPainterHost {
 public:
     const char* ClassName() const override { return "TGifPainter"; }
@@ -78,6 +92,7 @@ private:
     HDC FCanvasHandle = nullptr;
     TGifPainter** FPainterRef;
     HANDLE FEvent = nullptr;       // owned; threaded painters only
+    TGifPainterClock* FClock;      // not owned
     TPainterThread* FThread = nullptr; // frees itself after this painter's clean-up
     std::exception_ptr FError;
     bool FInCall = false; // inside a call on the user-interface thread

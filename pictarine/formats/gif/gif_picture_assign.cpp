@@ -2,6 +2,7 @@
 #include "gif_picture.h"
 
 #include "forms/bitmap.h"
+#include "forms/picture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -53,7 +54,8 @@ void TGifPicture::Assign(const TPersistent* Source)
         FBitmap.reset();
         return;
     }
-    if (dynamic_cast<const TGifSubImage*>(Source) || dynamic_cast<const TGraphic*>(Source)) {
+    if (dynamic_cast<const TGifSubImage*>(Source) || dynamic_cast<const TGraphic*>(Source) ||
+        dynamic_cast<const TPicture*>(Source)) {
         Clear();
         auto frame = std::make_unique<TGifSubImage>(this);
         frame->Assign(Source);

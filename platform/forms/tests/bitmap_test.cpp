@@ -236,3 +236,23 @@ TEST(Bitmap, ChangesFireOnChange)
     EXPECT_EQ(changes, 2);
     EXPECT_TRUE(bmp.Modified());
 }
+
+TEST(BitmapTransparency, TransparentColourIsTheBottomLeftPixelUnlessGiven)
+{
+    for (TPixelFormat format : {pf1bit, pf4bit, pf8bit, pf16bit, pf24bit, pf32bit}) {
+        TBitmap b;
+        b.SetPixelFormat(format);
+        b.SetFillColor(clWhite);
+        EXPECT_EQ(b.TransparentColor(), clDefault) << int(format); // empty
+        b.SetSize(3, 2);
+        b.SetFillColor(clBlack);
+        b.SetSize(5, 2); // columns 3 and 4 black
+        EXPECT_EQ(b.TransparentColor(), clWhite) << int(format);
+        EXPECT_EQ(b.TransparentMask(), (std::vector<uint8_t>{1, 1, 1, 0, 0, 1, 1, 1, 0, 0})) << int(format);
+        b.SetTransparentColor(clBlack);
+        EXPECT_EQ(b.TransparentColor(), clBlack) << int(format);
+        EXPECT_EQ(b.TransparentMask(), (std::vector<uint8_t>{0, 0, 0, 1, 1, 0, 0, 0, 1, 1})) << int(format);
+        b.SetTransparentColor(clDefault);
+        EXPECT_EQ(b.TransparentColor(), clWhite) << int(format);
+    }
+}

@@ -156,3 +156,30 @@ TEST(GifMaskImport, TransparentBitmapsGiveTheirBottomLeftColourAsTransparency)
         EXPECT_EQ(f->ColorMap()->Colors(f->Pixels(1, 0)), clRed);
     }
 }
+
+TEST(GifMaskImport, TransparentBitmapsWithAGivenColourMaskThatColour)
+{
+    TBitmap b;
+    b.SetPixelFormat(pf8bit);
+    b.SetFillColor(clBlue);
+    b.SetSize(3, 2);
+    // Index of red in the default table, set in the middle of the top row.
+    TBitmap probe;
+    probe.SetPixelFormat(pf8bit);
+    probe.SetFillColor(clRed);
+    probe.SetSize(1, 1);
+    static_cast<uint8_t*>(b.ScanLine(0))[1] = static_cast<const uint8_t*>(static_cast<const TBitmap&>(probe).ScanLine(0))[0];
+    b.SetTransparent(true);
+    b.SetTransparentColor(clRed);
+    TGifPicture p;
+    TGifSubImage* f = p.Images()->Items(p.Add(&b));
+    ASSERT_TRUE(f->Transparent());
+    const uint8_t t = f->GraphicControlExtension()->TransparentColorIndex();
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(f->Pixels(x, y) == t, x == 1 && y == 0) << x << "," << y;
+            if (f->Pixels(x, y) != t) {
+                EXPECT_EQ(f->ColorMap()->Colors(f->Pixels(x, y)), clBlue) << x << "," << y;
+            }
+        }
+}

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 using gif_test::GifBytes;
 using gif_test::LoadPicture;
@@ -179,3 +183,36 @@ TEST(GifOptimize, AnotherFramesTransparentIndexIsReusedOnlyWhenUnused)
 }
 
 } // namespace
+
+// While frames change no painter may be added: another thread that asks for
+// the painter list gets it only after Optimize has returned.
+TEST(GifOptimize, ThePainterListStaysLockedThroughout)
+{
+    auto p = LoadPicture(Fixture());
+    struct Asker {
+        std::thread Thread;
+        std::shared_ptr<std::atomic<bool>> Got = std::make_shared<std::atomic<bool>>(false);
+    };
+    std::vector<Asker> askers;
+    int heldWhileAsked = 0;
+    p->OnProgress = [&](TObject*, TProgressStage Stage, uint8_t, bool, const TRect&, const std::string&) {
+        if (Stage == psRunning && askers.size() >= 2)
+            return; // the start, two steps and the end are enough
+        Asker a;
+        a.Thread = std::thread([list = p->Painters(), got = a.Got] {
+            list->LockList();
+            *got = true;
+            list->UnlockList();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        heldWhileAsked += !*a.Got;
+        askers.push_back(std::move(a));
+    };
+    p->Optimize(ooColorMap | ooCleanup | ooMerge | ooCrop, ReduceCube216);
+    for (Asker& a : askers) {
+        a.Thread.join();
+        EXPECT_TRUE(*a.Got);
+    }
+    ASSERT_GE(askers.size(), 3u);
+    EXPECT_EQ(heldWhileAsked, int(askers.size()));
+}

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <numeric>
 #include <stdexcept>
 
 using gif_test::GifBytes;
@@ -351,6 +353,227 @@ TEST(GifPainter, StopStorm)
         const int after = *events;
         Serve(round % 10 == 0 ? 30 : 2);
         EXPECT_EQ(*events, after) << round;
+    }
+}
+
+// A clock that moves only when a painter waits or sleeps, by exactly that
+// long; a stop still ends a wait through the painter's event.
+class FakeClock : public TGifPainterClock {
+public:
+    std::atomic<uint32_t> T{5000};
+    std::mutex Lock;
+    std::vector<int32_t> Waits; // -1: without end
+    std::vector<int32_t> Sleeps;
+
+    uint32_t Now() override { return T; }
+    bool WaitEvent(HANDLE Event, const TGifPainterWait& Wait) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(Lock);
+            Waits.push_back(Wait.Unlimited ? -1 : Wait.Ms);
+        }
+        if (Wait.Unlimited)
+            return WaitForSingleObject(Event, INFINITE) == WAIT_OBJECT_0;
+        T += uint32_t(std::max(Wait.Ms, 0));
+        return WaitForSingleObject(Event, 0) == WAIT_OBJECT_0;
+    }
+    void Sleep(int32_t Ms) override
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        Sleeps.push_back(Ms);
+        T += uint32_t(Ms);
+    }
+};
+
+struct UsingClock {
+    explicit UsingClock(TGifPainterClock* C) { SetGifPainterClock(C); }
+    ~UsingClock() { SetGifPainterClock(nullptr); }
+};
+
+bool PaintersGone(TGifPicture& P)
+{
+    const int n = P.Painters()->LockList()->Count();
+    P.Painters()->UnlockList();
+    return n == 0;
+}
+
+// Four frames with delays 1, 0, 7 and 50 hundredths; a loop extension before
+// frame 3.
+std::vector<uint8_t> TimedFrames(uint16_t Loops)
+{
+    return GifBytes()
+        .Header(2, 2)
+        .Gce(0x04, 1, 0).Frame(0, 0, 2, 2, {0, 1, 1, 0})
+        .Gce(0x04, 0, 0).Frame(0, 0, 2, 2, {1, 1, 1, 1})
+        .Gce(0x04, 7, 0).Frame(0, 0, 2, 2, {3, 3, 3, 3})
+        .Loop("NETSCAPE2.0", Loops)
+        .Gce(0x04, 50, 0).Frame(0, 0, 2, 2, {2, 2, 2, 2})
+        .Trailer()
+        .B;
+}
+
+TEST(GifPainterClock, ThreadedPainterWaitsLoopsAndStartsLaterPassesAtTheLoopExtension)
+{
+    struct Case {
+        const char* Name;
+        uint16_t Loops;
+        int32_t Speed;
+        std::vector<int> Frames;
+        std::vector<int32_t> Waits;
+    } cases[] = {
+        // Delay 1 lasts 3 hundredths (36 ms), 0 the default 10 (120 ms).
+        {"one pass", 1, 100, {0, 1, 2, 3}, {36, 120, 84}},
+        {"three passes, the later ones from frame 3", 3, 100, {0, 1, 2, 3, 3, 3}, {36, 120, 84, 600, 600}},
+        {"speed 200 halves every wait", 3, 200, {0, 1, 2, 3, 3, 3}, {18, 60, 42, 300, 300}},
+        {"speed 50 doubles it", 1, 50, {0, 1, 2, 3}, {72, 240, 168}},
+        {"loop count 0 plays until stopped", 0, 100, {0, 1, 2, 3, 3, 3, 3, 3}, {36, 120, 84, 600, 600, 600, 600}},
+        {"speed 0 shows one frame until stopped", 1, 0, {0}, {-1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FakeClock clock;
+        UsingClock use(&clock);
+        auto p = LoadPicture(TimedFrames(c.Loops));
+        p->PaintOptions = goAsync | goAnimate | goLoop | goDirectDraw;
+        p->SpeedPercent = c.Speed;
+        std::vector<int> frames;
+        int loops = 0;
+        p->OnPaintFrame = [&](TObject* S) { frames.push_back(static_cast<TGifPainter*>(S)->CurrentFrame()); };
+        p->OnPaintLoop = [&](TObject*) { ++loops; };
+        p->OnPaintFrameDone = [&](TObject*) {
+            if (frames.size() == c.Frames.size() && c.Loops == 0)
+                p->StopDrawPainter();
+        };
+        auto target = Target(2, 2);
+        p->Draw(*target->Canvas(), TRect{0, 0, 2, 2});
+        if (c.Speed == 0) {
+            ASSERT_TRUE(ServeUntil([&] { return !frames.empty(); }));
+            ASSERT_TRUE(ServeUntil([&] { std::lock_guard<std::mutex> l(clock.Lock); return !clock.Waits.empty(); }));
+            EXPECT_FALSE(PaintersGone(*p)); // still waiting
+            p->StopDrawPainter();
+        }
+        ASSERT_TRUE(ServeUntil([&] { return PaintersGone(*p); }));
+        EXPECT_EQ(frames, c.Frames);
+        EXPECT_EQ(clock.Waits, c.Waits);
+        EXPECT_EQ(loops, std::max(int(c.Frames.size()) - 4, 0));
+        EXPECT_TRUE(clock.Sleeps.empty());
+    }
+}
+
+TEST(GifPainterClock, PainterWithoutThreadWaitsAtMostTenSecondsInTenthsAndPlaysLoopZeroOnce)
+{
+    FakeClock clock;
+    UsingClock use(&clock);
+    const auto bytes = GifBytes()
+                           .Header(2, 2)
+                           .Loop("NETSCAPE2.0", 0)
+                           .Gce(0x04, 5000, 0).Frame(0, 0, 2, 2, {0, 1, 1, 0})
+                           .Gce(0x04, 5000, 0).Frame(0, 0, 2, 2, {3, 3, 3, 3})
+                           .Trailer()
+                           .B;
+    auto p = LoadPicture(bytes);
+    std::vector<int> frames;
+    p->OnPaintFrame = [&](TObject* S) { frames.push_back(static_cast<TGifPainter*>(S)->CurrentFrame()); };
+    auto target = Target(2, 2);
+    TGifPainter* ref = nullptr;
+    EXPECT_EQ(p->CreatePainter(&ref, *target->Canvas(), goAnimate | goLoop, TRect{0, 0, 2, 2}), nullptr);
+    EXPECT_EQ(frames, (std::vector<int>{0, 1}));
+    // The first frame after 1 hundredth; the second after 1000, not 5000.
+    ASSERT_FALSE(clock.Sleeps.empty());
+    EXPECT_EQ(clock.Sleeps.front(), 12);
+    EXPECT_EQ(std::accumulate(clock.Sleeps.begin(), clock.Sleeps.end(), 0), 12 + 12000);
+    EXPECT_EQ(*std::max_element(clock.Sleeps.begin(), clock.Sleeps.end()), 100);
+    EXPECT_TRUE(clock.Waits.empty());
+}
+
+// With PaintCheckCanvas a painter whose target device context has gone ends
+// by itself and draws nothing more; without it, it goes on.
+TEST(GifPainter, CheckedCanvasThatGoesEndsThePainter)
+{
+    const auto bytes = GifBytes()
+                           .Header(2, 2)
+                           .Gce(0x08, 1, 0).Frame(0, 0, 2, 2, {0, 1, 1, 0})
+                           .Gce(0x04, 1, 0).Frame(0, 0, 1, 1, {3})
+                           .Trailer()
+                           .B;
+    for (bool check : {true, false}) {
+        SCOPED_TRACE(check);
+        auto p = LoadPicture(bytes);
+        p->PaintOptions = goAsync | goAnimate | goLoop | goLoopContinously | goDirectDraw | (check ? goValidateCanvas : 0);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bmp = CreateCompatibleBitmap(dc, 2, 2);
+        SelectObject(dc, bmp);
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        int done = 0;
+        p->OnPaintFrameDone = [&](TObject*) {
+            if (++done == 1)
+                DeleteDC(dc); // the target goes while the painter runs
+        };
+        p->Draw(canvas, TRect{0, 0, 2, 2});
+        if (check) {
+            EXPECT_TRUE(ServeUntil([&] { return PaintersGone(*p); }));
+            EXPECT_EQ(done, 1);
+        } else {
+            EXPECT_TRUE(ServeUntil([&] { return done > 3; }));
+            EXPECT_FALSE(PaintersGone(*p));
+            p->StopPainters();
+        }
+        EXPECT_EQ(p->DrawPainter, nullptr);
+        canvas.SetHandle(nullptr);
+        DeleteObject(bmp);
+    }
+}
+
+// Disposal 2 with tiling gives every tile copy of the frame back to the
+// background: the resolved background colour, or what lay below with
+// transparency.
+TEST(GifPainter, TiledRestoreGivesEveryTileBack)
+{
+    // A 4 x 4 screen, background entry 3: a 2 x 2 frame at (1, 1) restored to
+    // the background, then a 1 x 1 frame at (0, 0).
+    const auto bytes = GifBytes()
+                           .Header(4, 4, 2, "GIF89a", 3)
+                           .Gce(0x08, 1, 0).Frame(1, 1, 2, 2, {0, 1, 1, 0})
+                           .Gce(0x04, 1, 0).Frame(0, 0, 1, 1, {2})
+                           .Trailer()
+                           .B;
+    struct Case {
+        const char* Name;
+        TColor PaintBackground;
+        bool Transparent;
+        uint32_t Expected; // what the restored tiles show
+    } cases[] = {
+        {"global background", clNone, false, Entry(3)},
+        {"given background", clLime, false, 0x00FF00},
+        {"what lay below", clLime, true, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto p = LoadPicture(bytes);
+        p->PaintBackground = c.PaintBackground;
+        auto target = Target(9, 9);
+        const TRect r{0, 0, 8, 8};
+        std::vector<Screen> shown;
+        p->OnPaintFrameDone = [&](TObject*) { shown.push_back(Pixels(*target, r)); };
+        TGifPainter* ref = nullptr;
+        p->CreatePainter(&ref, *target->Canvas(), goAnimate | goTile | (c.Transparent ? goTransparent : 0), r);
+        // Written here: tiles step by the screen's size from the frame's place.
+        Screen screen(64, kRed);
+        auto tiles = [&](int X, int Y, int W, int H, const std::function<uint32_t(int, int)>& Px) {
+            for (int ty = Y; ty < 8; ty += 4)
+                for (int tx = X; tx < 8; tx += 4)
+                    for (int y = 0; y < H && ty + y < 8; ++y)
+                        for (int x = 0; x < W && tx + x < 8; ++x)
+                            screen[size_t((ty + y) * 8 + tx + x)] = Px(x, y);
+        };
+        tiles(1, 1, 2, 2, [](int x, int y) { return Entry(x == y ? 0 : 1); });
+        const Screen first = screen;
+        tiles(1, 1, 2, 2, [&](int, int) { return c.Expected; });
+        tiles(0, 0, 1, 1, [](int, int) { return Entry(2); });
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0], first);
+        EXPECT_EQ(shown[1], screen);
     }
 }
 

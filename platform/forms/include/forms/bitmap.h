@@ -113,12 +113,25 @@ public:
         SetColorTable(Colors.data(), static_cast<int>(Colors.size()));
     }
 
+    // ---- transparency (with Transparent set)
+    // The see-through colour: the one given to SetTransparentColor, else that
+    // of the bottom-left pixel (clDefault for an empty bitmap).
+    TColor TransparentColor() const;
+    // clDefault goes back to the bottom-left pixel's colour.
+    void SetTransparentColor(TColor Value) { FTransparentColor = Value; }
+    // One byte per pixel, Width bytes a row: 1 where the pixel shows the
+    // transparent colour.
+    std::vector<uint8_t> TransparentMask() const;
+
     // ---- device side (Windows only)
     TCanvas* Canvas();
     HBITMAP Handle();
     bool HandleAllocated() const;
     // Gives back the GDI objects; the pixels stay.
     void ReleaseHandle();
+    // A monochrome bitmap of the pixels' transparency now, white (1) where a
+    // pixel shows TransparentColor; owned, and made again on every call.
+    HBITMAP MaskHandle();
 
     // Bytes of one row and of the whole image, checked against MaxImageBytes;
     // raises EInvalidGraphic when the image is too large.
@@ -158,5 +171,6 @@ private:
     std::unique_ptr<uint8_t[]> FHeapBits; // owned; null while the DIB section holds the pixels
     uint8_t* FBits = nullptr;             // FHeapBits or the DIB section's bits
     TColor FFillColor = clWhite;
+    TColor FTransparentColor = clDefault;
     TBitmapDevice* FDevice = nullptr;     // owned; made with the bitmap, holds GDI objects only on demand
 };

@@ -1,0 +1,708 @@
+// Warpwright's dialogs run modally under Wine from their own resources: a
+// script clicks and types inside the dialog's loop, and a helper thread
+// answers the file dialogs they open. The images were made by ImageMagick:
+// two_halves_64x48.bmp (green over red) and blue_30x40.png.
+#include "canvas_size_dlg_win.h"
+#include "new_project_dlg_win.h"
+#include "preference_dlg_win.h"
+#include "preview_file_dlg_win.h"
+#include "warpwright_dialog_ids.h"
+
+#include "image_file_types.h"
+#include "morph_types.h"
+#include "raster_image.h"
+#include "testsupport/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// ---- the application: message boxes are recorded, not shown
+
+class CDialogsTestApp : public CWinApp {
+public:
+    CDialogsTestApp() noexcept : CWinApp("WarpwrightDialogsTest") {}
+
+    std::vector<std::string> boxes;
+
+    int DoMessageBox(LPCTSTR prompt, UINT, UINT) noexcept override
+    {
+        boxes.push_back(prompt != nullptr ? prompt : "");
+        return IDOK;
+    }
+};
+
+CDialogsTestApp theApp;
+
+CDialogsTestApp& TestApp()
+{
+    static bool started = false;
+    if (!started) {
+        started = true;
+        theApp.WinInit(::GetModuleHandleA(nullptr), const_cast<LPSTR>(""), SW_SHOWNORMAL);
+    }
+    return theApp;
+}
+
+std::string DataFile(const char* name)
+{
+    return std::string(DIALOGS_TEST_DATA) + "\\" + name;
+}
+
+std::string ItemText(HWND dialog, int id)
+{
+    char text[512] = "";
+    ::GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+void SetItemText(HWND dialog, int id, const char* text)
+{
+    ::SetDlgItemTextA(dialog, id, text);
+}
+
+void Click(HWND dialog, int id)
+{
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+bool SamePath(const std::string& a, const std::string& b)
+{
+    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
+}
+
+// ---- running a script inside a modal dialog
+
+constexpr UINT_PTR kScriptTimer = 0x5C17;
+constexpr INT_PTR kLeftOpen = 99;   // the script ended with the dialog still open
+std::function<void()> g_pendingScript;
+
+void CALLBACK RunPendingScript(HWND window, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(window, id);
+    std::function<void()> script = std::move(g_pendingScript);
+    g_pendingScript = nullptr;
+    if (script)
+        script();
+}
+
+// The dialog with a script that runs once its loop is running; a dialog the
+// script leaves open is ended with kLeftOpen, so a failed step cannot hang.
+template <class Base>
+class Scripted : public Base {
+public:
+    using Base::Base;
+    std::function<void(Scripted&)> script;
+
+    BOOL OnInitDialog() noexcept override
+    {
+        const BOOL result = Base::OnInitDialog();
+        g_pendingScript = [this] {
+            if (script)
+                script(*this);
+            if (this->m_hWnd != nullptr && this->ContinueModal())
+                this->EndDialog(static_cast<int>(kLeftOpen));
+        };
+        ::SetTimer(this->m_hWnd, kScriptTimer, 1, &RunPendingScript);
+        return result;
+    }
+};
+
+// ---- answering a file dialog from another thread
+
+// Finds this process's visible file dialog with the given title, types
+// `name` into its name box and presses the open button; records what the
+// type list shows selected.
+class FileDialogAnswer {
+public:
+    FileDialogAnswer(std::string title, std::string name)
+        : title_(std::move(title)), name_(std::move(name)), thread_([this] { Run(); })
+    {
+    }
+    ~FileDialogAnswer() { Join(); }
+    FileDialogAnswer(const FileDialogAnswer&) = delete;
+    FileDialogAnswer& operator=(const FileDialogAnswer&) = delete;
+
+    void Join()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    bool found = false;
+    std::string selectedType;
+    LRESULT typeCount = 0;
+
+private:
+    void Run()
+    {
+        const DWORD pid = ::GetCurrentProcessId();
+        for (int i = 0; i < 500; ++i) {
+            HWND dialog = nullptr;
+            while ((dialog = ::FindWindowExA(nullptr, dialog, "#32770", title_.c_str())) != nullptr) {
+                DWORD owner = 0;
+                ::GetWindowThreadProcessId(dialog, &owner);
+                if (owner == pid && ::IsWindowVisible(dialog)) {
+                    Answer(dialog);
+                    return;
+                }
+            }
+            ::Sleep(20);
+        }
+    }
+    void Answer(HWND dialog)
+    {
+        found = true;
+        HWND types = ::GetDlgItem(dialog, 0x470);   // cmb1, the file type list
+        const LRESULT index = ::SendMessageA(types, CB_GETCURSEL, 0, 0);
+        char text[256] = "";
+        if (index >= 0 && ::SendMessageA(types, CB_GETLBTEXTLEN, index, 0) < LRESULT(sizeof text))
+            ::SendMessageA(types, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+        selectedType = text;
+        typeCount = ::SendMessageA(types, CB_GETCOUNT, 0, 0);
+        // The name box is cmb13 or edt1, by the dialog's version.
+        for (int id : {0x47c, 0x480})
+            ::SendMessageA(dialog, CDM_SETCONTROLTEXT, id, reinterpret_cast<LPARAM>(name_.c_str()));
+        ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+
+    std::string title_;
+    std::string name_;
+    std::thread thread_;
+};
+
+// A folder holding copies of the test images and a file that only claims to
+// be a PNG.
+class ImageFolder {
+public:
+    ImageFolder() : folder_("dialog-images")
+    {
+        for (const char* name : {"two_halves_64x48.bmp", "blue_30x40.png"})
+            std::filesystem::copy_file(DataFile(name), folder_ / name);
+        std::ofstream(folder_ / "broken.png", std::ios::binary) << "not an image at all";
+    }
+    std::string Path(const char* name) const { return (folder_ / name).string(); }
+
+private:
+    testsupport::TempFolder folder_;
+};
+
+// ---- new project
+
+TEST(NewProjectDialog, OkWaitsForTwoImagesThatLoad)
+{
+    TestApp();
+    const ImageFolder images;
+    const std::string source = images.Path("two_halves_64x48.bmp");
+    const std::string target = images.Path("blue_30x40.png");
+
+    Scripted<CNewProjectDlg> dialog;
+    std::string sourceType;
+    LRESULT typeCount = 0;
+    dialog.script = [&](Scripted<CNewProjectDlg>& dlg) {
+        const HWND hDlg = dlg.m_hWnd;
+        {
+            // Typed without its extension: the dialog adds "bmp".
+            FileDialogAnswer answer("Select  Source Image", images.Path("two_halves_64x48"));
+            Click(hDlg, IDC_NEWPROJ_SELECT_SOURCE);
+            answer.Join();
+            ASSERT_TRUE(answer.found) << "no dialog titled \"Select  Source Image\"";
+            sourceType = answer.selectedType;
+            typeCount = answer.typeCount;
+        }
+        EXPECT_EQ(dlg.sourceChosen, 1);
+        EXPECT_TRUE(SamePath(ItemText(hDlg, IDC_NEWPROJ_SOURCE_PATH), source)) << ItemText(hDlg, 1005);
+        EXPECT_EQ(ItemText(hDlg, IDC_NEWPROJ_SOURCE_WIDTH), "64p");
+        EXPECT_EQ(ItemText(hDlg, IDC_NEWPROJ_SOURCE_HEIGHT), "48p");
+
+        Click(hDlg, IDOK);
+        EXPECT_TRUE(dlg.ContinueModal()) << "OK closed the dialog with one image chosen";
+
+        {
+            FileDialogAnswer answer("Select  Target Image", images.Path("broken.png"));
+            Click(hDlg, IDC_NEWPROJ_SELECT_TARGET);
+            answer.Join();
+            ASSERT_TRUE(answer.found) << "no dialog titled \"Select  Target Image\"";
+        }
+        EXPECT_EQ(dlg.targetChosen, 0);
+        EXPECT_EQ(dlg.targetPreview.GetPicture(), nullptr);
+        EXPECT_EQ(ItemText(hDlg, IDC_NEWPROJ_TARGET_PATH), "");
+        EXPECT_EQ(ItemText(hDlg, IDC_NEWPROJ_TARGET_WIDTH), "");
+        EXPECT_EQ(ItemText(hDlg, IDC_NEWPROJ_TARGET_HEIGHT), "");
+        Click(hDlg, IDOK);
+        EXPECT_TRUE(dlg.ContinueModal()) << "OK closed the dialog with a target that does not load";
+
+        {
+            FileDialogAnswer answer("Select  Target Image", target);
+            Click(hDlg, IDC_NEWPROJ_SELECT_TARGET);
+            answer.Join();
+            ASSERT_TRUE(answer.found);
+        }
+        EXPECT_EQ(dlg.targetChosen, 1);
+        EXPECT_EQ(ItemText(hDlg, IDC_NEWPROJ_TARGET_WIDTH), "30p");
+        EXPECT_EQ(ItemText(hDlg, IDC_NEWPROJ_TARGET_HEIGHT), "40p");
+        Click(hDlg, IDOK);
+        EXPECT_FALSE(dlg.ContinueModal()) << "OK did not close the dialog with both images chosen";
+    };
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(sourceType, "Supported files");
+    EXPECT_EQ(typeCount, 11);   // the open filter: every row, WMF and EMF included
+    EXPECT_TRUE(SamePath(std::string(dialog.sourcePath), source)) << dialog.sourcePath;
+    EXPECT_TRUE(SamePath(std::string(dialog.targetPath), target)) << dialog.targetPath;
+}
+
+TEST(NewProjectDialog, CancelledFileDialogChangesNothing)
+{
+    TestApp();
+    Scripted<CNewProjectDlg> dialog;
+    dialog.script = [&](Scripted<CNewProjectDlg>& dlg) {
+        std::atomic<bool> done{false};
+        // Cancels the file dialog once it shows.
+        std::thread cancel([&] {
+            const DWORD pid = ::GetCurrentProcessId();
+            for (int i = 0; i < 500 && !done; ++i) {
+                HWND found = ::FindWindowExA(nullptr, nullptr, "#32770", "Select  Source Image");
+                DWORD owner = 0;
+                if (found != nullptr && (::GetWindowThreadProcessId(found, &owner), owner == pid) &&
+                    ::IsWindowVisible(found)) {
+                    ::PostMessageA(found, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                    return;
+                }
+                ::Sleep(20);
+            }
+        });
+        Click(dlg.m_hWnd, IDC_NEWPROJ_SELECT_SOURCE);
+        done = true;
+        cancel.join();
+        EXPECT_EQ(dlg.sourceChosen, 0);
+        EXPECT_EQ(ItemText(dlg.m_hWnd, IDC_NEWPROJ_SOURCE_PATH), "");
+        dlg.EndDialog(IDCANCEL);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// ---- canvas and size
+
+// A buffer in the engine's format, every pixel grey (unused byte, red,
+// green, blue).
+std::vector<BYTE> GreyBuffer(int width, int height)
+{
+    std::vector<BYTE> pixels(static_cast<size_t>(width) * height * kMorphBytesPerPixel, 0x80);
+    return pixels;
+}
+
+bool IsMagenta(const CRasterImage& image, int x, int yFromTop)
+{
+    const RGBQUAD c = image.GetPixelColor(x, static_cast<long>(image.GetHeight()) - 1 - yFromTop);
+    return c.rgbRed == 0xFF && c.rgbGreen == 0 && c.rgbBlue == 0xFF;
+}
+
+TEST(CanvasSizeDialog, BadValuesGiveTheValidationMessageAndKeepTheDialogOpen)
+{
+    TestApp();
+    constexpr int kW = 70, kH = 20;
+    const std::vector<BYTE> buffer = GreyBuffer(kW, kH);
+    const struct {
+        const char* label;
+        bool resize;
+        int field;
+        const char* value;
+        int secondField;   // 0: none
+        const char* secondValue;
+        const char* message;
+        int focused;
+    } rows[] = {
+        {"top above 1000", false, IDC_CANVAS_MARGIN_TOP, "1001", 0, nullptr,
+         "Please enter an integer between 0 and 1000.", IDC_CANVAS_MARGIN_TOP},
+        {"empty left", false, IDC_CANVAS_MARGIN_LEFT, "", 0, nullptr, "Please enter an integer.",
+         IDC_CANVAS_MARGIN_LEFT},
+        {"output width 0", true, IDC_CANVAS_WIDTH, "0", 0, nullptr, "Please enter an integer between 1 and 5000.",
+         IDC_CANVAS_WIDTH},
+        {"output height above 5000", true, IDC_CANVAS_HEIGHT, "5001", 0, nullptr,
+         "Please enter an integer between 1 and 5000.", IDC_CANVAS_HEIGHT},
+        {"left and right take the whole width", false, IDC_CANVAS_MARGIN_LEFT, "40", IDC_CANVAS_MARGIN_RIGHT, "30",
+         "The margins leave no image. Left and right together must be less than 70, top and bottom together "
+         "less than 20.",
+         IDC_CANVAS_MARGIN_LEFT},
+        {"top and bottom take the whole height", false, IDC_CANVAS_MARGIN_TOP, "10", IDC_CANVAS_MARGIN_BOTTOM, "10",
+         "The margins leave no image. Left and right together must be less than 70, top and bottom together "
+         "less than 20.",
+         IDC_CANVAS_MARGIN_TOP},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        TestApp().boxes.clear();
+        Scripted<CCanvasSizeDlg> dialog(nullptr, 0, 0, 0, 0, buffer.data(), kW, kH);
+        dialog.resizeEnabled = row.resize ? 1 : 0;
+        dialog.outputWidth = 100;
+        dialog.outputHeight = 50;
+        bool stayedOpen = false;
+        int focused = 0;
+        dialog.script = [&](Scripted<CCanvasSizeDlg>& dlg) {
+            SetItemText(dlg.m_hWnd, row.field, row.value);
+            if (row.secondField != 0)
+                SetItemText(dlg.m_hWnd, row.secondField, row.secondValue);
+            Click(dlg.m_hWnd, IDOK);
+            stayedOpen = dlg.ContinueModal() != FALSE;
+            focused = ::GetDlgCtrlID(::GetFocus());
+        };
+        EXPECT_EQ(dialog.DoModal(), kLeftOpen);
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(TestApp().boxes.size(), 1u);
+        EXPECT_EQ(TestApp().boxes[0], row.message);
+        EXPECT_EQ(focused, row.focused);
+    }
+}
+
+TEST(CanvasSizeDialog, StartShowsTheMarginsTheCroppedSizeAndTheMagentaPreview)
+{
+    TestApp();
+    constexpr int kW = 60, kH = 40;
+    const std::vector<BYTE> buffer = GreyBuffer(kW, kH);
+    // Left 3, right 2, top 1, bottom 4, as the main frame passes them.
+    Scripted<CCanvasSizeDlg> dialog(nullptr, 3, 2, 1, 4, buffer.data(), kW, kH);
+    dialog.script = [&](Scripted<CCanvasSizeDlg>& dlg) {
+        const HWND hDlg = dlg.m_hWnd;
+        const struct {
+            const char* label;
+            CSpinButtonCtrl& spin;
+            int edit;
+            int position;
+        } spins[] = {
+            {"top", dlg.spinTop, IDC_CANVAS_MARGIN_TOP, 1},
+            {"right", dlg.spinRight, IDC_CANVAS_MARGIN_RIGHT, 2},
+            {"left", dlg.spinLeft, IDC_CANVAS_MARGIN_LEFT, 3},
+            {"bottom", dlg.spinBottom, IDC_CANVAS_MARGIN_BOTTOM, 4},
+        };
+        for (const auto& entry : spins) {
+            SCOPED_TRACE(entry.label);
+            int lower = -1, upper = -1;
+            entry.spin.GetRange(lower, upper);
+            EXPECT_EQ(lower, 0);
+            EXPECT_EQ(upper, 1000);
+            EXPECT_EQ(entry.spin.GetBase(), 10u);
+            EXPECT_EQ(entry.spin.GetPos(), entry.position);
+            EXPECT_EQ(ItemText(hDlg, entry.edit), std::to_string(entry.position));
+            // Each spin drives the edit of its own margin.
+            EXPECT_EQ(entry.spin.GetBuddy()->m_hWnd, ::GetDlgItem(hDlg, entry.edit));
+        }
+        // Resizing is off: the disabled edits show the cropped size.
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, IDC_CANVAS_WIDTH)));
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, IDC_CANVAS_HEIGHT)));
+        EXPECT_EQ(ItemText(hDlg, IDC_CANVAS_WIDTH), "55");
+        EXPECT_EQ(ItemText(hDlg, IDC_CANVAS_HEIGHT), "35");
+        EXPECT_EQ(ItemText(hDlg, IDC_CANVAS_ENABLE_RESIZE), "Enable &Resize");
+
+        const CRasterImage* preview = dlg.preview.GetPicture();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->GetWidth(), static_cast<DWORD>(kW));
+        EXPECT_EQ(preview->GetHeight(), static_cast<DWORD>(kH));
+        EXPECT_TRUE(IsMagenta(*preview, 2, 20));    // left margin
+        EXPECT_FALSE(IsMagenta(*preview, 3, 20));
+        EXPECT_TRUE(IsMagenta(*preview, 58, 20));   // right margin
+        EXPECT_FALSE(IsMagenta(*preview, 57, 20));
+        EXPECT_TRUE(IsMagenta(*preview, 30, 0));    // top margin
+        EXPECT_FALSE(IsMagenta(*preview, 30, 1));
+        EXPECT_TRUE(IsMagenta(*preview, 30, 36));   // bottom margin
+        EXPECT_FALSE(IsMagenta(*preview, 30, 35));
+        dlg.EndDialog(IDCANCEL);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST(CanvasSizeDialog, TimerFollowsTheMarginsWithoutValidating)
+{
+    TestApp();
+    TestApp().boxes.clear();
+    constexpr int kW = 60, kH = 40;
+    const std::vector<BYTE> buffer = GreyBuffer(kW, kH);
+    Scripted<CCanvasSizeDlg> dialog(nullptr, 0, 0, 0, 0, buffer.data(), kW, kH);
+    dialog.script = [&](Scripted<CCanvasSizeDlg>& dlg) {
+        const HWND hDlg = dlg.m_hWnd;
+        // A new top margin, and a right margin halfway through being typed.
+        SetItemText(hDlg, IDC_CANVAS_MARGIN_TOP, "5");
+        SetItemText(hDlg, IDC_CANVAS_MARGIN_RIGHT, "");
+        ::SendMessageA(hDlg, WM_TIMER, 100, 0);
+        EXPECT_TRUE(TestApp().boxes.empty()) << TestApp().boxes.front();
+        const CRasterImage* preview = dlg.preview.GetPicture();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(IsMagenta(*preview, 30, 4));
+        EXPECT_FALSE(IsMagenta(*preview, 30, 5));
+        EXPECT_FALSE(IsMagenta(*preview, 59, 20));   // the empty field counts as before
+        EXPECT_EQ(ItemText(hDlg, IDC_CANVAS_HEIGHT), "35");
+        EXPECT_EQ(ItemText(hDlg, IDC_CANVAS_MARGIN_RIGHT), "");   // left as typed
+        // Out of range is ignored too, until OK.
+        SetItemText(hDlg, IDC_CANVAS_MARGIN_LEFT, "4000");
+        ::SendMessageA(hDlg, WM_TIMER, 100, 0);
+        EXPECT_TRUE(TestApp().boxes.empty());
+        EXPECT_EQ(ItemText(hDlg, IDC_CANVAS_WIDTH), "60");
+
+        // The dialog's own timer takes up a change as well.
+        SetItemText(hDlg, IDC_CANVAS_MARGIN_TOP, "8");
+        const DWORD start = ::GetTickCount();
+        while (!IsMagenta(*dlg.preview.GetPicture(), 30, 7) && ::GetTickCount() - start < 10000) {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            ::Sleep(10);
+        }
+        EXPECT_TRUE(IsMagenta(*dlg.preview.GetPicture(), 30, 7)) << "the timer never showed the new margin";
+        EXPECT_TRUE(TestApp().boxes.empty());
+        dlg.EndDialog(IDCANCEL);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST(CanvasSizeDialog, ValuesComeBackAfterOk)
+{
+    TestApp();
+    constexpr int kW = 60, kH = 40;
+    const std::vector<BYTE> buffer = GreyBuffer(kW, kH);
+    const struct {
+        const char* label;
+        bool resize;
+        int outputWidth, outputHeight;
+    } rows[] = {
+        {"cropped size while resize is off", false, 48, 31},
+        {"own size with resize on", true, 300, 200},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        TestApp().boxes.clear();
+        Scripted<CCanvasSizeDlg> dialog(nullptr, 0, 0, 0, 0, buffer.data(), kW, kH);
+        bool editsEnabled = false;
+        dialog.script = [&](Scripted<CCanvasSizeDlg>& dlg) {
+            const HWND hDlg = dlg.m_hWnd;
+            SetItemText(hDlg, IDC_CANVAS_MARGIN_LEFT, "7");
+            SetItemText(hDlg, IDC_CANVAS_MARGIN_RIGHT, "5");
+            SetItemText(hDlg, IDC_CANVAS_MARGIN_TOP, "6");
+            SetItemText(hDlg, IDC_CANVAS_MARGIN_BOTTOM, "3");
+            if (row.resize) {
+                ::CheckDlgButton(hDlg, IDC_CANVAS_ENABLE_RESIZE, BST_CHECKED);
+                Click(hDlg, IDC_CANVAS_ENABLE_RESIZE);
+                editsEnabled = ::IsWindowEnabled(::GetDlgItem(hDlg, IDC_CANVAS_WIDTH)) &&
+                               ::IsWindowEnabled(::GetDlgItem(hDlg, IDC_CANVAS_HEIGHT));
+                SetItemText(hDlg, IDC_CANVAS_WIDTH, "300");
+                SetItemText(hDlg, IDC_CANVAS_HEIGHT, "200");
+            }
+            Click(hDlg, IDOK);
+        };
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_TRUE(TestApp().boxes.empty());
+        EXPECT_EQ(editsEnabled, row.resize);
+        EXPECT_EQ(dialog.marginLeft, 7);
+        EXPECT_EQ(dialog.marginRight, 5);
+        EXPECT_EQ(dialog.marginTop, 6);
+        EXPECT_EQ(dialog.marginBottom, 3);
+        EXPECT_EQ(dialog.resizeEnabled, row.resize ? 1 : 0);
+        EXPECT_EQ(dialog.outputWidth, row.outputWidth);
+        EXPECT_EQ(dialog.outputHeight, row.outputHeight);
+    }
+}
+
+// ---- preference
+
+TEST(PreferenceDialog, ValuesGoInAndComeBack)
+{
+    TestApp();
+    const struct {
+        const char* label;
+        int style, autoPreview;   // what the main frame sets
+        int shownButton;          // the radio button checked at start
+        int clickedButton;        // what the user picks
+        int newStyle;
+        bool checkAutoPreview;
+    } rows[] = {
+        {"circle to cross, preview switched on", 1, 0, IDC_PREF_POINT_CIRCLE, IDC_PREF_POINT_CROSS, 0, true},
+        {"cross to rectangle, preview switched off", 0, 1, IDC_PREF_POINT_CROSS, IDC_PREF_POINT_RECTANGLE, 2, false},
+        {"rectangle kept", 2, 1, IDC_PREF_POINT_RECTANGLE, IDC_PREF_POINT_RECTANGLE, 2, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        Scripted<CPreferenceDlg> dialog;
+        dialog.controlPointStyle = row.style;
+        dialog.autoPreview = row.autoPreview;
+        int shownButton = 0;
+        bool shownAutoPreview = false;
+        bool movingHidden = false;
+        dialog.script = [&](Scripted<CPreferenceDlg>& dlg) {
+            const HWND hDlg = dlg.m_hWnd;
+            for (int id = IDC_PREF_POINT_CROSS; id <= IDC_PREF_POINT_RECTANGLE; ++id) {
+                if (::IsDlgButtonChecked(hDlg, id) == BST_CHECKED)
+                    shownButton = id;
+            }
+            shownAutoPreview = ::IsDlgButtonChecked(hDlg, IDC_PREF_AUTO_PREVIEW) == BST_CHECKED;
+            movingHidden = !::IsWindowVisible(::GetDlgItem(hDlg, IDC_PREF_MORPH_POINT_MOVING));
+            ::CheckRadioButton(hDlg, IDC_PREF_POINT_CROSS, IDC_PREF_POINT_RECTANGLE, row.clickedButton);
+            ::CheckDlgButton(hDlg, IDC_PREF_AUTO_PREVIEW, row.checkAutoPreview ? BST_CHECKED : BST_UNCHECKED);
+            Click(hDlg, IDOK);
+        };
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(shownButton, row.shownButton);
+        EXPECT_EQ(shownAutoPreview, row.autoPreview == 1);
+        EXPECT_TRUE(movingHidden);
+        EXPECT_EQ(dialog.controlPointStyle, row.newStyle);
+        EXPECT_EQ(dialog.autoPreview, row.checkAutoPreview ? 1 : 0);
+    }
+}
+
+// ---- the image-open dialog's preview
+
+// Records what the pane shows after each selection and folder change.
+class CRecordingPreviewFileDlg : public CPreviewFileDlg {
+public:
+    using CPreviewFileDlg::CPreviewFileDlg;
+
+    struct Shown {
+        std::string path, width, height;
+        DWORD imageWidth = 0;
+        COLORREF upper = 0, lower = 0;   // preview pixels above and below its centre
+        int order = 0;                   // of the notifications, from 1
+    };
+    std::vector<Shown> selections;
+    std::vector<Shown> folderChanges;
+    std::atomic<int> selectionCount{0};
+    std::atomic<int> folderChangeCount{0};
+
+    void OnFileNameChange() noexcept override
+    {
+        CPreviewFileDlg::OnFileNameChange();
+        selections.push_back(Read());
+        ++selectionCount;
+    }
+    void OnFolderChange() noexcept override
+    {
+        CPreviewFileDlg::OnFolderChange();
+        folderChanges.push_back(Read());
+        ++folderChangeCount;
+    }
+
+private:
+    int notifications = 0;
+
+    Shown Read()
+    {
+        Shown shown;
+        shown.order = ++notifications;
+        shown.path = ItemText(m_hWnd, IDC_PREVIEWFILE_PATH);
+        shown.width = ItemText(m_hWnd, IDC_PREVIEWFILE_WIDTH);
+        shown.height = ItemText(m_hWnd, IDC_PREVIEWFILE_HEIGHT);
+        shown.imageWidth = preview.GetWidth();
+        if (preview.m_hWnd != nullptr) {
+            // What the control shows, painted into a memory bitmap.
+            CRect client;
+            preview.GetClientRect(&client);
+            HDC screen = ::GetDC(nullptr);
+            HDC memory = ::CreateCompatibleDC(screen);
+            HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+            HGDIOBJ old = ::SelectObject(memory, bitmap);
+            preview.Paint(CDC::FromHandle(memory));
+            shown.upper = ::GetPixel(memory, client.Width() / 2, client.Height() / 2 - 10);
+            shown.lower = ::GetPixel(memory, client.Width() / 2, client.Height() / 2 + 10);
+            ::SelectObject(memory, old);
+            ::DeleteObject(bitmap);
+            ::DeleteDC(memory);
+            ::ReleaseDC(nullptr, screen);
+        }
+        return shown;
+    }
+};
+
+TEST(PreviewFileDialog, SelectingAFileFillsThePreviewAndAnotherFolderEmptiesIt)
+{
+    TestApp();
+    testsupport::TempFolder only("preview-one-image");
+    std::filesystem::copy_file(DataFile("two_halves_64x48.bmp"), only / "two_halves_64x48.bmp");
+    testsupport::TempFolder other("preview-other-folder");
+    const std::string file = (only / "two_halves_64x48.bmp").string();
+    const std::string otherFolder = other.Path().string();
+    const std::string folder = only.Path().string();
+
+    const std::string filter = ImageFileFilter(true);
+    CRecordingPreviewFileDlg dialog(TRUE, "bmp", nullptr, OFN_HIDEREADONLY, filter.c_str());
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    bool titled = false;
+    std::thread user([&] {
+        const DWORD pid = ::GetCurrentProcessId();
+        HWND found = nullptr;
+        for (int i = 0; i < 500 && found == nullptr; ++i) {
+            HWND candidate = ::FindWindowExA(nullptr, nullptr, "#32770", "Choose Image");
+            DWORD owner = 0;
+            if (candidate != nullptr && (::GetWindowThreadProcessId(candidate, &owner), owner == pid) &&
+                ::IsWindowVisible(candidate))
+                found = candidate;
+            else
+                ::Sleep(20);
+        }
+        if (found == nullptr)
+            return;
+        titled = true;
+        // Selects the folder's one file in the shell view's list.
+        HWND list = nullptr;
+        for (int i = 0; i < 250 && list == nullptr; ++i) {
+            HWND view = ::FindWindowExA(found, nullptr, "SHELLDLL_DefView", nullptr);
+            HWND candidate = view != nullptr ? ::FindWindowExA(view, nullptr, "SysListView32", nullptr) : nullptr;
+            if (candidate != nullptr && ::SendMessageA(candidate, LVM_GETITEMCOUNT, 0, 0) > 0)
+                list = candidate;
+            else
+                ::Sleep(20);
+        }
+        if (list != nullptr) {
+            LVITEMA item{};
+            item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+            item.state = LVIS_SELECTED | LVIS_FOCUSED;
+            ::SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+            for (int i = 0; i < 250 && dialog.selectionCount == 0; ++i)
+                ::Sleep(20);
+        }
+        // Going to another folder: typed into the name box and opened.
+        const int changesBefore = dialog.folderChangeCount;
+        for (int id : {0x47c, 0x480})
+            ::SendMessageA(found, CDM_SETCONTROLTEXT, id, reinterpret_cast<LPARAM>(otherFolder.c_str()));
+        ::PostMessageA(found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        for (int i = 0; i < 250 && dialog.folderChangeCount == changesBefore; ++i)
+            ::Sleep(20);
+        ::PostMessageA(found, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    const INT_PTR result = dialog.DoModal();
+    user.join();
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_TRUE(titled) << "no dialog titled \"Choose Image\"";
+
+    // The last selection of the file shows it: path, "%dp" sizes, and the
+    // green upper and red lower half drawn at its own size.
+    const CRecordingPreviewFileDlg::Shown* shown = nullptr;
+    for (const auto& selection : dialog.selections) {
+        if (SamePath(selection.path, file))
+            shown = &selection;
+    }
+    ASSERT_NE(shown, nullptr) << "the selection never showed " << file;
+    EXPECT_EQ(shown->width, "64p");
+    EXPECT_EQ(shown->height, "48p");
+    EXPECT_EQ(shown->imageWidth, 64u);
+    EXPECT_EQ(shown->upper, RGB(0x00, 0xC0, 0x00));
+    EXPECT_EQ(shown->lower, RGB(0xD0, 0x00, 0x00));
+
+    // The change to the other folder, after that selection, emptied the pane.
+    ASSERT_FALSE(dialog.folderChanges.empty());
+    const auto& emptied = dialog.folderChanges.back();
+    ASSERT_GT(emptied.order, shown->order) << "no change of folder after the selection";
+    EXPECT_EQ(emptied.imageWidth, 0u);
+    EXPECT_EQ(emptied.path, "");
+    EXPECT_EQ(emptied.width, "");
+    EXPECT_EQ(emptied.height, "");
+    EXPECT_EQ(emptied.upper, RGB(255, 255, 255));
+    EXPECT_EQ(emptied.lower, RGB(255, 255, 255));
+}
+
+} // namespace
