@@ -59,3 +59,12 @@ bash bench/gif_view_vs_imagemagick.sh "$runner" "$build/bench/gif_view_bench.exe
 
 echo "== GIF drawing: a 300-frame animation rendered and composed by a painter and 200 GIF thumbnails, against ImageMagick on one thread"
 bash bench/gif_painter_vs_imagemagick.sh "$runner" "$build/bench/gif_painter_bench.exe"
+
+echo "== sizing bars: a shared-edge drag step with three bars in a row (full-window dragging), against the frame's layout with three fixed bars; a non-client repaint"
+$runner "$build/bench/resizable_bar_bench.exe" | tr -d '\r' | awk '
+    { v[$1] = $2 }
+    END {
+        printf "  drag step %.3f ms, layout with sizing bars %.3f ms, with fixed bars %.3f ms (%.1fx), non-client repaint %.3f ms\n",
+               v["move_shared_edge"], v["layout_sizing_row"], v["layout_fixed_row"],
+               v["layout_sizing_row"] / v["layout_fixed_row"], v["nonclient_paint"]
+    }'

@@ -6,6 +6,9 @@
 #   wine-run.sh STATE --stop         stop them again
 #   wine-run.sh STATE PROGRAM ARGS   run PROGRAM; its exit code is passed through
 #
+# SUITE_XVFB_SCREEN gives the display's size at --start (1280x1024x24 when
+# unset), for tests of how a program meets a small screen.
+#
 # The wineserver is started persistent so that one serves a whole test run
 # instead of one per program; it also ends by itself a while after its last
 # client, should --stop never come.
@@ -40,17 +43,26 @@ start_xvfb() {
     # display that is gone: no window could be created through it.
     "$server_bin" -k 2>/dev/null || true
     "$server_bin" -w 2>/dev/null || true
-    # -displayfd lets Xvfb pick a free display and tell us its number.
-    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix \
-        3>"$state/display.tmp" 9>&- </dev/null >"$state/xvfb.log" 2>&1 &
-    echo $! > "$state/xvfb.pid"
-    local i
-    for i in $(seq 1 100); do
-        if [ -s "$state/display.tmp" ]; then
-            echo ":$(tr -d '[:space:]' < "$state/display.tmp")" > "$state/display"
-            return
-        fi
-        sleep 0.1
+    # -displayfd lets Xvfb pick a free display and tell us its number. Two
+    # servers started at the same moment elsewhere on the machine can pick
+    # the same one; the loser ends at once, and we try again.
+    local attempt i pid
+    for attempt in 1 2 3 4 5; do
+        : > "$state/display.tmp"
+        setsid Xvfb -displayfd 3 -screen 0 "${SUITE_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -nolisten unix \
+            3>"$state/display.tmp" 9>&- </dev/null >"$state/xvfb.log" 2>&1 &
+        pid=$!
+        echo "$pid" > "$state/xvfb.pid"
+        for i in $(seq 1 100); do
+            if [ -s "$state/display.tmp" ]; then
+                echo ":$(tr -d '[:space:]' < "$state/display.tmp")" > "$state/display"
+                return
+            fi
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$pid" 2>/dev/null || true
+        sleep "0.$((RANDOM % 9 + 1))"
     done
     echo "wine-run: Xvfb did not start; see $state/xvfb.log" >&2
     exit 1

@@ -235,8 +235,10 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) noexcept
         CSize size = pBar->CalcDynamicLayout(nLength, dwMode);
         int cxAlong = bHorz ? size.cx : size.cy;
         int cxCross = bHorz ? size.cy : size.cx;
-        // Too long for what is left of the row: it starts a new one.
-        if (bRowHasBar && !m_bFloating && pos + cxAlong > length) {
+        // Too long for what is left of the row: it starts a new one. A
+        // horizontal row hangs 2 pixels past both ends of the dock bar.
+        int reach = bHorz ? length + 2 : length;
+        if (bRowHasBar && !m_bFloating && pos + cxAlong > reach) {
             try {
                 m_arrBars.InsertAt(i, nullptr);
             } catch (...) {

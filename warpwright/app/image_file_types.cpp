@@ -8,8 +8,10 @@
 namespace {
 
 const ImageFileType kTypes[] = {
+    // Only what a codec reads: JPEG 2000 and JBIG files would be offered
+    // and then fail to open.
     {kFormatByExtension, true, true, "Supported files",
-     "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.ico;*.tif;*.tiff;*.tga;*.pcx;*.wbmp;*.wmf;*.emf;*.j2k;*.jp2;*.jbg"},
+     "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.ico;*.tif;*.tiff;*.tga;*.pcx;*.wbmp;*.wmf;*.emf"},
     {0, true, true, "BMP files", "*.bmp"},
     {1, true, true, "GIF files", "*.gif"},
     {2, true, true, "JPG files", "*.jpg;*.jpeg"},

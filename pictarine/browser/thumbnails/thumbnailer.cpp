@@ -149,6 +149,14 @@ void TThumbnail::StartJob()
 
 void TThumbnail::JobEnded(TMakeThumbnailThread& Thread)
 {
+    // The end comes by a synchronous call, which can overtake what the worker
+    // posted before it: deliver that first, so the owner sees the last
+    // percentage before the end resets it.
+    if (!FDestroying && HandleAllocated()) {
+        MSG msg;
+        while (PeekMessageA(&msg, Handle(), WM_THUMBNAIL, WM_THUMBNAIL, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
     // The end can overtake the posted listing message: take the list now.
     if (!FDestroying && TakeListing(Thread))
         Listed();
@@ -381,8 +389,7 @@ LRESULT TThumbnail::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
         if (FThread && TakeListing(*FThread))
             Listed();
     } else if (WParam == kThumbsProgress && FThread) {
-        // Posted percentages can arrive after the job's end, which came by a
-        // synchronous call and reset the progress: those are dropped.
+        // A job that has ended reports nothing more.
         FProgressPercent = static_cast<int32_t>(LParam);
         if (OnProgress)
             OnProgress(this, FProgressPercent);

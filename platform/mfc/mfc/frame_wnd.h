@@ -95,6 +95,8 @@ public:
     void OnDestroy();
     void OnSize(UINT nType, int cx, int cy);
     void OnSetFocus(CWnd* pOldWnd);
+    // Passed on to the frame's windows when it is a top-level one.
+    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);

@@ -192,6 +192,34 @@ TEST(Docking, BarsShareARowOrWrap)
     Reset(f);
 }
 
+TEST(Docking, HorizontalRowHangsTwoPixelsPastItsEnd)
+{
+    // Bars that fill the row, the last one reaching 2 pixels past the dock
+    // bar's end as the first starts 2 pixels before it, share the row; one
+    // pixel more wraps.
+    CDockFrame& f = Frame();
+    Reset(f);
+    CRect client;
+    f.GetClientRect(&client);
+    const int W = client.Width();
+    for (int extra : { 0, 1 }) {
+        // a: -2 .. along - 2, b: along - 4 .. 2 along - 4.
+        int along = (W + 6) / 2 + extra;
+        Reset(f);
+        f.a.m_along = along;
+        f.b.m_along = W + 6 - along + 2 * extra;
+        f.RecalcLayout();
+        CRect b = InFrame(f, f.b);
+        if (extra == 0) {
+            EXPECT_EQ(b.top, -2);
+            EXPECT_EQ(b.right, W + 2);
+        } else {
+            EXPECT_EQ(b.left, -2);   // the second row
+        }
+    }
+    Reset(f);
+}
+
 TEST(Docking, ShowControlBarHidesAndLaysOutAgain)
 {
     CDockFrame& f = Frame();

@@ -99,6 +99,46 @@ TEST(Frames, LoadFrameGivesAHostedFormViewItsInitialUpdate)
     g_quitPosted = false;
 }
 
+// A child window that counts the setting changes it hears.
+class CSettingListener : public CWnd {
+public:
+    std::vector<WPARAM> heard;
+    void OnSettingChange(UINT uFlags, LPCTSTR)
+    {
+        heard.push_back(uFlags);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSettingListener, CWnd)
+    ON_WM_SETTINGCHANGE()
+END_MESSAGE_MAP()
+
+TEST(Frames, TopLevelFramePassesSettingChangesToItsWindows)
+{
+    TestApp();
+    CFrameWnd* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Settings", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+    CSettingListener child, grandchild;
+    ASSERT_TRUE(child.Create(nullptr, "", WS_CHILD, CRect(0, 0, 50, 50), frame, 1));
+    ASSERT_TRUE(grandchild.Create(nullptr, "", WS_CHILD, CRect(0, 0, 10, 10), &child, 2));
+    // A frame inside another window passes nothing on: its top-level frame did.
+    CFrameWnd* inner = new CFrameWnd;
+    ASSERT_TRUE(inner->Create(nullptr, "", WS_CHILD, CRect(0, 0, 100, 100), frame, nullptr));
+    CSettingListener innerChild;
+    ASSERT_TRUE(innerChild.Create(nullptr, "", WS_CHILD, CRect(0, 0, 10, 10), inner, 3));
+
+    frame->SendMessage(WM_SETTINGCHANGE, SPI_SETDRAGFULLWINDOWS, 0);
+    EXPECT_EQ(child.heard, std::vector<WPARAM>{ SPI_SETDRAGFULLWINDOWS });
+    EXPECT_EQ(grandchild.heard, std::vector<WPARAM>{ SPI_SETDRAGFULLWINDOWS });
+    EXPECT_EQ(innerChild.heard, std::vector<WPARAM>{ SPI_SETDRAGFULLWINDOWS });
+    inner->SendMessage(WM_SETTINGCHANGE, SPI_SETGRADIENTCAPTIONS, 0);
+    EXPECT_EQ(innerChild.heard.size(), 1u);
+    frame->DestroyWindow();
+    PumpPending();
+    g_quitPosted = false;
+}
+
 TEST(Frames, RunLoopPreTranslatesAndEndsWithTheMainWindow)
 {
     CTestApp& app = TestApp();

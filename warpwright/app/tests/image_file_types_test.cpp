@@ -23,7 +23,7 @@ TEST(ImageFileTypes, Lookups)
         bool canSave;
     };
     const Row rows[] = {
-        {-1, 0, 0, "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.ico;*.tif;*.tiff;*.tga;*.pcx;*.wbmp;*.wmf;*.emf;*.j2k;*.jp2;*.jbg",
+        {-1, 0, 0, "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.ico;*.tif;*.tiff;*.tga;*.pcx;*.wbmp;*.wmf;*.emf",
          true},
         {0, 1, 1, "*.bmp", true},        {1, 2, 2, "*.gif", true},   {2, 3, 3, "*.jpg;*.jpeg", true},
         {3, 4, 4, "*.png", true},        {4, 5, 5, "*.ico", true},   {5, 6, 6, "*.tif;*.tiff", true},
@@ -51,8 +51,8 @@ TEST(ImageFileTypes, Lookups)
 TEST(ImageFileTypes, Filters)
 {
     const std::string common =
-        "Supported files|*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.ico;*.tif;*.tiff;*.tga;*.pcx;*.wbmp;*.wmf;*.emf;*.j2k;*.jp2;"
-        "*.jbg|BMP files|*.bmp|GIF files|*.gif|JPG files|*.jpg;*.jpeg|PNG files|*.png|ICO files|*.ico|TIF files|"
+        "Supported files|*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.ico;*.tif;*.tiff;*.tga;*.pcx;*.wbmp;*.wmf;*.emf"
+        "|BMP files|*.bmp|GIF files|*.gif|JPG files|*.jpg;*.jpeg|PNG files|*.png|ICO files|*.ico|TIF files|"
         "*.tif;*.tiff|TGA files|*.tga|PCX files|*.pcx|WBMP files|*.wbmp|";
     EXPECT_EQ(ImageFileFilter(false), common + "|");
     EXPECT_EQ(ImageFileFilter(true), common + "WMF EMF files|*.wmf;*.emf||");

@@ -412,7 +412,8 @@ TEST_F(ThumbnailTest, NoProgressArrivesAfterTheJobEnded)
 {
     // The worker posts its percentages while its end is delivered by a
     // synchronous call, which can overtake them: a late 100 % would leave the
-    // owner's progress bar full after it was cleared at the end.
+    // owner's progress bar full after it was cleared at the end. The last
+    // percentage still arrives, before the end.
     size_t reportedAtEnd = 0;
     grid->OnComplete = [&](TObject*) {
         ++completes;
@@ -420,6 +421,7 @@ TEST_F(ThumbnailTest, NoProgressArrivesAfterTheJobEnded)
     };
     ASSERT_TRUE(ListAndWait(Fixture("photos")));
     ASSERT_GT(reportedAtEnd, 0u);
+    EXPECT_GE(percents[reportedAtEnd - 1], 100);
     WaitUntil([] { return false; }, 300); // deliver whatever is still queued
     EXPECT_EQ(percents.size(), reportedAtEnd);
 }

@@ -1,0 +1,85 @@
+// The main frame's dialogs: a new project, the canvas of the rendered image
+// and the preferences.
+#include "main_frame_win.h"
+
+#include "calc_morph_thread_win.h"
+#include "canvas_size_dlg_win.h"
+#include "morph_engine.h"
+#include "new_project_dlg_win.h"
+#include "preference_dlg_win.h"
+#include "raster_image.h"
+#include "warpwright_app_win.h"
+#include "warpwright_doc_win.h"
+#include "warpwright_view_win.h"
+
+void CMainFrame::RunNewProjectDialog()
+{
+    CNewProjectDlg dialog(this);
+    if (dialog.DoModal() != IDOK) {
+        return;
+    }
+    StartNewProject(dialog.sourcePath, dialog.targetPath);
+}
+
+void CMainFrame::OnCropResize()
+{
+    const int mode = GetRenderMode();
+    CWarpwrightView* morphView = GetMorphView();
+    if (mode < 0 || !engine || !morphView) {
+        return;
+    }
+    // The dialog reads the buffer: no pass may write it meanwhile.
+    if (!StopWorker()) {
+        return;
+    }
+    const MorphImageBuffer& buffer = mode == kRenderSourceWarp   ? engine->SourceWarpBuffer()
+                                     : mode == kRenderTargetWarp ? engine->TargetWarpBuffer()
+                                                                 : engine->MorphBuffer();
+    if (!buffer.IsComplete()) {
+        return;
+    }
+    CCanvasSizeDlg dialog(this, state.cropLeft, state.cropRight, state.cropTop, state.cropBottom,
+                          buffer.pixels.data(), buffer.width, buffer.height);
+    const MorphCropRect crop = MorphCropOf(buffer.width, buffer.height, CurrentCanvas());
+    dialog.resizeEnabled = state.resizeEnabled;
+    dialog.outputWidth = state.resizeEnabled ? state.resizeWidth : crop.width;
+    dialog.outputHeight = state.resizeEnabled ? state.resizeHeight : crop.height;
+    if (dialog.DoModal() != IDOK) {
+        return;
+    }
+    state.cropBottom = dialog.marginBottom;
+    state.cropRight = dialog.marginRight;
+    state.cropLeft = dialog.marginLeft;
+    state.cropTop = dialog.marginTop;
+    state.resizeEnabled = dialog.resizeEnabled;
+    state.resizeWidth = dialog.outputWidth;
+    state.resizeHeight = dialog.outputHeight;
+    if (CRasterImage* image = MakeMorphFrameImage(buffer, CurrentCanvas())) {
+        morphView->GetDocument()->SetImage(image);
+    }
+    morphView->Invalidate(TRUE);
+}
+
+void CMainFrame::OnPreference()
+{
+    CWarpwrightApp* app = WarpwrightApp();
+    if (!app) {
+        return;
+    }
+    CPreferenceDlg dialog(this);
+    dialog.controlPointStyle = app->settings.controlPointStyle;
+    dialog.autoPreview = app->settings.enableAutoPreview;
+    if (dialog.DoModal() != IDOK) {
+        return;
+    }
+    app->settings.controlPointStyle = dialog.controlPointStyle;
+    app->settings.enableAutoPreview = dialog.autoPreview;
+    app->SaveRegistrySettings();
+    if (engine) {
+        for (int role : {0, 1}) {
+            if (CWarpwrightView* view = GetView(role)) {
+                view->Invalidate(FALSE);
+            }
+        }
+    }
+}

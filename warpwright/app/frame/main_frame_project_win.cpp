@@ -1,0 +1,463 @@
+// The main frame's project: starting, rendering, the worker's hand-overs,
+// undo and redo, and closing.
+#include "main_frame_win.h"
+
+#include <cstring>
+#include <vector>
+#include <stdexcept>
+
+#include "calc_morph_thread_win.h"
+#include "control_point_list.h"
+#include "morph_engine.h"
+#include "morph_frame_image.h"
+#include "morph_worker_win.h"
+#include "point_history.h"
+#include "raster_image.h"
+#include "warpwright_app_win.h"
+#include "warpwright_doc_win.h"
+#include "warpwright_resource.h"
+#include "warpwright_view_win.h"
+
+namespace {
+const char kSaveQuestion[] = "Do you want saving the project info?";
+const char kCopyFailedText[] = "The target image could not be copied to a temporary folder.";
+const char kProjectTooLargeText[] = "The images are too large to be morphed.";
+// How long, beyond the cancel's own wait, the frame waits for a worker
+// that does not stop before it gives the engine up.
+constexpr int kWorkerIdleWaitMs = 10000;
+
+const char* const kProjectTitles[] = {"Source Image", "Target Image", "Morph Image"};
+
+CDocTemplate* FirstTemplate()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app) {
+        return nullptr;
+    }
+    POSITION pos = app->GetFirstDocTemplatePosition();
+    return pos ? app->GetNextDocTemplate(pos) : nullptr;
+}
+
+CWarpwrightDoc* OpenProjectImage(const char* path, int role)
+{
+    CWinApp* app = AfxGetApp();
+    auto* doc = app ? dynamic_cast<CWarpwrightDoc*>(app->OpenDocumentFile(path)) : nullptr;
+    if (doc) {
+        doc->SetRole(role);
+        doc->SetTitle(kProjectTitles[role]);
+    }
+    return doc;
+}
+
+// A private copy of a file, for a project whose target is its source: the
+// same path would give back the source's own document.
+bool CopyToPrivateFolder(const char* path, std::string& copyPath)
+{
+    char temp[MAX_PATH + 1] = "";
+    if (!::GetTempPathA(MAX_PATH, temp)) {
+        return false;
+    }
+    std::string folder = temp;
+    folder += "Warpwright" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(::GetTickCount());
+    if (!::CreateDirectoryA(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+        return false;
+    }
+    const char* name = std::strrchr(path, '\\');
+    const char* dot = std::strrchr(name ? name : path, '.');
+    copyPath = folder + "\\target" + (dot ? dot : "");
+    return ::CopyFileA(path, copyPath.c_str(), FALSE) != 0;
+}
+
+void RemovePrivateCopy(std::string& copyPath)
+{
+    if (copyPath.empty()) {
+        return;
+    }
+    ::DeleteFileA(copyPath.c_str());
+    const size_t slash = copyPath.rfind('\\');
+    if (slash != std::string::npos) {
+        ::RemoveDirectoryA(copyPath.substr(0, slash).c_str());
+    }
+    copyPath.clear();
+}
+
+std::string& SameFileCopy()
+{
+    static std::string path;
+    return path;
+}
+} // namespace
+
+// ---- the views' frame interface
+
+void CMainFrame::SetClickTurn(int turn)
+{
+    state.clickTurn = turn;
+    if (turn == 1) {
+        PostMessage(WM_COMMAND, ID_RENDER_FRAME, 0);
+    }
+}
+
+void CMainFrame::SelectPoint(int index)
+{
+    for (int role : {0, 1}) {
+        if (CWarpwrightView* view = GetView(role)) {
+            view->SetSelected(index);
+            view->Invalidate(FALSE);
+        }
+    }
+}
+
+void CMainFrame::DeletePointPair(int index)
+{
+    CWarpwrightView* source = GetSourceView();
+    CWarpwrightView* target = GetTargetView();
+    if (!source || !target) {
+        return;
+    }
+    CPtrList& s = source->GetDocument()->GetPoints();
+    CPtrList& t = target->GetDocument()->GetPoints();
+    if (!IsPointPair(s, t, index)) {
+        return;
+    }
+    RemoveControlPointAt(s, index);
+    RemoveControlPointAt(t, index);
+    if (history) {
+        history->RecordBoth(s, t);
+    }
+    PostMessage(WM_COMMAND, ID_RENDER_FRAME, 0);
+}
+
+void CMainFrame::SetStatusText(const char* text)
+{
+    if (statusBar.m_hWnd) {
+        statusBar.SetPaneText(0, text);
+    }
+}
+
+void CMainFrame::UpdateMagnifier(int, int) {}
+
+void CMainFrame::RegisterView(CWarpwrightView* view) { viewList.AddTail(view); }
+
+CWarpwrightView* CMainFrame::GetView(int role)
+{
+    if (role < 0 || role >= static_cast<int>(viewList.GetCount())) {
+        return nullptr;
+    }
+    POSITION pos = viewList.FindIndex(role);
+    return pos ? static_cast<CWarpwrightView*>(viewList.GetAt(pos)) : nullptr;
+}
+
+bool CMainFrame::GetBackgroundColours(COLORREF* source, COLORREF* target) const
+{
+    if (!engine) {
+        return false;
+    }
+    *source = sourceRecord.background;
+    *target = targetRecord.background;
+    return true;
+}
+
+void CMainFrame::SetBackgroundColours(COLORREF source, COLORREF target)
+{
+    if (!engine) {
+        return;
+    }
+    StopWorker();
+    sourceRecord.background = source;
+    targetRecord.background = target;
+}
+
+// ---- the worker
+
+bool CMainFrame::StopWorker()
+{
+    if (!worker) {
+        return true;
+    }
+    worker->Cancel();
+    // Cancel gives up after its own wait; the engine must not go while a
+    // pass still reads it.
+    const DWORD begin = ::GetTickCount();
+    while (!worker->IsIdle() && ::GetTickCount() - begin < static_cast<DWORD>(kWorkerIdleWaitMs)) {
+        WaitHandlingSentMessages(worker->CancelAcknowledgedEvent(), 50);
+    }
+    return worker->IsIdle();
+}
+
+void CMainFrame::DestroyEngine()
+{
+    if (!engine) {
+        return;
+    }
+    if (StopWorker()) {
+        engine.reset();
+    } else {
+        // The worker would not stop: keep the engine it reads alive.
+        retiredEngine = std::move(engine);
+    }
+    if (worker) {
+        worker->SetEngine(nullptr);
+    }
+}
+
+void CMainFrame::StartRender()
+{
+    if (worker && engine) {
+        worker->SetEngine(engine.get());
+        worker->Start();
+    }
+}
+
+// ---- starting a project
+
+void CMainFrame::OnNewProject() { RunNewProjectDialog(); }
+
+void CMainFrame::StartNewProject(const char* sourcePath, const char* targetPath)
+{
+    if (!CloseProject()) {
+        return;
+    }
+    OpenProjectImage(sourcePath, 0);
+    std::string target = targetPath;
+    if (lstrcmpiA(sourcePath, targetPath) == 0) {
+        std::string copy;
+        if (!CopyToPrivateFolder(sourcePath, copy)) {
+            RemovePrivateCopy(copy);
+            AfxMessageBox(kCopyFailedText);
+            target.clear();
+        } else {
+            SameFileCopy() = copy;
+            target = copy;
+        }
+    }
+    if (!target.empty()) {
+        OpenProjectImage(target.c_str(), 1);
+    }
+    // The morph document: a new, empty one.
+    if (CDocTemplate* docTemplate = FirstTemplate()) {
+        if (auto* morph = dynamic_cast<CWarpwrightDoc*>(docTemplate->OpenDocumentFile(nullptr))) {
+            morph->SetRole(2);
+            morph->SetTitle(kProjectTitles[2]);
+        }
+    }
+    PostMessage(WM_COMMAND, ID_START_PROJECT, 0);
+    PostMessage(WM_COMMAND, ID_ARRANGE_1, 0);
+    state.projectPath.clear();
+}
+
+void CMainFrame::OnStartProject()
+{
+    CWarpwrightView* views[3] = {GetSourceView(), GetTargetView(), GetMorphView()};
+    if (!views[0] || !views[1] || !views[2]) {
+        return;
+    }
+    CWarpwrightDoc* source = views[0]->GetDocument();
+    CWarpwrightDoc* target = views[1]->GetDocument();
+    CWarpwrightDoc* morph = views[2]->GetDocument();
+    if (!source->GetImage() || !target->GetImage()) {
+        return;
+    }
+    CRasterImage& s = *source->GetImage();
+    CRasterImage& t = *target->GetImage();
+    const ProjectSize size = CommonProjectSize(static_cast<int>(s.GetWidth()), static_cast<int>(s.GetHeight()),
+                                               static_cast<int>(t.GetWidth()), static_cast<int>(t.GetHeight()));
+    for (CRasterImage* image : {&s, &t}) {
+        if (static_cast<int>(image->GetWidth()) != size.width || static_cast<int>(image->GetHeight()) != size.height) {
+            image->Resample(size.width, size.height, 1);
+        }
+    }
+    morph->SetTitle(kProjectTitles[2]);
+    morph->SetRole(2);
+    morph->CopyImage(&s);
+
+    sourceRecord = MakeMorphRecord(s);
+    targetRecord = MakeMorphRecord(t);
+
+    DestroyEngine();
+    auto initial = std::make_unique<PointSnapshot>();
+    initial->sourceCount = 0;
+    initial->targetCount = 0;
+    history = std::make_unique<CPointHistory>(*initial);
+    history->RecordSource(source->GetPoints());
+    history->RecordTarget(target->GetPoints());
+    history->SetRecording(1);
+    try {
+        engine = std::make_unique<CMorphEngine>(size.width, size.height);
+    } catch (const std::exception&) {
+        history.reset();
+        AfxMessageBox(kProjectTooLargeText);
+        return;
+    }
+    for (CWarpwrightView* view : views) {
+        view->Invalidate();
+    }
+    PostMessage(WM_COMMAND, ID_RENDER_FRAME, 0);
+}
+
+// ---- rendering
+
+void CMainFrame::OnRenderCommand()
+{
+    CWarpwrightApp* app = WarpwrightApp();
+    if (app && app->settings.enableAutoPreview != 1) {
+        return;
+    }
+    RenderFrame();
+}
+
+void CMainFrame::OnPreview() { RenderFrame(); }
+
+void CMainFrame::OnMorphTypeChange() { PostMessage(WM_COMMAND, ID_RENDER_FRAME, 0); }
+
+void CMainFrame::RenderFrame()
+{
+    CWarpwrightView* source = GetSourceView();
+    CWarpwrightView* target = GetTargetView();
+    if (!source || !target || !GetMorphView() || !engine) {
+        return;
+    }
+    StopWorker();
+    const MorphSettingsBlock block = MakeSettingsBlock(ReadAdvanceBarSettings(*this));
+    state.renderComplete = 0;
+    auto pairs = std::make_unique<ControlPointPairs>();
+    MakeControlPointPairs(source->GetDocument()->GetPoints(), target->GetDocument()->GetPoints(), *pairs);
+    const int position = GetSliderPosition();
+    const int mode = GetRenderMode();
+    if (mode < 0) {
+        return;
+    }
+    engine->SetSettings(block);
+    engine->Prepare(&sourceRecord, &targetRecord, *pairs, 100, position, mode);
+    engine->FitWarps();
+    StartRender();
+}
+
+MorphCanvas CMainFrame::CurrentCanvas() const
+{
+    MorphCanvas canvas;
+    canvas.left = state.cropLeft;
+    canvas.top = state.cropTop;
+    canvas.right = state.cropRight;
+    canvas.bottom = state.cropBottom;
+    canvas.resize = state.resizeEnabled != 0;
+    canvas.resizeWidth = state.resizeWidth;
+    canvas.resizeHeight = state.resizeHeight;
+    return canvas;
+}
+
+LRESULT CMainFrame::OnHandOver(WPARAM, LPARAM)
+{
+    const UINT message = static_cast<UINT>(GetCurrentMessage()->message);
+    CWarpwrightView* morphView = GetMorphView();
+    if (!morphView || !engine) {
+        return 0;
+    }
+    const MorphImageBuffer* buffer = nullptr;
+    switch (GetRenderMode()) {
+    case kRenderSourceWarp:
+        buffer = &engine->SourceWarpBuffer();
+        break;
+    case kRenderTargetWarp:
+        buffer = &engine->TargetWarpBuffer();
+        break;
+    case kRenderMorphMerge:
+        buffer = &engine->MorphBuffer();
+        break;
+    default:
+        return 0;
+    }
+    if (CRasterImage* image = MakeMorphFrameImage(*buffer, CurrentCanvas())) {
+        morphView->GetDocument()->SetImage(image);
+    }
+    morphView->Invalidate(TRUE);
+    if (message == kHandOverFine) {
+        state.renderComplete = 1;
+    }
+    return 1;
+}
+
+// ---- undo and redo
+
+void CMainFrame::ApplyHistory()
+{
+    CWarpwrightView* source = GetSourceView();
+    CWarpwrightView* target = GetTargetView();
+    if (!history || !source || !target) {
+        return;
+    }
+    const PointSnapshot& snapshot = history->Current();
+    ReplaceControlPoints(source->GetDocument()->GetPoints(), snapshot.source, snapshot.sourceCount);
+    ReplaceControlPoints(target->GetDocument()->GetPoints(), snapshot.target, snapshot.targetCount);
+    source->Invalidate(FALSE);
+    target->Invalidate(FALSE);
+    PostMessage(WM_COMMAND, ID_RENDER_FRAME, 0);
+}
+
+void CMainFrame::OnUndo()
+{
+    if (history && history->CanUndo()) {
+        history->Undo();
+        ApplyHistory();
+    }
+}
+
+void CMainFrame::OnRedo()
+{
+    if (history && history->CanRedo()) {
+        history->Redo();
+        ApplyHistory();
+    }
+}
+
+// ---- closing
+
+bool CMainFrame::CloseProject()
+{
+    if (engine) {
+        if (history && (history->CanUndo() || history->CanRedo()) &&
+            AfxMessageBox(kSaveQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            // A save that was cancelled or failed keeps the project open.
+            if (!WriteProject()) {
+                return false;
+            }
+        }
+        DestroyEngine();
+    }
+    history.reset();
+    ResetProjectState(state);
+    currentView = nullptr;
+    sourceRecord = MorphImageBuffer{};
+    targetRecord = MorphImageBuffer{};
+    viewList.RemoveAll();
+    CloseProjectDocuments();
+    RemovePrivateCopy(SameFileCopy());
+    ResetDialogBar();
+    lastSliderPosition = GetSliderPosition();
+    return true;
+}
+
+void CMainFrame::CloseProjectDocuments()
+{
+    if (!m_hWndMDIClient) {
+        return;
+    }
+    // The children only minimise when asked to close: close their documents.
+    std::vector<CDocument*> documents;
+    for (HWND child = ::GetWindow(m_hWndMDIClient, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char title[64] = "";
+        ::GetWindowTextA(child, title, sizeof title);
+        bool ours = false;
+        for (const char* name : kProjectTitles) {
+            ours = ours || std::strcmp(title, name) == 0;
+        }
+        auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(child));
+        CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
+        if (ours && doc) {
+            documents.push_back(doc);
+        }
+    }
+    for (CDocument* doc : documents) {
+        doc->OnCloseDocument();
+    }
+}

@@ -1,0 +1,163 @@
+// CMainFrame: Warpwright's MDI main window and the owner of the open project:
+// the two image records, the morph engine and its worker, the point history,
+// the editing tool, the crop and resize settings and the three views. It
+// builds the bars, starts, renders and closes projects.
+#pragma once
+
+#include "mfc/mfc.h"
+#include "mfc/control_bars.h"
+#include "mfc/frame_wnd.h"
+
+#include <memory>
+#include <vector>
+
+#include "frame_rules.h"
+#include "icon_menu_win.h"
+#include "mdi_client_win.h"
+#include "morph_frame_image.h"
+#include "morph_types.h"
+#include "warpwright_frame_win.h"
+
+class CCalcMorphThread;
+class CMorphEngine;
+class CPointHistory;
+class CWarpwrightDoc;
+class CWarpwrightView;
+
+class CMainFrame : public CMDIFrameWnd, public IWarpwrightFrame {
+    DECLARE_DYNAMIC(CMainFrame)
+public:
+    CMainFrame() noexcept;
+    ~CMainFrame() noexcept override;
+
+    // ---- attributes
+    ProjectState state;                      // tool, click turn, path, crop, resize
+    std::unique_ptr<CPointHistory> history;  // null without a project
+    CIconMenu documentMenu;                  // the template's shared menu
+    CIconMenu defaultMenu;                   // the frame's menu without a project window
+    CControlBar* viewBar = nullptr;          // owned: the docking bar of the advance control bar
+    CStatusBar statusBar;
+    CToolBar mainToolBar;
+    CToolBar editToolBar;
+    CDialogBar dialogBar;
+    MorphImageBuffer sourceRecord;
+    MorphImageBuffer targetRecord;
+    CWnd* advanceBar = nullptr;              // borrowed: set by the bar when it is created
+    CWarpwrightView* currentView = nullptr;  // borrowed: the view last under the mouse
+    int movieRunning = 0;
+    CPtrList viewList{10};                   // borrowed CWarpwrightView*: source, target, morph
+    std::unique_ptr<CMorphEngine> engine;    // null without a project
+    std::unique_ptr<CCalcMorphThread> worker;
+    CMdiClient mdiClient;
+    int lastSliderPosition = 49;
+
+    // ---- the frame interface of the views
+    int GetTool() const override { return state.tool; }
+    int GetClickTurn() const override { return state.clickTurn; }
+    void SetClickTurn(int turn) override;
+    void SelectPoint(int index) override;
+    void DeletePointPair(int index) override;
+    CPointHistory* GetPointHistory() override { return history.get(); }
+    void SetStatusText(const char* text) override;
+    void SetCurrentView(CWarpwrightView* view) override { currentView = view; }
+    void UpdateMagnifier(int x, int y) override;
+    void RegisterView(CWarpwrightView* view) override;
+    CWarpwrightView* GetView(int role) override;
+    HWND GetFrameWindow() override { return m_hWnd; }
+
+    // ---- operations other parts call
+    CWarpwrightView* GetSourceView() { return GetView(0); }
+    CWarpwrightView* GetTargetView() { return GetView(1); }
+    CWarpwrightView* GetMorphView() { return GetView(2); }
+    bool GetBackgroundColours(COLORREF* source, COLORREF* target) const;
+    void SetBackgroundColours(COLORREF source, COLORREF target);
+    // Asks the save question when there are edits; false when the user's
+    // save did not happen and the project stays open.
+    bool CloseProject();
+    // Renders the current frame (the render command).
+    void RenderFrame();
+    // Starts the worker on the prepared engine.
+    void StartRender();
+    // Opens the two images as a new project (the dialog's OK).
+    void StartNewProject(const char* sourcePath, const char* targetPath);
+    // The project file's reader and writer. WriteProject asks for a name
+    // when the project has none; SaveProjectAs always asks and keeps the old
+    // name when the save does not happen.
+    BOOL ReadProject(LPCTSTR path);
+    BOOL WriteProject();
+    BOOL SaveProjectAs();
+    // The dialog bar's controls.
+    int GetSliderPosition() const;
+    int GetRenderMode() const;
+    // Builds the icon menus once the main window exists and hands them over
+    // as the template's and the frame's menus.
+    bool InstallIconMenus(CMultiDocTemplate* docTemplate);
+
+    // ---- overridables
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) noexcept override;
+
+    // ---- message handlers
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnClose();
+    void OnDestroy();
+    void OnTimer(UINT_PTR id);
+    void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    LRESULT OnHandOver(WPARAM wParam, LPARAM lParam);
+    void OnSliderCustomDraw(NMHDR* nmhdr, LRESULT* result);
+
+    // ---- commands
+    void OnNewProject();
+    // The new-project dialog; its OK starts the project.
+    void RunNewProjectDialog();
+    void OnOpenProject();
+    void OnSaveProject();
+    void OnSaveProjectAs();
+    void OnImageSave();
+    void OnImageSaveAs();
+    void OnUndo();
+    void OnRedo();
+    BOOL OnToolCommand(UINT id);
+    void OnCropResize();
+    void OnProduceAnimation();
+    void OnPreference();
+    void OnViewAdvanceBar();
+    void OnShowControlPoints();
+    void OnShowPointFlags();
+    void OnArrange1();
+    void OnArrange2();
+    void OnHelpContents();
+    void OnTutorialMovie();
+    void OnRenderCommand();
+    void OnStartProject();
+    void OnPreview();
+    void OnMorphTypeChange();
+    void OnHiddenSave();
+    void OnUpdateCommand(CCmdUI* pCmdUI);
+
+protected:
+    bool CreateBars();
+    void ResetDialogBar();
+    // Cancels the worker's job and waits until it is idle; false when it
+    // would not stop, and the engine must then not be freed.
+    bool StopWorker();
+    void DestroyEngine();
+    void Arrange(int arrangement);
+    // The history's snapshot back into the two documents.
+    void ApplyHistory();
+    MorphCanvas CurrentCanvas() const;
+    CommandFacts CurrentFacts() const;
+    // The three documents' child frames, found by title in the MDI client.
+    void CloseProjectDocuments();
+    // Closes the images a project open opened before it failed.
+    void AbandonProjectImages(const std::vector<CWarpwrightDoc*>& docs);
+
+    std::unique_ptr<CMorphEngine> retiredEngine;  // one the worker would not let go of
+    DECLARE_MESSAGE_MAP()
+};
+
+// What the advance control bar hands the render command.
+AdvanceBarSettings ReadAdvanceBarSettings(CMainFrame& frame);
+// Creates the docking bar that hosts the advance control bar; null on failure.
+CControlBar* CreateAdvanceViewBar(CMainFrame& frame, CCreateContext* context);

@@ -1,0 +1,215 @@
+// The application's and main frame's dialogs in-process: the About box's
+// links, crop-resize through the canvas dialog, the saved preferences, and
+// the registry value store against the real registry.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "frame_test_app_win.h"
+#include "link_label_win.h"
+#include "point_history.h"
+#include "raster_image.h"
+#include "registry_value_store_win.h"
+#include "warpwright_dialog_ids.h"
+#include "warpwright_doc_win.h"
+#include "warpwright_resource.h"
+#include "warpwright_view_win.h"
+
+namespace {
+
+const std::string kOracleDir = WARPWRIGHT_FRAME_ORACLE_DIR;
+
+// Answers the next modal dialog of this title from inside its own loop: a
+// timer of this thread finds it, runs `answer` and lets go.
+struct DialogAnswer {
+    const char* title = nullptr;
+    void (*answer)(HWND dialog) = nullptr;
+    bool answered = false;
+};
+DialogAnswer g_answer;
+
+void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND dialog = ::FindWindowA("#32770", g_answer.title);
+    if (!dialog || g_answer.answered) {
+        return;
+    }
+    g_answer.answered = true;
+    ::KillTimer(nullptr, id);
+    g_answer.answer(dialog);
+}
+
+void ArmAnswer(const char* title, void (*answer)(HWND))
+{
+    g_answer = DialogAnswer{title, answer, false};
+    ::SetTimer(nullptr, 0, 50, AnswerDialog);
+}
+
+class FrameDialogs : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FrameTestApp().boxes.clear();
+        FrameTestApp().settings.enableAutoPreview = 1;
+        frame = CreateTestMainFrame();
+        ASSERT_NE(frame, nullptr);
+        PumpFor(50);
+    }
+    void TearDown() override
+    {
+        frame->history.reset();
+        frame->CloseProject();
+        frame->DestroyWindow();
+        FrameTestApp().m_pMainWnd = nullptr;
+        PumpFor(20);
+    }
+    void StartProject()
+    {
+        frame->StartNewProject((kOracleDir + "\\source.bmp").c_str(), (kOracleDir + "\\target.bmp").c_str());
+        for (int i = 0; i < 400 && !frame->state.renderComplete; ++i) {
+            PumpFor(25);
+        }
+        ASSERT_EQ(frame->state.renderComplete, 1);
+    }
+    CMainFrame* frame = nullptr;
+};
+
+// What the About box held while it was open.
+bool g_aboutLinks = false;
+
+TEST_F(FrameDialogs, TheAboutBoxHasItsTwoLinks)
+{
+    g_aboutLinks = false;
+    ArmAnswer("About Warpwright", [](HWND dialog) {
+        auto* mail = dynamic_cast<CLinkLabel*>(CWnd::FromHandlePermanent(::GetDlgItem(dialog, IDC_SUPPORT_MAIL)));
+        auto* web = dynamic_cast<CLinkLabel*>(CWnd::FromHandlePermanent(::GetDlgItem(dialog, IDC_WEB_LINK)));
+        g_aboutLinks = mail && web && std::strncmp(mail->GetUrl(), "mailto:", 7) == 0 &&
+                       std::strncmp(web->GetUrl(), "http://", 7) == 0;
+        ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    FrameTestApp().OnAppAbout();
+    EXPECT_TRUE(g_answer.answered);
+    EXPECT_TRUE(g_aboutLinks);
+}
+
+TEST_F(FrameDialogs, CropResizeGivesTheCroppedSize)
+{
+    StartProject();
+    ArmAnswer("Adjust Morph Image(Render Image) Canvas and Size", [](HWND dialog) {
+        ::SetDlgItemInt(dialog, IDC_CANVAS_MARGIN_LEFT, 10, FALSE);
+        ::SetDlgItemInt(dialog, IDC_CANVAS_MARGIN_RIGHT, 6, FALSE);
+        ::SetDlgItemInt(dialog, IDC_CANVAS_MARGIN_TOP, 4, FALSE);
+        ::SetDlgItemInt(dialog, IDC_CANVAS_MARGIN_BOTTOM, 8, FALSE);
+        ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    frame->SendMessage(WM_COMMAND, ID_CROP_RESIZE, 0);
+    ASSERT_TRUE(g_answer.answered);
+    EXPECT_EQ(frame->state.cropLeft, 10);
+    EXPECT_EQ(frame->state.cropRight, 6);
+    EXPECT_EQ(frame->state.cropTop, 4);
+    EXPECT_EQ(frame->state.cropBottom, 8);
+    const CRasterImage* image = frame->GetMorphView()->GetDocument()->GetImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), 96u - 10 - 6);
+    EXPECT_EQ(image->GetHeight(), 64u - 4 - 8);
+
+    // The next frame keeps the crop.
+    frame->state.renderComplete = 0;
+    frame->SendMessage(WM_COMMAND, IDC_PREVIEW, 0);
+    for (int i = 0; i < 400 && !frame->state.renderComplete; ++i) {
+        PumpFor(25);
+    }
+    image = frame->GetMorphView()->GetDocument()->GetImage();
+    EXPECT_EQ(image->GetWidth(), 80u);
+    EXPECT_EQ(image->GetHeight(), 52u);
+}
+
+TEST_F(FrameDialogs, PreferencesAreKeptAndSaved)
+{
+    FrameTestApp().settings.controlPointStyle = 1;
+    FrameTestApp().settings.enableAutoPreview = 1;
+    ArmAnswer("Preference", [](HWND dialog) {
+        ::CheckRadioButton(dialog, IDC_PREF_POINT_CROSS, IDC_PREF_POINT_RECTANGLE, IDC_PREF_POINT_RECTANGLE);
+        ::CheckDlgButton(dialog, IDC_PREF_AUTO_PREVIEW, BST_UNCHECKED);
+        ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    frame->SendMessage(WM_COMMAND, ID_PREFERENCE, 0);
+    ASSERT_TRUE(g_answer.answered);
+    EXPECT_EQ(FrameTestApp().settings.controlPointStyle, 2);
+    EXPECT_EQ(FrameTestApp().settings.enableAutoPreview, 0);
+    CRegistryValueStore store(FrameTestApp().settingsRoot);
+    DWORD style = 0;
+    DWORD preview = 1;
+    EXPECT_EQ(store.ReadDword(FrameTestApp().settingsKey.c_str(), "ControlPointStyle", &style), 1);
+    EXPECT_EQ(store.ReadDword(FrameTestApp().settingsKey.c_str(), "EnableAutoPreview", &preview), 1);
+    EXPECT_EQ(style, 2u);
+    EXPECT_EQ(preview, 0u);
+    FrameTestApp().settings.enableAutoPreview = 1;
+}
+
+// ---- the registry value store on a key of its own
+
+const char kStoreKey[] = "Software\\Corvalene\\WarpwrightStoreTest";
+
+void SetRaw(const char* name, DWORD type, const void* data, DWORD size)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, kStoreKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+    ::RegCloseKey(key);
+}
+
+TEST(RegistryValueStore, ReadsWhatTheRegistryHolds)
+{
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kStoreKey);
+    const BYTE one[4] = {1, 0, 0, 0};
+    const BYTE bigOne[4] = {0, 0, 0, 1};
+    SetRaw("dword", REG_DWORD, one, 4);
+    SetRaw("big", REG_DWORD_BIG_ENDIAN, bigOne, 4);
+    for (DWORD size = 0; size < 4; ++size) {
+        SetRaw(("short" + std::to_string(size)).c_str(), REG_DWORD, one, size);
+    }
+    SetRaw("binary", REG_BINARY, one, 4);
+    SetRaw("text", REG_SZ, "proj.mor", 8);  // no terminator stored
+    SetRaw("expand", REG_EXPAND_SZ, "%TEMP%", 7);
+
+    struct DwordRow {
+        const char* name;
+        int ok;
+        DWORD value;
+    } dwords[] = {
+        {"dword", 1, 1}, {"big", 1, 1}, {"short0", 0, 0}, {"short1", 0, 0}, {"short2", 0, 0},
+        {"short3", 0, 0}, {"binary", 0, 0}, {"text", 0, 0}, {"missing", 0, 0},
+    };
+    CRegistryValueStore store(HKEY_CURRENT_USER);
+    for (const DwordRow& row : dwords) {
+        SCOPED_TRACE(row.name);
+        DWORD value = 77;
+        EXPECT_EQ(store.ReadDword(kStoreKey, row.name, &value), row.ok);
+        EXPECT_EQ(value, row.ok ? row.value : 77u);
+    }
+    std::string text;
+    EXPECT_EQ(store.ReadString(kStoreKey, "text", &text), 1);
+    EXPECT_EQ(text, "proj.mor");
+    EXPECT_EQ(store.ReadString(kStoreKey, "expand", &text), 1);
+    EXPECT_EQ(text, "%TEMP%");
+    EXPECT_EQ(store.ReadString(kStoreKey, "dword", &text), 0);
+    EXPECT_EQ(store.ReadString("Software\\Corvalene\\NoSuchKey", "text", &text), 0);
+
+    // Writes make the key and take the registry's types.
+    EXPECT_EQ(store.WriteDword(kStoreKey, "written", 5), 1);
+    EXPECT_EQ(store.WriteString(kStoreKey, "name", "Morph Project1"), 1);
+    CRegistryValueBuffer buffer;
+    ASSERT_EQ(store.ReadValue(kStoreKey, "written", buffer), 1);
+    EXPECT_EQ(buffer.Type(), static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(buffer.Size(), 4u);
+    ASSERT_EQ(store.ReadValue(kStoreKey, "name", buffer), 1);
+    EXPECT_EQ(buffer.Type(), static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(buffer.Size(), 15u) << "the text with its terminator";
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kStoreKey);
+}
+
+} // namespace

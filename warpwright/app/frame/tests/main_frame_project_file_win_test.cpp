@@ -1,0 +1,489 @@
+// The main frame's ".mor" projects in-process under Wine: a project opened by
+// its recent entry, a project that moves with its images, refused saves that
+// leave the old file alone, the messages as the message box receives them,
+// damaged files that open nothing, and the save dialog behind the close
+// question's Yes.
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "control_point_list.h"
+#include "frame_test_app_win.h"
+#include "point_history.h"
+#include "raster_image.h"
+#include "testsupport/files.h"
+#include "testsupport/scratch.h"
+#include "warpwright_doc_win.h"
+#include "warpwright_resource.h"
+#include "warpwright_view_win.h"
+
+namespace {
+
+const std::string kOracleDir = WARPWRIGHT_FRAME_ORACLE_DIR;
+std::string Oracle(const char* name) { return kOracleDir + "\\" + name; }
+
+// The messages in the bytes the program stores them in: GBK.
+const std::string kCannotOpenFile = "\xB2\xBB\xC4\xDC\xB4\xF2\xBF\xAA\xCE\xC4\xBC\xFE";
+const std::string kCannotOpenSource = "\xB4\xF2\xB2\xBB\xBF\xAA\xC6\xF0\xCA\xBC\xCE\xC4\xBC\xFE";
+const std::string kCannotCreateFile = "\xB2\xBB\xC4\xDC\xB4\xB4\xBD\xA8\xB4\xCB\xCE\xC4\xBC\xFE";
+const std::string kCannotOpenTarget = "Cannot Open Target Image!";
+const std::string kSaveQuestion = "Do you want saving the project info?";
+
+void Put32(std::vector<uint8_t>& out, int32_t v)
+{
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+    }
+}
+
+// A project file laid out field by field: the two paths at 0 and 256, N at
+// 512, then the coordinates as given.
+std::vector<uint8_t> ProjectBytes(const std::string& source, const std::string& target, int32_t n,
+                                  const std::vector<int32_t>& coordinates)
+{
+    std::vector<uint8_t> out(512, 0);
+    std::copy(source.begin(), source.end(), out.begin());
+    std::copy(target.begin(), target.end(), out.begin() + 256);
+    Put32(out, n);
+    for (int32_t c : coordinates) {
+        Put32(out, c);
+    }
+    return out;
+}
+
+bool CopyImage(const char* name, const std::filesystem::path& to)
+{
+    return ::CopyFileA(Oracle(name).c_str(), to.string().c_str(), FALSE) != 0;
+}
+
+// Answers the next file dialog of a thread: records its file-type row and
+// either cancels it or types a name and presses OK.
+struct DialogAnswer {
+    explicit DialogAnswer(std::string typed = "") : thread(::GetCurrentThreadId()), name(std::move(typed)) {}
+    DWORD thread;
+    std::string name;        // empty: cancel
+    std::string fileType;    // seen: the file-type row's text
+    bool seen = false;
+};
+
+BOOL CALLBACK FindThreadDialog(HWND window, LPARAM found)
+{
+    char className[16] = "";
+    ::GetClassNameA(window, className, sizeof className);
+    if (std::string(className) == "#32770" && ::IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD WINAPI AnswerFileDialog(void* param)
+{
+    auto* answer = static_cast<DialogAnswer*>(param);
+    for (int i = 0; i < 500; ++i) {
+        HWND dialog = nullptr;
+        ::EnumThreadWindows(answer->thread, &FindThreadDialog, reinterpret_cast<LPARAM>(&dialog));
+        if (dialog) {
+            ::Sleep(200);
+            answer->seen = true;
+            // The file-type combo box (cmb1).
+            char type[128] = "";
+            ::GetDlgItemTextA(dialog, 0x470, type, sizeof type);
+            answer->fileType = type;
+            if (answer->name.empty()) {
+                ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            } else {
+                if (!::SetDlgItemTextA(dialog, 0x47C, answer->name.c_str())) {
+                    ::SetDlgItemTextA(dialog, 0x480, answer->name.c_str());
+                }
+                ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+            }
+            return 0;
+        }
+        ::Sleep(20);
+    }
+    return 1;
+}
+
+// The file dialogs make the folder they close in the current one; this puts
+// the old one back, so that the test's folders can go.
+struct KeepCurrentFolder {
+    std::filesystem::path folder = std::filesystem::current_path();
+    ~KeepCurrentFolder() { std::filesystem::current_path(folder); }
+};
+
+class ProjectFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FrameTestApp().boxes.clear();
+        FrameTestApp().answer = IDNO;
+        FrameTestApp().settings.enableAutoPreview = 1;
+        // A recent list of the tests' own profile, empty at start.
+        CFrameTestApp& app = FrameTestApp();
+        delete app.m_pRecentFileList;
+        app.m_pRecentFileList = nullptr;
+        app.WriteProfileString("Recent File List", nullptr, nullptr);
+        app.LoadStdProfileSettings(8);
+        frame = CreateTestMainFrame();
+        ASSERT_NE(frame, nullptr);
+        frameWindow = frame->m_hWnd;
+        PumpFor(50);
+    }
+    void TearDown() override
+    {
+        if (frame && ::IsWindow(frameWindow)) {
+            frame->history.reset();  // no question at the end
+            frame->CloseProject();
+            frame->DestroyWindow();
+        }
+        FrameTestApp().m_pMainWnd = nullptr;
+        PumpFor(20);
+    }
+
+    void WaitForFrame()
+    {
+        for (int i = 0; i < 400 && !frame->state.renderComplete; ++i) {
+            PumpFor(25);
+        }
+        ASSERT_EQ(frame->state.renderComplete, 1) << "no fine pass arrived";
+    }
+    CWarpwrightDoc* Doc(int role)
+    {
+        CWarpwrightView* view = frame->GetView(role);
+        return view ? view->GetDocument() : nullptr;
+    }
+    std::vector<std::string> ChildTitles()
+    {
+        std::vector<std::string> titles;
+        for (HWND child = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); child;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+            char title[64] = "";
+            ::GetWindowTextA(child, title, sizeof title);
+            titles.push_back(title);
+        }
+        std::sort(titles.begin(), titles.end());
+        return titles;
+    }
+    std::vector<std::string> RecentList()
+    {
+        std::vector<std::string> list;
+        CRecentFileList* recent = FrameTestApp().m_pRecentFileList;
+        for (int i = 0; recent && i < recent->GetSize(); ++i) {
+            list.push_back(static_cast<const char*>((*recent)[i]));
+        }
+        return list;
+    }
+    // Opens a project and waits for its first frame.
+    void Open(const std::string& path)
+    {
+        ASSERT_TRUE(frame->ReadProject(path.c_str())) << LastBox();
+        ASSERT_NO_FATAL_FAILURE(WaitForFrame());
+    }
+    // Starts a project on two images and gives it pairs, as the tools would.
+    void StartWithPoints(const std::string& source, const std::string& target,
+                         const std::vector<PackedControlPoint>& sourcePoints,
+                         const std::vector<PackedControlPoint>& targetPoints)
+    {
+        frame->StartNewProject(source.c_str(), target.c_str());
+        ASSERT_NO_FATAL_FAILURE(WaitForFrame());
+        for (PackedControlPoint p : sourcePoints) {
+            AppendControlPoint(Doc(0)->GetPoints(), p);
+        }
+        for (PackedControlPoint p : targetPoints) {
+            AppendControlPoint(Doc(1)->GetPoints(), p);
+        }
+        frame->history->RecordBoth(Doc(0)->GetPoints(), Doc(1)->GetPoints());
+    }
+    std::string LastBox() { return FrameTestApp().boxes.empty() ? "" : FrameTestApp().boxes.back(); }
+
+    CMainFrame* frame = nullptr;
+    HWND frameWindow = nullptr;
+};
+
+TEST_F(ProjectFileTest, ARecentEntryOpensTheProjectWithItsPoints)
+{
+    testsupport::TempFolder folder("recent_entry");
+    ASSERT_TRUE(CopyImage("source.bmp", folder / "s.bmp"));
+    ASSERT_TRUE(CopyImage("target.bmp", folder / "t.bmp"));
+    const std::string project = (folder / "three.mor").string();
+    // Bare names for the images beside it; the target's full path also works.
+    testsupport::WriteFile(project, ProjectBytes("s.bmp", (folder / "t.bmp").string(), 3,
+                                                 {1, 2, 95, 0, 40, 63, /* target */ 3, 4, 50, 60, 0, 0}));
+    CFrameTestApp& app = FrameTestApp();
+    app.WriteProfileString("Recent File List", "File1", project.c_str());
+    delete app.m_pRecentFileList;
+    app.m_pRecentFileList = nullptr;
+    app.LoadStdProfileSettings(8);
+
+    frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1, 0);
+    ASSERT_NO_FATAL_FAILURE(WaitForFrame());
+    EXPECT_EQ(ChildTitles(), (std::vector<std::string>{"Morph Image", "Source Image", "Target Image"}));
+    using Points = std::vector<PackedControlPoint>;
+    EXPECT_EQ(ControlPointsOf(Doc(0)->GetPoints()),
+              (Points{PackControlPoint(1, 2), PackControlPoint(95, 0), PackControlPoint(40, 63)}));
+    EXPECT_EQ(ControlPointsOf(Doc(1)->GetPoints()),
+              (Points{PackControlPoint(3, 4), PackControlPoint(50, 60), PackControlPoint(0, 0)}));
+    ASSERT_NE(frame->history, nullptr);
+    EXPECT_FALSE(frame->history->CanUndo()) << "the loaded points are the history's start";
+    EXPECT_FALSE(frame->history->CanRedo());
+    EXPECT_EQ(frame->state.projectPath, project);
+    EXPECT_STRCASEEQ(RecentList().front().c_str(), project.c_str());
+    EXPECT_TRUE(app.boxes.empty()) << LastBox();
+}
+
+TEST_F(ProjectFileTest, OpenProjectStartsInTheSamplesFolder)
+{
+    // A bare name typed into the dialog is a file of the folder it shows.
+    const std::filesystem::path samples = ProgramFolder() + "\\samples";
+    const bool made = std::filesystem::create_directory(samples);
+    std::optional<KeepCurrentFolder> keep(std::in_place);
+    const std::string name = "open_command_test.mor";
+    ASSERT_TRUE(CopyImage("source.bmp", samples / "open_command_s.bmp"));
+    ASSERT_TRUE(CopyImage("target.bmp", samples / "open_command_t.bmp"));
+    testsupport::WriteFile(samples / name,
+                           ProjectBytes("open_command_s.bmp", "open_command_t.bmp", 1, {10, 11, 12, 13}));
+    DialogAnswer answer(name);
+    HANDLE helper = ::CreateThread(nullptr, 0, &AnswerFileDialog, &answer, 0, nullptr);
+    frame->SendMessage(WM_COMMAND, ID_PROJECT_OPEN, 0);
+    ::WaitForSingleObject(helper, 15000);
+    ::CloseHandle(helper);
+    EXPECT_TRUE(answer.seen);
+    EXPECT_EQ(answer.fileType, "Mor File (*.Mor)");
+    WaitForFrame();
+    EXPECT_STRCASEEQ(frame->state.projectPath.c_str(), (samples / name).string().c_str());
+    EXPECT_EQ(ControlPointsOf(Doc(1)->GetPoints()), std::vector<PackedControlPoint>{PackControlPoint(12, 13)});
+    frame->history.reset();
+    frame->CloseProject();
+    keep.reset();
+    std::error_code ignored;
+    for (const char* file : {"open_command_test.mor", "open_command_s.bmp", "open_command_t.bmp"}) {
+        std::filesystem::remove(samples / file, ignored);
+    }
+    if (made) {
+        std::filesystem::remove(samples, ignored);
+    }
+}
+
+TEST_F(ProjectFileTest, AProjectBesideItsImagesOpensAfterTheFolderMoved)
+{
+    testsupport::TempFolder root("moved_folder");
+    const std::filesystem::path before = root / "before";
+    const std::filesystem::path after = root / "after";
+    std::filesystem::create_directories(before);
+    ASSERT_TRUE(CopyImage("wide.bmp", before / "wide.bmp"));
+    ASSERT_TRUE(CopyImage("tall.bmp", before / "tall.bmp"));
+    // (10, 350) lies below the 300 x 200 source but inside the common 300 x 400.
+    const std::vector<PackedControlPoint> source{PackControlPoint(10, 350), PackControlPoint(299, 0)};
+    const std::vector<PackedControlPoint> target{PackControlPoint(20, 30), PackControlPoint(0, 399)};
+    ASSERT_NO_FATAL_FAILURE(
+        StartWithPoints((before / "wide.bmp").string(), (before / "tall.bmp").string(), source, target));
+    frame->state.projectPath = (before / "p.mor").string();
+    ASSERT_TRUE(frame->WriteProject()) << LastBox();
+    const std::vector<uint8_t> expected = ProjectBytes("wide.bmp", "tall.bmp", 2, {10, 350, 299, 0, 20, 30, 0, 399});
+    EXPECT_EQ(testsupport::ReadFile(before / "p.mor"), expected);
+    EXPECT_TRUE(RecentList().empty() || RecentList().front().empty()) << "a save under its own name adds nothing";
+
+    ASSERT_TRUE(frame->CloseProject());
+    EXPECT_EQ(FrameTestApp().boxes, std::vector<std::string>{kSaveQuestion});
+    ASSERT_TRUE(::MoveFileA(before.string().c_str(), after.string().c_str()));
+    ASSERT_NO_FATAL_FAILURE(Open((after / "p.mor").string()));
+    EXPECT_EQ(ControlPointsOf(Doc(0)->GetPoints()), source);
+    EXPECT_EQ(ControlPointsOf(Doc(1)->GetPoints()), target);
+    EXPECT_STRCASEEQ(static_cast<const char*>(Doc(0)->path), (after / "wide.bmp").string().c_str());
+    EXPECT_EQ(Doc(1)->GetImage()->GetHeight(), 400u);
+}
+
+TEST_F(ProjectFileTest, ARefusedSaveLeavesTheOldProjectAndTheRecentList)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        StartWithPoints(Oracle("source.bmp"), Oracle("target.bmp"), {PackControlPoint(5, 6)},
+                        {PackControlPoint(7, 8)}));
+    testsupport::TempFolder folder("refused_save");
+    KeepCurrentFolder keep;
+    const std::filesystem::path project = folder / "old.mor";
+    const std::vector<uint8_t> old = ProjectBytes("a.bmp", "b.bmp", 1, {1, 1, 2, 2});
+    const std::string sourcePath = static_cast<const char*>(Doc(0)->path);
+    FrameTestApp().AddToRecentFileList("C:\\other.mor");
+    const std::vector<std::string> recent = RecentList();
+    struct Row {
+        const char* label;
+        std::string sourcePath;
+        std::string message;
+    } rows[] = {
+        {"a source path without a folder", "source.bmp", "The project and its images need full paths."},
+        {"a source path too long for its field", "C:\\pics\\" + std::string(260, 'a') + ".bmp",
+         "The path is too long."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        testsupport::WriteFile(project, old);
+        frame->state.projectPath = project.string();
+        Doc(0)->path = row.sourcePath.c_str();
+        FrameTestApp().boxes.clear();
+        EXPECT_FALSE(frame->WriteProject());
+        EXPECT_EQ(testsupport::ReadFile(project), old);
+        EXPECT_EQ(RecentList(), recent);
+        EXPECT_EQ(FrameTestApp().boxes, std::vector<std::string>{row.message});
+        EXPECT_FALSE(testsupport::FileExists(project.string() + ".saving"));
+    }
+    // A folder that does not exist: the writer's own message, nothing made.
+    Doc(0)->path = sourcePath.c_str();
+    FrameTestApp().boxes.clear();
+    frame->state.projectPath = (folder / "none" / "p.mor").string();
+    EXPECT_FALSE(frame->WriteProject());
+    EXPECT_EQ(FrameTestApp().boxes, std::vector<std::string>{kCannotCreateFile});
+    EXPECT_FALSE(testsupport::FileExists(folder / "none"));
+    // Save As that fails keeps the project's old name.
+    frame->state.projectPath = project.string();
+    Doc(0)->path = "source.bmp";
+    DialogAnswer answer((folder / "new").string());
+    HANDLE helper = ::CreateThread(nullptr, 0, &AnswerFileDialog, &answer, 0, nullptr);
+    EXPECT_FALSE(frame->SaveProjectAs());
+    ::WaitForSingleObject(helper, 15000);
+    ::CloseHandle(helper);
+    EXPECT_TRUE(answer.seen);
+    EXPECT_EQ(frame->state.projectPath, project.string());
+    EXPECT_EQ(RecentList(), recent);
+    EXPECT_FALSE(testsupport::FileExists(folder / "new.MOR"));
+}
+
+TEST_F(ProjectFileTest, MessagesReachTheMessageBoxInTheirOwnBytes)
+{
+    testsupport::TempFolder folder("messages");
+    ASSERT_TRUE(CopyImage("source.bmp", folder / "s.bmp"));
+    const auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+        testsupport::WriteFile(folder / name, bytes);
+        return (folder / name).string();
+    };
+    struct Row {
+        const char* label;
+        std::string path;
+        std::string message;
+    } rows[] = {
+        {"no such project", (folder / "none.mor").string(), kCannotOpenFile},
+        {"no source image", write("nosource.mor", ProjectBytes("gone.bmp", "s.bmp", 0, {})), kCannotOpenSource},
+        {"no target image", write("notarget.mor", ProjectBytes("s.bmp", "gone.bmp", 0, {})), kCannotOpenTarget},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        FrameTestApp().boxes.clear();
+        EXPECT_FALSE(frame->ReadProject(row.path.c_str()));
+        PumpFor(50);
+        ASSERT_FALSE(FrameTestApp().boxes.empty());
+        EXPECT_EQ(FrameTestApp().boxes.back(), row.message);
+        EXPECT_TRUE(ChildTitles().empty()) << "the source image is closed again";
+        EXPECT_EQ(FrameTestApp().GetOpenDocumentCount(), 0);
+        EXPECT_EQ(frame->engine, nullptr);
+    }
+}
+
+TEST_F(ProjectFileTest, OneImageAsSourceAndTargetGivesTwoDocuments)
+{
+    testsupport::TempFolder folder("same_image");
+    ASSERT_TRUE(CopyImage("source.bmp", folder / "s.bmp"));
+    testsupport::WriteFile(folder / "p.mor", ProjectBytes("s.bmp", "s.bmp", 1, {1, 2, 3, 4}));
+    ASSERT_NO_FATAL_FAILURE(Open((folder / "p.mor").string()));
+    EXPECT_EQ(ChildTitles(), (std::vector<std::string>{"Morph Image", "Source Image", "Target Image"}));
+    EXPECT_NE(Doc(0), Doc(1));
+    EXPECT_EQ(ControlPointsOf(Doc(0)->GetPoints()), std::vector<PackedControlPoint>{PackControlPoint(1, 2)});
+    EXPECT_EQ(ControlPointsOf(Doc(1)->GetPoints()), std::vector<PackedControlPoint>{PackControlPoint(3, 4)});
+}
+
+TEST_F(ProjectFileTest, AProjectPathWithoutAFolderIsRefusedAndLeftClosed)
+{
+    const std::string name = "project_without_folder.mor";
+    testsupport::WriteFile(name, ProjectBytes("s.bmp", "t.bmp", 0, {}));
+    EXPECT_FALSE(frame->ReadProject(name.c_str()));
+    EXPECT_EQ(FrameTestApp().boxes, std::vector<std::string>{"The project and its images need full paths."});
+    EXPECT_EQ(FrameTestApp().GetOpenDocumentCount(), 0);
+    // A file still open could not be deleted.
+    EXPECT_TRUE(::DeleteFileA(name.c_str()));
+}
+
+TEST_F(ProjectFileTest, DamagedProjectsOpenNothing)
+{
+    testsupport::TempFolder folder("damaged");
+    ASSERT_TRUE(CopyImage("source.bmp", folder / "s.bmp"));  // 96 x 64
+    ASSERT_TRUE(CopyImage("target.bmp", folder / "t.bmp"));
+    std::vector<uint8_t> unterminated = ProjectBytes("", "t.bmp", 0, {});
+    std::fill(unterminated.begin(), unterminated.begin() + 256, 's');
+    struct Row {
+        const char* label;
+        std::vector<uint8_t> bytes;
+        std::string message;
+    } rows[] = {
+        {"shorter than its header", std::vector<uint8_t>(515, 0), "The project file is too short."},
+        {"N = 1001", ProjectBytes("s.bmp", "t.bmp", 1001, std::vector<int32_t>(4 * 1001, 0)),
+         "The project file's point count is outside 0 to 1000."},
+        {"N beyond the file", ProjectBytes("s.bmp", "t.bmp", 2, {1, 1, 1, 1}),
+         "The project file's length does not match its point count."},
+        {"a source path without its terminator", unterminated, "The project file's source image path is damaged."},
+        {"x = 96 in a 96 pixel wide project", ProjectBytes("s.bmp", "t.bmp", 1, {96, 0, 0, 0}),
+         "A source point of the project lies outside the source image."},
+        {"y = 64 in a 64 pixel high project", ProjectBytes("s.bmp", "t.bmp", 1, {0, 0, 0, 64}),
+         "A target point of the project lies outside the target image."},
+        {"y = 70000", ProjectBytes("s.bmp", "t.bmp", 1, {0, 70000, 0, 0}),
+         "A source point of the project lies outside the source image."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        testsupport::WriteFile(folder / "p.mor", row.bytes);
+        FrameTestApp().boxes.clear();
+        EXPECT_FALSE(frame->ReadProject((folder / "p.mor").string().c_str()));
+        PumpFor(50);
+        EXPECT_EQ(FrameTestApp().boxes, std::vector<std::string>{row.message});
+        EXPECT_TRUE(ChildTitles().empty());
+        EXPECT_EQ(FrameTestApp().GetOpenDocumentCount(), 0);
+        EXPECT_EQ(frame->engine, nullptr);
+        EXPECT_TRUE(frame->state.projectPath.empty());
+    }
+    EXPECT_TRUE(RecentList().empty() || RecentList().front().empty());
+}
+
+TEST_F(ProjectFileTest, YesToTheCloseQuestionAsksForANameAndCancelKeepsTheProject)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        StartWithPoints(Oracle("source.bmp"), Oracle("target.bmp"), {PackControlPoint(5, 6)},
+                        {PackControlPoint(7, 8)}));
+    FrameTestApp().answer = IDYES;
+    DialogAnswer cancel;
+    HANDLE helper = ::CreateThread(nullptr, 0, &AnswerFileDialog, &cancel, 0, nullptr);
+    frame->SendMessage(WM_CLOSE);
+    ::WaitForSingleObject(helper, 15000);
+    ::CloseHandle(helper);
+    PumpFor(50);
+    ASSERT_TRUE(cancel.seen) << "no save dialog";
+    EXPECT_EQ(cancel.fileType, "Mor File (*.Mor)");
+    ASSERT_TRUE(::IsWindow(frameWindow));
+    EXPECT_NE(frame->engine, nullptr);
+    EXPECT_EQ(ChildTitles().size(), 3u);
+    EXPECT_EQ(FrameTestApp().boxes, std::vector<std::string>{kSaveQuestion});
+
+    // Yes again, now with a name: the project is written, then closed.
+    testsupport::TempFolder folder("close_yes");
+    KeepCurrentFolder keep;
+    DialogAnswer named((folder / "named").string());
+    helper = ::CreateThread(nullptr, 0, &AnswerFileDialog, &named, 0, nullptr);
+    EXPECT_TRUE(frame->CloseProject());
+    ::WaitForSingleObject(helper, 15000);
+    ::CloseHandle(helper);
+    ASSERT_TRUE(named.seen);
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        written.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_STRCASEEQ(written[0].c_str(), "named.mor");
+    EXPECT_EQ(testsupport::ReadFile(folder / written[0]).size(), 516u + 16u);
+    EXPECT_STRCASEEQ(RecentList().front().c_str(), (folder / written[0]).string().c_str());
+    EXPECT_EQ(frame->engine, nullptr);
+    EXPECT_TRUE(ChildTitles().empty());
+}
+
+} // namespace

@@ -1,0 +1,587 @@
+// The main frame in-process under Wine: where its bars dock, projects started
+// from ImageMagick's images, the worker's hand-overs and the rendered frame
+// against ImageMagick's blend, the render switches, undo and redo, the child
+// windows and the close question.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calc_morph_thread_win.h"
+#include "control_point_list.h"
+#include "frame_test_app_win.h"
+#include "morph_engine.h"
+#include "morph_worker_loop.h"
+#include "point_history.h"
+#include "raster_image.h"
+#include "startup_splash_win.h"
+#include "testsupport/pnm.h"
+#include "warpwright_doc_win.h"
+#include "warpwright_resource.h"
+#include "warpwright_view_win.h"
+
+namespace {
+
+const std::string kOracleDir = WARPWRIGHT_FRAME_ORACLE_DIR;
+std::string Oracle(const char* name) { return kOracleDir + "\\" + name; }
+
+// The hand-overs the frame's window receives, in order.
+std::vector<UINT> g_handOvers;
+HWND g_frameWindow = nullptr;
+LRESULT CALLBACK RecordHandOvers(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->hwnd == g_frameWindow && call->message >= kHandOverCoarse &&
+        call->message <= kHandOverFine) {
+        g_handOvers.push_back(call->message);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// What an update handler asked of one command.
+class RecordingCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL on) noexcept override { enabled = on != FALSE; }
+    void SetCheck(int check) noexcept override { checked = check; }
+    bool enabled = true;
+    int checked = -1;
+};
+
+class MainFrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FrameTestApp().boxes.clear();
+        FrameTestApp().answer = IDNO;
+        FrameTestApp().settings.enableAutoPreview = 1;
+        frame = CreateTestMainFrame();
+        ASSERT_NE(frame, nullptr);
+        g_frameWindow = frame->m_hWnd;
+        g_handOvers.clear();
+        hook = ::SetWindowsHookExA(WH_CALLWNDPROC, RecordHandOvers, nullptr, ::GetCurrentThreadId());
+        PumpFor(50);
+    }
+    void TearDown() override
+    {
+        ::UnhookWindowsHookEx(hook);
+        if (frame && ::IsWindow(g_frameWindow)) {
+            frame->history.reset();  // no question at the end
+            frame->CloseProject();
+            frame->DestroyWindow();
+        }
+        FrameTestApp().m_pMainWnd = nullptr;
+        PumpFor(20);
+    }
+
+    // Starts a project and waits for its first fine pass.
+    void StartProject(const std::string& source, const std::string& target)
+    {
+        frame->StartNewProject(source.c_str(), target.c_str());
+        WaitForFrame();
+    }
+    void WaitForFrame()
+    {
+        for (int i = 0; i < 400 && !frame->state.renderComplete; ++i) {
+            PumpFor(25);
+        }
+        ASSERT_EQ(frame->state.renderComplete, 1) << "no fine pass arrived";
+    }
+    CWarpwrightDoc* Doc(int role)
+    {
+        CWarpwrightView* view = frame->GetView(role);
+        return view ? view->GetDocument() : nullptr;
+    }
+    std::vector<std::string> ChildTitles()
+    {
+        std::vector<std::string> titles;
+        for (HWND child = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); child;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+            char title[64] = "";
+            ::GetWindowTextA(child, title, sizeof title);
+            titles.push_back(title);
+        }
+        std::sort(titles.begin(), titles.end());
+        return titles;
+    }
+    RecordingCmdUI Look(UINT id)
+    {
+        RecordingCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(frame, FALSE);
+        return ui;
+    }
+    // The largest difference of any sample between the image and the PPM.
+    static int Difference(const CRasterImage& image, const testsupport::Pnm& expected)
+    {
+        EXPECT_EQ(static_cast<int>(image.GetWidth()), expected.Width);
+        EXPECT_EQ(static_cast<int>(image.GetHeight()), expected.Height);
+        if (static_cast<int>(image.GetWidth()) != expected.Width ||
+            static_cast<int>(image.GetHeight()) != expected.Height) {
+            return 256;
+        }
+        int worst = 0;
+        for (int y = 0; y < expected.Height; ++y) {
+            for (int x = 0; x < expected.Width; ++x) {
+                const RGBQUAD c = image.GetPixelColor(x, expected.Height - 1 - y);
+                worst = std::max({worst, std::abs(c.rgbRed - expected.At(x, y, 0)),
+                                  std::abs(c.rgbGreen - expected.At(x, y, 1)),
+                                  std::abs(c.rgbBlue - expected.At(x, y, 2))});
+            }
+        }
+        return worst;
+    }
+
+    CMainFrame* frame = nullptr;
+    HHOOK hook = nullptr;
+};
+
+TEST_F(MainFrameTest, BarsDockWhereTheFrameWantsThem)
+{
+    struct Row {
+        const char* name;
+        CControlBar* bar;
+        UINT dockBar;
+    } rows[] = {
+        {"main tool bar", &frame->mainToolBar, AFX_IDW_DOCKBAR_TOP},
+        {"edit tool bar", &frame->editToolBar, AFX_IDW_DOCKBAR_LEFT},
+        {"view bar", frame->viewBar, AFX_IDW_DOCKBAR_BOTTOM},
+        {"dialog bar", &frame->dialogBar, AFX_IDW_DOCKBAR_BOTTOM},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.bar, nullptr);
+        ASSERT_NE(row.bar->m_pDockBar, nullptr);
+        EXPECT_EQ(static_cast<UINT>(row.bar->m_pDockBar->GetDlgCtrlID()), row.dockBar);
+        EXPECT_TRUE(row.bar->IsWindowVisible());
+    }
+    EXPECT_EQ(frame->viewBar->GetDlgCtrlID(), IDW_ADVANCE_VIEW_BAR);
+    char title[64] = "";
+    ::GetWindowTextA(frame->viewBar->m_hWnd, title, sizeof title);
+    EXPECT_STREQ(title, "Advance Control Bar");
+    EXPECT_EQ(frame->dialogBar.GetDlgCtrlID(), IDW_MORPH_DIALOG_BAR);
+    EXPECT_EQ(frame->statusBar.GetCount(), 4);
+    EXPECT_TRUE(frame->statusBar.IsWindowVisible());
+
+    // Each main tool bar button shows the last part of its command's string.
+    const int newIndex = frame->mainToolBar.CommandToIndex(ID_PROJECT_NEW);
+    EXPECT_STREQ(frame->mainToolBar.GetButtonText(newIndex), "New Morph");
+    EXPECT_STREQ(frame->mainToolBar.GetButtonText(frame->mainToolBar.CommandToIndex(ID_CROP_RESIZE)), "Crop-Resize");
+    // All buttons take the size of the largest, which holds its image and text.
+    CRect first;
+    frame->mainToolBar.GetItemRect(newIndex, &first);
+    EXPECT_GT(first.Height(), 20 + 8);
+    for (int i = 0; i < frame->mainToolBar.GetCount(); ++i) {
+        if (frame->mainToolBar.GetButtonStyle(i) & TBBS_SEPARATOR) {
+            continue;
+        }
+        SCOPED_TRACE(i);
+        CRect rect;
+        frame->mainToolBar.GetItemRect(i, &rect);
+        EXPECT_EQ(rect.Size(), first.Size());
+    }
+
+    // The dialog bar at its start; the edit shows the slider's degree once
+    // the slider is drawn.
+    char text[32] = "";
+    ::GetDlgItemTextA(frame->dialogBar.m_hWnd, IDC_DEGREE_EDIT, text, sizeof text);
+    EXPECT_STREQ(text, "0.49");
+    HWND slider = ::GetDlgItem(frame->dialogBar.m_hWnd, IDC_FRAME_SLIDER);
+    EXPECT_EQ(::SendMessageA(slider, TBM_GETRANGEMIN, 0, 0), 0);
+    EXPECT_EQ(::SendMessageA(slider, TBM_GETRANGEMAX, 0, 0), 100);
+    EXPECT_EQ(::SendMessageA(slider, TBM_GETPOS, 0, 0), 49);
+    HWND combo = ::GetDlgItem(frame->dialogBar.m_hWnd, IDC_MORPH_TYPE);
+    EXPECT_EQ(::SendMessageA(combo, CB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(::SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(frame->dialogBar.m_hWnd, IDC_PREVIEW)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(frame->dialogBar.m_hWnd, IDC_SAVE_HIDDEN)));
+
+    // Every bar shows in the frame's client area (docked bars may reach a
+    // border's width beyond it).
+    CRect client;
+    frame->GetClientRect(&client);
+    frame->ClientToScreen(&client);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CRect rect;
+        row.bar->GetWindowRect(&rect);
+        EXPECT_GT(rect.Width(), 0);
+        EXPECT_GT(rect.Height(), 0);
+        EXPECT_TRUE(client.PtInRect(rect.CenterPoint()));
+    }
+    // The view bar lies above the dialog bar, both above the status bar.
+    CRect viewBar, dialogBar, statusBar;
+    frame->viewBar->GetWindowRect(&viewBar);
+    frame->dialogBar.GetWindowRect(&dialogBar);
+    frame->statusBar.GetWindowRect(&statusBar);
+    EXPECT_LE(viewBar.bottom, dialogBar.top + 2);
+    EXPECT_LE(dialogBar.bottom, statusBar.top + 2);
+}
+
+TEST_F(MainFrameTest, ANewProjectGivesThreeTitledChildrenOfOneSize)
+{
+    StartProject(Oracle("wide.bmp"), Oracle("tall.bmp"));
+    EXPECT_EQ(ChildTitles(), (std::vector<std::string>{"Morph Image", "Source Image", "Target Image"}));
+    for (int role = 0; role < 3; ++role) {
+        SCOPED_TRACE(role);
+        ASSERT_NE(Doc(role), nullptr);
+        ASSERT_NE(Doc(role)->GetImage(), nullptr);
+        EXPECT_EQ(Doc(role)->GetImage()->GetWidth(), 300u);
+        EXPECT_EQ(Doc(role)->GetImage()->GetHeight(), 400u);
+    }
+    EXPECT_EQ(frame->sourceRecord.width, 300);
+    EXPECT_EQ(frame->targetRecord.height, 400);
+}
+
+TEST_F(MainFrameTest, WithoutPointsTheFramesAtFortyNineAreImageMagicksBlend)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    EXPECT_EQ(g_handOvers, (std::vector<UINT>{kHandOverCoarse, kHandOverMedium, kHandOverFine}));
+    const testsupport::Pnm expected = testsupport::ReadPnm(Oracle("blend49.ppm"));
+    ASSERT_NE(Doc(2)->GetImage(), nullptr);
+    EXPECT_LE(Difference(*Doc(2)->GetImage(), expected), 1);
+}
+
+TEST_F(MainFrameTest, SourceWarpShowsTheSource)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    ::SendMessageA(::GetDlgItem(frame->dialogBar.m_hWnd, IDC_MORPH_TYPE), CB_SETCURSEL, 0, 0);
+    frame->SendMessage(WM_COMMAND, IDC_PREVIEW, 0);
+    frame->state.renderComplete = 0;
+    WaitForFrame();
+    const CRasterImage& source = *Doc(0)->GetImage();
+    const CRasterImage& morph = *Doc(2)->GetImage();
+    ASSERT_EQ(morph.GetWidth(), source.GetWidth());
+    ASSERT_EQ(morph.GetHeight(), source.GetHeight());
+    int differing = 0;
+    for (long y = 0; y < static_cast<long>(source.GetHeight()); ++y) {
+        for (long x = 0; x < static_cast<long>(source.GetWidth()); ++x) {
+            const RGBQUAD a = source.GetPixelColor(x, y);
+            const RGBQUAD b = morph.GetPixelColor(x, y);
+            differing += a.rgbRed != b.rgbRed || a.rgbGreen != b.rgbGreen || a.rgbBlue != b.rgbBlue;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(MainFrameTest, AutoPreviewOffIgnoresTheRenderCommandButNotPreview)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    FrameTestApp().settings.enableAutoPreview = 0;
+    frame->state.renderComplete = 0;
+    g_handOvers.clear();
+    frame->SendMessage(WM_COMMAND, ID_RENDER_FRAME, 0);
+    PumpFor(500);
+    EXPECT_TRUE(g_handOvers.empty());
+    EXPECT_EQ(frame->state.renderComplete, 0);
+    frame->SendMessage(WM_COMMAND, IDC_PREVIEW, 0);
+    WaitForFrame();
+    EXPECT_EQ(g_handOvers.back(), kHandOverFine);
+}
+
+TEST_F(MainFrameTest, UndoAndRedoAreEnabledAsTheHistoryAllows)
+{
+    EXPECT_FALSE(Look(ID_EDIT_UNDO).enabled) << "no project";
+    const UINT projectCommands[] = {ID_PROJECT_SAVE, ID_PROJECT_SAVE_AS, ID_IMAGE_SAVE, ID_IMAGE_SAVE_AS,
+                                    ID_CROP_RESIZE, ID_PRODUCE_ANIMATION, ID_SHOW_CONTROL_POINTS, ID_ARRANGE_1};
+    for (UINT id : projectCommands) {
+        EXPECT_FALSE(Look(id).enabled) << id;
+    }
+    EXPECT_TRUE(Look(ID_PROJECT_NEW).enabled);
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    for (UINT id : projectCommands) {
+        EXPECT_TRUE(Look(id).enabled) << id;
+    }
+    EXPECT_FALSE(Look(ID_EDIT_UNDO).enabled);
+    EXPECT_FALSE(Look(ID_EDIT_REDO).enabled);
+    CPtrList& source = Doc(0)->GetPoints();
+    CPtrList& target = Doc(1)->GetPoints();
+    AppendControlPoint(source, PackControlPoint(10, 20));
+    AppendControlPoint(target, PackControlPoint(12, 22));
+    frame->history->RecordBoth(source, target);
+    EXPECT_TRUE(Look(ID_EDIT_UNDO).enabled);
+    EXPECT_FALSE(Look(ID_EDIT_REDO).enabled);
+    frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    EXPECT_EQ(source.GetCount(), 0);
+    EXPECT_EQ(target.GetCount(), 0);
+    EXPECT_FALSE(Look(ID_EDIT_UNDO).enabled);
+    EXPECT_TRUE(Look(ID_EDIT_REDO).enabled);
+    frame->SendMessage(WM_COMMAND, ID_EDIT_REDO, 0);
+    EXPECT_EQ(ControlPointsOf(source), (std::vector<PackedControlPoint>{PackControlPoint(10, 20)}));
+    EXPECT_EQ(ControlPointsOf(target), (std::vector<PackedControlPoint>{PackControlPoint(12, 22)}));
+}
+
+TEST_F(MainFrameTest, ToolCommandsToggleAndShowTheirCheckMark)
+{
+    struct Row {
+        UINT command;
+        int tool;
+    } rows[] = {
+        {ID_TOOL_ADD_POINT, 1},
+        {ID_TOOL_ADD_TWO_POINTS, 2},
+        {ID_TOOL_MOVE_POINT, 3},
+        {ID_TOOL_DELETE_POINT, 4},
+        {ID_TOOL_ZOOM_IN, 5},   // enlarges
+        {ID_TOOL_ZOOM_OUT, 6},  // shrinks
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        frame->SendMessage(WM_COMMAND, row.command, 0);
+        EXPECT_EQ(frame->state.tool, row.tool);
+        EXPECT_EQ(Look(row.command).checked, 1);
+        frame->SendMessage(WM_COMMAND, row.command, 0);
+        EXPECT_EQ(frame->state.tool, 0) << "a second time goes back to normal";
+        EXPECT_EQ(Look(row.command).checked, 0);
+    }
+    frame->SendMessage(WM_COMMAND, ID_TOOL_MOVE_POINT, 0);
+    frame->SendMessage(WM_COMMAND, ID_TOOL_NORMAL, 0);
+    EXPECT_EQ(frame->state.tool, 0);
+    EXPECT_EQ(Look(ID_TOOL_NORMAL).checked, 0);
+}
+
+TEST_F(MainFrameTest, ClosingAChildMinimisesItAndTheCloseQuestionComesOnce)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    CFrameWnd* child = frame->GetMorphView()->GetParentFrame();
+    child->SendMessage(WM_CLOSE);
+    PumpFor(100);
+    EXPECT_TRUE(::IsWindow(child->m_hWnd));
+    EXPECT_TRUE(child->IsIconic());
+
+    CPtrList& source = Doc(0)->GetPoints();
+    CPtrList& target = Doc(1)->GetPoints();
+    AppendControlPoint(source, PackControlPoint(10, 20));
+    AppendControlPoint(target, PackControlPoint(12, 22));
+    frame->history->RecordBoth(source, target);
+    FrameTestApp().answer = IDNO;
+    frame->SendMessage(WM_CLOSE);
+    PumpFor(50);
+    EXPECT_EQ(std::count(FrameTestApp().boxes.begin(), FrameTestApp().boxes.end(),
+                         std::string("Do you want saving the project info?")),
+              1);
+    EXPECT_FALSE(::IsWindow(g_frameWindow));
+    frame = nullptr;
+}
+
+// Any dialog of this thread is cancelled (the project writer's save dialog).
+void CALLBACK CancelDialogs(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND dialog = ::FindWindowA("#32770", nullptr);
+    DWORD pid = 0;
+    if (dialog && ::GetWindowThreadProcessId(dialog, &pid) == ::GetCurrentThreadId()) {
+        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+TEST_F(MainFrameTest, AYesWhoseSaveDoesNotHappenKeepsTheProject)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    CPtrList& source = Doc(0)->GetPoints();
+    CPtrList& target = Doc(1)->GetPoints();
+    AppendControlPoint(source, PackControlPoint(10, 20));
+    AppendControlPoint(target, PackControlPoint(12, 22));
+    frame->history->RecordBoth(source, target);
+    FrameTestApp().answer = IDYES;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, CancelDialogs);
+    frame->SendMessage(WM_CLOSE);
+    ::KillTimer(nullptr, timer);
+    PumpFor(50);
+    EXPECT_TRUE(::IsWindow(g_frameWindow)) << "the frame stays";
+    EXPECT_NE(frame->engine, nullptr);
+    EXPECT_EQ(ChildTitles().size(), 3u);
+    EXPECT_TRUE(frame->history->CanUndo()) << "the edits are kept";
+    FrameTestApp().answer = IDNO;
+}
+
+TEST_F(MainFrameTest, HandOversNeedAMorphTypeAndThreeViews)
+{
+    EXPECT_EQ(frame->SendMessage(kHandOverFine, 0, 0), 0) << "no project";
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    EXPECT_EQ(frame->SendMessage(kHandOverFine, 0, 0), 1);
+    ::SendMessageA(::GetDlgItem(frame->dialogBar.m_hWnd, IDC_MORPH_TYPE), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    EXPECT_EQ(frame->SendMessage(kHandOverFine, 0, 0), 0);
+}
+
+TEST_F(MainFrameTest, TheIconMenusAreTheFramesAndTheTemplatesMenus)
+{
+    EXPECT_EQ(::GetMenu(frame->m_hWnd), frame->defaultMenu.m_hMenu);
+    EXPECT_EQ(frame->m_hMenuDefault, frame->defaultMenu.m_hMenu);
+    EXPECT_EQ(FrameTestApp().docTemplate->m_hMenuShared, frame->documentMenu.m_hMenu);
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    EXPECT_EQ(::GetMenu(frame->m_hWnd), frame->documentMenu.m_hMenu) << "while a project window is active";
+
+    // The frame hands the menus' owner-drawn items to the icon menu.
+    HMENU edit = ::GetSubMenu(frame->documentMenu.m_hMenu, 1);
+    ASSERT_NE(edit, nullptr);
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_DATA | MIIM_FTYPE;
+    ASSERT_TRUE(::GetMenuItemInfoA(edit, ID_EDIT_UNDO, FALSE, &info));
+    EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_MENU;
+    measure.itemID = ID_EDIT_UNDO;
+    measure.itemData = info.dwItemData;
+    frame->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+    EXPECT_GT(measure.itemWidth, 20u);
+    EXPECT_GE(measure.itemHeight, 20u);
+    // "&Redo" is the second item of the Edit menu: 'r' finds it.
+    const LRESULT found = frame->SendMessage(WM_MENUCHAR, MAKEWPARAM('r', MF_POPUP), reinterpret_cast<LPARAM>(edit));
+    EXPECT_EQ(HIWORD(found), MNC_EXECUTE);
+    EXPECT_EQ(LOWORD(found), 1);
+}
+
+TEST_F(MainFrameTest, TheSliderRendersOncePerMoveAndNotDuringAMovie)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    HWND slider = ::GetDlgItem(frame->dialogBar.m_hWnd, IDC_FRAME_SLIDER);
+    g_handOvers.clear();
+    ::SendMessageA(slider, TBM_SETPOS, TRUE, 60);
+    PumpFor(600);
+    EXPECT_EQ(std::count(g_handOvers.begin(), g_handOvers.end(), kHandOverFine), 1);
+    char text[32] = "";
+    ::GetDlgItemTextA(frame->dialogBar.m_hWnd, IDC_DEGREE_EDIT, text, sizeof text);
+    EXPECT_STREQ(text, "0.60");
+
+    frame->movieRunning = 1;
+    g_handOvers.clear();
+    ::SendMessageA(slider, TBM_SETPOS, TRUE, 70);
+    PumpFor(400);
+    EXPECT_TRUE(g_handOvers.empty()) << "the movie renders its own frames";
+    frame->movieRunning = 0;
+}
+
+TEST_F(MainFrameTest, ChildWindowsAreRoundedToolWindows)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    CFrameWnd* child = frame->GetSourceView()->GetParentFrame();
+    EXPECT_TRUE(child->GetExStyle() & WS_EX_TOOLWINDOW);
+    CRect window;
+    child->GetWindowRect(&window);
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(::GetWindowRgn(child->m_hWnd, region), ERROR);
+    RECT box{};
+    ::GetRgnBox(region, &box);
+    EXPECT_EQ(box.right - box.left, window.Width());
+    EXPECT_EQ(box.bottom - box.top, window.Height());
+    EXPECT_FALSE(::PtInRegion(region, 0, 0)) << "the corner is cut";
+    EXPECT_FALSE(::PtInRegion(region, window.Width() - 1, window.Height() - 1));
+    EXPECT_TRUE(::PtInRegion(region, 7, 0)) << "a 15 x 15 ellipse reaches 7 pixels in";
+    EXPECT_TRUE(::PtInRegion(region, window.Width() / 2, window.Height() / 2));
+    ::DeleteObject(region);
+}
+
+TEST_F(MainFrameTest, TheMdiClientTilesItsBitmapWithItsPalette)
+{
+    EXPECT_EQ(frame->mdiClient.m_hWnd, frame->m_hWndMDIClient);
+    EXPECT_EQ(frame->mdiClient.tile, 1);
+    EXPECT_EQ(frame->mdiClient.bitmapWidth, 64);
+    EXPECT_EQ(frame->mdiClient.bitmapHeight, 64);
+    EXPECT_NE(frame->mdiClient.palette.m_hObject, nullptr) << "an 8-bit bitmap has a colour table";
+    EXPECT_EQ(frame->mdiClient.SetBitmap(9999), 0) << "a missing resource";
+    // A 24-bit bitmap gets no palette.
+    EXPECT_EQ(frame->mdiClient.SetBitmap(IDB_SPLASH), 1);
+    EXPECT_EQ(frame->mdiClient.palette.m_hObject, nullptr);
+    EXPECT_EQ(frame->mdiClient.bitmapWidth, 360);
+}
+
+TEST_F(MainFrameTest, ClosingDuringARenderWaitsForTheWorker)
+{
+    frame->StartNewProject(Oracle("large.bmp").c_str(), Oracle("wide.bmp").c_str());
+    // Wait for the first pass of the first render, then close mid-job.
+    for (int i = 0; i < 400 && g_handOvers.empty(); ++i) {
+        PumpFor(10);
+    }
+    ASSERT_FALSE(g_handOvers.empty());
+    EXPECT_TRUE(frame->CloseProject());
+    EXPECT_TRUE(frame->worker->IsIdle()) << "the engine went only once the worker stopped";
+    EXPECT_EQ(frame->engine, nullptr);
+    // The worker takes the next project as usual.
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+}
+
+TEST_F(MainFrameTest, TheSplashTakesTheFirstKeyOrButton)
+{
+    CStartupSplash::EnableSplashScreen(TRUE);
+    const UINT messages[] = {WM_KEYDOWN, WM_SYSKEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN,
+                             WM_NCLBUTTONDOWN};
+    for (UINT message : messages) {
+        SCOPED_TRACE(message);
+        CStartupSplash::ShowSplashScreen(frame);
+        ASSERT_NE(CStartupSplash::Current(), nullptr);
+        MSG mouseMove{frame->m_hWnd, WM_MOUSEMOVE, 0, 0, 0, {}};
+        EXPECT_FALSE(CStartupSplash::PreTranslateAppMessage(&mouseMove)) << "other messages pass";
+        MSG msg{frame->m_hWnd, message, 0, 0, 0, {}};
+        EXPECT_TRUE(CStartupSplash::PreTranslateAppMessage(&msg)) << "consumed";
+        EXPECT_EQ(CStartupSplash::Current(), nullptr);
+        EXPECT_FALSE(CStartupSplash::PreTranslateAppMessage(&msg)) << "without a splash it passes";
+    }
+    CStartupSplash::EnableSplashScreen(FALSE);
+    CStartupSplash::ShowSplashScreen(frame);
+    EXPECT_EQ(CStartupSplash::Current(), nullptr) << "disabled";
+}
+
+TEST(WarpwrightStrings, StringOneHundredHasAText)
+{
+    CString text;
+    EXPECT_TRUE(AfxLoadString(IDS_OLE_INIT_FAILED, text));
+    EXPECT_GT(text.GetLength(), 10);
+}
+
+TEST_F(MainFrameTest, ClosingTheProjectClosesItsDocuments)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    ASSERT_EQ(ChildTitles().size(), 3u);
+    frame->state.cropLeft = 4;
+    frame->SendMessage(WM_COMMAND, ID_TOOL_MOVE_POINT, 0);
+    EXPECT_TRUE(frame->CloseProject());
+    PumpFor(50);
+    EXPECT_TRUE(ChildTitles().empty());
+    EXPECT_EQ(FrameTestApp().GetOpenDocumentCount(), 0);
+    EXPECT_EQ(frame->engine, nullptr);
+    EXPECT_EQ(frame->history, nullptr);
+    EXPECT_EQ(frame->state.tool, 0);
+    EXPECT_EQ(frame->state.cropLeft, 0);
+    EXPECT_EQ(frame->GetView(0), nullptr);
+}
+
+TEST_F(MainFrameTest, TheSameFileAsBothImagesWorks)
+{
+    StartProject(Oracle("source.bmp"), Oracle("source.bmp"));
+    ASSERT_NE(Doc(0), nullptr);
+    ASSERT_NE(Doc(1), nullptr);
+    EXPECT_NE(Doc(0), Doc(1));
+    EXPECT_STRNE(Doc(0)->GetPathName(), Doc(1)->GetPathName());
+    EXPECT_EQ(ChildTitles(), (std::vector<std::string>{"Morph Image", "Source Image", "Target Image"}));
+    // A morph of an image into itself is the image.
+    const CRasterImage& source = *Doc(0)->GetImage();
+    const CRasterImage& morph = *Doc(2)->GetImage();
+    ASSERT_EQ(morph.GetWidth(), source.GetWidth());
+    for (long x = 0; x < static_cast<long>(source.GetWidth()); x += 7) {
+        const RGBQUAD a = source.GetPixelColor(x, 10);
+        const RGBQUAD b = morph.GetPixelColor(x, 10);
+        EXPECT_LE(std::abs(a.rgbRed - b.rgbRed), 1);
+        EXPECT_LE(std::abs(a.rgbGreen - b.rgbGreen), 1);
+    }
+}
+
+TEST_F(MainFrameTest, AnArrangementRestoresMinimisedChildrenFirst)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    CFrameWnd* child = frame->GetTargetView()->GetParentFrame();
+    child->SendMessage(WM_CLOSE);
+    PumpFor(100);
+    ASSERT_TRUE(child->IsIconic());
+    frame->SendMessage(WM_COMMAND, ID_ARRANGE_1, 0);
+    PumpFor(100);
+    EXPECT_FALSE(child->IsIconic());
+    CRect client;
+    ::GetClientRect(frame->m_hWndMDIClient, &client);
+    CRect rect;
+    child->GetWindowRect(&rect);
+    EXPECT_EQ(rect.Width(), client.Width() / 3);
+    EXPECT_EQ(rect.Height(), client.Height());
+}
+
+} // namespace

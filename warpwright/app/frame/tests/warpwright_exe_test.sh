@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Warpwright.exe under Wine and Xvfb, driven from outside by
+# warpwright_driver.exe; the settings are read back with Wine's own reg.
+#   warpwright_exe_test.sh STATE EXE DRIVER ORACLE_DIR CASE
+# CASE:
+#   registry  a first start writes 1, 1, 1, 0; a string ControlPointStyle
+#             becomes 1; RecentFileNum 3 is kept; "No" with the box ticked
+#             stores ShowTutorilWindow 0; "Yes" without a movie beside the
+#             program still starts it
+#   splash    the splash goes on a key, on a click and by its timer
+#   advice    a screen of 1024 x 600 (a display of its own) shows the advice
+#   morph     a new project through the dialogs shows ImageMagick's 49 %
+#             blend in the morph view, and the program exits with 0
+#   exports   the program imports the framework's DLL and exports the raster
+#             library's classes by name (read with objdump)
+set -euo pipefail
+state="$1"
+exe="$2"
+driver="$3"
+oracle="$4"
+case_name="$5"
+here="$(cd "$(dirname "$0")" && pwd)"
+runner="$here/../../../../tools/wine-run.sh"
+key='HKLM\Software\Corvalene\Warpwright'
+
+winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
+reg() { "$runner" "$state" reg "$@" 2>/dev/null | tr -d '\r'; }
+# The data of one value as reg shows it ("REG_DWORD 0x1").
+value() { reg query "$key" /v "$1" | awk -v name="$1" '$1 == name { print $2, $3 }'; }
+expect() {
+    local got
+    got="$(value "$1")"
+    if [ "$got" != "$2" ]; then
+        echo "FAIL: $1 is '$got', expected '$2'" >&2
+        exit 1
+    fi
+    echo "ok: $1 = $got"
+}
+drive() { "$runner" "$state" "$driver" "$(winpath "$exe")" "$@"; }
+quiet_tutorial() { reg add "$key" /v ShowTutorilWindow /t REG_DWORD /d 0 /f >/dev/null; }
+# Without a window manager only Wine itself can size a maximised window on
+# the display: the program's windows are left unmanaged.
+reg add 'HKCU\Software\Wine\AppDefaults\Warpwright.exe\X11 Driver' /v Managed /d N /f >/dev/null || true
+
+case "$case_name" in
+registry)
+    reg delete "$key" /f >/dev/null || true
+    drive tutorial no
+    expect ShowTutorilWindow "REG_DWORD 0x1"
+    expect ControlPointStyle "REG_DWORD 0x1"
+    expect EnableAutoPreview "REG_DWORD 0x1"
+    expect RecentFileNum "REG_DWORD 0x0"
+
+    reg add "$key" /v ControlPointStyle /t REG_SZ /d 2 /f >/dev/null
+    reg add "$key" /v RecentFileNum /t REG_DWORD /d 3 /f >/dev/null
+    reg add "$key" /v RecentFile1 /t REG_SZ /d 'C:\one.mor' /f >/dev/null
+    drive tutorial tick
+    expect ControlPointStyle "REG_DWORD 0x1"
+    expect RecentFileNum "REG_DWORD 0x3"
+    expect RecentFile1 'REG_SZ C:\one.mor'
+    expect RecentFile2 "REG_SZ Morph"
+    expect ShowTutorilWindow "REG_DWORD 0x0"
+    # The question does not come back: the program starts straight away.
+    drive splash timer
+    # "Yes" runs the movie of the program's folder, which is missing here;
+    # the program starts all the same and asks again next time.
+    reg add "$key" /v ShowTutorilWindow /t REG_DWORD /d 1 /f >/dev/null
+    drive tutorial yes
+    expect ShowTutorilWindow "REG_DWORD 0x1"
+    ;;
+splash)
+    quiet_tutorial
+    for how in key click timer; do
+        drive splash "$how"
+    done
+    ;;
+advice)
+    # A display and prefix of its own, 1024 x 600.
+    small="$state-small"
+    SUITE_XVFB_SCREEN=1024x600x24 "$runner" "$small" --start
+    trap '"$runner" "$small" --stop' EXIT
+    "$runner" "$small" reg add "$key" /v ShowTutorilWindow /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    # A display and prefix made a moment ago may not take windows yet under a
+    # loaded machine (the program then cannot even show a box): one more try.
+    if ! "$runner" "$small" "$driver" "$(winpath "$exe")" advice; then
+        echo "advice: second try"
+        sleep 2
+        "$runner" "$small" "$driver" "$(winpath "$exe")" advice
+    fi
+    ;;
+exports)
+    dump="$(x86_64-w64-mingw32-objdump -p "$exe")"
+    grep -q 'DLL Name: libmfc.dll' <<<"$dump" || { echo "FAIL: the framework's DLL is not imported" >&2; exit 1; }
+    for name in _ZN12CRasterImage4LoadEPKcm _ZN12CRasterImage8ResampleElli _ZN11CByteStream4PutCEh; do
+        grep -q "$name" <<<"$dump" || { echo "FAIL: $name is not exported" >&2; exit 1; }
+    done
+    echo "ok: $(grep -c 'CRasterImage' <<<"$dump") raster image entries exported"
+    ;;
+morph)
+    quiet_tutorial
+    log="$oracle/morph-driver.log"
+    : >"$log"
+    drive morph "$(winpath "$oracle/source.bmp")" "$(winpath "$oracle/target.bmp")" \
+        "$(winpath "$oracle/blend49.ppm")" 3000 >"$log" 2>&1 &
+    driver_pid=$!
+    # While the driver holds the program open, the screen is kept for a
+    # person to look at.
+    for _ in $(seq 1 600); do
+        grep -q "morph view:" "$log" && break
+        kill -0 "$driver_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if grep -q "morph view:" "$log"; then
+        sleep 2  # the splash goes after 1.7 s
+        import -window root -display "$(cat "$state/display")" "$oracle/warpwright-morph.png" || true
+    fi
+    status=0
+    wait "$driver_pid" || status=$?
+    cat "$log"
+    exit "$status"
+    ;;
+*)
+    echo "unknown case $case_name" >&2
+    exit 2 ;;
+esac
