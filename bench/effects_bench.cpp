@@ -1,11 +1,16 @@
 // Runs every effect routine on a 12-megapixel image and prints one line per
-// routine: "name seconds megapixels-per-second".
+// routine: "name seconds megapixels-per-second user-cpu-seconds checksum".
+// The CPU time is the calling thread's, so other loads on a shared machine
+// show up in the wall time only; the checksum of the result's pixels shows
+// when a faster routine no longer gives the same picture.
 //   effects_bench [--ppm FILE] [NAME...]
 // --ppm first writes the input image as a PPM file, for a peer tool to run
 // on; names pick routines (all by default).
 #include "effects/functions.h"
 
 #include "forms/bitmap.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <chrono>
@@ -55,23 +60,48 @@ void WritePpm(const TBitmap& Bmp, const std::string& Path)
     }
 }
 
+// User-mode CPU time of this thread, in seconds.
+double ThreadUserSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
+        return 0;
+    return ((uint64_t(user.dwHighDateTime) << 32) | user.dwLowDateTime) / 1e7;
+}
+
+// FNV-1a over the pixel rows.
+uint64_t Checksum(const TBitmap& Bmp)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (int32_t y = 0; y < Bmp.Height(); ++y) {
+        const auto* p = static_cast<const uint8_t*>(Bmp.ScanLine(y));
+        for (int32_t i = 0; i < Bmp.Width() * 3; ++i)
+            hash = (hash ^ p[i]) * 1099511628211ull;
+    }
+    return hash;
+}
+
 struct Case {
     const char* Name;
     std::function<void(TBitmap&)> Run;
 };
 
-void Fisheye(TBitmap& Bmp)
+// Fisheye and twist as the effect thread runs them: from the picture into a
+// copy of it, which then becomes the picture.
+void Fisheye(TBitmap& Bmp, int Level)
 {
     TBitmap dest;
     dest.Assign(&Bmp);
-    ApplyFisheye(Bmp, dest, 0.66L + 0.007L * 50, nullptr);
+    ApplyFisheye(Bmp, dest, (100 - Level) * 0.007L + 0.66L, nullptr); // as the dialog computes it
+    Bmp.Assign(&dest);
 }
 
-void Twist(TBitmap& Bmp)
+void Twist(TBitmap& Bmp, int Level)
 {
     TBitmap dest;
     dest.Assign(&Bmp);
-    ApplyTwist(Bmp, dest, 10, nullptr);
+    ApplyTwist(Bmp, dest, Level, nullptr);
+    Bmp.Assign(&dest);
 }
 
 } // namespace
@@ -93,6 +123,7 @@ int main(int argc, char** argv)
         {"threshold", [](TBitmap& b) { ApplyThreshold(b, 128, nullptr); }},
         {"solarize", [](TBitmap& b) { ApplySolarize(b, nullptr); }},
         {"noise", [](TBitmap& b) { AddNoise(b, 15, true, nullptr); }},
+        {"noise-800", [](TBitmap& b) { AddNoise(b, 800, true, nullptr); }},
         {"smooth", [](TBitmap& b) { ApplySmooth(b, 2, nullptr); }},
         {"sharpen", [](TBitmap& b) { ApplySharpen(b, 3, nullptr); }},
         {"sharpen-directional", [](TBitmap& b) { SharpenDirectional(b, sdHorizontal, nullptr); }},
@@ -102,13 +133,19 @@ int main(int argc, char** argv)
         {"minimum-32", [](TBitmap& b) { RankFilter(b, 32, 32, rmMinimum, nullptr); }},
         {"emboss", [](TBitmap& b) { ApplyEmboss(b, 2, 1, nullptr); }},
         {"motion-blur", [](TBitmap& b) { ApplyMotionBlur(b, 16, 5, nullptr); }},
+        {"motion-blur-32", [](TBitmap& b) { ApplyMotionBlur(b, 32, 1, nullptr); }},
         {"mosaic", [](TBitmap& b) { ApplyMosaic(b, 5, 5, nullptr); }},
         {"grid", [](TBitmap& b) { Apply3DGrid(b, 5, 5, 64, 64, nullptr); }},
         {"sketch", [](TBitmap& b) { ApplySketch(b, false, nullptr); }},
         {"crayon", [](TBitmap& b) { ApplySketch(b, true, nullptr); }},
         {"splash", [](TBitmap& b) { ApplySplash(b, 10, nullptr); }},
-        {"fisheye", Fisheye},
-        {"twist", Twist},
+        {"splash-30", [](TBitmap& b) { ApplySplash(b, 30, nullptr); }},
+        {"fisheye", [](TBitmap& b) { Fisheye(b, 50); }},
+        {"fisheye-1", [](TBitmap& b) { Fisheye(b, 1); }},
+        {"fisheye-100", [](TBitmap& b) { Fisheye(b, 100); }},
+        {"twist", [](TBitmap& b) { Twist(b, 10); }},
+        {"twist-1", [](TBitmap& b) { Twist(b, 1); }},
+        {"twist-100", [](TBitmap& b) { Twist(b, 100); }},
     };
     const double megapixels = double(kWidth) * kHeight / 1e6;
     for (const Case& c : cases) {
@@ -116,10 +153,13 @@ int main(int argc, char** argv)
             continue;
         TBitmap work;
         work.Assign(&input);
+        const double cpuStart = ThreadUserSeconds();
         const auto start = std::chrono::steady_clock::now();
         c.Run(work);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%s %.4f %.1f\n", c.Name, seconds, megapixels / seconds);
+        const double cpu = ThreadUserSeconds() - cpuStart;
+        std::printf("%s %.4f %.1f %.4f %016llx\n", c.Name, seconds, megapixels / seconds, cpu,
+                    static_cast<unsigned long long>(Checksum(work)));
         std::fflush(stdout);
     }
     return 0;

@@ -2,9 +2,13 @@
 # Times each effect routine on a 12-megapixel image and, for those that
 # ImageMagick can do about the same way, ImageMagick's operation on the same
 # image on one core.
-# Timing: ours inside its process (effects_bench, one run of each routine);
-# ImageMagick as a whole process, one run, less a run of the same command
-# without the operation (its start-up, reading and writing), in the same run.
+# Timing: ours inside its process (effects_bench, one run of each routine,
+# wall and the thread's CPU time); ImageMagick as a whole process, one run,
+# less a run of the same command without the operation (its start-up,
+# reading and writing), in the same run. Fisheye and twist are set against
+# ImageMagick's explode (a negative implode) and swirl, which also move every
+# pixel to a computed point and sample it; both sample bilinearly and wrap
+# around the edges as ours do.
 #   effects_vs_imagemagick.sh "<wine runner>" <effects_bench.exe>
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -14,8 +18,8 @@ convert=/usr/bin/convert-im6.q16 # /usr/local/bin may shadow convert
 bench_workdir
 
 ours=$($runner "$bench" --ppm "$work/in.ppm" | tr -d '\r')
-echo "routine              ours s    ours MP/s"
-echo "$ours" | awk '{ printf "%-20s %8.3f %10.1f\n", $1, $2, $3 }'
+echo "routine              ours s    ours MP/s   ours CPU s"
+echo "$ours" | awk '{ printf "%-20s %8.3f %10.1f %12.3f\n", $1, $2, $3, $4 }'
 
 seconds() { # runs ImageMagick with the given operation; prints the wall time
     local start end
@@ -45,3 +49,5 @@ compare solarize -solarize 50.2%
 compare median-3 -statistic Median 4x4
 compare median-32 -statistic Median 33x33
 compare motion-blur -motion-blur 16x8+45
+compare fisheye -interpolate bilinear -virtual-pixel tile -implode -0.5
+compare twist -interpolate bilinear -virtual-pixel tile -swirl 360

@@ -1,6 +1,8 @@
 // The main window's commands: tool buttons, menus, the print-copy buttons,
 // view modes and layouts, the mouse wheel and the keyboard.
 #include "frm_main.h"
+#include "frm_print.h"
+#include "frm_editor.h"
 #include "frm_slide_show.h"
 #include "frm_viewer.h"
 
@@ -93,14 +95,32 @@ void TfrmMain::btnSlideShowClick(TObject*)
         frmSlideShow->StartChosenShow();
 }
 void TfrmMain::btnCaptureClick(TObject*) { StopSlideShow(); }
-void TfrmMain::btnEditClick(TObject*) { StopSlideShow(); }
-void TfrmMain::btnPrintClick(TObject*) { StopSlideShow(); }
+void TfrmMain::btnEditClick(TObject*)
+{
+    StopSlideShow();
+    // The editor edits a copy; this one goes when it has been handed over.
+    TBitmap image;
+    std::string name;
+    FViewer->GetImage(image, name);
+    if (frmEditor)
+        frmEditor->EditImage(image, name);
+}
 void TfrmMain::btnWallpaperClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnContactSheetClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnEMailClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnExportClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnOptionsClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnAboutClick(TObject*) { StopSlideShow(); }
+void TfrmMain::btnPrintClick(TObject*)
+{
+    StopSlideShow();
+    TBitmap image;
+    std::string name;
+    FViewer->GetImage(image, name);
+    frmPrint->SetImage(&image, name);
+    frmPrint->ShowModal();
+}
+
 void TfrmMain::muFileViewerClick(TObject*)
 {
     // The viewer window takes over; its close shows this window again.

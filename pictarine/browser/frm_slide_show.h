@@ -1,9 +1,12 @@
-// TfrmSlideShow (" Slide show setup"): where a show starts, its mode, the
-// interval, full screen and looping; "&Go" closes the dialog and starts the
-// show in the main window. Its choices are kept in [SlideShow].
+// TfrmSlideShow (" Slide show setup"), on the skinned controls: where a show
+// starts, its mode, the interval, full screen and looping; "&Go" closes the
+// dialog and starts the show in the main window. Its choices are kept in
+// [SlideShow].
 #pragma once
 
 #include "settings/settings.h"
+
+#include "skin/zeb_controls.h"
 
 #include "forms/form_win.h"
 #include "forms/std_controls_win.h"
@@ -13,11 +16,11 @@ public:
     explicit TfrmSlideShow(TComponent* Owner);
     const char* ClassName() const override { return "TfrmSlideShow"; }
 
-    TRadioButton *rbFirstImage = nullptr, *rbCurrentImage = nullptr;
-    TRadioButton *rbSlideShow = nullptr, *rbFilmShow = nullptr, *rbCurrent = nullptr;
-    TCheckBox *cboxFullScreen = nullptr, *cboxLoop = nullptr;
-    TEdit* edInterval = nullptr;
-    TButton *btnGo = nullptr, *btnCancel = nullptr;
+    TzebRadioButton *rbFirstImage = nullptr, *rbCurrentImage = nullptr;
+    TzebRadioButton *rbSlideShow = nullptr, *rbFilmShow = nullptr, *rbCurrent = nullptr;
+    TzebCheckBox *cboxFullScreen = nullptr, *cboxLoop = nullptr;
+    TzebEdit* edInterval = nullptr;
+    TzebButton *btnGo = nullptr, *btnCancel = nullptr;
 
     // Binds the [SlideShow] keys to the controls.
     void BindSettings(TSettings& Settings);

@@ -4,7 +4,9 @@
 #include "frm_viewer.h"
 
 #include "definition.h"
+#include "frm_editor.h"
 #include "frm_main.h"
+#include "frm_print.h"
 
 #include "forms/application_win.h"
 
@@ -217,12 +219,21 @@ void TfrmViewer::muFileExitClick(TObject*)
 
 void TfrmViewer::btnEditClick(TObject*)
 {
-    // The editor window has not landed.
+    // The editor edits a copy; this one goes when it has been handed over.
+    TBitmap image;
+    std::string name;
+    FViewer->GetImage(image, name);
+    if (frmEditor)
+        frmEditor->EditImage(image, name);
 }
 
 void TfrmViewer::btnPrintClick(TObject*)
 {
-    // The print dialog has not landed.
+    TBitmap image;
+    std::string name;
+    FViewer->GetImage(image, name);
+    frmPrint->SetImage(&image, name);
+    frmPrint->ShowModal();
 }
 
 void TfrmViewer::btnWallpaperClick(TObject*)

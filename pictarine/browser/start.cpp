@@ -2,8 +2,12 @@
 #include "start.h"
 
 #include "frm_main.h"
+#include "frm_print.h"
 #include "frm_slide_show.h"
 #include "frm_viewer.h"
+#include "frm_editor.h"
+#include "tools/frm_tools.h"
+#include "tools/editor_tool_target.h"
 
 #include "gif_unit.h"
 #include "image_readers.h"
@@ -48,6 +52,18 @@ void StartPictarine()
     // the form library's application_window.cpp).
     Application->CreateForm(frmMain);
     Application->CreateForm(frmViewer);
+    Application->CreateForm(frmPrint);
+    // Place 4, the about box, comes here once it exists; then the editor
+    // and its effect dialogs (5 to 26), the capture and contact-sheet
+    // dialogs (27, 28).
+    Application->CreateForm(frmEditor);
+    // The editor prints through the print dialog as the other windows do.
+    TfrmEditor::PrintImage = [](TBitmap* Image, const std::string& FileName) {
+        frmPrint->SetImage(Image, FileName);
+        frmPrint->ShowModal();
+    };
+    CreateEffectDialogs();
+    ConnectEffectDialogs(frmEditor);
     Application->CreateForm(frmSlideShow);
 }
 
@@ -57,6 +73,10 @@ void StopPictarine()
     // owns the others' windows, goes last; all of them before COM, since they
     // may still hold COM objects. The formats go last of all.
     FreeWindow(frmSlideShow);
+    DisconnectEffectDialogs();
+    FreeEffectDialogs();
+    FreeWindow(frmEditor);
+    FreeWindow(frmPrint);
     FreeWindow(frmViewer);
     FreeWindow(frmMain);
     if (comReady)

@@ -1,4 +1,5 @@
-// The skinned menus, tool bar, page control, edit, status bar, list view and
+// The skinned menus, tool bar, page control, edit, buttons, check boxes,
+// radio buttons, group boxes and radio groups, status bar, list view and
 // side channel as their standard bases with the look kept aside.
 #include "skin/zeb_controls.h"
 
@@ -87,6 +88,43 @@ bool TzebEdit::ReadProperty(const std::string& Name, const TLayoutValue& V, TLay
     return Look.Read(Name, V, R, {"BorderColor"}) || TEdit::ReadProperty(Name, V, R);
 }
 
+namespace {
+
+// The look of the buttons, check boxes and radio buttons; Transparent and
+// AutoSize matter only to the skins' painting.
+bool ReadButtonLook(TzebLook& Look, const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    return Look.Read(Name, V, R, {}, {"FocusedRectMargin"}, {"Transparent", "AutoSize"});
+}
+
+} // namespace
+
+bool TzebButton::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    return ReadButtonLook(Look, Name, V, R) || TButton::ReadProperty(Name, V, R);
+}
+
+bool TzebCheckBox::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    return ReadButtonLook(Look, Name, V, R) || TCheckBox::ReadProperty(Name, V, R);
+}
+
+bool TzebRadioButton::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    return ReadButtonLook(Look, Name, V, R) || TRadioButton::ReadProperty(Name, V, R);
+}
+
+bool TzebGroupBox::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    return Look.Read(Name, V, R, {"BorderColor"}, {}, {"Transparent"}) || TGroupBox::ReadProperty(Name, V, R);
+}
+
+bool TzebRadioGroup::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    return Look.Read(Name, V, R, {"BorderColor", "FontColor"}, {"TopMargin"}, {"Transparent"}) ||
+        TRadioGroup::ReadProperty(Name, V, R);
+}
+
 bool TzebStatusBar::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
 {
     if (Name == "PanelColor") {
@@ -147,6 +185,11 @@ void RegisterSkinControls()
     RegisterClass<TzebPageControl>("TzebPageControl");
     RegisterClass<TzebTabSheet>("TzebTabSheet");
     RegisterClass<TzebEdit>("TzebEdit");
+    RegisterClass<TzebButton>("TzebButton");
+    RegisterClass<TzebCheckBox>("TzebCheckBox");
+    RegisterClass<TzebRadioButton>("TzebRadioButton");
+    RegisterClass<TzebGroupBox>("TzebGroupBox");
+    RegisterClass<TzebRadioGroup>("TzebRadioGroup");
     RegisterClass<TzebStatusBar>("TzebStatusBar");
     RegisterClass<TzebListView>("TzebListView");
     RegisterClass<TzebSideChannel>("TzebSideChannel");

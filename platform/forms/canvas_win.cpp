@@ -3,6 +3,8 @@
 
 #include "forms/exceptions.h"
 
+#include "wide_names.h"
+
 namespace {
 
 COLORREF ToColorRef(TColor c)
@@ -148,12 +150,12 @@ void TFont::SetName(const std::string& Value)
 
 int32_t TFont::Size() const
 {
-    return -MulDiv(FHeight, 72, 96);
+    return -MulDiv(FHeight, 72, FPixelsPerInch);
 }
 
 void TFont::SetSize(int32_t Points)
 {
-    SetHeight(-MulDiv(Points, 96, 72));
+    SetHeight(-MulDiv(Points, FPixelsPerInch, 72));
 }
 
 void TFont::SetHeight(int32_t Value)
@@ -184,15 +186,17 @@ void TFont::SetStyle(TFontStyles Value)
 HFONT TFont::Handle()
 {
     if (!FHandle) {
-        LOGFONTA lf = {};
+        LOGFONTW lf = {};
         lf.lfHeight = FHeight;
         lf.lfWeight = (FStyle & fsBold) ? FW_BOLD : FW_NORMAL;
         lf.lfItalic = (FStyle & fsItalic) ? 1 : 0;
         lf.lfUnderline = (FStyle & fsUnderline) ? 1 : 0;
         lf.lfStrikeOut = (FStyle & fsStrikeOut) ? 1 : 0;
         lf.lfCharSet = DEFAULT_CHARSET;
-        lstrcpynA(lf.lfFaceName, FName.c_str(), LF_FACESIZE);
-        FHandle = CreateFontIndirectA(&lf);
+        // Face names are UTF-8 text, so that a layout can name a font such
+        // as "宋体" whatever the system's ANSI code page.
+        lstrcpynW(lf.lfFaceName, Utf8ToWide(FName).c_str(), LF_FACESIZE);
+        FHandle = CreateFontIndirectW(&lf);
         if (!FHandle)
             throw EOutOfResources();
     }

@@ -1,6 +1,11 @@
 // File-name and text helpers.
 #include "forms/sysutils.h"
 
+#include "forms/exceptions.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <sys/stat.h>
 
 #ifdef _WIN32
@@ -94,6 +99,86 @@ bool SameText(const std::string& A, const std::string& B)
 std::string IntToStr(int64_t Value)
 {
     return std::to_string(Value);
+}
+
+int32_t StrToInt(const std::string& Text)
+{
+    const auto invalid = [&Text] { return EConvertError("'" + Text + "' is not a valid integer value"); };
+    size_t i = 0;
+    while (i < Text.size() && Text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < Text.size() && (Text[i] == '-' || Text[i] == '+'))
+        negative = Text[i++] == '-';
+    if (i == Text.size())
+        throw invalid();
+    int64_t n = 0;
+    for (; i < Text.size(); ++i) {
+        if (Text[i] < '0' || Text[i] > '9')
+            throw invalid();
+        n = n * 10 + (Text[i] - '0');
+        if (n > int64_t(INT32_MAX) + 1)
+            throw invalid();
+    }
+    n = negative ? -n : n;
+    if (n > INT32_MAX)
+        throw invalid();
+    return static_cast<int32_t>(n);
+}
+
+std::string FormatFloat(const std::string& Format, double Value)
+{
+    // The placeholders: the integer part's zeros, the fraction's zeros and
+    // the optional fraction digits after them.
+    int intZeros = 0, fracZeros = 0, fracHashes = 0;
+    bool point = false;
+    for (char c : Format) {
+        if (c == '.' && !point)
+            point = true;
+        else if (c == '0' && !point)
+            ++intZeros;
+        else if (c == '#' && !point)
+            continue;
+        else if (c == '0' && fracHashes == 0)
+            ++fracZeros;
+        else if (c == '#' && point)
+            ++fracHashes;
+        else
+            throw EConvertError("Format '" + Format + "' invalid or incompatible with argument");
+    }
+    if (std::isnan(Value))
+        return "NAN";
+    if (std::isinf(Value))
+        return Value < 0 ? "-INF" : "INF";
+    const int decimals = fracZeros + fracHashes;
+    // Ties round away from zero, the same with every C library: an exact
+    // half is moved up before printing, everything else prints correctly
+    // rounded.
+    double magnitude = std::fabs(Value);
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = magnitude * scale;
+    if (std::fma(magnitude, scale, -scaled) == 0 && scaled - std::floor(scaled) == 0.5)
+        magnitude = (std::floor(scaled) + 1) / scale;
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, magnitude);
+    std::string digits = buf;
+    size_t dot = digits.find('.');
+    std::string whole = digits.substr(0, dot);
+    std::string fraction = dot == std::string::npos ? "" : digits.substr(dot + 1);
+    while (static_cast<int>(fraction.size()) > fracZeros && fraction.back() == '0')
+        fraction.pop_back();
+    if (whole == "0")
+        whole.clear(); // "#" shows no insignificant zero
+    while (static_cast<int>(whole.size()) < intZeros)
+        whole.insert(whole.begin(), '0');
+    const bool zero = (whole + fraction).find_first_not_of('0') == std::string::npos;
+    std::string r = (Value < 0 && !zero) ? "-" : "";
+    r += whole;
+    if (!fraction.empty())
+        r += "." + fraction;
+    if (r.empty() || r == "-")
+        r = "0"; // nothing placed a digit: the number still shows
+    return r;
 }
 
 TDosDateTime DecodeDosDateTime(uint32_t Packed)

@@ -78,6 +78,9 @@ TEST_F(SlideShowWindow, TheDialogTakesItsKeysAndStartsTheChosenShow)
     EXPECT_EQ(d.Caption(), " Slide show setup");
     EXPECT_EQ(d.btnGo->Caption(), "&Go (press [ESC] to stop)");
     EXPECT_TRUE(d.btnGo->Default);
+    // Built like the other dialogs: one TzebForm and the skinned controls.
+    EXPECT_EQ(d.btnGo->Parent()->ClassName(), std::string("TzebForm"));
+    EXPECT_EQ(d.rbFilmShow->Parent()->ClassName(), std::string("TzebGroupBox"));
     // [SlideShow] as the settings file holds it, applied at the first show.
     EXPECT_TRUE(d.rbCurrentImage->Checked());
     EXPECT_FALSE(d.rbFirstImage->Checked());

@@ -6,6 +6,9 @@
 #include "frm_main.h"
 #include "start.h"
 
+#include "frm_editor.h"
+#include "tools/frm_tools.h"
+
 #include "autodesk_reader.h"
 #include "cut_reader.h"
 #include "gif_picture.h"
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,23 @@ TEST(Start, StartsRunsAndEndsWhenTheMainWindowCloses)
     StartPictarine();
     ASSERT_NE(frmMain, nullptr);
     EXPECT_EQ(Application->MainForm(), frmMain);
+    // The windows in their order: places 1 to 3, 5 to 26 and 29; the about
+    // box (4) and the capture and contact-sheet dialogs (27, 28) have not
+    // landed.
+    std::vector<std::string> forms;
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+        if (auto* f = dynamic_cast<TForm*>(Application->Components(i)))
+            forms.push_back(f->ClassName());
+    EXPECT_EQ(forms,
+              (std::vector<std::string>{"TfrmMain",           "TfrmViewer",        "TfrmPrint",
+                                        "TfrmEditor",         "TfrmToolBrightness", "TfrmToolColor",
+                                        "TfrmToolThreshold",  "TfrmToolSmooth",    "TfrmToolSharpen",
+                                        "TfrmToolAddNoise",   "TfrmToolMax",       "TfrmToolMid",
+                                        "TfrmToolMin",        "TfrmToolMosaic",    "TfrmTool3DGrid",
+                                        "TfrmToolEmboss",     "TfrmToolMotionBlur", "TfrmToolFilmGrain",
+                                        "TfrmToolSplash",     "TfrmToolFisheye",   "TfrmToolTwist",
+                                        "TfrmToolSaturation", "TfrmToolSketch",    "TfrmToolCrayon",
+                                        "TfrmToolSolarize",   "TfrmSlideShow"}));
     // The title is the text of the program's task-bar button: the
     // application window's, an unowned window that is no tool window.
     const HWND app = Application->Handle();
@@ -72,6 +93,30 @@ TEST(Start, StartsRunsAndEndsWhenTheMainWindowCloses)
     EXPECT_TRUE(Application->Terminated());
     StopPictarine();
     EXPECT_EQ(frmMain, nullptr);
+}
+
+TEST(Start, CreatesTheEffectDialogsAfterTheEditorInTheirOrder)
+{
+    StartPictarine();
+    std::vector<std::string> order;
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+        if (dynamic_cast<TForm*>(Application->Components(i)))
+            order.push_back(Application->Components(i)->ClassName());
+    const std::vector<std::string> dialogs = {
+        "TfrmToolBrightness", "TfrmToolColor", "TfrmToolThreshold", "TfrmToolSmooth", "TfrmToolSharpen",
+        "TfrmToolAddNoise", "TfrmToolMax", "TfrmToolMid", "TfrmToolMin", "TfrmToolMosaic", "TfrmTool3DGrid",
+        "TfrmToolEmboss", "TfrmToolMotionBlur", "TfrmToolFilmGrain", "TfrmToolSplash", "TfrmToolFisheye",
+        "TfrmToolTwist", "TfrmToolSaturation", "TfrmToolSketch", "TfrmToolCrayon", "TfrmToolSolarize"};
+    const auto editor = std::find(order.begin(), order.end(), "TfrmEditor");
+    ASSERT_NE(editor, order.end());
+    ASSERT_GE(order.end() - editor, 22);
+    EXPECT_EQ(std::vector<std::string>(editor + 1, editor + 22), dialogs);
+    EXPECT_NE(TfrmTool::Target, nullptr) << "the dialogs send to the editor window";
+    EXPECT_FALSE(frmToolTwist->Visible());
+    StopPictarine();
+    EXPECT_EQ(frmToolBrightness, nullptr);
+    EXPECT_EQ(frmToolSolarize, nullptr);
+    EXPECT_EQ(TfrmTool::Target, nullptr);
 }
 
 // Every registration the start makes, typed in the order the start makes

@@ -4,44 +4,10 @@
 // rectangle otherwise.
 #include "viewer/viewer.h"
 
-#include "forms/gdi_scope_win.h"
+#include "viewer/view_paint_win.h"
 
 #include <algorithm>
 #include <cstring>
-
-namespace {
-
-// Draws rectangle Source of a 24-bit bitmap into Dest, stretched when the
-// sizes differ, straight from the pixel memory: the bitmap needs no GDI
-// object of its own, so a worker may own it at other times.
-void DrawBitmapRect(HDC DC, const TBitmap& Bitmap, const TRect& Source, const TRect& Dest)
-{
-    if (Source.IsEmpty() || Dest.IsEmpty())
-        return;
-    // The rows from Source.Top on as a top-down DIB of just those rows, so
-    // that the source's vertical origin is not in question.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = Bitmap.Width();
-    info.bmiHeader.biHeight = -Source.Height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    const bool stretched = Source.Width() != Dest.Width() || Source.Height() != Dest.Height();
-    const int oldMode = stretched ? SetStretchBltMode(DC, COLORONCOLOR) : 0;
-    StretchDIBits(DC, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), Source.Left, 0, Source.Width(),
-                  Source.Height(), Bitmap.ScanLine(Source.Top), &info, DIB_RGB_COLORS, SRCCOPY);
-    if (stretched)
-        SetStretchBltMode(DC, oldMode);
-}
-
-TRect Intersect(const TRect& A, const TRect& B)
-{
-    return Rect(std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-                std::min(A.Bottom, B.Bottom));
-}
-
-} // namespace
 
 void TViewer::Layout(bool Reset)
 {
@@ -58,24 +24,7 @@ void TViewer::UpdateCursor()
 
 void TViewer::DrawViewArea(HDC DC, const TRect& Area)
 {
-    if (Area.IsEmpty())
-        return;
-    const TPoint origin = FView.Origin();
-    const TRect picture = Bounds(origin.X, origin.Y, FImage.Width(), FImage.Height());
-    const TRect shown = Intersect(Area, picture);
-    // The background only where the picture does not reach.
-    TScopedGdiObject<HRGN> rest(CreateRectRgn(Area.Left, Area.Top, Area.Right, Area.Bottom));
-    if (!shown.IsEmpty()) {
-        TScopedGdiObject<HRGN> covered(CreateRectRgn(shown.Left, shown.Top, shown.Right, shown.Bottom));
-        CombineRgn(rest.Handle(), rest.Handle(), covered.Handle(), RGN_DIFF);
-    }
-    TScopedGdiObject<HBRUSH> brush(CreateSolidBrush(ColorToRGB(Color())));
-    FillRgn(DC, rest.Handle(), brush.Handle());
-    if (!shown.IsEmpty()) {
-        const TRect source = Rect(shown.Left - origin.X, shown.Top - origin.Y, shown.Right - origin.X,
-                                  shown.Bottom - origin.Y);
-        DrawBitmapRect(DC, FImage, source, shown);
-    }
+    ::DrawViewArea(DC, Area, FView, FImage, Color());
 }
 
 void TViewer::PaintView(TObject*)
@@ -181,15 +130,10 @@ void TViewer::BoxMouseMove(TObject*, TShiftState, int X, int Y)
     FDragPoint.Y -= moved.Y;
     if (moved.X == 0 && moved.Y == 0)
         return;
-    const int32_t w = FPaintBox->Width(), h = FPaintBox->Height();
     // Outside painting the canvas draws on the window's own device context.
     HDC dc = FPaintBox->Canvas()->Handle();
-    // What stays visible moves with one copy of the box onto itself; only
-    // the uncovered strips are drawn from Image.
-    BitBlt(dc, -moved.X, -moved.Y, w, h, dc, 0, 0, SRCCOPY);
-    const TExposedStrips strips = ExposedStrips(w, h, moved);
-    DrawViewArea(dc, strips.Rows);
-    DrawViewArea(dc, strips.Columns);
+    ScrollViewBox(dc, FPaintBox->Width(), FPaintBox->Height(), moved,
+                  [this, dc](const TRect& Area) { DrawViewArea(dc, Area); });
 }
 
 void TViewer::BoxMouseUp(TObject*, TMouseButton Button, TShiftState, int, int)

@@ -5,11 +5,13 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 
 namespace {
 
 std::mutex gRandomLock;
 uint64_t gRandomState = 0x853C49E6748FEA9BULL; // guarded by gRandomLock
+std::optional<uint64_t> gFixedSeed;            // guarded by gRandomLock
 
 uint32_t Next32(uint64_t& State)
 {
@@ -46,7 +48,20 @@ int32_t Random(int32_t Range)
 void Randomize()
 {
     const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    SetRandSeed(static_cast<uint64_t>(now));
+    std::lock_guard<std::mutex> lock(gRandomLock);
+    gRandomState = gFixedSeed ? *gFixedSeed : static_cast<uint64_t>(now);
+}
+
+void FixRandomizeSeed(uint64_t Seed)
+{
+    std::lock_guard<std::mutex> lock(gRandomLock);
+    gFixedSeed = Seed;
+}
+
+void UnfixRandomizeSeed()
+{
+    std::lock_guard<std::mutex> lock(gRandomLock);
+    gFixedSeed.reset();
 }
 
 void SetRandSeed(uint64_t Seed)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 using effects_detail::ReportProgress;
 using effects_detail::Rows24;
@@ -99,50 +100,64 @@ void ExtremeFilter(std::vector<uint8_t*>& Rows, int32_t Width, int64_t SizeX, in
     }
 }
 
-// One channel's histogram of the current window, with a cursor at the
-// lower middle value: Below counts the entries under Cursor.
-struct MedianHistogram {
-    int32_t Count[256] = {};
-    int32_t Total = 0;
-    int32_t Cursor = 0;
-    int32_t Below = 0;
+// One channel's histograms of the windows of two neighbouring rows at once,
+// each with a cursor at its lower middle value. The two windows share all
+// their rows but at most one at either end, so the shared rows are counted
+// once (in Shared) and the others in the row's own histogram; Below[k]
+// counts the entries of window k under Cursor[k].
+class MedianPair {
+public:
+    // Delta +1 adds a value, -1 removes it.
+    template <int Delta>
+    void Both(uint8_t V)
+    {
+        Shared[V] += Delta;
+        Below[0] += (V < Cursor[0]) * Delta;
+        Below[1] += (V < Cursor[1]) * Delta;
+    }
+    template <int Delta>
+    void One(int K, uint8_t V)
+    {
+        Own[K][V] += Delta;
+        Below[K] += (V < Cursor[K]) * Delta;
+    }
 
-    void Add(uint8_t v)
+    // The mean of the two middle entries of window K's sorted Total entries
+    // (shifted down), or its one entry: the lower middle is entry Total div 2 - 1.
+    uint8_t Median(int K, int32_t Total)
     {
-        ++Count[v];
-        ++Total;
-        Below += v < Cursor;
-    }
-    void Remove(uint8_t v)
-    {
-        --Count[v];
-        --Total;
-        Below -= v < Cursor;
-    }
-    // The mean of the two middle entries of the sorted window (shifted
-    // down), or its one entry: the lower middle is entry Total div 2 - 1.
-    uint8_t Median()
-    {
+        const int32_t* own = Own[K];
+        auto count = [&](int32_t v) { return Shared[v] + own[v]; };
+        int32_t& cursor = Cursor[K];
+        int32_t& below = Below[K];
         const int32_t rank = Total >= 2 ? Total / 2 - 1 : 0;
-        while (Below > rank)
-            Below -= Count[--Cursor];
-        while (Below + Count[Cursor] <= rank)
-            Below += Count[Cursor++];
-        const int32_t lower = Cursor;
+        while (below > rank)
+            below -= count(--cursor);
+        while (below + count(cursor) <= rank)
+            below += count(cursor++);
+        const int32_t lower = cursor;
         if (Total < 2)
             return static_cast<uint8_t>(lower);
         int32_t upper = lower;
-        if (Below + Count[lower] <= rank + 1)
-            while (Count[++upper] == 0) {
+        if (below + count(lower) <= rank + 1)
+            while (count(++upper) == 0) {
             }
         return static_cast<uint8_t>((lower + upper) >> 1);
     }
+
+private:
+    int32_t Shared[256] = {};
+    int32_t Own[2][256] = {};
+    int32_t Cursor[2] = {};
+    int32_t Below[2] = {};
 };
 
 // The median of the window's real pixels. (Counting the pixels beyond the
 // right and bottom edges as zeros, as a buffer of full-window size would,
 // darkens those edges and blackens the corners; inside the image every
-// window is full and nothing differs.)
+// window is full and nothing differs.) Rows are done two at a time; the
+// second is held back until the first has been reported, so a stop leaves
+// it as it was.
 void MedianFilter(TBitmap& Bitmap, std::vector<uint8_t*>& Rows, int64_t SizeX, int64_t SizeY,
                   const TFilterProgressEvent& OnProgress)
 {
@@ -150,38 +165,60 @@ void MedianFilter(TBitmap& Bitmap, std::vector<uint8_t*>& Rows, int64_t SizeX, i
     const int32_t height = static_cast<int32_t>(Rows.size());
     effects_detail::Snapshot in(Bitmap);
     const int32_t last = height - 1;
-    MedianHistogram histograms[3];
-    for (int32_t y = 0; y <= last; ++y) {
-        const Span window = WindowSpan(y, SizeY, height);
-        for (MedianHistogram& h : histograms)
-            h = MedianHistogram{};
-        // Adds or removes one column of the window's rows.
-        auto column = [&](int32_t x, bool add) {
-            for (int32_t r = window.First; r <= window.Last; ++r) {
+    std::vector<uint8_t> second(static_cast<size_t>(width) * 3);
+    for (int32_t y = 0; y <= last; y += 2) {
+        const bool two = y < last;
+        const Span a = WindowSpan(y, SizeY, height);
+        const Span b = two ? WindowSpan(y + 1, SizeY, height) : a;
+        // Rows of both windows, of the first only and of the second only
+        // (b starts at most one row after a, and ends no earlier).
+        const Span both{b.First, a.Last}, first{a.First, b.First - 1}, next{a.Last + 1, two ? b.Last : a.Last};
+        MedianPair histograms[3];
+        // Adds or removes column x of the windows' rows.
+        auto column = [&](int32_t x, auto delta) {
+            constexpr int D = decltype(delta)::value;
+            for (int32_t r = both.First; r <= both.Last; ++r) {
                 const uint8_t* p = in.Rows[r] + 3 * x;
-                for (int c = 0; c < 3; ++c) {
-                    if (add)
-                        histograms[c].Add(p[c]);
-                    else
-                        histograms[c].Remove(p[c]);
-                }
+                histograms[0].Both<D>(p[0]);
+                histograms[1].Both<D>(p[1]);
+                histograms[2].Both<D>(p[2]);
+            }
+            for (int32_t r = first.First; r <= first.Last; ++r) {
+                const uint8_t* p = in.Rows[r] + 3 * x;
+                for (int c = 0; c < 3; ++c)
+                    histograms[c].One<D>(0, p[c]);
+            }
+            for (int32_t r = next.First; r <= next.Last; ++r) {
+                const uint8_t* p = in.Rows[r] + 3 * x;
+                for (int c = 0; c < 3; ++c)
+                    histograms[c].One<D>(1, p[c]);
             }
         };
+        const int32_t rowsA = a.Last - a.First + 1, rowsB = b.Last - b.First + 1;
         int32_t added = -1;
         int32_t kept = 0; // the first column still in the histograms
-        uint8_t* out = Rows[y];
-        for (int32_t x = 0; x < width; ++x, out += 3) {
+        uint8_t* outA = Rows[y];
+        uint8_t* outB = second.data();
+        for (int32_t x = 0; x < width; ++x, outA += 3, outB += 3) {
             const Span span = WindowSpan(x, SizeX, width);
             while (added < span.Last)
-                column(++added, true);
+                column(++added, std::integral_constant<int, 1>());
             while (kept < span.First)
-                column(kept++, false);
-            out[0] = histograms[0].Median();
-            out[1] = histograms[1].Median();
-            out[2] = histograms[2].Median();
+                column(kept++, std::integral_constant<int, -1>());
+            const int32_t columns = span.Last - span.First + 1;
+            for (int c = 0; c < 3; ++c)
+                outA[c] = histograms[c].Median(0, rowsA * columns);
+            if (two)
+                for (int c = 0; c < 3; ++c)
+                    outB[c] = histograms[c].Median(1, rowsB * columns);
         }
         if (!ReportProgress(OnProgress, y, last))
             return;
+        if (two) {
+            std::memcpy(Rows[y + 1], second.data(), second.size());
+            if (!ReportProgress(OnProgress, y + 1, last))
+                return;
+        }
     }
 }
 

@@ -96,6 +96,46 @@ public:
     bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
 };
 
+class TzebButton : public TButton {
+public:
+    using TButton::TButton;
+    const char* ClassName() const override { return "TzebButton"; }
+    TzebLook Look;
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+};
+
+class TzebCheckBox : public TCheckBox {
+public:
+    using TCheckBox::TCheckBox;
+    const char* ClassName() const override { return "TzebCheckBox"; }
+    TzebLook Look;
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+};
+
+class TzebRadioButton : public TRadioButton {
+public:
+    using TRadioButton::TRadioButton;
+    const char* ClassName() const override { return "TzebRadioButton"; }
+    TzebLook Look;
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+};
+
+class TzebGroupBox : public TGroupBox {
+public:
+    using TGroupBox::TGroupBox;
+    const char* ClassName() const override { return "TzebGroupBox"; }
+    TzebLook Look;
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+};
+
+class TzebRadioGroup : public TRadioGroup {
+public:
+    using TRadioGroup::TRadioGroup;
+    const char* ClassName() const override { return "TzebRadioGroup"; }
+    TzebLook Look;
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+};
+
 class TzebStatusBar : public TStatusBar {
 public:
     using TStatusBar::TStatusBar;

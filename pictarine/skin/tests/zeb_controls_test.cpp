@@ -246,6 +246,118 @@ TEST_F(SkinControls, RefusedLayouts)
     }
 }
 
+// A dialog's controls as the print dialog stores them.
+const char* kDialogLayout = R"(object frmDialog: TfrmDialog
+  object zebForm1: TzebForm
+    Width = 300
+    Height = 300
+    UIStyle = WinXP
+    object gbTitle: TzebGroupBox
+      Left = 8
+      Top = 8
+      Width = 200
+      Height = 80
+      Caption = 'Title '
+      UIStyle = WinXP
+      BorderColor = $00A0A0A0
+      object rbCustom: TzebRadioButton
+        Left = 8
+        Top = 20
+        Width = 100
+        Height = 17
+        Caption = 'Custom'
+        UIStyle = WinXP
+        Transparent = True
+      end
+    end
+    object rgUnit: TzebRadioGroup
+      Left = 8
+      Top = 100
+      Width = 200
+      Height = 80
+      Caption = ' Unit '
+      Items.Strings = (
+        'pixel'
+        'millimeter'
+        'inch')
+      ItemIndex = 1
+      UIStyle = WinXP
+      FontColor = clBlack
+      TopMargin = 8
+    end
+    object cboxLockX: TzebCheckBox
+      Left = 8
+      Top = 190
+      Width = 100
+      Height = 17
+      Caption = 'Lock X'
+      Checked = True
+      UIStyle = WinXP
+      AutoSize = False
+    end
+    object btnOk: TzebButton
+      Left = 8
+      Top = 220
+      Width = 75
+      Height = 25
+      Caption = 'OK'
+      Default = True
+      ModalResult = 1
+      UIStyle = WinXP
+      FocusedRectMargin = 3
+    end
+  end
+end
+)";
+
+class TfrmDialog : public TForm {
+public:
+    const char* ClassName() const override { return "TfrmDialog"; }
+    TzebGroupBox* gbTitle = nullptr;
+    TzebRadioButton* rbCustom = nullptr;
+    TzebRadioGroup* rgUnit = nullptr;
+    TzebCheckBox* cboxLockX = nullptr;
+    TzebButton* btnOk = nullptr;
+    explicit TfrmDialog(TComponent* Owner) : TForm(Owner)
+    {
+        TLayoutBinding b;
+        b.Field("gbTitle", gbTitle);
+        b.Field("rbCustom", rbCustom);
+        b.Field("rgUnit", rgUnit);
+        b.Field("cboxLockX", cboxLockX);
+        b.Field("btnOk", btnOk);
+        LoadLayoutText(kDialogLayout, "TFRMDIALOG", b);
+    }
+};
+
+TEST_F(SkinControls, DialogControlsBehaveAsTheirBasesAndKeepTheLook)
+{
+    TfrmDialog form(Application);
+    form.AfterConstruction();
+    EXPECT_EQ(form.gbTitle->Caption(), "Title ");
+    EXPECT_EQ(form.gbTitle->Look.UIStyle, TzebUIStyle::WinXP);
+    EXPECT_EQ(form.gbTitle->Look.Values["BorderColor"], 0xA0A0A0);
+    EXPECT_EQ(form.rbCustom->Parent(), form.gbTitle);
+    EXPECT_EQ(form.rbCustom->Look.Values["Transparent"], 1);
+    EXPECT_EQ(form.rgUnit->ItemCount(), 3);
+    EXPECT_EQ(form.rgUnit->ItemIndex(), 1);
+    EXPECT_EQ(form.rgUnit->Look.Values["TopMargin"], 8);
+    EXPECT_TRUE(form.cboxLockX->Checked());
+    EXPECT_EQ(form.cboxLockX->Look.Values["AutoSize"], 0);
+    EXPECT_TRUE(form.btnOk->Default);
+    EXPECT_EQ(form.btnOk->ModalResult, 1);
+    EXPECT_EQ(form.btnOk->Look.Values["FocusedRectMargin"], 3);
+
+    // Clicks act as on the standard controls.
+    int clicks = 0;
+    form.rgUnit->OnClick = [&clicks](TObject*) { ++clicks; };
+    form.rgUnit->SetItemIndex(2);
+    EXPECT_EQ(form.rgUnit->ItemIndex(), 2);
+    EXPECT_EQ(clicks, 1);
+    form.cboxLockX->SetChecked(false);
+    EXPECT_FALSE(form.cboxLockX->Checked());
+}
+
 TEST_F(SkinControls, ASecondTzebFormNamesTheRule)
 {
     TForm form(Application);

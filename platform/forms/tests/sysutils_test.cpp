@@ -1,10 +1,12 @@
 // File-name and text helpers.
+#include "forms/exceptions.h"
 #include "forms/streams.h"
 #include "forms/sysutils.h"
 #include "testsupport/scratch.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 
 TEST(SysUtils, FileNameParts)
@@ -39,6 +41,55 @@ TEST(SysUtils, CaseAndNumbers)
     EXPECT_TRUE(SameText("Photo.Jpg", "PHOTO.JPG"));
     EXPECT_FALSE(SameText("a", "ab"));
     EXPECT_EQ(IntToStr(-42), "-42");
+}
+
+TEST(SysUtils, StrToIntTakesDecimalIntegersAndNamesTheBadText)
+{
+    struct Good {
+        const char* Text;
+        int32_t Value;
+    };
+    const Good good[] = {{"0", 0},           {"2000", 2000},         {"  17", 17},
+                         {"-5", -5},         {"+5", 5},              {"007", 7},
+                         {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}};
+    for (const auto& c : good) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(StrToInt(c.Text), c.Value);
+    }
+    for (const char* bad : {"", " ", "-", "12a", "1 2", "12 ", "0x10", "1.5", "2147483648", "-2147483649",
+                            "99999999999999999999"}) {
+        SCOPED_TRACE(bad);
+        try {
+            StrToInt(bad);
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), std::string("'") + bad + "' is not a valid integer value");
+        }
+    }
+}
+
+TEST(SysUtils, FormatFloatPlacesDigitsAsTheFormatSays)
+{
+    struct Case {
+        const char* Format;
+        double Value;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"0.00", 25.4, "25.40"},   {"0.00", 1.0, "1.00"},      {"0.00", 0.0, "0.00"},
+        {"0.00", 0.005, "0.01"},   {"0.00", 2.675, "2.67"},    // 2.675 is 2.67499... in binary
+        {"0.00", -1.234, "-1.23"}, {"0.00", -0.001, "0.00"},   {"0.00", 1e6 / 3, "333333.33"},
+        {"0", 2.5, "3"},           {"0", 3.5, "4"},            {"0.00", 0.125, "0.13"},
+        {"0.00", -0.125, "-0.13"},           {"000", 7, "007"},
+        {"#.##", 25.4, "25.4"},    {"#.##", 0.5, ".5"},        {"0.0#", 1.25, "1.25"},
+        {"0.0#", 1.2, "1.2"},      {"#", 0.0, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Format) + " " + std::to_string(c.Value));
+        EXPECT_EQ(FormatFloat(c.Format, c.Value), c.Text);
+    }
+    EXPECT_THROW(FormatFloat("0,00 mm", 1), EConvertError);
+    EXPECT_THROW(FormatFloat("0.0.0", 1), EConvertError);
 }
 
 TEST(SysUtils, FileExistsSeesFilesNotFolders)

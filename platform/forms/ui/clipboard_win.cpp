@@ -126,6 +126,18 @@ void TClipboard::Assign(TGraphic& Picture)
         DeleteObject(palette);
 }
 
+bool TClipboard::GetPicture(TGraphic& Picture, UINT Format) const
+{
+    ClipboardOpen open;
+    // The clipboard owns both handles; the picture copies what it reads.
+    HANDLE data = GetClipboardData(Format);
+    if (!data)
+        return false;
+    HPALETTE palette = static_cast<HPALETTE>(GetClipboardData(CF_PALETTE));
+    Picture.LoadFromClipboardFormat(static_cast<uint16_t>(Format), data, palette);
+    return true;
+}
+
 void TClipboard::SetFileList(const std::vector<std::string>& Paths, HWND Owner)
 {
     const std::vector<uint8_t> block = DropFilesBlock(Paths);

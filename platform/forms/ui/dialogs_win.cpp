@@ -6,6 +6,7 @@
 #include "forms/control_win.h"
 #include "forms/form_win.h"
 #include "forms/layout_reader.h"
+#include "forms/printers_win.h"
 
 #include <commdlg.h>
 
@@ -42,6 +43,20 @@ bool TColorDialog::ReadProperty(const std::string& Name, const TLayoutValue& V, 
     return true;
 }
 
+namespace {
+
+// The option names of the open and save dialogs, in their set's bit order.
+const std::vector<const char*> kOpenOptionNames = {
+    "ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir", "ofShowHelp", "ofNoValidate",
+    "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist", "ofFileMustExist", "ofCreatePrompt",
+    "ofShareAware", "ofNoReadOnlyReturn", "ofNoTestFileCreate", "ofNoNetworkButton", "ofNoLongNames",
+    "ofOldStyleDialog", "ofNoDereferenceLinks", "ofEnableIncludeNotify", "ofEnableSizing", "ofDontAddToRecent",
+    "ofForceShowHidden"};
+constexpr int kOverwritePromptBit = 1;
+constexpr int kEnableSizingBit = 19;
+
+} // namespace
+
 bool TOpenDialog::Execute()
 {
     return Run(false);
@@ -68,6 +83,10 @@ bool TOpenDialog::Run(bool Save)
     ofn.lpstrTitle = Title.empty() ? nullptr : Title.c_str();
     ofn.lpstrDefExt = DefaultExt.empty() ? nullptr : DefaultExt.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (EnableSizing)
+        ofn.Flags |= OFN_ENABLESIZING;
+    if (NoPlacesBar)
+        ofn.FlagsEx |= OFN_EX_NOPLACESBAR;
     if (Save) {
         if (static_cast<const TSaveDialog*>(this)->OverwritePrompt)
             ofn.Flags |= OFN_OVERWRITEPROMPT;
@@ -91,7 +110,14 @@ bool TOpenDialog::ReadProperty(const std::string& Name, const TLayoutValue& V, T
     else if (Name == "InitialDir") InitialDir = R.String(V);
     else if (Name == "Title") Title = R.String(V);
     else if (Name == "Options") {
-        // The dialog's behaviour is fixed by its kind here.
+        // The dialog's other behaviour is fixed by its kind here: the
+        // overwrite prompt has its own property, read-only boxes are hidden.
+        const uint32_t set = R.Set(V, kOpenOptionNames);
+        EnableSizing = (set & (1u << kEnableSizingBit)) != 0;
+        if (auto* save = dynamic_cast<TSaveDialog*>(this))
+            save->OverwritePrompt = (set & (1u << kOverwritePromptBit)) != 0;
+    } else if (Name == "OptionsEx") {
+        NoPlacesBar = (R.Set(V, {"ofExNoPlacesBar"}) & 1) != 0;
     } else if (Name == "OverwritePrompt" && dynamic_cast<TSaveDialog*>(this)) {
         static_cast<TSaveDialog*>(this)->OverwritePrompt = R.Boolean(V);
     } else return TCommonDialog::ReadProperty(Name, V, R);
@@ -108,6 +134,18 @@ TPrinterSetupDialog::~TPrinterSetupDialog()
 
 bool TPrinterSetupDialog::Execute()
 {
+    // The dialog starts from the printer's present settings, and its choice
+    // becomes the printer's.
+    if (FDevMode)
+        GlobalFree(FDevMode);
+    if (FDevNames)
+        GlobalFree(FDevNames);
+    FDevMode = FDevNames = nullptr;
+    try {
+        Printer()->GetDevice(FDevNames, FDevMode);
+    } catch (const EPrinter&) {
+        // No printer chosen yet: the dialog offers the system's default.
+    }
     PRINTDLGA pd{};
     pd.lStructSize = sizeof(pd);
     pd.hwndOwner = OwnerWindow();
@@ -118,6 +156,8 @@ bool TPrinterSetupDialog::Execute()
     // The dialog may have replaced the handles even when cancelled.
     FDevMode = pd.hDevMode;
     FDevNames = pd.hDevNames;
+    if (ok)
+        Printer()->SetDevice(FDevNames, FDevMode);
     return ok != FALSE;
 }
 

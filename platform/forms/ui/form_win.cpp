@@ -173,7 +173,10 @@ void TForm::SetVisible(bool Value)
         return;
     FVisible = Value;
     if (Value) {
-        if (!FShownOnce) {
+        // A centred form centres again at every show: its owner may have
+        // moved since.
+        if (!FShownOnce || FPosition == TPosition::poScreenCenter || FPosition == TPosition::poDesktopCenter
+            || FPosition == TPosition::poMainFormCenter || FPosition == TPosition::poOwnerFormCenter) {
             FShownOnce = true;
             ApplyPosition();
         }

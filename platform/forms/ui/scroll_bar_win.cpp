@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 
 TScrollBar::TScrollBar(TComponent* AOwner) : TControl(AOwner)
 {
@@ -28,6 +29,17 @@ SCROLLINFO BarInfo(HWND Bar)
     si.fMask = SIF_ALL;
     GetScrollInfo(Bar, SB_CTL, &si);
     return si;
+}
+
+// The thumb's position during a drag: the bar's 32-bit tracking position,
+// unless the message carries another one (a message sent by a program rather
+// than by a drag of the bar), whose 16 bits are signed on a bar reaching below
+// zero.
+int ThumbPosition(const SCROLLINFO& Info, WORD MessagePos)
+{
+    if (static_cast<WORD>(Info.nTrackPos) == MessagePos)
+        return Info.nTrackPos;
+    return Info.nMin < 0 ? static_cast<int16_t>(MessagePos) : static_cast<int>(MessagePos);
 }
 
 } // namespace
@@ -84,12 +96,14 @@ bool TScrollBar::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
     case SB_LINEDOWN: code = TScrollCode::scLineDown; pos += SmallChange; break;
     case SB_PAGEUP: code = TScrollCode::scPageUp; pos -= LargeChange; break;
     case SB_PAGEDOWN: code = TScrollCode::scPageDown; pos += LargeChange; break;
-    case SB_THUMBPOSITION: code = TScrollCode::scPosition; pos = si.nTrackPos; break;
-    case SB_THUMBTRACK: code = TScrollCode::scTrack; pos = si.nTrackPos; break;
+    case SB_THUMBPOSITION: code = TScrollCode::scPosition; pos = ThumbPosition(si, HIWORD(WParam)); break;
+    case SB_THUMBTRACK: code = TScrollCode::scTrack; pos = ThumbPosition(si, HIWORD(WParam)); break;
     case SB_TOP: code = TScrollCode::scTop; pos = si.nMin; break;
     case SB_BOTTOM: code = TScrollCode::scBottom; pos = si.nMax; break;
     default: code = TScrollCode::scEndScroll; break; // the position as it stands
     }
+    // A step past either end reports the end, as the bar will stand.
+    pos = std::clamp(pos, si.nMin, std::max(si.nMin, si.nMax));
     if (OnScroll)
         OnScroll(this, code, pos);
     SetPosition(pos);

@@ -281,6 +281,21 @@ void TGroupBox::CreateParams(TCreateParams& Params)
     Params.Style = WS_CHILD | BS_GROUPBOX | WS_CLIPSIBLINGS;
 }
 
+LRESULT TGroupBox::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    // The native group box draws only its frame and caption, leaving the
+    // inside to its parent, which clips its children out: fill it here.
+    if (Msg == WM_ERASEBKGND && Color() != clNone) {
+        RECT r;
+        GetClientRect(Handle(), &r);
+        HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
+        FillRect(reinterpret_cast<HDC>(WParam), &r, brush);
+        DeleteObject(brush);
+        return 1;
+    }
+    return TControl::WndProc(Msg, WParam, LParam);
+}
+
 // --- edits
 
 TEdit::TEdit(TComponent* AOwner) : TControl(AOwner)

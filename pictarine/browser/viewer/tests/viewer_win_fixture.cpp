@@ -1,11 +1,10 @@
 // The image view's test fixture under Wine and the gated loader.
 #include "viewer_win_fixture.h"
 
+#include "testsupport/forms_grab_win.h"
 #include "testsupport/forms_wait_win.h"
 
 #include "fit_box.h"
-
-#include "forms/gdi_scope_win.h"
 
 #include <cstdio>
 #include <cstring>
@@ -134,30 +133,8 @@ void ViewerTest::SetBoxSize(int Width, int Height)
 
 void ViewerTest::Grab(TBitmap& Shown)
 {
-    HWND wnd = viewer->PaintBox()->Handle();
-    UpdateWindow(wnd);
-    RECT r;
-    GetClientRect(wnd, &r);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = r.right;
-    info.bmiHeader.biHeight = -r.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    TScopedGetDC dc(wnd);
-    TScopedMemoryDC mem(dc.Handle());
-    TScopedGdiObject<HBITMAP> dib(CreateDIBSection(dc.Handle(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    ASSERT_TRUE(bits);
-    TScopedSelectObject select(mem.Handle(), dib.Handle());
-    BitBlt(mem.Handle(), 0, 0, r.right, r.bottom, dc.Handle(), 0, 0, SRCCOPY);
-    GdiFlush();
-    Shown.SetPixelFormat(pf24bit);
-    Shown.SetSize(r.right, r.bottom);
-    const size_t stride = (static_cast<size_t>(r.right) * 3 + 3) & ~size_t(3);
-    for (int32_t y = 0; y < r.bottom; ++y)
-        std::memcpy(Shown.ScanLine(y), static_cast<uint8_t*>(bits) + stride * y, static_cast<size_t>(r.right) * 3);
+    testsupport::GrabClient(viewer->PaintBox()->Handle(), Shown);
+    ASSERT_FALSE(Shown.GetEmpty());
 }
 
 uint32_t RgbAt(const TBitmap& Bitmap, int32_t X, int32_t Y)

@@ -11,3 +11,8 @@ int32_t Random(int32_t Range);
 void Randomize();
 // Reseeds the generator with a fixed value: the same seed gives the same draws.
 void SetRandSeed(uint64_t Seed);
+// For tests: every Randomize reseeds with Seed instead of the clock until
+// UnfixRandomizeSeed, so that what a routine that reseeds itself (splash)
+// draws can be repeated.
+void FixRandomizeSeed(uint64_t Seed);
+void UnfixRandomizeSeed();

@@ -46,6 +46,29 @@ TEST(ProgramRandom, TheSameSeedGivesTheSameDraws)
     EXPECT_EQ(first, second);
 }
 
+TEST(ProgramRandom, AFixedSeedMakesRandomizeRepeatable)
+{
+    auto draws = [] {
+        std::vector<int32_t> d;
+        for (int i = 0; i < 50; ++i)
+            d.push_back(Random(1 << 20));
+        return d;
+    };
+    FixRandomizeSeed(77);
+    Randomize();
+    const auto first = draws();
+    Random(5); // whatever was drawn meanwhile
+    Randomize();
+    const auto second = draws();
+    UnfixRandomizeSeed();
+    SetRandSeed(77);
+    EXPECT_EQ(first, draws());
+    EXPECT_EQ(first, second);
+    // The clock again: another seed than the fixed one.
+    Randomize();
+    EXPECT_NE(draws(), first);
+}
+
 TEST(ProgramRandom, ServesSeveralThreadsAtOnce)
 {
     std::vector<std::thread> threads;

@@ -71,7 +71,12 @@ public:
     void Assign(const TPersistent* Source) override;
     const std::string& Name() const { return FName; }
     void SetName(const std::string& Value);
-    // Size in points; Height in pixels (negative: character height).
+    // The face name, UTF-8. Size in points at PixelsPerInch (96 on the
+    // screen; a printer's canvas sets its device's); Height in pixels
+    // (negative: character height). A new PixelsPerInch keeps the height in
+    // pixels.
+    int32_t PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int32_t Value) { FPixelsPerInch = Value > 0 ? Value : 96; }
     int32_t Size() const;
     void SetSize(int32_t Points);
     int32_t Height() const { return FHeight; }
@@ -85,6 +90,7 @@ public:
 private:
     std::string FName = "MS Sans Serif";
     int32_t FHeight = -11; // 8 points at 96 pixels per inch
+    int32_t FPixelsPerInch = 96;
     TColor FColor = clWindowText;
     TFontStyles FStyle = 0;
 };

@@ -16,6 +16,15 @@ std::string UpperCase(const std::string& S);
 std::string LowerCase(const std::string& S);
 bool SameText(const std::string& A, const std::string& B);
 std::string IntToStr(int64_t Value);
+// A decimal integer of 32 bits, with leading blanks and a sign allowed;
+// anything else raises EConvertError "'Text' is not a valid integer value".
+int32_t StrToInt(const std::string& Text);
+// Value in a number format of digit placeholders and one decimal point:
+// "0" always gives a digit, "#" only a significant one ("0.00" gives
+// "25.40", "#.##" gives "25.4"). The last digit is rounded; a result that
+// rounds to zero carries no sign. A format with other characters raises
+// EConvertError.
+std::string FormatFloat(const std::string& Format, double Value);
 
 // A packed file date and time as the file search reports it: the date in the
 // high 16 bits (years since 1980 in 7 bits, month in 4, day in 5), the time

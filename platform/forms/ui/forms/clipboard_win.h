@@ -22,6 +22,10 @@ public:
     // clipboard is open while the picture saves itself, so it may add
     // formats of its own. An empty picture puts nothing.
     void Assign(TGraphic& Picture);
+    // Loads Picture from the clipboard's data in Format (with the clipboard's
+    // palette, if any); false, and Picture unchanged, when the clipboard has
+    // no such data. A picture that cannot read the data raises.
+    bool GetPicture(TGraphic& Picture, UINT Format) const;
     // Replaces the clipboard's content with the dropped-files block of
     // Paths (ANSI), opened for Owner (the application's window when none);
     // nothing when Paths is empty.

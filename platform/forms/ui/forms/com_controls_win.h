@@ -107,8 +107,9 @@ public:
     void SetParams(int APosition, int AMin, int AMax);
     void SetPageSize(int Value);
     void SetPosition(int Value); // clamped; OnChange when it moves
-    // Every scroll message; at the end of scrolling ScrollPos is the bar's
-    // position (the message itself carries none).
+    // Every scroll message, with the position it moves to, within Min..Max;
+    // at the end of scrolling ScrollPos is the bar's position (the message
+    // itself carries none).
     TScrollEvent OnScroll;
     TNotifyEvent OnChange;
     bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;

@@ -42,6 +42,10 @@ public:
     std::string DefaultExt;
     std::string InitialDir;
     std::string Title;
+    // Options the layout can set beyond the dialog's kind: a resizable
+    // dialog, and one without the places bar on its left.
+    bool EnableSizing = false;
+    bool NoPlacesBar = false;
     bool Execute() override;
     bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
 

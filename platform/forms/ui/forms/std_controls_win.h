@@ -112,6 +112,7 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    LRESULT WndProc(UINT Msg, WPARAM WParam, LPARAM LParam) override;
 };
 
 class TEdit : public TControl {

@@ -1,6 +1,6 @@
 // Pictures on the clipboard under Wine: a bitmap goes as CF_BITMAP with its
 // pixels, an indexed one with its palette as CF_PALETTE, an empty one not at
-// all.
+// all; another program's bitmap comes back in the format asked for.
 #include "forms/bitmap.h"
 #include "forms/clipboard_win.h"
 #include "forms/gdi_scope_win.h"
@@ -101,6 +101,54 @@ TEST(ClipboardPictures, AnEmptyPictureLeavesTheClipboardAlone)
     TBitmap empty;
     Clipboard()->Assign(empty);
     EXPECT_EQ(Clipboard()->AsText(), "kept");
+}
+
+// Another program's picture: a device-dependent bitmap of the screen's
+// format, put as CF_BITMAP alone.
+void PutScreenBitmap(int32_t Width, int32_t Height, uint32_t Rgb)
+{
+    TScopedGetDC screen(nullptr);
+    HBITMAP ddb = CreateCompatibleBitmap(screen.Handle(), Width, Height);
+    {
+        TScopedMemoryDC mem(screen.Handle());
+        TScopedSelectObject select(mem.Handle(), ddb);
+        TScopedGdiObject<HBRUSH> brush(CreateSolidBrush(Rgb));
+        RECT r = {0, 0, Width, Height};
+        FillRect(mem.Handle(), &r, brush.Handle());
+    }
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_BITMAP, ddb);
+    CloseClipboard();
+}
+
+TEST(ClipboardPictures, APictureComesBackInTheFormatAskedFor)
+{
+    PutScreenBitmap(6, 4, RGB(10, 120, 230));
+    // CF_BITMAP as put, and CF_DIB as the system makes it from that.
+    for (UINT format : {UINT(CF_BITMAP), UINT(CF_DIB)}) {
+        SCOPED_TRACE(format);
+        TBitmap got;
+        ASSERT_TRUE(Clipboard()->GetPicture(got, format));
+        got.SetPixelFormat(pf24bit);
+        ASSERT_EQ(got.Width(), 6);
+        ASSERT_EQ(got.Height(), 4);
+        const auto* p = static_cast<const uint8_t*>(got.ScanLine(3)) + 3 * 5;
+        EXPECT_EQ(p[0], 230);
+        EXPECT_EQ(p[1], 120);
+        EXPECT_EQ(p[2], 10);
+    }
+}
+
+TEST(ClipboardPictures, AFormatThatIsNotThereLeavesThePictureAlone)
+{
+    Clipboard()->SetAsText("no picture");
+    TBitmap kept;
+    kept.SetPixelFormat(pf24bit);
+    kept.SetSize(2, 2);
+    EXPECT_FALSE(Clipboard()->GetPicture(kept, CF_BITMAP));
+    EXPECT_EQ(kept.Width(), 2);
+    EXPECT_EQ(Clipboard()->AsText(), "no picture");
 }
 
 } // namespace

@@ -176,6 +176,34 @@ TEST_F(FormsControls, ScrollBarReportsItsPositionWhenScrollingEnds)
     EXPECT_EQ(form->sbPos->Position(), 91);
 }
 
+TEST_F(FormsControls, ScrollBarStepsStopAtItsEnds)
+{
+    Scroll(SB_LINEUP);
+    Scroll(SB_PAGEUP);
+    EXPECT_EQ(form->log, (std::vector<std::string>{"scroll:0:0", "scroll:2:0"}));
+    EXPECT_EQ(form->sbPos->Position(), 0);
+}
+
+TEST_F(FormsControls, ScrollBarTakesTheThumbPositionTheMessageCarries)
+{
+    // A program moves the thumb with messages; the bar itself never tracked.
+    struct Row {
+        int Min, Max, Sent, Reported;
+    } rows[] = {{0, 100, 40, 40}, {-100, 100, -30, -30}, {-100, 100, 75, 75}, {0, 800, 700, 700}};
+    form->sbPos->SetPageSize(0);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.Min) + ".." + std::to_string(r.Max) + " to " + std::to_string(r.Sent));
+        form->sbPos->SetParams(0, r.Min, r.Max);
+        form->log.clear();
+        SendMessageA(form->Handle(), WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(r.Sent)),
+                     reinterpret_cast<LPARAM>(form->sbPos->Handle()));
+        Scroll(SB_ENDSCROLL);
+        const std::string at = std::to_string(r.Reported);
+        EXPECT_EQ(form->log, (std::vector<std::string>{"scroll:5:" + at, "scroll:8:" + at}));
+        EXPECT_EQ(form->sbPos->Position(), r.Reported);
+    }
+}
+
 TEST_F(FormsControls, TrackBarClampsAndReportsChanges)
 {
     EXPECT_EQ(form->tbLevel->Position(), 4);

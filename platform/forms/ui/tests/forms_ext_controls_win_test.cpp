@@ -170,6 +170,19 @@ TEST_F(FormsExtControls, RadioGroupFiresOnlyAfterLoading)
     EXPECT_EQ(form->log, (std::vector<std::string>{"pos:2", "pos:0"}));
 }
 
+TEST_F(FormsExtControls, RadioGroupFillsItsInside)
+{
+    // The form clips its children out of its own painting, so nothing else
+    // paints where the group's buttons leave its inside free.
+    form->Show();
+    HWND group = form->rgPos->Handle();
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    HDC dc = GetDC(group);
+    const COLORREF inside = GetPixel(dc, form->rgPos->Width() - 4, form->rgPos->Height() / 2);
+    ReleaseDC(group, dc);
+    EXPECT_EQ(inside, static_cast<COLORREF>(ColorToRGB(form->rgPos->Parent()->Color())));
+}
+
 TEST_F(FormsExtControls, SpeedButtonGroupKeepsOneDown)
 {
     EXPECT_TRUE(form->sbPortrait->Down());

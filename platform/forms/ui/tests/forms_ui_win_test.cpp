@@ -519,6 +519,57 @@ TEST_F(FormsUi, NativeDialogsRunTimersInTheirModalLoops)
     }
 }
 
+// The save dialog's own window as its loop shows it: whether it can be
+// resized, and whether the places bar (the tool bar with control ID ctl1,
+// 0x4A0) is among its children.
+constexpr int kPlacesBarId = 0x4A0;
+struct SaveDialogLook {
+    bool Seen = false;
+    bool Sizable = false;
+    bool PlacesBar = false;
+};
+SaveDialogLook gLook;
+
+BOOL CALLBACK FindPlacesBar(HWND Child, LPARAM)
+{
+    char cls[32] = {};
+    GetClassNameA(Child, cls, sizeof(cls));
+    if (std::string(cls) == "ToolbarWindow32" && GetDlgCtrlID(Child) == kPlacesBarId)
+        gLook.PlacesBar = true;
+    return TRUE;
+}
+
+TEST_F(FormsUi, TheSaveDialogIsSizableAndLosesItsPlacesBarWhenAsked)
+{
+    for (bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        TSaveDialog save(form);
+        save.EnableSizing = asked;
+        save.NoPlacesBar = asked;
+        gLook = SaveDialogLook{};
+        TTimer closer(nullptr);
+        closer.SetInterval(50);
+        closer.OnTimer = [](TObject*) {
+            HWND box = GetActiveWindow();
+            char cls[16] = {};
+            GetClassNameA(box, cls, sizeof(cls));
+            if (std::string(cls) != "#32770")
+                return;
+            gLook.Seen = true;
+            gLook.Sizable = (GetWindowLongPtrA(box, GWL_STYLE) & WS_THICKFRAME) != 0;
+            EnumChildWindows(box, FindPlacesBar, 0);
+            PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        };
+        EXPECT_FALSE(save.Execute());
+        ASSERT_TRUE(gLook.Seen);
+        // Wine sizes explorer-style dialogs either way; Windows only when asked.
+        if (asked) {
+            EXPECT_TRUE(gLook.Sizable);
+        }
+        EXPECT_EQ(gLook.PlacesBar, !asked);
+    }
+}
+
 TEST_F(FormsUi, OwnerDrawnMenuItemsMeasureAndDrawOnACanvas)
 {
     auto* popup = new TPopupMenu(form);

@@ -239,6 +239,15 @@ TEST_F(Windows, AFormCentredOnItsOwnerCentresOnTheFormThatOpenedIt)
     });
     effect->ShowModal();
     EXPECT_EQ(placed, Bounds(700, 500, 200, 100));
+
+    // Opened again after its owner moved, it centres on it again.
+    editor->SetBounds(100, 120, 400, 300);
+    Application->Queue([&] {
+        placed = effect->BoundsRect();
+        effect->Close();
+    });
+    effect->ShowModal();
+    EXPECT_EQ(placed, Bounds(200, 220, 200, 100));
 }
 
 TEST_F(Windows, MinimisingTheMainFormMinimisesTheProgramAndRestoringBringsItsFormsBack)
