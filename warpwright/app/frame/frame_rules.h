@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "advance_curves.h"
 #include "mfc/collections.h"
 #include "morph_types.h"
 
@@ -26,14 +27,7 @@ MorphImageBuffer MakeMorphRecord(const CRasterImage& image);
 
 // ---- rendering
 // What the advance control bar hands the render command.
-struct AdvanceBarSettings {
-    int mode = kMorphModeTransparence;
-    int blendType = kBlendTopToBottom;
-    int softEdge = 20;
-    float transparence[kMorphPositions];
-    float distortion[kMorphPositions];
-    float blend[kMorphPositions];
-};
+using AdvanceBarSettings = warpwright::AdvanceSettings;
 // The bar's settings at its start: transparence mode, every curve the
 // identity, the first blend type and a soft edge of 20.
 AdvanceBarSettings DefaultAdvanceBarSettings();

@@ -6,6 +6,7 @@
 #include <vector>
 #include <stdexcept>
 
+#include "advance_control_bar_win.h"
 #include "calc_morph_thread_win.h"
 #include "control_point_list.h"
 #include "morph_engine.h"
@@ -106,6 +107,9 @@ void CMainFrame::SelectPoint(int index)
             view->Invalidate(FALSE);
         }
     }
+    if (advanceBar) {
+        advanceBar->SelectRow(index);
+    }
 }
 
 void CMainFrame::DeletePointPair(int index)
@@ -135,7 +139,12 @@ void CMainFrame::SetStatusText(const char* text)
     }
 }
 
-void CMainFrame::UpdateMagnifier(int, int) {}
+void CMainFrame::UpdateMagnifier(int x, int y)
+{
+    if (advanceBar) {
+        advanceBar->UpdateMagnifier(x, y);
+    }
+}
 
 void CMainFrame::RegisterView(CWarpwrightView* view) { viewList.AddTail(view); }
 
@@ -335,7 +344,19 @@ void CMainFrame::RenderFrame()
     engine->SetSettings(block);
     engine->Prepare(&sourceRecord, &targetRecord, *pairs, 100, position, mode);
     engine->FitWarps();
+    if (advanceBar) {
+        std::vector<float> morphX, morphY;
+        for (int i = 0; i < engine->PointCount(); ++i) {
+            morphX.push_back(engine->GetMorphPoints()[i].x);
+            morphY.push_back(engine->GetMorphPoints()[i].y);
+        }
+        advanceBar->ShowPoints(source->GetDocument()->GetPoints(), target->GetDocument()->GetPoints(),
+                               morphX.data(), morphY.data(), engine->PointCount());
+    }
     StartRender();
+    if (advanceBar) {
+        advanceBar->RefreshBackgroundButtons();
+    }
 }
 
 MorphCanvas CMainFrame::CurrentCanvas() const

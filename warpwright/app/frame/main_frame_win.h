@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "advance_bar_host_win.h"
 #include "frame_rules.h"
 #include "icon_menu_win.h"
 #include "mdi_client_win.h"
@@ -18,6 +19,7 @@
 #include "morph_types.h"
 #include "warpwright_frame_win.h"
 
+class CAdvanceControlBar;
 class CCalcMorphThread;
 class CMorphEngine;
 class CPointHistory;
@@ -25,7 +27,7 @@ class CWarpwrightDoc;
 class CWarpwrightView;
 struct MovieServices;
 
-class CMainFrame : public CMDIFrameWnd, public IWarpwrightFrame {
+class CMainFrame : public CMDIFrameWnd, public IWarpwrightFrame, public IAdvanceBarHost {
     DECLARE_DYNAMIC(CMainFrame)
 public:
     CMainFrame() noexcept;
@@ -43,7 +45,7 @@ public:
     CDialogBar dialogBar;
     MorphImageBuffer sourceRecord;
     MorphImageBuffer targetRecord;
-    CWnd* advanceBar = nullptr;              // borrowed: set by the bar when it is created
+    CAdvanceControlBar* advanceBar = nullptr;  // borrowed: set by the bar when it is created
     CWarpwrightView* currentView = nullptr;  // borrowed: the view last under the mouse
     int movieRunning = 0;
     // Borrowed: the compressor choice and the shell the movies use in place
@@ -69,12 +71,17 @@ public:
     CWarpwrightView* GetView(int role) override;
     HWND GetFrameWindow() override { return m_hWnd; }
 
+    // ---- the host interface of the advance control bar
+    void SetAdvanceControlBar(CAdvanceControlBar* bar) override { advanceBar = bar; }
+    CWarpwrightView* GetCurrentView() override { return currentView; }
+    bool IsAdvanceBarFloating() override;
+
     // ---- operations other parts call
     CWarpwrightView* GetSourceView() { return GetView(0); }
     CWarpwrightView* GetTargetView() { return GetView(1); }
     CWarpwrightView* GetMorphView() { return GetView(2); }
-    bool GetBackgroundColours(COLORREF* source, COLORREF* target) const;
-    void SetBackgroundColours(COLORREF source, COLORREF target);
+    bool GetBackgroundColours(COLORREF* source, COLORREF* target) const override;
+    void SetBackgroundColours(COLORREF source, COLORREF target) override;
     // Asks the save question when there are edits; false when the user's
     // save did not happen and the project stays open.
     bool CloseProject();
