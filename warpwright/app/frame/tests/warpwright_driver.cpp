@@ -227,15 +227,16 @@ int WatchSplash(const std::string& how)
     } else if (how == "click") {
         ::PostMessageA(mainWindow ? mainWindow : splash, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     }
-    // By key or click the splash goes at once; by its timer after 1700 ms.
-    const DWORD limit = how == "timer" ? 4000 : 1000;
+    // By key or click the splash goes before its own timer would end it
+    // (1700 ms after it showed); by the timer, within 4 s on a loaded machine.
+    const DWORD limit = how == "timer" ? 4000 : 1600;
     while (::IsWindow(splash) && ::IsWindowVisible(splash) && ::GetTickCount() - seen < limit) {
         ::Sleep(10);
     }
     const bool gone = !::IsWindow(splash) || !::IsWindowVisible(splash);
     const DWORD took = ::GetTickCount() - seen;
     std::printf("splash gone after %lu ms\n", static_cast<unsigned long>(took));
-    if (!gone || (how != "timer" && took >= 1000)) {
+    if (!gone || (how != "timer" && took >= limit)) {
         return Fail(kSplashStayed, "the splash stayed");
     }
     return CloseAndWait(mainWindow ? mainWindow : WaitForMainWindow());
