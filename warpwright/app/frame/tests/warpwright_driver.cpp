@@ -13,7 +13,15 @@
 //                                                  dialogs and wait for the
 //                                                  morph view to show EXPECTED
 //                                                  (then HOLD_MS more, if given)
+//   warpwright_driver EXE screenshot SOURCE.ppm DONE
+//                                                  open the first recent project,
+//                                                  wait for its frame, print the
+//                                                  windows' rectangles, the point
+//                                                  list's rows and the open
+//                                                  dialogs, then close the
+//                                                  program once DONE exists
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +47,8 @@ enum DriverFailure {
     kNoMorph = 106,
     kNoExit = 107,
     kBadArguments = 108,
+    kNoProject = 109,
+    kNoCapture = 110,
 };
 
 PROCESS_INFORMATION g_program{};
@@ -307,44 +317,62 @@ HWND FindChildByTitle(HWND parent, const char* title)
     return nullptr;
 }
 
-// The largest difference between the morph view's centred image on screen
-// and the expected picture; -1 while the view cannot be seen.
-int ScreenDifference(HWND view, const Ppm& expected)
+// The pixels of a view's centred picture of width x height on screen, as
+// RGB rows from the top; false while the view is smaller than the picture.
+bool GrabCentredPicture(HWND view, int width, int height, std::vector<unsigned char>& rgb)
 {
     RECT client{};
     ::GetClientRect(view, &client);
-    if (client.right < expected.width || client.bottom < expected.height) {
-        return -1;
+    if (client.right < width || client.bottom < height) {
+        return false;
     }
-    POINT origin{(client.right - expected.width) / 2, (client.bottom - expected.height) / 2};
+    POINT origin{(client.right - width) / 2, (client.bottom - height) / 2};
     ::ClientToScreen(view, &origin);
     HDC screen = ::GetDC(nullptr);
     HDC memory = ::CreateCompatibleDC(screen);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = expected.width;
-    info.bmiHeader.biHeight = -expected.height;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
     HBITMAP dib = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = ::SelectObject(memory, dib);
-    ::BitBlt(memory, 0, 0, expected.width, expected.height, screen, origin.x, origin.y, SRCCOPY);
+    ::BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
     ::GdiFlush();
-    int worst = 0;
+    rgb.resize(static_cast<size_t>(width) * height * 3);
     const auto* pixels = static_cast<const unsigned char*>(bits);
-    for (int i = 0; i < expected.width * expected.height; ++i) {
+    for (int i = 0; i < width * height; ++i) {
         for (int c = 0; c < 3; ++c) {
-            const int shown = pixels[i * 4 + 2 - c];
-            const int want = expected.rgb[static_cast<size_t>(i) * 3 + c];
-            worst = std::max(worst, std::abs(shown - want));
+            rgb[static_cast<size_t>(i) * 3 + c] = pixels[i * 4 + 2 - c];
         }
     }
     ::SelectObject(memory, old);
     ::DeleteObject(dib);
     ::DeleteDC(memory);
     ::ReleaseDC(nullptr, screen);
+    return true;
+}
+
+int LargestDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    int worst = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+    }
     return worst;
+}
+
+// The largest difference between the morph view's centred image on screen
+// and the expected picture; -1 while the view cannot be seen.
+int ScreenDifference(HWND view, const Ppm& expected)
+{
+    std::vector<unsigned char> shown;
+    if (!GrabCentredPicture(view, expected.width, expected.height, shown)) {
+        return -1;
+    }
+    return LargestDifference(shown, expected.rgb);
 }
 
 int Morph(const std::string& source, const std::string& target, const std::string& expectedPath, DWORD holdMs)
@@ -394,6 +422,187 @@ int Morph(const std::string& source, const std::string& target, const std::strin
     return CloseAndWait(mainWindow);
 }
 
+// ---- a project opened through the recent-file list
+
+// The three views of an open project.
+struct ProjectViews {
+    HWND source = nullptr;
+    HWND target = nullptr;
+    HWND morph = nullptr;
+};
+
+// The view of the child window with the title, once it shows.
+HWND ProjectView(HWND mainWindow, const char* title)
+{
+    HWND child = FindChildByTitle(mainWindow, title);
+    HWND view = child ? ::GetDlgItem(child, 0xE900) : nullptr;
+    return view && ::IsWindowVisible(view) ? view : nullptr;
+}
+
+// Opens the project of the first recent entry ("File1" of the profile's
+// "Recent File List") as its menu item would, and waits for its three views.
+bool OpenRecentProject(HWND mainWindow, ProjectViews& views)
+{
+    ::PostMessageA(mainWindow, WM_COMMAND, 57616, 0);  // ID_FILE_MRU_FILE1
+    const DWORD begin = ::GetTickCount();
+    while (::GetTickCount() - begin < kWindowWaitMs) {
+        views.source = ProjectView(mainWindow, "Source Image");
+        views.target = ProjectView(mainWindow, "Target Image");
+        views.morph = ProjectView(mainWindow, "Morph Image");
+        if (views.source && views.target && views.morph) {
+            return true;
+        }
+        if (::WaitForSingleObject(g_program.hProcess, 0) == WAIT_OBJECT_0) {
+            return false;
+        }
+        ::Sleep(50);
+    }
+    return false;
+}
+
+// A view's client area in screen coordinates.
+RECT ScreenClientRect(HWND window)
+{
+    RECT client{};
+    ::GetClientRect(window, &client);
+    POINT corners[2] = {{client.left, client.top}, {client.right, client.bottom}};
+    ::MapWindowPoints(window, nullptr, corners, 2);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Waits until the splash is gone and the morph view shows a frame that is no
+// longer the copy of the source it starts with and stays the same, on a
+// screen whose views stay in place, for settleMs: the passes of the render
+// (blocks of 4 and 2 pixels, then sharp) have all arrived.
+bool WaitForSettledMorph(const ProjectViews& views, const Ppm& source, DWORD settleMs, DWORD timeoutMs)
+{
+    const DWORD begin = ::GetTickCount();
+    std::vector<unsigned char> last;
+    RECT lastRects[3]{};
+    DWORD sameSince = 0;
+    while (::GetTickCount() - begin < timeoutMs) {
+        std::vector<unsigned char> shown;
+        const RECT rects[3] = {ScreenClientRect(views.source), ScreenClientRect(views.target),
+                               ScreenClientRect(views.morph)};
+        const bool grabbed = !FindSplash() && GrabCentredPicture(views.morph, source.width, source.height, shown);
+        const bool rendered = grabbed && LargestDifference(shown, source.rgb) > 1;
+        const bool same = rendered && shown == last && SameRect(rects[0], lastRects[0]) &&
+                          SameRect(rects[1], lastRects[1]) && SameRect(rects[2], lastRects[2]);
+        const DWORD now = ::GetTickCount();
+        if (!same) {
+            sameSince = now;
+        } else if (now - sameSince >= settleMs) {
+            return true;
+        }
+        last = std::move(shown);
+        std::copy(rects, rects + 3, lastRects);
+        ::Sleep(100);
+    }
+    return false;
+}
+
+HWND FindDescendant(HWND parent, const char* className, int id)
+{
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char name[64] = "";
+        ::GetClassNameA(child, name, sizeof name);
+        if (std::strcmp(name, className) == 0 && ::GetDlgCtrlID(child) == id) {
+            return child;
+        }
+        if (HWND inner = FindDescendant(child, className, id)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+// The program's open dialog boxes (message boxes among them), each printed
+// with its title and texts.
+BOOL CALLBACK ListProgramDialog(HWND hwnd, LPARAM lParam)
+{
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    char className[64] = "";
+    ::GetClassNameA(hwnd, className, sizeof className);
+    if (pid != g_program.dwProcessId || !::IsWindowVisible(hwnd) || std::strcmp(className, "#32770") != 0) {
+        return TRUE;
+    }
+    char text[256] = "";
+    ::GetWindowTextA(hwnd, text, sizeof text);
+    std::printf("dialog \"%s\":", text);
+    for (HWND child = ::GetWindow(hwnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        ::GetWindowTextA(child, text, sizeof text);
+        std::printf(" \"%s\"", text);
+    }
+    std::printf("\n");
+    ++*reinterpret_cast<int*>(lParam);
+    return TRUE;
+}
+
+int CountProgramDialogs()
+{
+    int count = 0;
+    ::EnumWindows(ListProgramDialog, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+void PrintRect(const char* name, HWND window)
+{
+    const RECT r = window ? ScreenClientRect(window) : RECT{0, 0, 0, 0};
+    std::printf("rect %s %ld %ld %ld %ld\n", name, r.left, r.top, r.right, r.bottom);
+}
+
+// Opens the first recent project, waits for its frame, then tells what the
+// screen holds: the client rectangles (screen coordinates) of the views, the
+// point list and the chart, the list's row count and the open dialogs. It
+// keeps the program open until the file `done` exists (the screen has been
+// captured), then closes it.
+int Screenshot(const std::string& sourcePath, const std::string& done)
+{
+    Ppm source;
+    if (!ReadPpm(sourcePath, source)) {
+        return Fail(kBadArguments, "the source picture does not read");
+    }
+    HWND mainWindow = WaitForMainWindow();
+    if (!mainWindow) {
+        return Fail(kNoMainWindow, "no main window");
+    }
+    ProjectViews views;
+    if (!OpenRecentProject(mainWindow, views)) {
+        std::printf("dialogs %d\n", CountProgramDialogs());
+        return Fail(kNoProject, "the recent project did not open its three views");
+    }
+    ::SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!WaitForSettledMorph(views, source, 2000, kMorphWaitMs)) {
+        std::printf("dialogs %d\n", CountProgramDialogs());
+        return Fail(kNoMorph, "the morph view did not settle on a rendered frame");
+    }
+    PrintRect("source_view", views.source);
+    PrintRect("target_view", views.target);
+    PrintRect("morph_view", views.morph);
+    HWND list = FindDescendant(mainWindow, "SysListView32", 1094);
+    PrintRect("point_list", list);
+    PrintRect("chart", FindDescendant(mainWindow, "Chartwell", 1001));
+    // A count needs no memory of the other process.
+    std::printf("point_rows %ld\n", list ? static_cast<long>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : -1L);
+    std::printf("dialogs %d\n", CountProgramDialogs());
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const DWORD begin = ::GetTickCount();
+    while (::GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (::GetTickCount() - begin > kMorphWaitMs) {
+            return Fail(kNoCapture, "the screen was never captured");
+        }
+        ::Sleep(50);
+    }
+    return CloseAndWait(mainWindow);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -416,6 +625,8 @@ int main(int argc, char** argv)
         result = WatchSplash(argv[3]);
     } else if (command == "morph" && (argc == 6 || argc == 7)) {
         result = Morph(argv[3], argv[4], argv[5], argc == 7 ? static_cast<DWORD>(std::atoi(argv[6])) : 0);
+    } else if (command == "screenshot" && argc == 5) {
+        result = Screenshot(argv[3], argv[4]);
     } else {
         Fail(kBadArguments, "unknown command");
     }

@@ -11,6 +11,11 @@
 #   advice    a screen of 1024 x 600 (a display of its own) shows the advice
 #   morph     a new project through the dialogs shows ImageMagick's 49 %
 #             blend in the morph view, and the program exits with 0
+#   screenshot  a project of two 160 x 120 pictures and three pairs at the
+#             same places, opened through the first recent entry: once its
+#             frame is rendered the screen is captured (kept as
+#             screenshot/warpwright-screenshot.png) and checked by
+#             warpwright_screen_check.py; the program exits with 0
 #   exports   the program imports the framework's DLL and exports the raster
 #             library's classes by name (read with objdump)
 set -euo pipefail
@@ -117,6 +122,60 @@ morph)
     status=0
     wait "$driver_pid" || status=$?
     cat "$log"
+    exit "$status"
+    ;;
+screenshot)
+    dir="$oracle/screenshot"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    # The real ImageMagick 6; a stand-in named "convert" may shadow it on PATH.
+    convert=/usr/bin/convert-im6.q16
+    "$convert" -size 160x120 -seed 21 plasma:red-blue -type truecolor "BMP3:$dir/source.bmp"
+    "$convert" -size 160x120 radial-gradient:lime-maroon -fill white -draw 'rectangle 20,70 60,110' \
+        -fill navy -draw 'circle 120,30 138,30' -type truecolor "BMP3:$dir/target.bmp"
+    for name in source target; do
+        "$convert" "$dir/$name.bmp" -depth 8 "PPM:$dir/$name.ppm"
+    done
+    "$convert" "$dir/source.bmp" "$dir/target.bmp" -compose blend -define compose:args=49,51 -composite \
+        -depth 8 "PPM:$dir/blend49.ppm"
+    # The project file: the two names (the pictures lie beside it), N, then
+    # the source points and the target points as int32 x, y.
+    points="32,24 120,40 72,96"
+    /usr/bin/python3 - "$dir/three.mor" $points <<'PY'
+import struct, sys
+points = [tuple(int(v) for v in p.split(',')) for p in sys.argv[2:]]
+data = b'source.bmp'.ljust(256, b'\0') + b'target.bmp'.ljust(256, b'\0') + struct.pack('<i', len(points))
+for _ in range(2):
+    data += b''.join(struct.pack('<ii', x, y) for x, y in points)
+open(sys.argv[1], 'wb').write(data)
+PY
+    quiet_tutorial
+    reg add "$key" /v ControlPointStyle /t REG_DWORD /d 1 /f >/dev/null
+    reg add "$key" /v EnableAutoPreview /t REG_DWORD /d 1 /f >/dev/null
+    # The framework's recent-file list: the profile of the application
+    # "Warpwright" under the program's registry key, for the current user.
+    reg add 'HKCU\Software\Corvalene\Warpwright\Warpwright\Recent File List' /v File1 \
+        /d "$(winpath "$dir/three.mor")" /f >/dev/null
+    log="$dir/driver.log"
+    shot="$dir/warpwright-screenshot.png"
+    : >"$log"
+    drive screenshot "$(winpath "$dir/source.ppm")" "$(winpath "$dir/captured")" >"$log" 2>&1 &
+    driver_pid=$!
+    for _ in $(seq 1 1200); do
+        grep -q '^ready' "$log" && break
+        kill -0 "$driver_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if grep -q '^ready' "$log"; then
+        import -window root -display "$(cat "$state/display")" "$shot" || true
+    fi
+    touch "$dir/captured"
+    status=0
+    wait "$driver_pid" || status=$?
+    cat "$log"
+    [ -f "$shot" ] || { echo "FAIL: no capture of the screen" >&2; exit 1; }
+    /usr/bin/python3 "$here/warpwright_screen_check.py" "$dir" "$log" $points || status=1
+    [ "$status" = 0 ] || echo "FAIL: status $status" >&2
     exit "$status"
     ;;
 *)
