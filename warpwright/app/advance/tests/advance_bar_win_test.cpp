@@ -5,15 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "advance_bar_host_win.h"
 #include "advance_bar_ids.h"
 #include "chart_geometry.h"
+#include "colour_dialog_answer_win.h"
 #include "control_point_list.h"
 #include "raster_image.h"
 #include "tooltip_text_win.h"
@@ -453,33 +452,10 @@ TEST_F(AdvanceBar, PointListRowsAndSelectionWithoutRecursion)
 
 TEST_F(AdvanceBar, ColourDialogSetsTheBackgroundAndItsTooltip)
 {
-    std::atomic<bool> done{false};
-    const DWORD pid = ::GetCurrentProcessId();
     // Types 10, 200, 30 into the dialog's red, green and blue boxes and presses OK.
-    std::thread answer([&] {
-        for (int i = 0; i < 500 && !done; ++i) {
-            HWND dialog = nullptr;
-            while ((dialog = ::FindWindowExA(nullptr, dialog, "#32770", nullptr)) != nullptr) {
-                DWORD owner = 0;
-                ::GetWindowThreadProcessId(dialog, &owner);
-                if (owner != pid || !::IsWindowVisible(dialog))
-                    continue;
-                const int boxes[] = {706, 707, 708};   // red, green, blue
-                const char* values[] = {"10", "200", "30"};
-                for (int b = 0; b < 3; ++b) {
-                    HWND box = ::GetDlgItem(dialog, boxes[b]);
-                    ::SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(values[b]));
-                    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(boxes[b], EN_UPDATE), reinterpret_cast<LPARAM>(box));
-                }
-                ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                return;
-            }
-            ::Sleep(20);
-        }
-    });
+    ColourDialogAnswer answer(10, 200, 30);
     Click(IDC_SOURCE_BACKGROUND);
-    done = true;
-    answer.join();
+    answer.Finish();
     PumpPending();
     EXPECT_EQ(frame->sourceBackground, RGB(10, 200, 30));
     EXPECT_EQ(frame->targetBackground, RGB(4, 5, 6));

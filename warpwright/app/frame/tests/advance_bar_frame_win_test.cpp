@@ -1,9 +1,7 @@
 // The advance control bar inside the main frame under Wine: the render reads
 // its curves, its edits ask for renders, its buttons and list work with the
 // frame's projects, and its background colours reach the warp.
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,8 +9,9 @@
 #include "advance_bar_ids.h"
 #include "advance_control_bar_win.h"
 #include "chart_geometry.h"
+#include "colour_dialog_answer_win.h"
 #include "control_point_list.h"
-#include "frame_test_app_win.h"
+#include "main_frame_fixture_win.h"
 #include "point_history.h"
 #include "raster_image.h"
 #include "tooltip_text_win.h"
@@ -21,9 +20,6 @@
 #include "warpwright_view_win.h"
 
 namespace {
-
-const std::string kOracleDir = WARPWRIGHT_FRAME_ORACLE_DIR;
-std::string Oracle(const char* name) { return kOracleDir + "\\" + name; }
 
 // Render commands posted to the frame.
 int g_renderPosts = 0;
@@ -38,54 +34,27 @@ LRESULT CALLBACK CountRenderPosts(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-class AdvanceBarInFrame : public testing::Test {
+class AdvanceBarInFrame : public MainFrameFixture {
 protected:
     void SetUp() override
     {
-        FrameTestApp().boxes.clear();
-        FrameTestApp().answer = IDNO;
-        FrameTestApp().settings.enableAutoPreview = 1;
-        frame = CreateTestMainFrame();
-        ASSERT_NE(frame, nullptr);
-        g_frameWindow = frame->m_hWnd;
+        ASSERT_NO_FATAL_FAILURE(MainFrameFixture::SetUp());
+        g_frameWindow = frameWindow;
         hook = ::SetWindowsHookExA(WH_GETMESSAGE, CountRenderPosts, nullptr, ::GetCurrentThreadId());
-        PumpFor(50);
         bar = frame->advanceBar;
         ASSERT_NE(bar, nullptr) << "the bar registers when it is created";
     }
     void TearDown() override
     {
         ::UnhookWindowsHookEx(hook);
-        if (frame && ::IsWindow(g_frameWindow)) {
-            frame->history.reset();
-            frame->CloseProject();
-            frame->DestroyWindow();
-        }
-        FrameTestApp().m_pMainWnd = nullptr;
-        PumpFor(20);
+        MainFrameFixture::TearDown();
     }
 
-    void StartProject(const std::string& source, const std::string& target)
-    {
-        frame->StartNewProject(source.c_str(), target.c_str());
-        WaitForFrame();
-    }
-    void WaitForFrame()
-    {
-        for (int i = 0; i < 400 && !frame->state.renderComplete; ++i)
-            PumpFor(25);
-        ASSERT_EQ(frame->state.renderComplete, 1) << "no fine pass arrived";
-    }
     void Render()
     {
         frame->state.renderComplete = 0;
         frame->SendMessage(WM_COMMAND, IDC_PREVIEW, 0);
         WaitForFrame();
-    }
-    CWarpwrightDoc* Doc(int role)
-    {
-        CWarpwrightView* view = frame->GetView(role);
-        return view ? view->GetDocument() : nullptr;
     }
     HWND Item(int id) { return ::GetDlgItem(bar->m_hWnd, id); }
     void DragKeyPoint(double x, double y, double toY)
@@ -113,7 +82,6 @@ protected:
         return n;
     }
 
-    CMainFrame* frame = nullptr;
     CAdvanceControlBar* bar = nullptr;
     HHOOK hook = nullptr;
 };
@@ -208,33 +176,10 @@ TEST_F(AdvanceBarInFrame, AChosenBackgroundFillsTheOutsideOfAWarp)
     ::SendMessageA(::GetDlgItem(frame->dialogBar.m_hWnd, IDC_MORPH_TYPE), CB_SETCURSEL, 0, 0);
     Render();
 
-    std::atomic<bool> done{false};
-    const DWORD pid = ::GetCurrentProcessId();
-    std::thread answer([&] {
-        for (int i = 0; i < 500 && !done; ++i) {
-            HWND dialog = nullptr;
-            while ((dialog = ::FindWindowExA(nullptr, dialog, "#32770", nullptr)) != nullptr) {
-                DWORD owner = 0;
-                ::GetWindowThreadProcessId(dialog, &owner);
-                if (owner != pid || !::IsWindowVisible(dialog))
-                    continue;
-                const int boxes[] = {706, 707, 708};   // red, green, blue
-                const char* values[] = {"250", "0", "200"};
-                for (int b = 0; b < 3; ++b) {
-                    HWND box = ::GetDlgItem(dialog, boxes[b]);
-                    ::SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(values[b]));
-                    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(boxes[b], EN_UPDATE), reinterpret_cast<LPARAM>(box));
-                }
-                ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                return;
-            }
-            ::Sleep(20);
-        }
-    });
+    ColourDialogAnswer answer(250, 0, 200);
     frame->state.renderComplete = 0;
     ::SendMessageA(Item(IDC_SOURCE_BACKGROUND), BM_CLICK, 0, 0);
-    done = true;
-    answer.join();
+    answer.Finish();
     WaitForFrame();   // the new colour asked for a render
     COLORREF source = 0, target = 0;
     ASSERT_TRUE(frame->GetBackgroundColours(&source, &target));

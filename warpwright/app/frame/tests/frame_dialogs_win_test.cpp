@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame_test_app_win.h"
+#include "main_frame_fixture_win.h"
 #include "link_label_win.h"
 #include "point_history.h"
 #include "raster_image.h"
@@ -18,8 +18,6 @@
 #include "warpwright_view_win.h"
 
 namespace {
-
-const std::string kOracleDir = WARPWRIGHT_FRAME_ORACLE_DIR;
 
 // Answers the next modal dialog of this title from inside its own loop: a
 // timer of this thread finds it, runs `answer` and lets go.
@@ -47,33 +45,9 @@ void ArmAnswer(const char* title, void (*answer)(HWND))
     ::SetTimer(nullptr, 0, 50, AnswerDialog);
 }
 
-class FrameDialogs : public testing::Test {
+class FrameDialogs : public MainFrameFixture {
 protected:
-    void SetUp() override
-    {
-        FrameTestApp().boxes.clear();
-        FrameTestApp().settings.enableAutoPreview = 1;
-        frame = CreateTestMainFrame();
-        ASSERT_NE(frame, nullptr);
-        PumpFor(50);
-    }
-    void TearDown() override
-    {
-        frame->history.reset();
-        frame->CloseProject();
-        frame->DestroyWindow();
-        FrameTestApp().m_pMainWnd = nullptr;
-        PumpFor(20);
-    }
-    void StartProject()
-    {
-        frame->StartNewProject((kOracleDir + "\\source.bmp").c_str(), (kOracleDir + "\\target.bmp").c_str());
-        for (int i = 0; i < 400 && !frame->state.renderComplete; ++i) {
-            PumpFor(25);
-        }
-        ASSERT_EQ(frame->state.renderComplete, 1);
-    }
-    CMainFrame* frame = nullptr;
+    void StartProject() { MainFrameFixture::StartProject(Oracle("source.bmp"), Oracle("target.bmp")); }
 };
 
 // What the About box held while it was open.

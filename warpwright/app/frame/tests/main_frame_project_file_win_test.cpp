@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "control_point_list.h"
-#include "frame_test_app_win.h"
+#include "main_frame_fixture_win.h"
 #include "point_history.h"
 #include "raster_image.h"
 #include "testsupport/files.h"
@@ -23,9 +23,6 @@
 #include "warpwright_view_win.h"
 
 namespace {
-
-const std::string kOracleDir = WARPWRIGHT_FRAME_ORACLE_DIR;
-std::string Oracle(const char* name) { return kOracleDir + "\\" + name; }
 
 // The messages in the bytes the program stores them in: GBK.
 const std::string kCannotOpenFile = "\xB2\xBB\xC4\xDC\xB4\xF2\xBF\xAA\xCE\xC4\xBC\xFE";
@@ -117,59 +114,19 @@ struct KeepCurrentFolder {
     ~KeepCurrentFolder() { std::filesystem::current_path(folder); }
 };
 
-class ProjectFileTest : public testing::Test {
+class ProjectFileTest : public MainFrameFixture {
 protected:
     void SetUp() override
     {
-        FrameTestApp().boxes.clear();
-        FrameTestApp().answer = IDNO;
-        FrameTestApp().settings.enableAutoPreview = 1;
         // A recent list of the tests' own profile, empty at start.
         CFrameTestApp& app = FrameTestApp();
         delete app.m_pRecentFileList;
         app.m_pRecentFileList = nullptr;
         app.WriteProfileString("Recent File List", nullptr, nullptr);
         app.LoadStdProfileSettings(8);
-        frame = CreateTestMainFrame();
-        ASSERT_NE(frame, nullptr);
-        frameWindow = frame->m_hWnd;
-        PumpFor(50);
-    }
-    void TearDown() override
-    {
-        if (frame && ::IsWindow(frameWindow)) {
-            frame->history.reset();  // no question at the end
-            frame->CloseProject();
-            frame->DestroyWindow();
-        }
-        FrameTestApp().m_pMainWnd = nullptr;
-        PumpFor(20);
+        MainFrameFixture::SetUp();
     }
 
-    void WaitForFrame()
-    {
-        for (int i = 0; i < 400 && !frame->state.renderComplete; ++i) {
-            PumpFor(25);
-        }
-        ASSERT_EQ(frame->state.renderComplete, 1) << "no fine pass arrived";
-    }
-    CWarpwrightDoc* Doc(int role)
-    {
-        CWarpwrightView* view = frame->GetView(role);
-        return view ? view->GetDocument() : nullptr;
-    }
-    std::vector<std::string> ChildTitles()
-    {
-        std::vector<std::string> titles;
-        for (HWND child = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); child;
-             child = ::GetWindow(child, GW_HWNDNEXT)) {
-            char title[64] = "";
-            ::GetWindowTextA(child, title, sizeof title);
-            titles.push_back(title);
-        }
-        std::sort(titles.begin(), titles.end());
-        return titles;
-    }
     std::vector<std::string> RecentList()
     {
         std::vector<std::string> list;
@@ -190,8 +147,7 @@ protected:
                          const std::vector<PackedControlPoint>& sourcePoints,
                          const std::vector<PackedControlPoint>& targetPoints)
     {
-        frame->StartNewProject(source.c_str(), target.c_str());
-        ASSERT_NO_FATAL_FAILURE(WaitForFrame());
+        ASSERT_NO_FATAL_FAILURE(StartProject(source, target));
         for (PackedControlPoint p : sourcePoints) {
             AppendControlPoint(Doc(0)->GetPoints(), p);
         }
@@ -201,9 +157,6 @@ protected:
         frame->history->RecordBoth(Doc(0)->GetPoints(), Doc(1)->GetPoints());
     }
     std::string LastBox() { return FrameTestApp().boxes.empty() ? "" : FrameTestApp().boxes.back(); }
-
-    CMainFrame* frame = nullptr;
-    HWND frameWindow = nullptr;
 };
 
 TEST_F(ProjectFileTest, ARecentEntryOpensTheProjectWithItsPoints)

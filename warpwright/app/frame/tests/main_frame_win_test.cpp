@@ -11,7 +11,7 @@
 
 #include "calc_morph_thread_win.h"
 #include "control_point_list.h"
-#include "frame_test_app_win.h"
+#include "main_frame_fixture_win.h"
 #include "morph_engine.h"
 #include "morph_worker_loop.h"
 #include "movie_format.h"
@@ -27,9 +27,6 @@
 #include "warpwright_view_win.h"
 
 namespace {
-
-const std::string kOracleDir = WARPWRIGHT_FRAME_ORACLE_DIR;
-std::string Oracle(const char* name) { return kOracleDir + "\\" + name; }
 
 // The hand-overs the frame's window receives, in order.
 std::vector<UINT> g_handOvers;
@@ -53,62 +50,21 @@ public:
     int checked = -1;
 };
 
-class MainFrameTest : public testing::Test {
+class MainFrameTest : public MainFrameFixture {
 protected:
     void SetUp() override
     {
-        FrameTestApp().boxes.clear();
-        FrameTestApp().answer = IDNO;
-        FrameTestApp().settings.enableAutoPreview = 1;
-        frame = CreateTestMainFrame();
-        ASSERT_NE(frame, nullptr);
-        g_frameWindow = frame->m_hWnd;
+        ASSERT_NO_FATAL_FAILURE(MainFrameFixture::SetUp());
+        g_frameWindow = frameWindow;
         g_handOvers.clear();
         hook = ::SetWindowsHookExA(WH_CALLWNDPROC, RecordHandOvers, nullptr, ::GetCurrentThreadId());
-        PumpFor(50);
     }
     void TearDown() override
     {
         ::UnhookWindowsHookEx(hook);
-        if (frame && ::IsWindow(g_frameWindow)) {
-            frame->history.reset();  // no question at the end
-            frame->CloseProject();
-            frame->DestroyWindow();
-        }
-        FrameTestApp().m_pMainWnd = nullptr;
-        PumpFor(20);
+        MainFrameFixture::TearDown();
     }
 
-    // Starts a project and waits for its first fine pass.
-    void StartProject(const std::string& source, const std::string& target)
-    {
-        frame->StartNewProject(source.c_str(), target.c_str());
-        WaitForFrame();
-    }
-    void WaitForFrame()
-    {
-        for (int i = 0; i < 400 && !frame->state.renderComplete; ++i) {
-            PumpFor(25);
-        }
-        ASSERT_EQ(frame->state.renderComplete, 1) << "no fine pass arrived";
-    }
-    CWarpwrightDoc* Doc(int role)
-    {
-        CWarpwrightView* view = frame->GetView(role);
-        return view ? view->GetDocument() : nullptr;
-    }
-    std::vector<std::string> ChildTitles()
-    {
-        std::vector<std::string> titles;
-        for (HWND child = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); child;
-             child = ::GetWindow(child, GW_HWNDNEXT)) {
-            char title[64] = "";
-            ::GetWindowTextA(child, title, sizeof title);
-            titles.push_back(title);
-        }
-        std::sort(titles.begin(), titles.end());
-        return titles;
-    }
     RecordingCmdUI Look(UINT id)
     {
         RecordingCmdUI ui;
@@ -137,7 +93,6 @@ protected:
         return worst;
     }
 
-    CMainFrame* frame = nullptr;
     HHOOK hook = nullptr;
 };
 

@@ -1,0 +1,37 @@
+// The start and end every in-process test of the main frame shares: a fresh
+// frame on the test application, waited for and taken down again, and the
+// ways a test reaches its projects.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "frame_test_app_win.h"
+
+class CWarpwrightDoc;
+
+// A file in the folder of ImageMagick's images made before the tests.
+std::string Oracle(const char* name);
+
+class MainFrameFixture : public testing::Test {
+protected:
+    // No message boxes yet, a No to questions, the render command on, and a
+    // new frame that has run its first messages.
+    void SetUp() override;
+    // Closes the project without its question and destroys the frame, unless
+    // the test closed it.
+    void TearDown() override;
+
+    // Starts a project and waits for its first fine pass.
+    void StartProject(const std::string& source, const std::string& target);
+    void WaitForFrame();
+    // The document of a role: 0 source, 1 target, 2 morph.
+    CWarpwrightDoc* Doc(int role);
+    // The titles of the frame's child windows, sorted.
+    std::vector<std::string> ChildTitles();
+
+    CMainFrame* frame = nullptr;
+    HWND frameWindow = nullptr;
+};
