@@ -2,8 +2,6 @@
 // arrangements, help and the enabling of every command.
 #include "main_frame_win.h"
 
-#include <shellapi.h>
-
 #include "point_history.h"
 #include "warpwright_app_win.h"
 #include "warpwright_doc_win.h"
@@ -121,9 +119,14 @@ void CMainFrame::Arrange(int arrangement)
 
 void CMainFrame::OnHelpContents()
 {
-    CWaitCursor wait;
-    const std::string help = ProgramFolder() + "\\warpwright.hlp";
-    ::ShellExecuteA(m_hWnd, "open", help.c_str(), nullptr, nullptr, SW_SHOW);
+    if (CWarpwrightApp* app = WarpwrightApp()) {
+        app->OpenHelpContents(m_hWnd);
+    }
 }
 
-void CMainFrame::OnTutorialMovie() { CWarpwrightApp::StartTutorialMovie(); }
+void CMainFrame::OnTutorialMovie()
+{
+    if (CWarpwrightApp* app = WarpwrightApp()) {
+        app->StartTutorialMovie();
+    }
+}

@@ -1,10 +1,13 @@
 // Warpwright's application object: settings, start-up and the About box.
 #include "warpwright_app_win.h"
 
+#include <shellapi.h>
+
 #include <cstring>
 
 #include "child_frame_win.h"
 #include "main_frame_win.h"
+#include "project_file.h"
 #include "registry_value_store_win.h"
 #include "start_dialogs_win.h"
 #include "startup_splash_win.h"
@@ -43,6 +46,17 @@ std::string ProgramFolder()
     return path;
 }
 
+ProgramShell SystemShell()
+{
+    ProgramShell shell;
+    shell.openFile = [](HWND owner, const std::string& file) {
+        const HINSTANCE result = ::ShellExecuteA(owner, "open", file.c_str(), nullptr, nullptr, SW_SHOW);
+        return reinterpret_cast<INT_PTR>(result) > 32;
+    };
+    shell.runProgram = [](const std::string& commandLine) { return ::WinExec(commandLine.c_str(), SW_SHOW) > 31; };
+    return shell;
+}
+
 CWarpwrightApp* WarpwrightApp() { return dynamic_cast<CWarpwrightApp*>(AfxGetApp()); }
 
 BEGIN_MESSAGE_MAP(CWarpwrightApp, CWinApp)
@@ -78,8 +92,26 @@ void CWarpwrightApp::AdviseResolution()
 
 bool CWarpwrightApp::StartTutorialMovie()
 {
-    const std::string command = ProgramFolder() + "\\tutorial1.exe";
-    return ::WinExec(command.c_str(), SW_SHOW) > 31;
+    const std::string movie = ProgramFolder() + "\\tutorial1.exe";
+    // Quoted: a folder with a space must not start another program.
+    if (shell.runProgram && shell.runProgram("\"" + movie + "\"")) {
+        return true;
+    }
+    AfxMessageBox(("Cannot start the tutorial movie:\n" + movie).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+bool CWarpwrightApp::OpenHelpContents(HWND owner)
+{
+    const std::string help = ProgramFolder() + "\\warpwright.hlp";
+    {
+        CWaitCursor wait;
+        if (shell.openFile && shell.openFile(owner, help)) {
+            return true;
+        }
+    }
+    AfxMessageBox(("Cannot open the help file:\n" + help).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 void CWarpwrightApp::OfferTutorial()
@@ -204,9 +236,10 @@ BOOL CWarpwrightApp::OnOpenRecentProject(UINT id)
         return TRUE;
     }
     // The reader takes a path of at most MAX_PATH characters; a longer entry
-    // cannot name a file it could open.
+    // cannot name a file it could open, and the open project stays.
     const CString path = (*m_pRecentFileList)[index];
     if (std::strlen(path) >= kRecentPathChars) {
+        AfxMessageBox(ProjectFaultText(ProjectFault::PathTooLong), MB_OK | MB_ICONEXCLAMATION);
         return TRUE;
     }
     if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) {

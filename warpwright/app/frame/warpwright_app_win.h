@@ -8,6 +8,7 @@
 #include "mfc/doc_view.h"
 #include "mfc/win_app.h"
 
+#include <functional>
 #include <string>
 
 #include "settings_table.h"
@@ -22,6 +23,18 @@ std::string ProgramFolder();
 // The texts the program shows at start.
 extern const char kResolutionAdvice[];
 
+// How the program hands files to the system: the help file to its viewer,
+// the tutorial movie to be run. Tests record the calls in place of the
+// system's.
+struct ProgramShell {
+    // The shell's "open" verb, shown normally; false when the shell could not.
+    std::function<bool(HWND owner, const std::string& file)> openFile;
+    // Runs a command line, shown normally; false when nothing started.
+    std::function<bool(const std::string& commandLine)> runProgram;
+};
+// ShellExecute and WinExec.
+ProgramShell SystemShell();
+
 class CWarpwrightApp : public CWinApp, public IWarpwrightSettings {
 public:
     CWarpwrightApp() noexcept;
@@ -34,6 +47,7 @@ public:
     // The registry's root and key of the settings (tests point them elsewhere).
     HKEY settingsRoot = HKEY_LOCAL_MACHINE;
     std::string settingsKey = kSettingsKey;
+    ProgramShell shell = SystemShell();
 
     // ---- settings
     void LoadRegistrySettings();
@@ -48,8 +62,12 @@ public:
     void RegisterDocTemplate();
     // Creates the main frame from resource 128 with its icon menus; null on failure.
     CMainFrame* CreateMainFrame();
-    // Runs "tutorial1.exe" of the program's folder; false when it did not start.
-    static bool StartTutorialMovie();
+    // Runs "tutorial1.exe" of the program's folder; a movie that does not
+    // start is reported, and false returned.
+    bool StartTutorialMovie();
+    // Opens "warpwright.hlp" of the program's folder; a file the shell cannot
+    // open is reported, and false returned.
+    bool OpenHelpContents(HWND owner);
 
     // ---- the settings interface of the views
     int GetControlPointStyle() const override { return settings.controlPointStyle; }

@@ -190,6 +190,42 @@ TEST_F(ProjectFileTest, ARecentEntryOpensTheProjectWithItsPoints)
     EXPECT_TRUE(app.boxes.empty()) << LastBox();
 }
 
+TEST_F(ProjectFileTest, ARecentEntryLongerThanTheReadersPathIsRefusedAndTheProjectStays)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProject(Oracle("source.bmp"), Oracle("target.bmp")));
+    // Paths of no file: a length the reader takes reaches it and is not
+    // found; a longer one goes no further than the entry.
+    const auto pathOf = [](size_t length) {
+        const std::string start = "C:\\no_such_folder\\";
+        const std::string end = ".mor";
+        return start + std::string(length - start.size() - end.size(), 'p') + end;
+    };
+    const struct {
+        size_t length;
+        std::string box;
+        bool projectStays;
+    } rows[] = {
+        {MAX_PATH, "The path is too long.", true},
+        {4000, "The path is too long.", true},
+        {MAX_PATH - 1, kCannotOpenFile, false},
+    };
+    CFrameTestApp& app = FrameTestApp();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.length);
+        app.WriteProfileString("Recent File List", "File1", pathOf(row.length).c_str());
+        delete app.m_pRecentFileList;
+        app.m_pRecentFileList = nullptr;
+        app.LoadStdProfileSettings(8);
+        ASSERT_EQ(RecentList().front().size(), row.length);
+        app.boxes.clear();
+
+        frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1, 0);
+        EXPECT_EQ(app.boxes, std::vector<std::string>{row.box});
+        EXPECT_EQ(frame->engine != nullptr, row.projectStays);
+        EXPECT_EQ(ChildTitles().size(), row.projectStays ? 3u : 0u);
+    }
+}
+
 TEST_F(ProjectFileTest, OpenProjectStartsInTheSamplesFolder)
 {
     // A bare name typed into the dialog is a file of the folder it shows.

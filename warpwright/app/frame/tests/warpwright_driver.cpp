@@ -23,6 +23,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -155,7 +156,49 @@ int Fail(int code, const char* what)
     return code;
 }
 
-int AnswerTutorial(const std::string& answer)
+// The text of a message box: its static lines, one after the other.
+std::string BoxText(HWND box)
+{
+    std::string all;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char text[512] = "";
+        ::GetWindowTextA(child, text, sizeof text);
+        all += text;
+        all += '\n';
+    }
+    return all;
+}
+
+std::string LowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Waits for a message box of the program that says all of `words` (in any case).
+HWND WaitForBoxSaying(const std::vector<std::string>& words, DWORD timeoutMs)
+{
+    const DWORD begin = ::GetTickCount();
+    while (::GetTickCount() - begin < timeoutMs) {
+        HWND box = WaitForWindow(nullptr, nullptr, "#32770", timeoutMs - (::GetTickCount() - begin));
+        if (!box) {
+            return nullptr;
+        }
+        const std::string text = LowerCase(BoxText(box));
+        bool all = true;
+        for (const std::string& word : words) {
+            all = all && text.find(LowerCase(word)) != std::string::npos;
+        }
+        if (all) {
+            return box;
+        }
+        ::Sleep(50);
+    }
+    return nullptr;
+}
+
+int AnswerTutorial(const std::string& exe, const std::string& answer)
 {
     const bool tick = answer == "tick";
     HWND dialog = WaitForWindow("Tutorial", nullptr, "#32770", kWindowWaitMs);
@@ -166,6 +209,15 @@ int AnswerTutorial(const std::string& answer)
         ::SendMessageA(::GetDlgItem(dialog, 1000), BM_SETCHECK, BST_CHECKED, 0);
     }
     Click(dialog, answer == "yes" ? IDYES : IDNO);
+    if (answer == "yes") {
+        // No movie beside the program: the box names the one of its folder.
+        const std::string movie = exe.substr(0, exe.find_last_of('\\')) + "\\tutorial1.exe";
+        HWND box = WaitForBoxSaying({"Cannot start the tutorial movie", movie}, kWindowWaitMs);
+        if (!box) {
+            return Fail(kNoDialog, "no box for the missing tutorial movie");
+        }
+        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
     HWND mainWindow = WaitForMainWindow();
     if (!mainWindow) {
         return Fail(kNoMainWindow, "no main window after the tutorial");
@@ -175,18 +227,12 @@ int AnswerTutorial(const std::string& answer)
 
 int AnswerAdvice()
 {
+    // The first box must carry the advice.
     HWND box = WaitForWindow(nullptr, nullptr, "#32770", kWindowWaitMs);
     if (!box) {
         return Fail(kNoDialog, "no message box");
     }
-    // The box must carry the advice.
-    bool advice = false;
-    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        char text[256] = "";
-        ::GetWindowTextA(child, text, sizeof text);
-        advice = advice || std::strstr(text, "Recommend that run this program in the resolution of 1024X768") != nullptr;
-    }
-    if (!advice) {
+    if (BoxText(box).find("Recommend that run this program in the resolution of 1024X768") == std::string::npos) {
         return Fail(kNoDialog, "the first box is not the advice");
     }
     ::PostMessageA(box, WM_COMMAND, IDOK, 0);
@@ -618,7 +664,7 @@ int main(int argc, char** argv)
     }
     int result = kBadArguments;
     if (command == "tutorial" && argc == 4) {
-        result = AnswerTutorial(argv[3]);
+        result = AnswerTutorial(argv[1], argv[3]);
     } else if (command == "advice") {
         result = AnswerAdvice();
     } else if (command == "splash" && argc == 4) {

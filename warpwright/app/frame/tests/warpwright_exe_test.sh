@@ -6,7 +6,7 @@
 #   registry  a first start writes 1, 1, 1, 0; a string ControlPointStyle
 #             becomes 1; RecentFileNum 3 is kept; "No" with the box ticked
 #             stores ShowTutorilWindow 0; "Yes" without a movie beside the
-#             program still starts it
+#             program says so and still starts it
 #   splash    the splash goes on a key, on a click and by its timer
 #   advice    a screen of 1024 x 600 (a display of its own) shows the advice
 #   morph     a new project through the dialogs shows ImageMagick's 49 %
@@ -67,8 +67,9 @@ registry)
     expect ShowTutorilWindow "REG_DWORD 0x0"
     # The question does not come back: the program starts straight away.
     drive splash timer
-    # "Yes" runs the movie of the program's folder, which is missing here;
-    # the program starts all the same and asks again next time.
+    # "Yes" runs the movie of the program's folder, which is missing here:
+    # a box names it, and the program starts all the same and asks again
+    # next time.
     reg add "$key" /v ShowTutorilWindow /t REG_DWORD /d 1 /f >/dev/null
     drive tutorial yes
     expect ShowTutorilWindow "REG_DWORD 0x1"
