@@ -38,15 +38,6 @@ std::vector<Posted> TakePostedCommands()
     return posted;
 }
 
-// What an update handler asked of one command.
-class RecordingCmdUI : public CCmdUI {
-public:
-    void Enable(BOOL on) noexcept override { enabled = on != FALSE; }
-    void SetCheck(int check) noexcept override { checked = check; }
-    bool enabled = true;
-    int checked = -1;
-};
-
 class FrameCommands : public MainFrameFixture {
 protected:
     HWND View(int role)
@@ -61,13 +52,6 @@ protected:
         frame->GetView(role)->GetParentFrame()->GetWindowRect(&rect);
         ::MapWindowPoints(nullptr, frame->m_hWndMDIClient, reinterpret_cast<POINT*>(&rect), 2);
         return rect;
-    }
-    int Checked(UINT id)
-    {
-        RecordingCmdUI ui;
-        ui.m_nID = id;
-        ui.DoUpdate(frame, FALSE);
-        return ui.checked;
     }
 };
 
@@ -123,13 +107,13 @@ TEST_F(FrameCommands, TheAdvanceBarCommandShowsAndHidesItsBar)
 {
     ASSERT_NE(frame->viewBar, nullptr);
     ASSERT_TRUE(frame->viewBar->IsWindowVisible());
-    EXPECT_EQ(Checked(ID_VIEW_ADVANCE_BAR), 1);
+    EXPECT_EQ(Look(ID_VIEW_ADVANCE_BAR).checked, 1);
     for (const bool visible : {false, true}) {
         SCOPED_TRACE(visible);
         frame->SendMessage(WM_COMMAND, ID_VIEW_ADVANCE_BAR, 0);
         PumpFor(50);
         EXPECT_EQ(frame->viewBar->IsWindowVisible() != FALSE, visible);
-        EXPECT_EQ(Checked(ID_VIEW_ADVANCE_BAR), visible ? 1 : 0);
+        EXPECT_EQ(Look(ID_VIEW_ADVANCE_BAR).checked, visible ? 1 : 0);
     }
 }
 

@@ -65,3 +65,11 @@ std::vector<std::string> MainFrameFixture::ChildTitles()
     std::sort(titles.begin(), titles.end());
     return titles;
 }
+
+RecordingCmdUI MainFrameFixture::Look(UINT id)
+{
+    RecordingCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(frame, FALSE);
+    return ui;
+}

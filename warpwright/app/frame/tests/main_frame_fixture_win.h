@@ -12,6 +12,15 @@
 
 class CWarpwrightDoc;
 
+// What an update handler asked of one command.
+class RecordingCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL on) noexcept override { enabled = on != FALSE; }
+    void SetCheck(int check) noexcept override { checked = check; }
+    bool enabled = true;
+    int checked = -1;
+};
+
 // A file in the folder of ImageMagick's images made before the tests.
 std::string Oracle(const char* name);
 
@@ -31,6 +40,8 @@ protected:
     CWarpwrightDoc* Doc(int role);
     // The titles of the frame's child windows, sorted.
     std::vector<std::string> ChildTitles();
+    // How the frame would show a command in a menu or tool bar now.
+    RecordingCmdUI Look(UINT id);
 
     CMainFrame* frame = nullptr;
     HWND frameWindow = nullptr;

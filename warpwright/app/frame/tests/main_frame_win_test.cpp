@@ -41,15 +41,6 @@ LRESULT CALLBACK RecordHandOvers(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// What an update handler asked of one command.
-class RecordingCmdUI : public CCmdUI {
-public:
-    void Enable(BOOL on) noexcept override { enabled = on != FALSE; }
-    void SetCheck(int check) noexcept override { checked = check; }
-    bool enabled = true;
-    int checked = -1;
-};
-
 class MainFrameTest : public MainFrameFixture {
 protected:
     void SetUp() override
@@ -65,13 +56,6 @@ protected:
         MainFrameFixture::TearDown();
     }
 
-    RecordingCmdUI Look(UINT id)
-    {
-        RecordingCmdUI ui;
-        ui.m_nID = id;
-        ui.DoUpdate(frame, FALSE);
-        return ui;
-    }
     // The largest difference of any sample between the image and the PPM.
     static int Difference(const CRasterImage& image, const testsupport::Pnm& expected)
     {
