@@ -8,6 +8,9 @@
 //                                                  ticked
 //   warpwright_driver EXE advice                  answer the resolution advice
 //   warpwright_driver EXE splash key|click|timer  see the splash go
+//   warpwright_driver EXE commandline FILE         start the program with FILE
+//                                                  on its command line and see
+//                                                  it open no document
 //   warpwright_driver EXE morph SOURCE TARGET EXPECTED.ppm [HOLD_MS]
 //                                                  start a project through the
 //                                                  dialogs and wait for the
@@ -50,13 +53,17 @@ enum DriverFailure {
     kBadArguments = 108,
     kNoProject = 109,
     kNoCapture = 110,
+    kOpenedDocument = 111,
 };
 
 PROCESS_INFORMATION g_program{};
 
-bool StartProgram(const std::string& exe)
+bool StartProgram(const std::string& exe, const std::string& argument)
 {
     std::string commandLine = "\"" + exe + "\"";
+    if (!argument.empty()) {
+        commandLine += " \"" + argument + "\"";
+    }
     std::string folder = exe.substr(0, exe.find_last_of("\\/"));
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -296,6 +303,31 @@ int WatchSplash(const std::string& how)
         return Fail(kSplashStayed, "the splash stayed");
     }
     return CloseAndWait(mainWindow ? mainWindow : WaitForMainWindow());
+}
+
+// A file named on the command line is not opened, and no empty document is
+// made: the MDI client stays without children.
+int OpenNothing()
+{
+    HWND mainWindow = WaitForMainWindow();
+    if (!mainWindow) {
+        return Fail(kNoMainWindow, "no main window");
+    }
+    HWND client = ::FindWindowExA(mainWindow, nullptr, "MDIClient", nullptr);
+    if (!client) {
+        return Fail(kNoMainWindow, "no MDI client");
+    }
+    // Time for a document the start might still open.
+    ::Sleep(2000);
+    int children = 0;
+    for (HWND child = ::GetWindow(client, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        ++children;
+    }
+    std::printf("%d document windows after start\n", children);
+    if (children != 0) {
+        return Fail(kOpenedDocument, "the start opened a document");
+    }
+    return CloseAndWait(mainWindow);
 }
 
 // ---- the morph
@@ -658,7 +690,7 @@ int main(int argc, char** argv)
         return kBadArguments;
     }
     const std::string command = argv[2];
-    if (!StartProgram(argv[1])) {
+    if (!StartProgram(argv[1], command == "commandline" && argc == 4 ? argv[3] : "")) {
         std::fprintf(stderr, "warpwright_driver: cannot start %s\n", argv[1]);
         return kNoProgram;
     }
@@ -669,6 +701,8 @@ int main(int argc, char** argv)
         result = AnswerAdvice();
     } else if (command == "splash" && argc == 4) {
         result = WatchSplash(argv[3]);
+    } else if (command == "commandline" && argc == 4) {
+        result = OpenNothing();
     } else if (command == "morph" && (argc == 6 || argc == 7)) {
         result = Morph(argv[3], argv[4], argv[5], argc == 7 ? static_cast<DWORD>(std::atoi(argv[6])) : 0);
     } else if (command == "screenshot" && argc == 5) {

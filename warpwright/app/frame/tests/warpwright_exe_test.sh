@@ -16,6 +16,8 @@
 #             frame is rendered the screen is captured (kept as
 #             screenshot/warpwright-screenshot.png) and checked by
 #             warpwright_screen_check.py; the program exits with 0
+#   commandline  an image named on the command line is not opened, and no
+#             empty document is made
 #   exports   the program imports the framework's DLL and exports the raster
 #             library's classes by name (read with objdump)
 set -euo pipefail
@@ -93,6 +95,10 @@ advice)
         sleep 2
         "$runner" "$small" "$driver" "$(winpath "$exe")" advice
     fi
+    ;;
+commandline)
+    quiet_tutorial
+    drive commandline "$(winpath "$oracle/source.bmp")"
     ;;
 exports)
     dump="$(x86_64-w64-mingw32-objdump -p "$exe")"
