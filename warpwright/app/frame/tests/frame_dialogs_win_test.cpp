@@ -25,6 +25,7 @@ struct DialogAnswer {
     const char* title = nullptr;
     void (*answer)(HWND dialog) = nullptr;
     bool answered = false;
+    UINT_PTR timer = 0;
 };
 DialogAnswer g_answer;
 
@@ -41,9 +42,19 @@ void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR id, DWORD)
 
 void ArmAnswer(const char* title, void (*answer)(HWND))
 {
-    g_answer = DialogAnswer{title, answer, false};
-    ::SetTimer(nullptr, 0, 50, AnswerDialog);
+    g_answer = DialogAnswer{title, answer, false, 0};
+    g_answer.timer = ::SetTimer(nullptr, 0, 50, AnswerDialog);
 }
+
+// For a dialog that must not come: stops waiting for it.
+void DisarmAnswer()
+{
+    if (!g_answer.answered) {
+        ::KillTimer(nullptr, g_answer.timer);
+    }
+}
+
+const char kCanvasTitle[] = "Adjust Morph Image(Render Image) Canvas and Size";
 
 class FrameDialogs : public MainFrameFixture {
 protected:
@@ -71,7 +82,7 @@ TEST_F(FrameDialogs, TheAboutBoxHasItsTwoLinks)
 TEST_F(FrameDialogs, CropResizeGivesTheCroppedSize)
 {
     StartProject();
-    ArmAnswer("Adjust Morph Image(Render Image) Canvas and Size", [](HWND dialog) {
+    ArmAnswer(kCanvasTitle, [](HWND dialog) {
         ::SetDlgItemInt(dialog, IDC_CANVAS_MARGIN_LEFT, 10, FALSE);
         ::SetDlgItemInt(dialog, IDC_CANVAS_MARGIN_RIGHT, 6, FALSE);
         ::SetDlgItemInt(dialog, IDC_CANVAS_MARGIN_TOP, 4, FALSE);
@@ -98,6 +109,74 @@ TEST_F(FrameDialogs, CropResizeGivesTheCroppedSize)
     image = frame->GetMorphView()->GetDocument()->GetImage();
     EXPECT_EQ(image->GetWidth(), 80u);
     EXPECT_EQ(image->GetHeight(), 52u);
+}
+
+// What the canvas dialog showed when it opened again.
+struct CanvasFields {
+    bool resize = false;
+    UINT width = 0;
+    UINT height = 0;
+};
+CanvasFields g_canvasShown;
+
+TEST_F(FrameDialogs, CropResizeWithAResizeGivesTheChosenSizeAndKeepsIt)
+{
+    StartProject();
+    ArmAnswer(kCanvasTitle, [](HWND dialog) {
+        ::CheckDlgButton(dialog, IDC_CANVAS_ENABLE_RESIZE, BST_CHECKED);
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_CANVAS_ENABLE_RESIZE, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_CANVAS_ENABLE_RESIZE)));
+        ::SetDlgItemInt(dialog, IDC_CANVAS_WIDTH, 50, FALSE);
+        ::SetDlgItemInt(dialog, IDC_CANVAS_HEIGHT, 40, FALSE);
+        ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    frame->SendMessage(WM_COMMAND, ID_CROP_RESIZE, 0);
+    ASSERT_TRUE(g_answer.answered);
+    EXPECT_EQ(frame->state.resizeEnabled, 1);
+    EXPECT_EQ(frame->state.resizeWidth, 50);
+    EXPECT_EQ(frame->state.resizeHeight, 40);
+    const CRasterImage* image = frame->GetMorphView()->GetDocument()->GetImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), 50u);
+    EXPECT_EQ(image->GetHeight(), 40u);
+
+    // The next frame is resized too.
+    frame->state.renderComplete = 0;
+    frame->SendMessage(WM_COMMAND, IDC_PREVIEW, 0);
+    for (int i = 0; i < 400 && !frame->state.renderComplete; ++i) {
+        PumpFor(25);
+    }
+    image = frame->GetMorphView()->GetDocument()->GetImage();
+    EXPECT_EQ(image->GetWidth(), 50u);
+    EXPECT_EQ(image->GetHeight(), 40u);
+
+    // Opened again, the dialog offers the resize size; Cancel keeps it all.
+    g_canvasShown = CanvasFields{};
+    ArmAnswer(kCanvasTitle, [](HWND dialog) {
+        g_canvasShown.resize = ::IsDlgButtonChecked(dialog, IDC_CANVAS_ENABLE_RESIZE) == BST_CHECKED;
+        g_canvasShown.width = ::GetDlgItemInt(dialog, IDC_CANVAS_WIDTH, nullptr, FALSE);
+        g_canvasShown.height = ::GetDlgItemInt(dialog, IDC_CANVAS_HEIGHT, nullptr, FALSE);
+        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    frame->SendMessage(WM_COMMAND, ID_CROP_RESIZE, 0);
+    ASSERT_TRUE(g_answer.answered);
+    EXPECT_TRUE(g_canvasShown.resize);
+    EXPECT_EQ(g_canvasShown.width, 50u);
+    EXPECT_EQ(g_canvasShown.height, 40u);
+    EXPECT_EQ(frame->state.resizeWidth, 50);
+    EXPECT_EQ(frame->GetMorphView()->GetDocument()->GetImage()->GetWidth(), 50u);
+}
+
+TEST_F(FrameDialogs, CropResizeNeedsAMorphType)
+{
+    StartProject();
+    ::SendMessageA(::GetDlgItem(frame->dialogBar.m_hWnd, IDC_MORPH_TYPE), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    ArmAnswer(kCanvasTitle, [](HWND dialog) { ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
+    frame->SendMessage(WM_COMMAND, ID_CROP_RESIZE, 0);
+    PumpFor(200);
+    EXPECT_FALSE(g_answer.answered) << "no dialog";
+    DisarmAnswer();
+    EXPECT_EQ(frame->GetMorphView()->GetDocument()->GetImage()->GetWidth(), 96u);
 }
 
 TEST_F(FrameDialogs, PreferencesAreKeptAndSaved)
