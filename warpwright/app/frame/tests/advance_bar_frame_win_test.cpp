@@ -50,12 +50,6 @@ protected:
         MainFrameFixture::TearDown();
     }
 
-    void Render()
-    {
-        frame->state.renderComplete = 0;
-        frame->SendMessage(WM_COMMAND, IDC_PREVIEW, 0);
-        WaitForFrame();
-    }
     HWND Item(int id) { return ::GetDlgItem(bar->m_hWnd, id); }
     void DragKeyPoint(double x, double y, double toY)
     {

@@ -101,11 +101,7 @@ TEST_F(FrameDialogs, CropResizeGivesTheCroppedSize)
     EXPECT_EQ(image->GetHeight(), 64u - 4 - 8);
 
     // The next frame keeps the crop.
-    frame->state.renderComplete = 0;
-    frame->SendMessage(WM_COMMAND, IDC_PREVIEW, 0);
-    for (int i = 0; i < 400 && !frame->state.renderComplete; ++i) {
-        PumpFor(25);
-    }
+    ASSERT_NO_FATAL_FAILURE(Render());
     image = frame->GetMorphView()->GetDocument()->GetImage();
     EXPECT_EQ(image->GetWidth(), 80u);
     EXPECT_EQ(image->GetHeight(), 52u);
@@ -141,11 +137,7 @@ TEST_F(FrameDialogs, CropResizeWithAResizeGivesTheChosenSizeAndKeepsIt)
     EXPECT_EQ(image->GetHeight(), 40u);
 
     // The next frame is resized too.
-    frame->state.renderComplete = 0;
-    frame->SendMessage(WM_COMMAND, IDC_PREVIEW, 0);
-    for (int i = 0; i < 400 && !frame->state.renderComplete; ++i) {
-        PumpFor(25);
-    }
+    ASSERT_NO_FATAL_FAILURE(Render());
     image = frame->GetMorphView()->GetDocument()->GetImage();
     EXPECT_EQ(image->GetWidth(), 50u);
     EXPECT_EQ(image->GetHeight(), 40u);

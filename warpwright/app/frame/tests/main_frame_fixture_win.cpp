@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "point_history.h"
+#include "warpwright_ids.h"
 #include "warpwright_doc_win.h"
 #include "warpwright_view_win.h"
 
@@ -46,6 +47,13 @@ void MainFrameFixture::WaitForFrame()
         PumpFor(25);
     }
     ASSERT_EQ(frame->state.renderComplete, 1) << "no fine pass arrived";
+}
+
+void MainFrameFixture::Render()
+{
+    frame->state.renderComplete = 0;
+    frame->SendMessage(WM_COMMAND, IDC_PREVIEW, 0);
+    WaitForFrame();
 }
 
 CWarpwrightDoc* MainFrameFixture::Doc(int role)

@@ -36,6 +36,8 @@ protected:
     // Starts a project and waits for its first fine pass.
     void StartProject(const std::string& source, const std::string& target);
     void WaitForFrame();
+    // Renders the frame again ("&Preview") and waits for its fine pass.
+    void Render();
     // The document of a role: 0 source, 1 target, 2 morph.
     CWarpwrightDoc* Doc(int role);
     // The titles of the frame's child windows, sorted.
