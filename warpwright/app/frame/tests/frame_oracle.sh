@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # ImageMagick's side of the main frame's tests: the images a project opens,
 # and what a frame of the morph must look like.
-#   frame_oracle.sh DIR   writes into DIR:
+#   frame_oracle.sh DIR [ART_DIR]   writes into DIR:
 #     source.bmp, target.bmp   two 96 x 64 pictures of their own
 #     blend49.ppm              ImageMagick's 49 % blend of them: 51 % source
 #                              and 49 % target, what the frame at position 49
@@ -9,10 +9,13 @@
 #     wide.bmp, tall.bmp       300 x 200 and 250 x 400, for the common size
 #     large.bmp                1600 x 1200, whose passes take a while
 #     movie_source.bmp, movie_target.bmp   64 x 48, the ends of a movie
+#     mdi_background.ppm       the MDI client's bitmap of ART_DIR as ImageMagick
+#                              reads it
 set -euo pipefail
 # The real ImageMagick 6; a stand-in named "convert" may shadow it on PATH.
 convert=/usr/bin/convert-im6.q16
 dir="$1"
+art="${2:-}"
 
 rm -rf "$dir"
 mkdir -p "$dir"
@@ -25,3 +28,6 @@ mkdir -p "$dir"
 "$convert" -size 1600x1200 -seed 9 plasma:navy-orange -type truecolor "BMP3:$dir/large.bmp"
 "$convert" -size 64x48 -seed 11 plasma:purple-lime -type truecolor "BMP3:$dir/movie_source.bmp"
 "$convert" -size 64x48 gradient:teal-pink -type truecolor "BMP3:$dir/movie_target.bmp"
+if [ -n "$art" ]; then
+    "$convert" "$art/mdi_background.bmp" -depth 8 "PPM:$dir/mdi_background.ppm"
+fi

@@ -429,6 +429,76 @@ TEST_F(MainFrameTest, TheMdiClientTilesItsBitmapWithItsPalette)
     EXPECT_EQ(frame->mdiClient.bitmapWidth, 360);
 }
 
+// What the MDI client's background drawing puts into a 32-bit bitmap of its
+// client size, as 0xRRGGBB.
+std::vector<uint32_t> EraseBackground(HWND client, int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP dib = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, dib);
+    ::SendMessageA(client, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
+    ::GdiFlush();
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
+                                 static_cast<const uint32_t*>(bits) + static_cast<size_t>(width) * height);
+    for (uint32_t& p : pixels) {
+        p &= 0xFFFFFF;
+    }
+    ::SelectObject(memory, old);
+    ::DeleteObject(dib);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+TEST_F(MainFrameTest, TheMdiClientDrawsItsBitmapTiledOrCentredOnItsColour)
+{
+    // The bitmap as ImageMagick reads it from the file the resource holds.
+    const testsupport::Pnm tile = testsupport::ReadPnm(Oracle("mdi_background.ppm"));
+    ASSERT_EQ(tile.Width, 64);
+    ASSERT_EQ(tile.Height, 64);
+    const auto tilePixel = [&](int x, int y) {
+        return static_cast<uint32_t>(tile.At(x, y, 0) << 16 | tile.At(x, y, 1) << 8 | tile.At(x, y, 2));
+    };
+    CRect client;
+    ::GetClientRect(frame->m_hWndMDIClient, &client);
+    const int width = client.Width(), height = client.Height();
+    ASSERT_GT(width, 2 * 64);
+    ASSERT_GT(height, 2 * 64);
+
+    // Tiled from the top-left over the whole area.
+    std::vector<uint32_t> drawn = EraseBackground(frame->m_hWndMDIClient, width, height);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            wrong += drawn[static_cast<size_t>(y) * width + x] != tilePixel(x % 64, y % 64);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+
+    // Centred on the background colour.
+    frame->mdiClient.SetTile(0);
+    frame->mdiClient.SetBackgroundColour(RGB(10, 20, 30));
+    drawn = EraseBackground(frame->m_hWndMDIClient, width, height);
+    const int left = (width - 64) / 2, top = (height - 64) / 2;
+    wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool inside = x >= left && x < left + 64 && y >= top && y < top + 64;
+            const uint32_t expected = inside ? tilePixel(x - left, y - top) : 0x0A141E;
+            wrong += drawn[static_cast<size_t>(y) * width + x] != expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(MainFrameTest, ClosingDuringARenderWaitsForTheWorker)
 {
     frame->StartNewProject(Oracle("large.bmp").c_str(), Oracle("wide.bmp").c_str());
