@@ -226,6 +226,25 @@ TEST_F(ProjectFileTest, ARecentEntryLongerThanTheReadersPathIsRefusedAndTheProje
     }
 }
 
+TEST_F(ProjectFileTest, ARecentCommandWithoutItsEntryDoesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProject(Oracle("source.bmp"), Oracle("target.bmp")));
+    CFrameTestApp& app = FrameTestApp();
+    app.WriteProfileString("Recent File List", "File1", "C:\\one.mor");
+    delete app.m_pRecentFileList;
+    app.m_pRecentFileList = nullptr;
+    app.LoadStdProfileSettings(8);
+    // The second entry is empty; the sixteenth lies beyond a list of eight.
+    for (UINT command : {ID_FILE_MRU_FILE1 + 1, ID_FILE_MRU_FILE16}) {
+        SCOPED_TRACE(command);
+        app.boxes.clear();
+        frame->SendMessage(WM_COMMAND, command, 0);
+        EXPECT_TRUE(app.boxes.empty()) << LastBox();
+        EXPECT_NE(frame->engine, nullptr) << "the project stays open";
+        EXPECT_EQ(ChildTitles().size(), 3u);
+    }
+}
+
 TEST_F(ProjectFileTest, OpenProjectStartsInTheSamplesFolder)
 {
     // A bare name typed into the dialog is a file of the folder it shows.
