@@ -375,6 +375,39 @@ TEST_F(MainFrameTest, TheIconMenusAreTheFramesAndTheTemplatesMenus)
     EXPECT_EQ(LOWORD(found), 1);
 }
 
+TEST_F(MainFrameTest, AnOpeningMenuShowsWhatItsCommandsCanDoNowAndDrawsEveryItem)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    HMENU edit = ::GetSubMenu(frame->documentMenu.m_hMenu, 1);
+    ASSERT_NE(edit, nullptr);
+    const auto open = [&] { frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), MAKELPARAM(1, FALSE)); };
+    const auto ownerDrawn = [&](UINT id) {
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE;
+        return ::GetMenuItemInfoA(edit, id, FALSE, &info) && (info.fType & MFT_OWNERDRAW);
+    };
+
+    open();
+    EXPECT_TRUE(::GetMenuState(edit, ID_EDIT_UNDO, MF_BYCOMMAND) & MF_GRAYED) << "nothing to undo";
+    AppendControlPoint(Doc(0)->GetPoints(), PackControlPoint(10, 20));
+    AppendControlPoint(Doc(1)->GetPoints(), PackControlPoint(12, 22));
+    frame->history->RecordBoth(Doc(0)->GetPoints(), Doc(1)->GetPoints());
+    open();
+    EXPECT_FALSE(::GetMenuState(edit, ID_EDIT_UNDO, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(ownerDrawn(ID_EDIT_UNDO));
+
+    // An item put into the menu behind the icon menu's back is drawn like
+    // the others once the menu opens.
+    const UINT added = 0x7F00;
+    ASSERT_TRUE(::AppendMenuA(edit, MF_STRING, added, "&Added"));
+    EXPECT_FALSE(ownerDrawn(added));
+    open();
+    EXPECT_TRUE(ownerDrawn(added));
+    ::DeleteMenu(edit, added, MF_BYCOMMAND);
+    open();
+}
+
 TEST_F(MainFrameTest, TheSliderRendersOncePerMoveAndNotDuringAMovie)
 {
     StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
