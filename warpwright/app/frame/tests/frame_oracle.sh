@@ -3,6 +3,7 @@
 # and what a frame of the morph must look like.
 #   frame_oracle.sh DIR [ART_DIR]   writes into DIR:
 #     source.bmp, target.bmp   two 96 x 64 pictures of their own
+#     source.ppm, target.ppm   the two as ImageMagick reads them
 #     blend49.ppm              ImageMagick's 49 % blend of them: 51 % source
 #                              and 49 % target, what the frame at position 49
 #                              of an identity transparence curve shows
@@ -21,6 +22,8 @@ rm -rf "$dir"
 mkdir -p "$dir"
 "$convert" -size 96x64 -seed 3 plasma:red-blue -type truecolor "BMP3:$dir/source.bmp"
 "$convert" -size 96x64 gradient:yellow-navy -rotate 0 -type truecolor "BMP3:$dir/target.bmp"
+"$convert" "$dir/source.bmp" -depth 8 "PPM:$dir/source.ppm"
+"$convert" "$dir/target.bmp" -depth 8 "PPM:$dir/target.ppm"
 "$convert" "$dir/source.bmp" "$dir/target.bmp" -compose blend -define compose:args=49,51 -composite \
     -depth 8 "PPM:$dir/blend49.ppm"
 "$convert" -size 300x200 -seed 5 plasma:green-white -type truecolor "BMP3:$dir/wide.bmp"

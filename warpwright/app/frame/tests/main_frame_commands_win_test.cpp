@@ -11,6 +11,7 @@
 #include "control_point_list.h"
 #include "main_frame_fixture_win.h"
 #include "point_history.h"
+#include "testsupport/pnm.h"
 #include "warpwright_doc_win.h"
 #include "warpwright_ids.h"
 #include "warpwright_resource.h"
@@ -195,6 +196,33 @@ TEST_F(FrameCommands, OneImageAsBothIsReadFromAPrivateCopyThatGoesWithTheProject
     EXPECT_EQ(::GetFileAttributesA(copy.c_str()), INVALID_FILE_ATTRIBUTES) << "the copy went";
     EXPECT_EQ(::GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES) << "and its folder";
     EXPECT_NE(::GetFileAttributesA(Oracle("source.bmp").c_str()), INVALID_FILE_ATTRIBUTES) << "the image stays";
+}
+
+TEST_F(FrameCommands, TheBackgroundColoursAreTheProjectsTopLeftPixelsUntilChanged)
+{
+    COLORREF source = 0, target = 0;
+    EXPECT_FALSE(frame->GetBackgroundColours(&source, &target)) << "no project";
+    frame->SetBackgroundColours(RGB(1, 2, 3), RGB(4, 5, 6));  // nothing to set
+
+    // The top-left pixels as ImageMagick reads them.
+    const auto topLeft = [](const char* name) {
+        const testsupport::Pnm image = testsupport::ReadPnm(Oracle(name));
+        return RGB(image.At(0, 0, 0), image.At(0, 0, 1), image.At(0, 0, 2));
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+        ASSERT_TRUE(frame->GetBackgroundColours(&source, &target));
+        EXPECT_EQ(source, topLeft("source.ppm"));
+        EXPECT_EQ(target, topLeft("target.ppm"));
+        frame->SetBackgroundColours(RGB(1, 2, 3), RGB(4, 5, 6));
+        ASSERT_TRUE(frame->GetBackgroundColours(&source, &target));
+        EXPECT_EQ(source, RGB(1, 2, 3));
+        EXPECT_EQ(target, RGB(4, 5, 6));
+        // The next project starts from its own images again.
+        ASSERT_TRUE(frame->CloseProject());
+        EXPECT_FALSE(frame->GetBackgroundColours(&source, &target));
+    }
 }
 
 } // namespace
