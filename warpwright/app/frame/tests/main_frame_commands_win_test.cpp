@@ -128,6 +128,17 @@ TEST_F(FrameCommands, TheSecondArrangementPutsSourceAndTargetSideBySide)
     const int half = client.Width() / 2;
     EXPECT_EQ(ChildRect(0), CRect(0, 0, half, client.Height()));
     EXPECT_EQ(ChildRect(1), CRect(half, 0, 2 * half, client.Height()));
+    // Their rounded regions follow the new size.
+    for (int role : {0, 1}) {
+        SCOPED_TRACE(role);
+        HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+        ASSERT_NE(::GetWindowRgn(frame->GetView(role)->GetParentFrame()->m_hWnd, region), ERROR);
+        RECT box{};
+        ::GetRgnBox(region, &box);
+        ::DeleteObject(region);
+        EXPECT_EQ(box.right - box.left, half);
+        EXPECT_EQ(box.bottom - box.top, client.Height());
+    }
 }
 
 TEST_F(FrameCommands, TheViewsOperationsAskForARenderWhenTheyChangeSomething)
