@@ -245,8 +245,10 @@ protected:
         ::SetEnvironmentVariableA("TEMP", hadTemp ? oldTemp : nullptr);
 
         EXPECT_EQ(frame->movieRunning, 0);
-        EXPECT_EQ(testsupport::ReadFile(current / "temp001.gif"), mine) << "a file of the user's was touched";
-        EXPECT_EQ(testsupport::ReadFile(current / "temp001.jpg"), mine) << "a file of the user's was touched";
+        for (const char* name : {"temp001.gif", "temp001.jpg"}) {
+            const bool kept = testsupport::FileExists(current / name) && testsupport::ReadFile(current / name) == mine;
+            EXPECT_TRUE(kept) << "the user's " << name << " was touched";
+        }
         EXPECT_EQ(Entries(current.Path().string()), (std::set<std::string>{"temp001.gif", "temp001.jpg"}));
         std::set<std::string> left;
         FilesBelow(temporaryRoot, "", left);
