@@ -114,11 +114,25 @@ struct Watch {
 };
 Watch g_watch;
 
+// The visible "Morph Movie Options" dialog of this thread: another test
+// program may show one of its own at the same time.
+BOOL CALLBACK FindOptions(HWND window, LPARAM found)
+{
+    char title[64] = "", type[16] = "";
+    ::GetWindowTextA(window, title, sizeof title);
+    ::GetClassNameA(window, type, sizeof type);
+    if (std::string(type) == "#32770" && std::string(title) == "Morph Movie Options" && ::IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 void CALLBACK AnswerOptions(HWND, UINT, UINT_PTR, DWORD)
 {
-    HWND dialog = ::FindWindowA("#32770", "Morph Movie Options");
-    DWORD pid = 0;
-    if (!dialog || ::GetWindowThreadProcessId(dialog, &pid) != ::GetCurrentThreadId() || !::IsWindowVisible(dialog)) {
+    HWND dialog = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindOptions, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog) {
         return;
     }
     ::SetDlgItemTextA(dialog, IDC_MOVIE_NAME, g_watch.name.c_str());
