@@ -111,9 +111,15 @@ MovieStart CMovieOutput::Begin(HWND owner)
     case MOVIE_BMP_SEQUENCE:
     case MOVIE_JPEG_SEQUENCE:
     case MOVIE_GIF_SEQUENCE:
-        if (!CreateDirectoryA(request.name.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-            Fail("Cannot create the folder " + request.name + ".");
-            return MovieStart::Failed;
+        if (!CreateDirectoryA(request.name.c_str(), nullptr)) {
+            // An earlier sequence's folder is written again; a file of that
+            // name is in the way.
+            const DWORD attributes = GetFileAttributesA(request.name.c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                Fail("Cannot create the folder " + request.name +
+                     (attributes == INVALID_FILE_ATTRIBUTES ? "." : ": a file of that name is in the way."));
+                return MovieStart::Failed;
+            }
         }
         break;
     default:

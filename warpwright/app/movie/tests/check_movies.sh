@@ -36,7 +36,9 @@ probe="$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream
 
 # GIF movie: 5 frames of 10 hundredths (5 frames at 10 fps), looping forever, each exact.
 [ "$(identify -format '%T ' movie.gif)" = "10 10 10 10 10 " ] || fail "movie.gif: delays $(identify -format '%T ' movie.gif)"
-identify -verbose 'movie.gif[0]' | grep -q "Iterations: 0" || fail "movie.gif: does not loop forever"
+# Read whole before grep looks, so an early match cannot cut identify off.
+verbose="$(identify -verbose 'movie.gif[0]')"
+grep -q "Iterations: 0" <<< "$verbose" || fail "movie.gif: does not loop forever"
 probe="$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=width,height,nb_read_frames -of csv=p=0 movie.gif)"
 [ "$probe" = "64,48,5" ] || fail "movie.gif: ffprobe reads $probe"
 for i in $(seq 1 $frames); do

@@ -315,6 +315,15 @@ TEST_F(MovieOutput, FailuresAreReportedAndNothingIsOpened)
         EXPECT_EQ(movie.Begin(nullptr), MovieStart::Failed);
         EXPECT_NE(movie.LastError(), "");
     }
+    // A file in the way of the sequence's folder: refused before any frame.
+    request.name = Out("FILE_IN_THE_WAY");
+    testsupport::WriteFile(request.name, {'x'});
+    {
+        CMovieOutput movie(request, Services());
+        EXPECT_EQ(movie.Begin(nullptr), MovieStart::Failed);
+        EXPECT_NE(movie.LastError().find("in the way"), std::string::npos) << movie.LastError();
+    }
+    EXPECT_EQ(testsupport::ReadFile(request.name), std::vector<uint8_t>{'x'});
     // A frame file that cannot be written: a folder has its name.
     request.name = Out("BLOCKED");
     CreateDirectoryA(request.name.c_str(), nullptr);
