@@ -16,8 +16,15 @@
 #             frame is rendered the screen is captured (kept as
 #             screenshot/warpwright-screenshot.png) and checked by
 #             warpwright_screen_check.py; the program exits with 0
-#   exports   the program imports the framework's DLL and exports the raster
-#             library's classes by name (read with objdump)
+#   exports   the program imports the framework's DLL, rookwell by ordinal 1
+#             and pellow's Pellow by name, and exports the raster library's
+#             classes by name (read with objdump)
+#   movie_avi "&Produce Animation" of a project as an AVI movie of 10 frames,
+#             uncompressed, handed to the shell's "open" once complete:
+#             ffprobe and ffmpeg read it back
+#   movie_gif the same as an animated GIF, read back by ImageMagick
+# The movie cases find shell_open_recorder.exe beside the driver; the prefix
+# opens ".avi" and ".gif" with it, so nothing starts on the host.
 set -euo pipefail
 state="$1"
 exe="$2"
@@ -100,6 +107,21 @@ exports)
         grep -q "$name" <<<"$dump" || { echo "FAIL: $name is not exported" >&2; exit 1; }
     done
     echo "ok: $(grep -c 'CRasterImage' <<<"$dump") raster image entries exported"
+    # The import tables of one DLL: the lines after its name up to a blank one.
+    imports() { awk -v dll="DLL Name: $1" '$0 ~ dll { inside = 1; next } inside && NF == 0 { exit } inside' <<<"$dump"; }
+    rookwell="$(imports rookwell.dll)"
+    [ -n "$rookwell" ] || { echo "FAIL: rookwell.dll is not imported" >&2; exit 1; }
+    # One entry, by ordinal 1 and without a name: the thunk has its top bit set.
+    entries="$(grep -v 'Hint/Ord' <<<"$rookwell")"
+    if [ "$(wc -l <<<"$entries")" != 1 ] || ! grep -Eq '^[[:space:]]*8000000000000001[[:space:]]+0*1[[:space:]]+<none>' <<<"$entries"; then
+        echo "FAIL: rookwell.dll is not imported by ordinal 1 alone:" >&2
+        echo "$rookwell" >&2
+        exit 1
+    fi
+    echo "ok: rookwell.dll imported by ordinal 1"
+    grep -Eq '^[[:space:]]*[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+Pellow$' <<<"$(imports pellow.dll)" ||
+        { echo "FAIL: pellow.dll's Pellow is not imported by name" >&2; exit 1; }
+    echo "ok: pellow.dll's Pellow imported by name"
     ;;
 morph)
     quiet_tutorial
