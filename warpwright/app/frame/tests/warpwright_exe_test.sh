@@ -21,8 +21,10 @@
 #             classes by name (read with objdump)
 #   movie_avi "&Produce Animation" of a project as an AVI movie of 10 frames,
 #             uncompressed, handed to the shell's "open" once complete:
-#             ffprobe and ffmpeg read it back
-#   movie_gif the same as an animated GIF, read back by ImageMagick
+#             ffprobe and ffmpeg read it back, from the source through
+#             ImageMagick's blends to the target
+#   movie_gif the same as an animated GIF, read back by ImageMagick and
+#             ffprobe, its ends within a 256-colour palette's error
 # The movie cases find shell_open_recorder.exe beside the driver; the prefix
 # opens ".avi" and ".gif" with it, so nothing starts on the host.
 set -euo pipefail
@@ -287,6 +289,18 @@ movie_avi|movie_gif)
         [ "$first" = 0 ] || fail "the first frame differs from the source in $first pixels"
         [ "$last" = 0 ] || fail "the last frame differs from the target in $last pixels"
         echo "ok: ffmpeg's first frame is the source and its last the target"
+        # Frame i is rendered at position (i - 1) x 100 / 9; with the pairs at
+        # the same places it is ImageMagick's blend at that position (within
+        # 1 for the rounding; the next position is 3 away).
+        for i in $(seq 2 9); do
+            position=$(( (i - 1) * 100 / 9 ))
+            "$convert" "$source" "$target" -compose blend -define compose:args=$position,$((100 - position)) \
+                -composite -depth 8 "PPM:$frames/blend.ppm"
+            pae="$("$compare" -metric PAE "$frames/f$(printf %03d "$i").ppm" "$frames/blend.ppm" null: 2>&1 || true)"
+            awk -v pae="${pae#*(}" 'BEGIN { exit !(pae + 0 <= 1.5 / 255) }' ||
+                fail "frame $i differs from the blend at $position by $pae"
+        done
+        echo "ok: the frames between are the blends at 11, 22, ..., 88"
     else
         count="$("$identify" "$movie" | wc -l)"
         [ "$count" = 10 ] || fail "ImageMagick reads $count frames"
@@ -296,6 +310,10 @@ movie_avi|movie_gif)
         # 10 frames at 25 per second: "-time 4", 4 hundredths each.
         [ "$delays" = 4 ] || fail "frame delays $delays"
         echo "ok: ImageMagick reads 10 frames of $size, 4 hundredths each"
+        probe="$(ffprobe -v error -count_frames -select_streams v:0 -show_entries \
+            stream=codec_name,width,height,nb_read_frames -of csv=p=0 "$movie")"
+        [ "$probe" = "gif,${size/x/,},10" ] || fail "ffprobe reads $probe"
+        echo "ok: ffprobe reads $probe"
         "$convert" "$movie" -coalesce -type truecolor "BMP3:$frames/f%03d.bmp"
         # Each end loses what a 256-colour palette must. The bound comes from
         # ImageMagick's own reduction to 256 colours, undithered: another
