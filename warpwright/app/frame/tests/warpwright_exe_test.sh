@@ -240,6 +240,11 @@ movie_avi|movie_gif)
 
     format=0
     [ "$kind" = gif ] && format=1
+    # The movie renders with the auto preview on, whatever the setting; the
+    # setting itself is kept (off for the GIF).
+    preview=1
+    [ "$kind" = gif ] && preview=0
+    reg add "$key" /v EnableAutoPreview /t REG_DWORD /d "$preview" /f >/dev/null
     log="$work/driver.log"
     : >"$log"
     drive movie "$format" 10 "$(winpath "$work/clip")" "$(winpath "$record")" >"$log" 2>&1 &
@@ -259,6 +264,7 @@ movie_avi|movie_gif)
     wait "$driver_pid" || status=$?
     cat "$log"
     [ "$status" = 0 ] || fail "the driver ended with $status"
+    expect EnableAutoPreview "REG_DWORD 0x$preview"
 
     # The name is stored upper-cased, with the format's extension.
     movie="$work/CLIP.$kind"
