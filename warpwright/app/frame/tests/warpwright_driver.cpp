@@ -20,12 +20,14 @@
 //                                                  list's rows and the open
 //                                                  dialogs, then close the
 //                                                  program once DONE exists
-//   warpwright_driver EXE movie FORMAT FRAMES NAME RECORD
+//   warpwright_driver EXE movie FORMAT FRAMES NAME RECORD [cancel]
 //                                                  open the first recent project,
 //                                                  produce a movie of FORMAT (the
 //                                                  index in the options' list)
 //                                                  and wait for the shell's
-//                                                  recorder to write RECORD
+//                                                  recorder to write RECORD; or
+//                                                  cancel the AVI compressor
+//                                                  choice and see the movie end
 #include <windows.h>
 #include <commctrl.h>
 
@@ -635,8 +637,8 @@ std::string ChildTexts(HWND window)
 }
 
 // Wine's compressor choice for the AVI file: it must offer uncompressed
-// frames first; OK takes them.
-int AnswerVideoCompression()
+// frames first; OK takes them, or Cancel refuses the choice.
+int AnswerVideoCompression(bool accept)
 {
     HWND dialog = WaitForWindow("Video Compression", nullptr, "#32770", kWindowWaitMs);
     if (!dialog) {
@@ -656,7 +658,7 @@ int AnswerVideoCompression()
     }
     // Time for a look at the dialog from outside.
     ::Sleep(1500);
-    Click(dialog, IDOK);
+    Click(dialog, accept ? IDOK : IDCANCEL);
     return 0;
 }
 
@@ -665,8 +667,55 @@ int AnswerVideoCompression()
 // AVI movie, Wine's compressor choice; waits for the progress dialog to end
 // and for RECORD, which the shell's recorder writes when it is handed the
 // finished movie. 0 or a failure code.
+// The program's visible dialog of the title, now.
+HWND FindProgramDialog(const char* title)
+{
+    Search search{title, nullptr, "#32770", nullptr};
+    ::EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A program's box, if one shows: its texts are printed.
+bool ProgramBoxShown()
+{
+    Search box{nullptr, "Warpwright", "#32770", nullptr};
+    ::EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&box));
+    if (box.found) {
+        std::fprintf(stderr, "warpwright_driver: the program says: %s\n", ChildTexts(box.found).c_str());
+    }
+    return box.found != nullptr;
+}
+
+// After a refused compressor choice the movie is abandoned: the choice is
+// not asked again, no box shows, and the progress dialog goes.
+int WatchAbandonedMovie()
+{
+    const DWORD begin = ::GetTickCount();
+    DWORD progressGone = 0;
+    while (::GetTickCount() - begin < kWindowWaitMs) {
+        // The cancelled dialog may still be on its way out.
+        if (::GetTickCount() - begin > 500 && FindProgramDialog("Video Compression")) {
+            return Fail(kNoMovie, "the compressor choice was asked again");
+        }
+        if (ProgramBoxShown()) {
+            return Fail(kNoMovie, "a box after the cancelled choice");
+        }
+        if (FindProgramDialog("Movie Generating...")) {
+            progressGone = 0;
+        } else if (progressGone == 0) {
+            progressGone = ::GetTickCount();
+        } else if (::GetTickCount() - progressGone > 1500) {
+            std::printf("movie: abandoned\n");
+            std::fflush(stdout);
+            return 0;
+        }
+        ::Sleep(50);
+    }
+    return Fail(kNoMovie, "the movie was not abandoned");
+}
+
 int ProduceAnimation(HWND mainWindow, int format, const std::string& frames, const std::string& name,
-                     const std::string& record)
+                     const std::string& record, bool cancel)
 {
     ::PostMessageA(mainWindow, WM_COMMAND, 32778, 0);  // "&Produce Animation"
     HWND options = WaitForWindow("Morph Movie Options", nullptr, "#32770", kWindowWaitMs);
@@ -678,8 +727,11 @@ int ProduceAnimation(HWND mainWindow, int format, const std::string& frames, con
     ::SendMessageA(::GetDlgItem(options, 1057), CB_SETCURSEL, static_cast<WPARAM>(format), 0);
     Click(options, IDOK);  // "&Begin"
     if (format == 0) {
-        if (const int failed = AnswerVideoCompression()) {
+        if (const int failed = AnswerVideoCompression(!cancel)) {
             return failed;
+        }
+        if (cancel) {
+            return WatchAbandonedMovie();
         }
     }
     // The progress dialog may come and go between two looks: the recorder's
@@ -688,18 +740,14 @@ int ProduceAnimation(HWND mainWindow, int format, const std::string& frames, con
     const DWORD begin = ::GetTickCount();
     bool progressSeen = false;
     while (::GetTickCount() - begin < kMorphWaitMs) {
-        Search progress{"Movie Generating...", nullptr, "#32770", nullptr};
-        ::EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&progress));
-        progressSeen = progressSeen || progress.found;
-        if (FileExists(record) && !progress.found) {
+        const HWND progress = FindProgramDialog("Movie Generating...");
+        progressSeen = progressSeen || progress;
+        if (FileExists(record) && !progress) {
             std::printf("movie: progress dialog %s, recorder called\n", progressSeen ? "seen" : "not caught");
             std::fflush(stdout);
             return 0;
         }
-        Search box{nullptr, "Warpwright", "#32770", nullptr};
-        ::EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&box));
-        if (box.found) {
-            std::fprintf(stderr, "warpwright_driver: the program says: %s\n", ChildTexts(box.found).c_str());
+        if (ProgramBoxShown()) {
             return Fail(kNoMovie, "the movie failed");
         }
         if (::WaitForSingleObject(g_program.hProcess, 0) == WAIT_OBJECT_0) {
@@ -711,7 +759,7 @@ int ProduceAnimation(HWND mainWindow, int format, const std::string& frames, con
 }
 
 // Opens the first recent project and produces its movie.
-int Movie(int format, const std::string& frames, const std::string& name, const std::string& record)
+int Movie(int format, const std::string& frames, const std::string& name, const std::string& record, bool cancel)
 {
     HWND mainWindow = WaitForMainWindow();
     if (!mainWindow) {
@@ -721,7 +769,7 @@ int Movie(int format, const std::string& frames, const std::string& name, const 
     if (!OpenRecentProject(mainWindow, views)) {
         return Fail(kNoProject, "the recent project did not open its three views");
     }
-    if (const int failed = ProduceAnimation(mainWindow, format, frames, name, record)) {
+    if (const int failed = ProduceAnimation(mainWindow, format, frames, name, record, cancel)) {
         return failed;
     }
     return CloseAndWait(mainWindow);
@@ -751,8 +799,8 @@ int main(int argc, char** argv)
         result = Morph(argv[3], argv[4], argv[5], argc == 7 ? static_cast<DWORD>(std::atoi(argv[6])) : 0);
     } else if (command == "screenshot" && argc == 5) {
         result = Screenshot(argv[3], argv[4]);
-    } else if (command == "movie" && argc == 7) {
-        result = Movie(std::atoi(argv[3]), argv[4], argv[5], argv[6]);
+    } else if (command == "movie" && (argc == 7 || (argc == 8 && std::strcmp(argv[7], "cancel") == 0))) {
+        result = Movie(std::atoi(argv[3]), argv[4], argv[5], argv[6], argc == 8);
     } else {
         Fail(kBadArguments, "unknown command");
     }

@@ -25,6 +25,8 @@
 #             ImageMagick's blends to the target
 #   movie_gif the same as an animated GIF, read back by ImageMagick and
 #             ffprobe, its ends within a 256-colour palette's error
+#   movie_cancel  Cancel in the compressor choice ends the AVI movie: not
+#             asked again, no box, no file, nothing opened
 # The movie cases find shell_open_recorder.exe beside the driver; the prefix
 # opens ".avi" and ".gif" with it, so nothing starts on the host.
 set -euo pipefail
@@ -84,6 +86,22 @@ PY
 recent_project() {
     reg add 'HKCU\Software\Corvalene\Warpwright\Warpwright\Recent File List' /v File1 \
         /d "$(winpath "$1")" /f >/dev/null
+}
+
+# The shell opens the movie types with the recorder, which writes RECORD.
+associate_movies() {
+    local recorder command_line registered
+    recorder="$(dirname "$driver")/shell_open_recorder.exe"
+    command_line="\"$(winpath "$recorder")\" \"$(winpath "$1")\" \"%1\""
+    for extension in avi gif; do
+        reg add "HKCR\\.$extension" /ve /d WarpwrightTestMovie /f >/dev/null
+    done
+    reg add 'HKCR\WarpwrightTestMovie\shell\open\command' /ve /d "$command_line" /f >/dev/null
+    registered="$(reg query 'HKCR\WarpwrightTestMovie\shell\open\command' /ve | awk -F'REG_SZ +' 'NF > 1 { print $2 }')"
+    if [ "$registered" != "$command_line" ]; then
+        echo "FAIL: the association reads back as '$registered'" >&2
+        exit 1
+    fi
 }
 
 case "$case_name" in
@@ -228,15 +246,7 @@ movie_avi|movie_gif)
     target="$work/target.bmp"
     size="$("$identify" -format '%wx%h' "$source")"
     record="$work/opened.txt"
-    recorder="$(dirname "$driver")/shell_open_recorder.exe"
-    # The shell opens the movie types with the recorder.
-    command_line="\"$(winpath "$recorder")\" \"$(winpath "$record")\" \"%1\""
-    for extension in avi gif; do
-        reg add "HKCR\\.$extension" /ve /d WarpwrightTestMovie /f >/dev/null
-    done
-    reg add 'HKCR\WarpwrightTestMovie\shell\open\command' /ve /d "$command_line" /f >/dev/null
-    registered="$(reg query 'HKCR\WarpwrightTestMovie\shell\open\command' /ve | awk -F'REG_SZ +' 'NF > 1 { print $2 }')"
-    [ "$registered" = "$command_line" ] || fail "the association reads back as '$registered'"
+    associate_movies "$record"
 
     format=0
     [ "$kind" = gif ] && format=1
@@ -343,6 +353,22 @@ movie_avi|movie_gif)
         done
         echo "ok: the first frame is the source and the last the target, within the palette's error"
     fi
+    ;;
+movie_cancel)
+    quiet_tutorial
+    work="$oracle/movie-cancel"
+    rm -rf "$work"
+    mkdir -p "$work"
+    write_project "$work"
+    recent_project "$work/three.mor"
+    record="$work/opened.txt"
+    associate_movies "$record"
+    drive movie 0 10 "$(winpath "$work/clip")" "$(winpath "$record")" cancel
+    # Nothing written, nothing opened.
+    [ ! -e "$record" ] || { echo "FAIL: the shell was handed $(cat "$record")" >&2; exit 1; }
+    left="$(find "$work" -mindepth 1 ! -name source.bmp ! -name target.bmp ! -name three.mor)"
+    [ -z "$left" ] || { echo "FAIL: a cancelled movie left $left" >&2; exit 1; }
+    echo "ok: the cancelled compressor choice ended the movie, leaving nothing"
     ;;
 *)
     echo "unknown case $case_name" >&2
