@@ -23,6 +23,14 @@
 //                                                  list's rows and the open
 //                                                  dialogs, then close the
 //                                                  program once DONE exists
+//   warpwright_driver EXE movie FORMAT FRAMES NAME RECORD [cancel]
+//                                                  open the first recent project,
+//                                                  produce a movie of FORMAT (the
+//                                                  index in the options' list)
+//                                                  and wait for the shell's
+//                                                  recorder to write RECORD; or
+//                                                  cancel the AVI compressor
+//                                                  choice and see the movie end
 #include <windows.h>
 #include <commctrl.h>
 
@@ -30,6 +38,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <iterator>
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -54,6 +64,7 @@ enum DriverFailure {
     kNoProject = 109,
     kNoCapture = 110,
     kOpenedDocument = 111,
+    kNoMovie = 112,
 };
 
 PROCESS_INFORMATION g_program{};
@@ -681,6 +692,167 @@ int Screenshot(const std::string& sourcePath, const std::string& done)
     return CloseAndWait(mainWindow);
 }
 
+// ---- movies
+
+bool FileExists(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The texts of a window's children, for a report of a box nobody expected.
+std::string ChildTexts(HWND window)
+{
+    std::string texts;
+    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char text[512] = "";
+        ::GetWindowTextA(child, text, sizeof text);
+        if (text[0]) {
+            texts += std::string(texts.empty() ? "" : " | ") + text;
+        }
+    }
+    return texts;
+}
+
+// Wine's compressor choice for the AVI file: it must offer uncompressed
+// frames first; OK takes them, or Cancel refuses the choice.
+int AnswerVideoCompression(bool accept)
+{
+    HWND dialog = WaitForWindow("Video Compression", nullptr, "#32770", kWindowWaitMs);
+    if (!dialog) {
+        return Fail(kNoDialog, "no Video Compression dialog");
+    }
+    HWND compressors = ::GetDlgItem(dialog, 880);
+    const LRESULT chosen = compressors ? ::SendMessageA(compressors, CB_GETCURSEL, 0, 0) : CB_ERR;
+    // Asked in UTF-16: the list's texts are not converted between processes.
+    wchar_t text[256] = L"";
+    if (chosen != CB_ERR && ::SendMessageW(compressors, CB_GETLBTEXTLEN, chosen, 0) < LRESULT(std::size(text))) {
+        ::SendMessageW(compressors, CB_GETLBTEXT, chosen, reinterpret_cast<LPARAM>(text));
+    }
+    std::printf("video compression: %ls\n", text);
+    std::fflush(stdout);
+    if (std::wcscmp(text, L"Full Frames (Uncompressed)") != 0) {
+        return Fail(kNoDialog, "the compressor preselected is not uncompressed frames");
+    }
+    // Time for a look at the dialog from outside.
+    ::Sleep(1500);
+    Click(dialog, accept ? IDOK : IDCANCEL);
+    return 0;
+}
+
+// "&Produce Animation" of the open project: the options filled in (format
+// index, frame count and name; the rate stays at its default), then, for an
+// AVI movie, Wine's compressor choice; waits for the progress dialog to end
+// and for RECORD, which the shell's recorder writes when it is handed the
+// finished movie. 0 or a failure code.
+// The program's visible dialog of the title, now.
+HWND FindProgramDialog(const char* title)
+{
+    Search search{title, nullptr, "#32770", nullptr};
+    ::EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A program's box, if one shows: its texts are printed.
+bool ProgramBoxShown()
+{
+    Search box{nullptr, "Warpwright", "#32770", nullptr};
+    ::EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&box));
+    if (box.found) {
+        std::fprintf(stderr, "warpwright_driver: the program says: %s\n", ChildTexts(box.found).c_str());
+    }
+    return box.found != nullptr;
+}
+
+// After a refused compressor choice the movie is abandoned: the choice is
+// not asked again, no box shows, and the progress dialog goes.
+int WatchAbandonedMovie()
+{
+    const DWORD begin = ::GetTickCount();
+    DWORD progressGone = 0;
+    while (::GetTickCount() - begin < kWindowWaitMs) {
+        // The cancelled dialog may still be on its way out.
+        if (::GetTickCount() - begin > 500 && FindProgramDialog("Video Compression")) {
+            return Fail(kNoMovie, "the compressor choice was asked again");
+        }
+        if (ProgramBoxShown()) {
+            return Fail(kNoMovie, "a box after the cancelled choice");
+        }
+        if (FindProgramDialog("Movie Generating...")) {
+            progressGone = 0;
+        } else if (progressGone == 0) {
+            progressGone = ::GetTickCount();
+        } else if (::GetTickCount() - progressGone > 1500) {
+            std::printf("movie: abandoned\n");
+            std::fflush(stdout);
+            return 0;
+        }
+        ::Sleep(50);
+    }
+    return Fail(kNoMovie, "the movie was not abandoned");
+}
+
+int ProduceAnimation(HWND mainWindow, int format, const std::string& frames, const std::string& name,
+                     const std::string& record, bool cancel)
+{
+    ::PostMessageA(mainWindow, WM_COMMAND, 32778, 0);  // "&Produce Animation"
+    HWND options = WaitForWindow("Morph Movie Options", nullptr, "#32770", kWindowWaitMs);
+    if (!options) {
+        return Fail(kNoDialog, "no movie options dialog");
+    }
+    ::SendMessageA(::GetDlgItem(options, 1012), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    ::SendMessageA(::GetDlgItem(options, 1011), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(frames.c_str()));
+    ::SendMessageA(::GetDlgItem(options, 1057), CB_SETCURSEL, static_cast<WPARAM>(format), 0);
+    Click(options, IDOK);  // "&Begin"
+    if (format == 0) {
+        if (const int failed = AnswerVideoCompression(!cancel)) {
+            return failed;
+        }
+        if (cancel) {
+            return WatchAbandonedMovie();
+        }
+    }
+    // The progress dialog may come and go between two looks: the recorder's
+    // file is what tells the movie is done. A box of the program's on the
+    // way is a failure the movie reports.
+    const DWORD begin = ::GetTickCount();
+    bool progressSeen = false;
+    while (::GetTickCount() - begin < kMorphWaitMs) {
+        const HWND progress = FindProgramDialog("Movie Generating...");
+        progressSeen = progressSeen || progress;
+        if (FileExists(record) && !progress) {
+            std::printf("movie: progress dialog %s, recorder called\n", progressSeen ? "seen" : "not caught");
+            std::fflush(stdout);
+            return 0;
+        }
+        if (ProgramBoxShown()) {
+            return Fail(kNoMovie, "the movie failed");
+        }
+        if (::WaitForSingleObject(g_program.hProcess, 0) == WAIT_OBJECT_0) {
+            return Fail(kNoMovie, "the program ended during the movie");
+        }
+        ::Sleep(20);
+    }
+    return Fail(kNoMovie, "the shell was never handed the movie");
+}
+
+// Opens the first recent project and produces its movie.
+int Movie(int format, const std::string& frames, const std::string& name, const std::string& record, bool cancel)
+{
+    HWND mainWindow = WaitForMainWindow();
+    if (!mainWindow) {
+        return Fail(kNoMainWindow, "no main window");
+    }
+    ProjectViews views;
+    if (!OpenRecentProject(mainWindow, views)) {
+        return Fail(kNoProject, "the recent project did not open its three views");
+    }
+    if (const int failed = ProduceAnimation(mainWindow, format, frames, name, record, cancel)) {
+        return failed;
+    }
+    return CloseAndWait(mainWindow);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -707,6 +879,8 @@ int main(int argc, char** argv)
         result = Morph(argv[3], argv[4], argv[5], argc == 7 ? static_cast<DWORD>(std::atoi(argv[6])) : 0);
     } else if (command == "screenshot" && argc == 5) {
         result = Screenshot(argv[3], argv[4]);
+    } else if (command == "movie" && (argc == 7 || (argc == 8 && std::strcmp(argv[7], "cancel") == 0))) {
+        result = Movie(std::atoi(argv[3]), argv[4], argv[5], argv[6], argc == 8);
     } else {
         Fail(kBadArguments, "unknown command");
     }

@@ -18,8 +18,19 @@
 #             warpwright_screen_check.py; the program exits with 0
 #   commandline  an image named on the command line is not opened, and no
 #             empty document is made
-#   exports   the program imports the framework's DLL and exports the raster
-#             library's classes by name (read with objdump)
+#   exports   the program imports the framework's DLL, rookwell by ordinal 1
+#             and pellow's Pellow by name, and exports the raster library's
+#             classes by name (read with objdump)
+#   movie_avi "&Produce Animation" of a project as an AVI movie of 10 frames,
+#             uncompressed, handed to the shell's "open" once complete:
+#             ffprobe and ffmpeg read it back, from the source through
+#             ImageMagick's blends to the target
+#   movie_gif the same as an animated GIF, read back by ImageMagick and
+#             ffprobe, its ends within a 256-colour palette's error
+#   movie_cancel  Cancel in the compressor choice ends the AVI movie: not
+#             asked again, no box, no file, nothing opened
+# The movie cases find shell_open_recorder.exe beside the driver; the prefix
+# opens ".avi" and ".gif" with it, so nothing starts on the host.
 set -euo pipefail
 state="$1"
 exe="$2"
@@ -48,6 +59,52 @@ quiet_tutorial() { reg add "$key" /v ShowTutorilWindow /t REG_DWORD /d 0 /f >/de
 # Without a window manager only Wine itself can size a maximised window on
 # the display: the program's windows are left unmanaged.
 reg add 'HKCU\Software\Wine\AppDefaults\Warpwright.exe\X11 Driver' /v Managed /d N /f >/dev/null || true
+
+# The real ImageMagick 6; a stand-in named "convert" may shadow it on PATH.
+convert=/usr/bin/convert-im6.q16
+compare=/usr/bin/compare-im6.q16
+identify=/usr/bin/identify-im6.q16
+# A project of two 160 x 120 pictures and three pairs at the same places:
+# DIR/source.bmp, DIR/target.bmp and DIR/three.mor beside them.
+points="32,24 120,40 72,96"
+write_project() {
+    local dir="$1"
+    "$convert" -size 160x120 -seed 21 plasma:red-blue -type truecolor "BMP3:$dir/source.bmp"
+    "$convert" -size 160x120 radial-gradient:lime-maroon -fill white -draw 'rectangle 20,70 60,110' \
+        -fill navy -draw 'circle 120,30 138,30' -type truecolor "BMP3:$dir/target.bmp"
+    # The project file: the two names (the pictures lie beside it), N, then
+    # the source points and the target points as int32 x, y.
+    /usr/bin/python3 - "$dir/three.mor" $points <<'PY'
+import struct, sys
+points = [tuple(int(v) for v in p.split(',')) for p in sys.argv[2:]]
+data = b'source.bmp'.ljust(256, b'\0') + b'target.bmp'.ljust(256, b'\0') + struct.pack('<i', len(points))
+for _ in range(2):
+    data += b''.join(struct.pack('<ii', x, y) for x, y in points)
+open(sys.argv[1], 'wb').write(data)
+PY
+}
+# The framework's recent-file list: the profile of the application
+# "Warpwright" under the program's registry key, for the current user.
+recent_project() {
+    reg add 'HKCU\Software\Corvalene\Warpwright\Warpwright\Recent File List' /v File1 \
+        /d "$(winpath "$1")" /f >/dev/null
+}
+
+# The shell opens the movie types with the recorder, which writes RECORD.
+associate_movies() {
+    local recorder command_line registered
+    recorder="$(dirname "$driver")/shell_open_recorder.exe"
+    command_line="\"$(winpath "$recorder")\" \"$(winpath "$1")\" \"%1\""
+    for extension in avi gif; do
+        reg add "HKCR\\.$extension" /ve /d WarpwrightTestMovie /f >/dev/null
+    done
+    reg add 'HKCR\WarpwrightTestMovie\shell\open\command' /ve /d "$command_line" /f >/dev/null
+    registered="$(reg query 'HKCR\WarpwrightTestMovie\shell\open\command' /ve | awk -F'REG_SZ +' 'NF > 1 { print $2 }')"
+    if [ "$registered" != "$command_line" ]; then
+        echo "FAIL: the association reads back as '$registered'" >&2
+        exit 1
+    fi
+}
 
 case "$case_name" in
 registry)
@@ -107,6 +164,21 @@ exports)
         grep -q "$name" <<<"$dump" || { echo "FAIL: $name is not exported" >&2; exit 1; }
     done
     echo "ok: $(grep -c 'CRasterImage' <<<"$dump") raster image entries exported"
+    # The import tables of one DLL: the lines after its name up to a blank one.
+    imports() { awk -v dll="DLL Name: $1" '$0 ~ dll { inside = 1; next } inside && NF == 0 { exit } inside' <<<"$dump"; }
+    rookwell="$(imports rookwell.dll)"
+    [ -n "$rookwell" ] || { echo "FAIL: rookwell.dll is not imported" >&2; exit 1; }
+    # One entry, by ordinal 1 and without a name: the thunk has its top bit set.
+    entries="$(grep -v 'Hint/Ord' <<<"$rookwell")"
+    if [ "$(wc -l <<<"$entries")" != 1 ] || ! grep -Eq '^[[:space:]]*8000000000000001[[:space:]]+0*1[[:space:]]+<none>' <<<"$entries"; then
+        echo "FAIL: rookwell.dll is not imported by ordinal 1 alone:" >&2
+        echo "$rookwell" >&2
+        exit 1
+    fi
+    echo "ok: rookwell.dll imported by ordinal 1"
+    grep -Eq '^[[:space:]]*[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+Pellow$' <<<"$(imports pellow.dll)" ||
+        { echo "FAIL: pellow.dll's Pellow is not imported by name" >&2; exit 1; }
+    echo "ok: pellow.dll's Pellow imported by name"
     ;;
 morph)
     quiet_tutorial
@@ -135,34 +207,16 @@ screenshot)
     dir="$oracle/screenshot"
     rm -rf "$dir"
     mkdir -p "$dir"
-    # The real ImageMagick 6; a stand-in named "convert" may shadow it on PATH.
-    convert=/usr/bin/convert-im6.q16
-    "$convert" -size 160x120 -seed 21 plasma:red-blue -type truecolor "BMP3:$dir/source.bmp"
-    "$convert" -size 160x120 radial-gradient:lime-maroon -fill white -draw 'rectangle 20,70 60,110' \
-        -fill navy -draw 'circle 120,30 138,30' -type truecolor "BMP3:$dir/target.bmp"
+    write_project "$dir"
     for name in source target; do
         "$convert" "$dir/$name.bmp" -depth 8 "PPM:$dir/$name.ppm"
     done
     "$convert" "$dir/source.bmp" "$dir/target.bmp" -compose blend -define compose:args=49,51 -composite \
         -depth 8 "PPM:$dir/blend49.ppm"
-    # The project file: the two names (the pictures lie beside it), N, then
-    # the source points and the target points as int32 x, y.
-    points="32,24 120,40 72,96"
-    /usr/bin/python3 - "$dir/three.mor" $points <<'PY'
-import struct, sys
-points = [tuple(int(v) for v in p.split(',')) for p in sys.argv[2:]]
-data = b'source.bmp'.ljust(256, b'\0') + b'target.bmp'.ljust(256, b'\0') + struct.pack('<i', len(points))
-for _ in range(2):
-    data += b''.join(struct.pack('<ii', x, y) for x, y in points)
-open(sys.argv[1], 'wb').write(data)
-PY
     quiet_tutorial
     reg add "$key" /v ControlPointStyle /t REG_DWORD /d 1 /f >/dev/null
     reg add "$key" /v EnableAutoPreview /t REG_DWORD /d 1 /f >/dev/null
-    # The framework's recent-file list: the profile of the application
-    # "Warpwright" under the program's registry key, for the current user.
-    reg add 'HKCU\Software\Corvalene\Warpwright\Warpwright\Recent File List' /v File1 \
-        /d "$(winpath "$dir/three.mor")" /f >/dev/null
+    recent_project "$dir/three.mor"
     log="$dir/driver.log"
     shot="$dir/warpwright-screenshot.png"
     : >"$log"
@@ -184,6 +238,144 @@ PY
     /usr/bin/python3 "$here/warpwright_screen_check.py" "$dir" "$log" $points || status=1
     [ "$status" = 0 ] || echo "FAIL: status $status" >&2
     exit "$status"
+    ;;
+movie_avi|movie_gif)
+    quiet_tutorial
+    fail() { echo "FAIL: $*" >&2; exit 1; }
+    ae() { "$compare" -metric AE "$1" "$2" null: 2>&1 || true; }
+    kind="${case_name#movie_}"
+    work="$oracle/movie-$kind"
+    rm -rf "$work"
+    mkdir -p "$work"
+    write_project "$work"
+    recent_project "$work/three.mor"
+    source="$work/source.bmp"
+    target="$work/target.bmp"
+    size="$("$identify" -format '%wx%h' "$source")"
+    record="$work/opened.txt"
+    associate_movies "$record"
+
+    format=0
+    [ "$kind" = gif ] && format=1
+    # The movie renders with the auto preview on, whatever the setting; the
+    # setting itself is kept (off for the GIF).
+    preview=1
+    [ "$kind" = gif ] && preview=0
+    reg add "$key" /v EnableAutoPreview /t REG_DWORD /d "$preview" /f >/dev/null
+    log="$work/driver.log"
+    : >"$log"
+    drive movie "$format" 10 "$(winpath "$work/clip")" "$(winpath "$record")" >"$log" 2>&1 &
+    driver_pid=$!
+    # Wine's compressor choice is kept on the screen a moment for a look.
+    if [ "$kind" = avi ]; then
+        for _ in $(seq 1 600); do
+            grep -q "video compression:" "$log" && break
+            kill -0 "$driver_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if grep -q "video compression:" "$log"; then
+            import -window root -display "$(cat "$state/display")" "$work/warpwright-video-compression.png" || true
+        fi
+    fi
+    status=0
+    wait "$driver_pid" || status=$?
+    cat "$log"
+    [ "$status" = 0 ] || fail "the driver ended with $status"
+    expect EnableAutoPreview "REG_DWORD 0x$preview"
+
+    # The name is stored upper-cased, with the format's extension.
+    movie="$work/CLIP.$kind"
+    [ -f "$movie" ] || fail "no $movie; the folder holds: $(ls "$work")"
+    [ -f "$record" ] || fail "the shell was not handed the movie"
+    opened="$(sed -n 1p "$record" | tr -d '\r')"
+    want="$(winpath "$work/CLIP.$kind")"
+    [ "${opened,,}" = "${want,,}" ] || fail "the shell was handed '$opened', expected '$want'"
+    [ "$(wc -l <"$record")" = 2 ] || fail "the shell was handed more than the movie: $(cat "$record")"
+    # Complete when handed over: the size the recorder saw is the final one.
+    seen="$(sed -n 2p "$record" | tr -d '\r')"
+    [ "$seen" = "size $(stat -c %s "$movie")" ] || fail "the recorder saw $seen of $(stat -c %s "$movie") bytes"
+    echo "ok: the shell opened $opened, complete ($seen)"
+    left="$(find "$work" -mindepth 1 ! -name CLIP."$kind" ! -name opened.txt ! -name driver.log \
+        ! -name source.bmp ! -name target.bmp ! -name three.mor ! -name warpwright-video-compression.png)"
+    [ -z "$left" ] || fail "files left beside the movie: $left"
+
+    frames="$work/frames"
+    mkdir -p "$frames"
+    if [ "$kind" = avi ]; then
+        probe="$(ffprobe -v error -count_frames -select_streams v:0 -show_entries \
+            stream=codec_name,width,height,pix_fmt,r_frame_rate,nb_read_frames -of csv=p=0 "$movie")"
+        [ "$probe" = "rawvideo,${size/x/,},bgr24,25/1,10" ] || fail "ffprobe reads $probe"
+        echo "ok: ffprobe reads $probe"
+        ffmpeg -v error -y -i "$movie" -f image2 -pix_fmt rgb24 "$frames/f%03d.ppm" || fail "ffmpeg cannot decode the movie"
+        first=$(ae "$frames/f001.ppm" "$source")
+        last=$(ae "$frames/f010.ppm" "$target")
+        [ "$first" = 0 ] || fail "the first frame differs from the source in $first pixels"
+        [ "$last" = 0 ] || fail "the last frame differs from the target in $last pixels"
+        echo "ok: ffmpeg's first frame is the source and its last the target"
+        # Frame i is rendered at position (i - 1) x 100 / 9; with the pairs at
+        # the same places it is ImageMagick's blend at that position (within
+        # 1 for the rounding; the next position is 3 away).
+        for i in $(seq 2 9); do
+            position=$(( (i - 1) * 100 / 9 ))
+            "$convert" "$source" "$target" -compose blend -define compose:args=$position,$((100 - position)) \
+                -composite -depth 8 "PPM:$frames/blend.ppm"
+            pae="$("$compare" -metric PAE "$frames/f$(printf %03d "$i").ppm" "$frames/blend.ppm" null: 2>&1 || true)"
+            awk -v pae="${pae#*(}" 'BEGIN { exit !(pae + 0 <= 1.5 / 255) }' ||
+                fail "frame $i differs from the blend at $position by $pae"
+        done
+        echo "ok: the frames between are the blends at 11, 22, ..., 88"
+    else
+        count="$("$identify" "$movie" | wc -l)"
+        [ "$count" = 10 ] || fail "ImageMagick reads $count frames"
+        sizes="$("$identify" -format '%wx%h\n' "$movie" | sort -u)"
+        [ "$sizes" = "$size" ] || fail "frames of $sizes, expected $size"
+        delays="$("$identify" -format '%T\n' "$movie" | sort -u)"
+        # 10 frames at 25 per second: "-time 4", 4 hundredths each.
+        [ "$delays" = 4 ] || fail "frame delays $delays"
+        echo "ok: ImageMagick reads 10 frames of $size, 4 hundredths each"
+        probe="$(ffprobe -v error -count_frames -select_streams v:0 -show_entries \
+            stream=codec_name,width,height,nb_read_frames -of csv=p=0 "$movie")"
+        [ "$probe" = "gif,${size/x/,},10" ] || fail "ffprobe reads $probe"
+        echo "ok: ffprobe reads $probe"
+        "$convert" "$movie" -coalesce -type truecolor "BMP3:$frames/f%03d.bmp"
+        # Each end loses what a 256-colour palette must. The bound comes from
+        # ImageMagick's own reduction to 256 colours, undithered: another
+        # quantiser may err twice as much (3 dB) but no more; 64 colours of
+        # ImageMagick's, or the next frame, fall below it. A picture of at
+        # most 256 colours comes through exactly.
+        psnr() { "$compare" -metric PSNR "$1" "$2" null: 2>&1 || true; }
+        for end in source:f000 target:f009; do
+            picture="$work/${end%%:*}.bmp"
+            frame="$frames/${end#*:}.bmp"
+            "$convert" "$picture" +dither -colors 256 -type truecolor "BMP3:$frames/reduced.bmp"
+            bound="$(psnr "$frames/reduced.bmp" "$picture")"
+            got="$(psnr "$frame" "$picture")"
+            colours="$("$identify" -format '%k' "$picture")"
+            echo "${end%%:*} ($colours colours) against its frame: PSNR $got dB; ImageMagick's 256 colours: $bound dB"
+            if [ "$colours" -le 256 ]; then
+                [ "$(ae "$frame" "$picture")" = 0 ] || fail "the frame of the ${end%%:*} is not exact"
+            fi
+            awk -v got="$got" -v bound="$bound" 'BEGIN { exit !(got == "inf" || got + 0 >= bound - 3) }' ||
+                fail "the frame of the ${end%%:*} is further from it than a 256-colour palette needs"
+        done
+        echo "ok: the first frame is the source and the last the target, within the palette's error"
+    fi
+    ;;
+movie_cancel)
+    quiet_tutorial
+    work="$oracle/movie-cancel"
+    rm -rf "$work"
+    mkdir -p "$work"
+    write_project "$work"
+    recent_project "$work/three.mor"
+    record="$work/opened.txt"
+    associate_movies "$record"
+    drive movie 0 10 "$(winpath "$work/clip")" "$(winpath "$record")" cancel
+    # Nothing written, nothing opened.
+    [ ! -e "$record" ] || { echo "FAIL: the shell was handed $(cat "$record")" >&2; exit 1; }
+    left="$(find "$work" -mindepth 1 ! -name source.bmp ! -name target.bmp ! -name three.mor)"
+    [ -z "$left" ] || { echo "FAIL: a cancelled movie left $left" >&2; exit 1; }
+    echo "ok: the cancelled compressor choice ended the movie, leaving nothing"
     ;;
 *)
     echo "unknown case $case_name" >&2
