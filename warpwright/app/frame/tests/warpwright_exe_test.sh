@@ -182,6 +182,8 @@ exports)
     ;;
 morph)
     quiet_tutorial
+    # The movie cases leave the auto preview as they found it, which may be off.
+    reg add "$key" /v EnableAutoPreview /t REG_DWORD /d 1 /f >/dev/null
     log="$oracle/morph-driver.log"
     : >"$log"
     drive morph "$(winpath "$oracle/source.bmp")" "$(winpath "$oracle/target.bmp")" \
