@@ -21,8 +21,8 @@ bash bench/pellow_vs_ffmpeg.sh "$runner" "$build/bench/pellow_bench.exe"
 echo "== JPEG: decoding a 12 MP photo, against Pillow, tjbench and djpeg"
 bash bench/jpeg_vs_djpeg.sh "$runner" "$build/bench/jpeg_bench.exe"
 
-echo "== morph engine: one frame at 640x480 and 1024x768, against ImageMagick"
-bash bench/morph_vs_imagemagick.sh "$runner" "$build/bench/morph_bench.exe"
+echo "== morph engine: one frame at 640x480 and 1024x768, and a 30-frame movie as AVI and GIF, against ImageMagick and ffmpeg"
+bash bench/morph_vs_imagemagick.sh "$runner" "$build/bench/morph_bench.exe" "$build/bench/movie_bench.exe"
 
 echo "== Tagloom: EXIF of 500 JPEG files through the COM object, against exiftool and exiv2"
 bash bench/tagloom_vs_exiftool.sh "$runner" "$build/bench/tagloom_bench.exe" "$build/tagloom/com/Tagloom.dll"
