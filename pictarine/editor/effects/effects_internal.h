@@ -35,6 +35,24 @@ inline bool ReportProgress(const TFilterProgressEvent& OnProgress, int32_t I, in
     return OnProgress(Last > 0 ? static_cast<int32_t>(int64_t(I) * 100 / Last) : 100);
 }
 
+// First and last index of a rank filter's window around Index along an axis
+// of Count pixels: Size / 2 back and the rest forward, moved inward at the
+// start and cut short at the end. Both only grow with Index.
+struct Span {
+    int32_t First, Last;
+};
+inline Span WindowSpan(int32_t Index, int64_t Size, int32_t Count)
+{
+    const int64_t first = Index - Size / 2 > 0 ? Index - Size / 2 : 0;
+    const int64_t last = first + Size < Count - 1 ? first + Size : Count - 1;
+    return {static_cast<int32_t>(first), static_cast<int32_t>(last)};
+}
+
+// The median of the rank filter over the rows of a 24-bit bitmap, for
+// window sizes of at least 0 and at most twice the image.
+void MedianFilter(TBitmap& Bitmap, std::vector<uint8_t*>& Rows, int64_t SizeX, int64_t SizeY,
+                  const TFilterProgressEvent& OnProgress);
+
 // Calls RowFn(up, mid, down, out, rowBytes) for rows 1..H-2 of a 24-bit
 // bitmap of at least 3 by 3 pixels; smaller ones are left as they are. Two row
 // buffers keep the input of the rows above and at the centre, which are

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -215,6 +216,83 @@ TEST(RankFilter, MatchesSortingEachWindow)
                         }
                     }
             }
+}
+
+// Windows of many rows are counted several rows at a time: images whose
+// heights leave a short last group, windows cut at every edge, and
+// windows wider or narrower than they are tall.
+TEST(RankFilter, TallWindowMediansMatchSortingEachWindow)
+{
+    struct Size {
+        int32_t W, H;
+    };
+    for (Size image : {Size{23, 37}, Size{6, 30}})
+        for (Size window : {Size{16, 16}, Size{3, 21}, Size{30, 17}, Size{0, 40}}) {
+            SCOPED_TRACE(std::to_string(image.W) + "x" + std::to_string(image.H) + " window " +
+                         std::to_string(window.W) + "x" + std::to_string(window.H));
+            auto input = PatternBitmap(image.W, image.H, 33);
+            auto bmp = PatternBitmap(image.W, image.H, 33);
+            RankFilter(*bmp, window.W, window.H, rmMedian, nullptr);
+            for (int32_t y = 0; y < image.H; ++y)
+                for (int32_t x = 0; x < image.W; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(Channel(PixelAt(*bmp, x, y), c),
+                                  RankByDefinition(*input, x, y, window.W, window.H, rmMedian, c, false))
+                            << x << "," << y << " channel " << c;
+        }
+}
+
+// A window covering the whole image everywhere (twice its size reaches
+// across it from any pixel) gives every pixel the median of the image,
+// worked out here from one sort of all its values.
+TEST(RankFilter, WholeImageWindowGivesTheImageMedian)
+{
+    for (int32_t h : {7, 24, 33}) {
+        SCOPED_TRACE(h);
+        const int32_t w = 30;
+        auto bmp = PatternBitmap(w, h, 5);
+        uint8_t expected[3];
+        for (int c = 0; c < 3; ++c) {
+            std::vector<uint8_t> values;
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x)
+                    values.push_back(Channel(PixelAt(*bmp, x, y), c));
+            std::sort(values.begin(), values.end());
+            const size_t n = values.size();
+            expected[c] = uint8_t((values[n / 2 - 1] + values[n / 2]) >> 1);
+        }
+        RankFilter(*bmp, 2 * w, 2 * h, rmMedian, nullptr);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                ASSERT_EQ(PixelAt(*bmp, x, y), (Bgr{expected[0], expected[1], expected[2]})) << x << "," << y;
+    }
+}
+
+// A stop in a tall window's run: the rows reported keep their medians, the
+// rows computed with them but not yet reported keep their input.
+TEST(RankFilter, StopInATallWindowKeepsTheUnreportedRows)
+{
+    for (int stopAfter : {1, 2, 5}) {
+        SCOPED_TRACE(stopAfter);
+        auto full = PatternBitmap(20, 24, 8);
+        auto stopped = PatternBitmap(20, 24, 8);
+        const auto before = Pixels(*stopped);
+        RankFilter(*full, 18, 18, rmMedian, nullptr);
+        std::vector<int32_t> seen;
+        RankFilter(*stopped, 18, 18, rmMedian, [&](int32_t p) {
+            seen.push_back(p);
+            return int(seen.size()) < stopAfter;
+        });
+        // Rows 0, 1, 2, ... of 24 report y * 100 div 23.
+        std::vector<int32_t> expectedSeen;
+        for (int y = 0; y < stopAfter; ++y)
+            expectedSeen.push_back(y * 100 / 23);
+        EXPECT_EQ(seen, expectedSeen);
+        for (int32_t y = 0; y < 24; ++y)
+            for (int32_t x = 0; x < 20; ++x)
+                ASSERT_EQ(PixelAt(*stopped, x, y), y < stopAfter ? PixelAt(*full, x, y) : before[y * 20 + x])
+                    << x << "," << y;
+    }
 }
 
 TEST(RankFilter, WindowOfSizeThreeReachesOneBackAndTwoForward)
