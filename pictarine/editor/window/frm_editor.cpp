@@ -45,15 +45,18 @@ int MessageBoxAnswer(const std::string& Text, const std::string& Caption, unsign
     return MessageBoxA(owner, Text.c_str(), Caption.c_str(), Flags);
 }
 
+// Called after a save into the edited file's folder.
 void ReloadInBrowser(bool OverwroteFile)
 {
-    if (OverwroteFile) {
-        if (frmViewer && frmViewer->Visible())
-            frmViewer->ReloadImage();
-        if (frmMain)
-            frmMain->ReloadPreview();
-    }
-    if (frmMain)
+    TSaveFlags flags;
+    flags.SavedIntoFolder = true;
+    flags.OverwroteFile = OverwroteFile;
+    const TBrowserReloads reloads = BrowserReloadsAtClose(flags, frmViewer && frmViewer->Visible());
+    if (reloads.ViewerImage)
+        frmViewer->ReloadImage();
+    if (reloads.Preview && frmMain)
+        frmMain->ReloadPreview();
+    if (reloads.Thumbnails && frmMain)
         frmMain->RefreshThumbnails();
 }
 

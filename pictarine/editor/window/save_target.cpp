@@ -69,3 +69,14 @@ TSaveFlags SaveFlagsFor(const std::string& Written, const std::string& Chosen, c
     f.SavedIntoFolder = SameName(Written.substr(0, NameStart(Written)), Edited.substr(0, NameStart(Edited)));
     return f;
 }
+
+TBrowserReloads BrowserReloadsAtClose(const TSaveFlags& Flags, bool ViewerShown)
+{
+    TBrowserReloads r;
+    if (!Flags.SavedIntoFolder)
+        return r;
+    r.Thumbnails = true;
+    r.Preview = Flags.OverwroteFile;
+    r.ViewerImage = Flags.OverwroteFile && ViewerShown;
+    return r;
+}

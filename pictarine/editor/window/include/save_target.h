@@ -1,7 +1,7 @@
 // Where the editor's "Save as" writes and what the browser must reload
 // afterwards, apart from any window: the format follows the chosen name's
-// extension, and the reload flags compare the written file with the edited
-// one.
+// extension, the reload flags compare the written file with the edited
+// one, and the flags decide the reloads at close.
 #pragma once
 
 #include <string>
@@ -31,3 +31,16 @@ struct TSaveFlags {
 // edited file's name, compared as Windows compares names: without regard to
 // letter case, '/' and '\' alike.
 TSaveFlags SaveFlagsFor(const std::string& Written, const std::string& Chosen, const std::string& Edited);
+
+// What closing the editor reloads in the browser.
+struct TBrowserReloads {
+    bool ViewerImage = false; // the stand-alone viewer's picture
+    bool Preview = false;     // the main window's preview
+    bool Thumbnails = false;  // the main window's list of the folder
+};
+
+// After a save into the edited file's folder the folder is listed again;
+// when the edited file itself was written, the preview is reloaded too, and
+// the viewer's picture only while that window exists and is shown. A save
+// into another folder reloads nothing.
+TBrowserReloads BrowserReloadsAtClose(const TSaveFlags& Flags, bool ViewerShown);

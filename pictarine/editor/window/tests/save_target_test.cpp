@@ -68,4 +68,30 @@ TEST(SaveTarget, TheFlagsFollowTheChosenAndTheWrittenNameComparedAsWindowsNamesC
     }
 }
 
+TEST(SaveTarget, TheReloadsAtCloseFollowTheFlagsAndTheViewer)
+{
+    struct Row {
+        const char* Name;
+        bool IntoFolder, Overwrote, ViewerShown;
+        bool ViewerImage, Preview, Thumbnails;
+    };
+    const Row rows[] = {
+        {"the edited file, viewer shown", true, true, true, true, true, true},
+        {"the edited file, viewer hidden or gone", true, true, false, false, true, true},
+        {"another name in the folder, viewer shown", true, false, true, false, false, true},
+        {"another name in the folder", true, false, false, false, false, true},
+        {"another folder, viewer shown", false, false, true, false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TSaveFlags flags;
+        flags.SavedIntoFolder = row.IntoFolder;
+        flags.OverwroteFile = row.Overwrote;
+        const TBrowserReloads r = BrowserReloadsAtClose(flags, row.ViewerShown);
+        EXPECT_EQ(r.ViewerImage, row.ViewerImage);
+        EXPECT_EQ(r.Preview, row.Preview);
+        EXPECT_EQ(r.Thumbnails, row.Thumbnails);
+    }
+}
+
 } // namespace
