@@ -519,15 +519,22 @@ TEST_F(EditorWindowTest, PrintHandsOverACopyOfTheShownImageAndTheFileName)
     frmEditor->Solarize();
     ASSERT_TRUE(WaitRun());
     std::vector<std::string> printed;
+    HBITMAP copyHandle = nullptr;
     auto oldPrint = TfrmEditor::PrintImage;
     TfrmEditor::PrintImage = [&](TBitmap* Bitmap, const std::string& Name) {
         printed.push_back(Name);
         EXPECT_NE(Bitmap, &frmEditor->Editor()->Display());
         EXPECT_TRUE(SamePixels(*Bitmap, frmEditor->Editor()->Display()));
+        // A handle of the copy's own, which goes when the copy is freed.
+        copyHandle = Bitmap->Handle();
+        EXPECT_EQ(GetObjectType(copyHandle), static_cast<DWORD>(OBJ_BITMAP));
     };
     frmEditor->muFilePrint->Click();
     TfrmEditor::PrintImage = oldPrint;
     EXPECT_EQ(printed, std::vector<std::string>{SavedFolder() + "cat.jpg"});
+    // The editor frees the copy once the print dialog is done with it.
+    ASSERT_NE(copyHandle, nullptr);
+    EXPECT_EQ(GetObjectType(copyHandle), 0u);
 }
 
 TEST_F(EditorWindowTest, AnEffectItemShowsItsDialogModally)
