@@ -1,14 +1,19 @@
 // The main and viewer windows' Edit under Wine: the editor opens modally on
 // a copy of the shown image, under its file's name, at the main window's
-// bounds; closing it after a save over that file reloads the browser.
+// bounds; closing it after a save over that file reloads the browser; its
+// Print shows the program's print dialog.
 #include "main_window_test_support.h"
 
 #include "frm_editor.h"
 #include "frm_main.h"
+#include "frm_print.h"
 #include "frm_viewer.h"
 #include "start.h"
 
 #include "forms/bitmap.h"
+
+#include "testsupport/file_printer_win.h"
+#include "testsupport/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +54,49 @@ void CALLBACK LookAndClose(HWND, UINT, UINT_PTR Id, DWORD)
     if (gSeen.WhileOpen)
         gSeen.WhileOpen();
     frmEditor->Close();
+}
+
+// What the print dialog showed when the editor's Print opened it.
+struct PrintSeen {
+    bool Modal = false;
+    const TBitmap* Image = nullptr;
+    const TBitmap* Display = nullptr; // the editor's own picture
+    int ImageWidth = 0, ImageHeight = 0;
+    std::string Title;
+    int Ticks = 0; // timer ticks spent waiting for the dialog
+};
+PrintSeen gPrintSeen;
+
+BOOL CALLBACK CancelDialog(HWND Wnd, LPARAM)
+{
+    char name[16] = {};
+    GetClassNameA(Wnd, name, sizeof(name));
+    if (IsWindowVisible(Wnd) && std::string(name) == "#32770")
+        PostMessageA(Wnd, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+}
+
+void CALLBACK LookAtPrintAndClose(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    if (!frmPrint->Modal()) {
+        if (++gPrintSeen.Ticks < 100)
+            return; // not open yet
+        // Something else came up instead (the printer set-up dialog, say):
+        // cancel it so that the test goes on to report it.
+        KillTimer(nullptr, Id);
+        EnumThreadWindows(GetCurrentThreadId(), CancelDialog, 0);
+        return;
+    }
+    KillTimer(nullptr, Id);
+    gPrintSeen.Modal = true;
+    gPrintSeen.Image = frmPrint->Preview()->Image();
+    gPrintSeen.Display = &frmEditor->Editor()->Display();
+    if (gPrintSeen.Image) {
+        gPrintSeen.ImageWidth = gPrintSeen.Image->Width();
+        gPrintSeen.ImageHeight = gPrintSeen.Image->Height();
+    }
+    gPrintSeen.Title = frmPrint->Preview()->Title();
+    frmPrint->Close();
 }
 
 class EditorHandOff : public ::testing::Test {
@@ -125,6 +173,28 @@ TEST_F(EditorHandOff, EditOpensTheEditorAndASaveOverTheFileReloadsTheBrowser)
         EXPECT_EQ(reloads, std::vector<std::string>{"overwrote"});
         ASSERT_TRUE(PumpUntil([] { return frmMain->Handshake().ThumbsFinished() && !frmMain->Viewer()->Loading(); }));
         EXPECT_EQ(frmMain->Thumbnail()->Count(), 2);
+    }
+    {
+        SCOPED_TRACE("the editor's Print, through the print dialog");
+        testsupport::FilePrinter printer("Pictarine Editor Test Printer",
+                                         (testsupport::ScratchFolder() / "editor_print.ps").string());
+        ASSERT_TRUE(printer.Installed()) << printer.Error();
+        gSeen = Seen{};
+        gPrintSeen = PrintSeen{};
+        gSeen.WhileOpen = [] {
+            SetTimer(nullptr, 0, 50, LookAtPrintAndClose);
+            frmEditor->muFilePrint->Click();
+        };
+        EditThrough([] { frmMain->btnEdit->Click(); }, file);
+        EXPECT_TRUE(gPrintSeen.Modal);
+        ASSERT_NE(gPrintSeen.Image, nullptr);
+        EXPECT_NE(gPrintSeen.Image, gPrintSeen.Display) << "a copy, not the editor's picture";
+        EXPECT_EQ(gPrintSeen.ImageWidth, 40);
+        EXPECT_EQ(gPrintSeen.ImageHeight, 30);
+        EXPECT_EQ(gPrintSeen.Title, file);
+        // Closed, the dialog keeps nothing of the copy the editor has freed.
+        EXPECT_FALSE(frmPrint->Visible());
+        EXPECT_EQ(frmPrint->Preview()->Image(), nullptr);
     }
     {
         SCOPED_TRACE("the viewer window's Edit");
