@@ -129,6 +129,8 @@ int main(int argc, char** argv)
         {"sharpen-directional", [](TBitmap& b) { SharpenDirectional(b, sdHorizontal, nullptr); }},
         {"maximum-32", [](TBitmap& b) { RankFilter(b, 32, 32, rmMaximum, nullptr); }},
         {"median-3", [](TBitmap& b) { RankFilter(b, 3, 3, rmMedian, nullptr); }},
+        {"median-15", [](TBitmap& b) { RankFilter(b, 15, 15, rmMedian, nullptr); }}, // the largest done in pairs of rows
+        {"median-16", [](TBitmap& b) { RankFilter(b, 16, 16, rmMedian, nullptr); }},
         {"median-32", [](TBitmap& b) { RankFilter(b, 32, 32, rmMedian, nullptr); }},
         {"minimum-32", [](TBitmap& b) { RankFilter(b, 32, 32, rmMinimum, nullptr); }},
         {"emboss", [](TBitmap& b) { ApplyEmboss(b, 2, 1, nullptr); }},
