@@ -75,9 +75,11 @@ void CMovieProgressDlg::OnTimer(UINT_PTR id)
         if (current == request.frames) {
             ::KillTimer(m_hWnd, kFrameTimer);
             host.SetMovieRunning(0);
+            // A movie the shell cannot open is still complete and stays;
+            // the user is told where it is.
             const MovieFinish finish = output->Finish();
             End(finish == MovieFinish::Failed ? Outcome::Failed : Outcome::Finished,
-                finish == MovieFinish::Failed ? output->LastError() : std::string());
+                finish == MovieFinish::Opened ? std::string() : output->LastError());
             return;
         }
         ShowPosition(MovieFramePosition(current + 1, request.frames));
@@ -110,7 +112,8 @@ void CMovieProgressDlg::ShowNumbers()
 }
 
 // Every way out: the timer stops, an unfinished movie is stopped (its
-// temporary files removed), a failure is shown, and the dialog closes.
+// temporary files removed), a failure or a finished movie's note is shown,
+// and the dialog closes.
 void CMovieProgressDlg::End(Outcome how, const std::string& text)
 {
     ::KillTimer(m_hWnd, kFrameTimer);
@@ -122,5 +125,7 @@ void CMovieProgressDlg::End(Outcome how, const std::string& text)
     error = text;
     if (how == Outcome::Failed)
         AfxMessageBox(text.empty() ? "The movie could not be written." : text.c_str(), MB_ICONEXCLAMATION);
+    else if (how == Outcome::Finished && !text.empty())
+        AfxMessageBox(text.c_str(), MB_ICONINFORMATION);
     EndDialog(how == Outcome::Finished ? IDOK : IDCANCEL);
 }

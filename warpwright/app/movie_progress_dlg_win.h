@@ -39,7 +39,7 @@ public:
     int total = 0;
     // After the dialog: what ended the movie.
     enum class Outcome { Running, Finished, Cancelled, Failed } outcome = Outcome::Running;
-    std::string error;   // the failure shown, when Failed
+    std::string error;   // the message shown: the failure, or why a finished movie was not opened
 
     static constexpr UINT_PTR kFrameTimer = 100;
 

@@ -528,9 +528,18 @@ LRESULT CIconMenu::FindMnemonic(UINT ch, UINT flags, CMenu* menu) noexcept
         return 0;
     if (::GetMenuItemCount(icon->m_hMenu) != int(icon->items.size()))
         icon->RebuildItems();
+    // Greyed items are skipped by the state they have now: the frame's
+    // update handlers change it long after the records were made.
     std::vector<std::wstring> texts;
-    for (const auto& item : icon->items)
-        texts.push_back((item->flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) ? std::wstring() : item->text);
+    for (size_t position = 0; position < icon->items.size(); ++position) {
+        const auto& item = icon->items[position];
+        UINT state = ::GetMenuState(icon->m_hMenu, UINT(position), MF_BYPOSITION);
+        if (state != UINT(-1) && (state & MF_POPUP))
+            state &= 0xFF;   // a popup's high byte is its item count
+        const bool skipped = state == UINT(-1) || (item->flags & MF_SEPARATOR) ||
+                             (state & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED));
+        texts.push_back(skipped ? std::wstring() : item->text);
+    }
     return LRESULT(warpwright::FindMnemonicInTexts(texts, ch, flags));
 }
 

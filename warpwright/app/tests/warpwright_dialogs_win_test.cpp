@@ -968,6 +968,49 @@ TEST(MovieProgressDialog, CancelEndsTheMovieAndRendersNoMore)
     EXPECT_FALSE(std::filesystem::exists(folder / "ANIM.GIF"));
 }
 
+TEST(MovieProgressDialog, AFinishedMovieTheShellCannotOpenIsKeptAndSaidSoOnce)
+{
+    TestApp();
+    const struct {
+        int format;
+        const char* name;
+        const char* kept;   // what must stay on disk
+    } cases[] = {
+        {MOVIE_BMP_SEQUENCE, "CLIP", "CLIP\\render003.bmp"},
+        {MOVIE_JPEG_SEQUENCE, "SHOTS", "SHOTS\\render003.jpg"},
+        {MOVIE_GIF, "ANIM.GIF", "ANIM.GIF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp().boxes.clear();
+        testsupport::TempFolder folder("movie-not-opened");
+        InstantRenderHost host;
+        MovieRequest request;
+        request.name = (folder / c.name).string();
+        request.format = c.format;
+        request.frames = 3;
+        request.fps = 10;
+        int tries = 0;
+        MovieServices services;
+        services.openResult = [&](const std::string&) {
+            ++tries;
+            return false;
+        };
+        CMovieProgressDlg dialog(nullptr, host, request, services);
+        // The movie itself is complete: the dialog ends as finished.
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.outcome, CMovieProgressDlg::Outcome::Finished);
+        EXPECT_EQ(tries, 1);
+        EXPECT_EQ(host.positions, (std::vector<int>{0, 50, 100}));
+        ASSERT_EQ(TestApp().boxes.size(), 1u);
+        EXPECT_NE(TestApp().boxes[0].find("cannot open"), std::string::npos) << TestApp().boxes[0];
+        EXPECT_NE(TestApp().boxes[0].find(c.name), std::string::npos) << TestApp().boxes[0];
+        EXPECT_EQ(dialog.error, TestApp().boxes[0]);
+        EXPECT_TRUE(std::filesystem::exists(folder / c.kept));
+        EXPECT_EQ(host.running.back(), 0);
+    }
+}
+
 TEST(MovieProgressDialog, AMovieThatCannotStartEndsWithItsMessageAndOpensNothing)
 {
     TestApp();

@@ -162,6 +162,43 @@ TEST_F(IconMenuTest, Mnemonics)
     EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
 }
 
+// The frame greys and enables items while the menus live (its update
+// handlers); a mnemonic follows the state the item has when the key comes,
+// not the one it was created with.
+TEST_F(IconMenuTest, MnemonicsFollowTheItemsPresentState)
+{
+    const struct {
+        UINT id;
+        UINT key;
+        int position;
+        bool createdGreyed;
+        bool greyedNow;
+    } cases[] = {
+        {ID_TEST_CUT, 't', 0, false, false},
+        {ID_TEST_CUT, 't', 0, false, true},
+        {ID_TEST_SELECT_ALL, 'a', 1, true, false},
+        {ID_TEST_SELECT_ALL, 'a', 1, true, true},
+    };
+    HMENU edit = ::GetSubMenu(menu.m_hMenu, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "item " << c.position << (c.greyedNow ? " greyed" : " enabled"));
+        ASSERT_EQ((::GetMenuState(edit, c.id, MF_BYCOMMAND) & MF_GRAYED) != 0, c.createdGreyed);
+        ::EnableMenuItem(edit, c.id, MF_BYCOMMAND | (c.greyedNow ? MF_GRAYED : MF_ENABLED));
+        // Twice: looking up must not change what the next lookup finds.
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(CIconMenu::FindMnemonic(c.key, MF_POPUP, Popup(1)),
+                      c.greyedNow ? 0 : MAKELRESULT(c.position, 2));
+        }
+        ::EnableMenuItem(edit, c.id, MF_BYCOMMAND | (c.createdGreyed ? MF_GRAYED : MF_ENABLED));
+    }
+    // The same holds after the records were rebuilt for a popup.
+    ::EnableMenuItem(edit, ID_TEST_SELECT_ALL, MF_BYCOMMAND | MF_ENABLED);
+    CIconMenu::PrepareForPopup(PopupObject(1));
+    EXPECT_EQ(CIconMenu::FindMnemonic('a', MF_POPUP, Popup(1)), MAKELRESULT(1, 2));
+    ::EnableMenuItem(edit, ID_TEST_SELECT_ALL, MF_BYCOMMAND | MF_GRAYED);
+    EXPECT_EQ(CIconMenu::FindMnemonic('a', MF_POPUP, Popup(1)), 0);
+}
+
 TEST_F(IconMenuTest, FlatDrawing)
 {
     const warpwright::MenuColours colours = warpwright::ComputeMenuColours(
