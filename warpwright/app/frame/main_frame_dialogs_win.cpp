@@ -12,11 +12,6 @@
 #include "warpwright_doc_win.h"
 #include "warpwright_view_win.h"
 
-namespace {
-const char kRenderBusyText[] = "The image is still being rendered. Please try again in a moment.";
-const char kRenderUnfinishedText[] = "The image to crop could not be rendered.";
-}  // namespace
-
 void CMainFrame::RunNewProjectDialog()
 {
     CNewProjectDlg dialog(this);
@@ -35,24 +30,14 @@ void CMainFrame::OnCropResize()
     }
     // The dialog reads the buffer: no pass may write it meanwhile.
     if (!StopWorker()) {
-        AfxMessageBox(kRenderBusyText, MB_ICONEXCLAMATION);
         return;
     }
-    // A render that was cancelled, or that stopping the worker just cut
-    // short, left the chosen image unfinished: finish it first, so the
-    // dialog shows and crops the frame the user sees.
-    if (state.renderComplete != 1 || engine->RenderMode() != mode) {
-        if (!RenderFrameNow()) {
-            AfxMessageBox(kRenderUnfinishedText, MB_ICONEXCLAMATION);
-            return;
-        }
-    }
-    const MorphImageBuffer* chosen = ChosenBuffer();
-    if (!chosen || !chosen->IsComplete()) {
-        AfxMessageBox(kRenderUnfinishedText, MB_ICONEXCLAMATION);
+    const MorphImageBuffer& buffer = mode == kRenderSourceWarp   ? engine->SourceWarpBuffer()
+                                     : mode == kRenderTargetWarp ? engine->TargetWarpBuffer()
+                                                                 : engine->MorphBuffer();
+    if (!buffer.IsComplete()) {
         return;
     }
-    const MorphImageBuffer& buffer = *chosen;
     CCanvasSizeDlg dialog(this, state.cropLeft, state.cropRight, state.cropTop, state.cropBottom,
                           buffer.pixels.data(), buffer.width, buffer.height);
     const MorphCropRect crop = MorphCropOf(buffer.width, buffer.height, CurrentCanvas());
@@ -69,7 +54,10 @@ void CMainFrame::OnCropResize()
     state.resizeEnabled = dialog.resizeEnabled;
     state.resizeWidth = dialog.outputWidth;
     state.resizeHeight = dialog.outputHeight;
-    ShowRenderedImage(buffer);
+    if (CRasterImage* image = MakeMorphFrameImage(buffer, CurrentCanvas())) {
+        morphView->GetDocument()->SetImage(image);
+    }
+    morphView->Invalidate(TRUE);
 }
 
 void CMainFrame::OnPreference()

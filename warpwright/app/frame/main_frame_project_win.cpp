@@ -8,7 +8,6 @@
 
 #include "advance_control_bar_win.h"
 #include "calc_morph_thread_win.h"
-#include "cancel_poll.h"
 #include "control_point_list.h"
 #include "morph_engine.h"
 #include "morph_frame_image.h"
@@ -327,21 +326,10 @@ void CMainFrame::OnMorphTypeChange() { PostMessage(WM_COMMAND, ID_RENDER_FRAME, 
 
 void CMainFrame::RenderFrame()
 {
-    if (!PrepareRender()) {
-        return;
-    }
-    StartRender();
-    if (advanceBar) {
-        advanceBar->RefreshBackgroundButtons();
-    }
-}
-
-bool CMainFrame::PrepareRender()
-{
     CWarpwrightView* source = GetSourceView();
     CWarpwrightView* target = GetTargetView();
     if (!source || !target || !GetMorphView() || !engine) {
-        return false;
+        return;
     }
     StopWorker();
     const MorphSettingsBlock block = MakeSettingsBlock(ReadAdvanceBarSettings(*this));
@@ -351,7 +339,7 @@ bool CMainFrame::PrepareRender()
     const int position = GetSliderPosition();
     const int mode = GetRenderMode();
     if (mode < 0) {
-        return false;
+        return;
     }
     engine->SetSettings(block);
     engine->Prepare(&sourceRecord, &targetRecord, *pairs, 100, position, mode);
@@ -365,25 +353,10 @@ bool CMainFrame::PrepareRender()
         advanceBar->ShowPoints(source->GetDocument()->GetPoints(), target->GetDocument()->GetPoints(),
                                morphX.data(), morphY.data(), engine->PointCount());
     }
-    return true;
-}
-
-bool CMainFrame::RenderFrameNow()
-{
-    if (!PrepareRender()) {
-        return false;
+    StartRender();
+    if (advanceBar) {
+        advanceBar->RefreshBackgroundButtons();
     }
-    CWaitCursor wait;
-    CNeverCancel uninterrupted;
-    if (!engine->RenderCoarse(uninterrupted) || !engine->RenderMedium(uninterrupted) ||
-        !engine->RenderFine(uninterrupted)) {
-        return false;
-    }
-    if (const MorphImageBuffer* buffer = ChosenBuffer()) {
-        ShowRenderedImage(*buffer);
-    }
-    state.renderComplete = 1;
-    return true;
 }
 
 MorphCanvas CMainFrame::CurrentCanvas() const
@@ -406,44 +379,28 @@ LRESULT CMainFrame::OnHandOver(WPARAM, LPARAM)
     if (!morphView || !engine) {
         return 0;
     }
-    const MorphImageBuffer* buffer = ChosenBuffer();
-    if (!buffer) {
+    const MorphImageBuffer* buffer = nullptr;
+    switch (GetRenderMode()) {
+    case kRenderSourceWarp:
+        buffer = &engine->SourceWarpBuffer();
+        break;
+    case kRenderTargetWarp:
+        buffer = &engine->TargetWarpBuffer();
+        break;
+    case kRenderMorphMerge:
+        buffer = &engine->MorphBuffer();
+        break;
+    default:
         return 0;
     }
-    ShowRenderedImage(*buffer);
+    if (CRasterImage* image = MakeMorphFrameImage(*buffer, CurrentCanvas())) {
+        morphView->GetDocument()->SetImage(image);
+    }
+    morphView->Invalidate(TRUE);
     if (message == kHandOverFine) {
         state.renderComplete = 1;
     }
     return 1;
-}
-
-const MorphImageBuffer* CMainFrame::ChosenBuffer() const
-{
-    if (!engine) {
-        return nullptr;
-    }
-    switch (GetRenderMode()) {
-    case kRenderSourceWarp:
-        return &engine->SourceWarpBuffer();
-    case kRenderTargetWarp:
-        return &engine->TargetWarpBuffer();
-    case kRenderMorphMerge:
-        return &engine->MorphBuffer();
-    default:
-        return nullptr;
-    }
-}
-
-void CMainFrame::ShowRenderedImage(const MorphImageBuffer& buffer)
-{
-    CWarpwrightView* morphView = GetMorphView();
-    if (!morphView) {
-        return;
-    }
-    if (CRasterImage* image = MakeMorphFrameImage(buffer, CurrentCanvas())) {
-        morphView->GetDocument()->SetImage(image);
-    }
-    morphView->Invalidate(TRUE);
 }
 
 // ---- undo and redo
