@@ -78,9 +78,16 @@ void CControlBar::DeleteDockContext() noexcept
     m_pDockContext = nullptr;
 }
 
+INT_PTR CControlBar::OnToolHitTest(CPoint, TOOLINFO*) const noexcept
+{
+    return -1;
+}
+
+// Only a click beside the bar's items drags it; one on an item (a tool bar's
+// button) is the item's own.
 void CControlBar::OnLButtonDown(UINT nFlags, CPoint pt)
 {
-    if (m_pDockBar != nullptr && m_pDockContext != nullptr) {
+    if (m_pDockBar != nullptr && m_pDockContext != nullptr && OnToolHitTest(pt, nullptr) == -1) {
         ClientToScreen(&pt);
         m_pDockContext->StartDrag(pt);
         return;
@@ -90,7 +97,7 @@ void CControlBar::OnLButtonDown(UINT nFlags, CPoint pt)
 
 void CControlBar::OnLButtonDblClk(UINT nFlags, CPoint pt)
 {
-    if (m_pDockBar != nullptr && m_pDockContext != nullptr) {
+    if (m_pDockBar != nullptr && m_pDockContext != nullptr && OnToolHitTest(pt, nullptr) == -1) {
         m_pDockContext->ToggleDocking();
         return;
     }

@@ -126,7 +126,14 @@ int CMDIChildWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 LRESULT CMDIChildWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
-    return ::DefMDIChildProcA(m_hWnd, message, wParam, lParam);
+    const LRESULT result = ::DefMDIChildProcA(m_hWnd, message, wParam, lParam);
+    // The client's window list names each child by its title, taken when
+    // the list was last built: a new title is shown there too.
+    if (message == WM_SETTEXT) {
+        if (HWND client = ::GetParent(m_hWnd))
+            ::SendMessageA(client, WM_MDIREFRESHMENU, 0, 0);
+    }
+    return result;
 }
 
 BOOL CMDIChildWnd::DestroyWindow() noexcept

@@ -199,6 +199,26 @@ void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const noexcept
     ::SendMessageA(m_hWnd, TB_GETITEMRECT, (WPARAM)nIndex, (LPARAM)lpRect);
 }
 
+INT_PTR CToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const noexcept
+{
+    const int count = GetCount();
+    for (int i = 0; i < count; ++i) {
+        if (GetButtonStyle(i) & TBBS_SEPARATOR)
+            continue;
+        CRect rect;
+        GetItemRect(i, &rect);
+        if (!rect.PtInRect(point))
+            continue;
+        if (pTI != nullptr) {
+            pTI->hwnd = m_hWnd;
+            pTI->uId = GetItemID(i);
+            pTI->rect = rect;
+        }
+        return i;
+    }
+    return -1;
+}
+
 UINT CToolBar::GetButtonStyle(int nIndex) const noexcept
 {
     TBBUTTON b;

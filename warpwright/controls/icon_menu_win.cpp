@@ -631,8 +631,9 @@ void DrawCheckMark(HDC dc, int x, int y, COLORREF colour)
     ::DeleteObject(pen);
 }
 
-// The text: the part before the first tab from `left`, the part after the
-// last tab right-aligned to `right`.
+// The text: the part before the first tab from `left` on, up to the row's
+// end (the measure made room for all of it), the part after the last tab
+// right-aligned to `right`.
 void DrawItemText(HDC dc, const std::wstring& text, RECT rect, int left, int right, COLORREF colour)
 {
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
@@ -641,10 +642,10 @@ void DrawItemText(HDC dc, const std::wstring& text, RECT rect, int left, int rig
     const std::wstring label = text.substr(0, firstTab);
     RECT area = rect;
     area.left = left;
-    area.right = right;
     ::DrawTextW(dc, label.c_str(), int(label.size()), &area, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
     if (lastTab != std::wstring::npos) {
         const std::wstring key = text.substr(lastTab + 1);
+        area.right = right;
         ::DrawTextW(dc, key.c_str(), int(key.size()), &area, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
     }
     ::SetTextColor(dc, oldColour);

@@ -111,6 +111,9 @@ public:
     // positions, keeps it pending); returns the style the layout must use.
     DWORD RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout) noexcept;
     virtual void CalcInsideRect(CRect& rect, BOOL bHorz) const noexcept;
+    // The item of the bar under point (client coordinates), or -1 where a
+    // click grabs the bar itself for a drag.
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const noexcept;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) noexcept override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) noexcept override;
@@ -222,6 +225,8 @@ public:
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) noexcept override;
     CSize CalcDynamicLayout(int nLength, DWORD nMode) noexcept override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) noexcept override;
+    // A button is an item (its index); separators and the margins are not.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const noexcept override;
     // Tooltips: the second '\n' part of the command's string.
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) noexcept override;
 

@@ -412,6 +412,98 @@ TEST(ToolBar, WrapsIntoAColumnOrRows)
     EXPECT_EQ(f.tools.CalcDynamicLayout(0, LM_HORZ | LM_MRUWIDTH), floating);
 }
 
+// A frame whose tool bar docks at the top: a click on a button is the
+// button's, a click beside the buttons grabs the bar.
+class CDockedToolsFrame : public CFrameWnd {
+public:
+    CToolBar tools;
+    int commands = 0;
+    void OnEnabled() { ++commands; }
+    int OnCreate(LPCREATESTRUCT lpcs)
+    {
+        if (CFrameWnd::OnCreate(lpcs) == -1)
+            return -1;
+        if (!tools.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR) || !tools.LoadToolBar(kToolBarId))
+            return -1;
+        tools.EnableDocking(CBRS_ALIGN_ANY);
+        EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(&tools, AFX_IDW_DOCKBAR_TOP);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDockedToolsFrame, CFrameWnd)
+    ON_WM_CREATE()
+    ON_COMMAND(ID_CMD_ENABLED, OnEnabled)
+END_MESSAGE_MAP()
+
+void PumpMessages()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+// A press and release at the point, as the mouse gives them: the release
+// waits in the queue for whoever tracks the press.
+void ClickAt(CWnd& wnd, CPoint point, bool twice)
+{
+    wnd.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    wnd.SendMessage(twice ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    PumpMessages();
+}
+
+TEST(ToolBar, DockedButtonClickSendsItsCommandAndBesideTheButtonsGrabsTheBar)
+{
+    TestApp();
+    // The frame deletes itself when its window goes.
+    auto* frame = new CDockedToolsFrame;
+    CDockedToolsFrame& f = *frame;
+    ASSERT_TRUE(f.Create(nullptr, "Docked tools", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(60, 60, 460, 360)));
+    f.ShowWindow(SW_SHOWNA);
+    f.RecalcLayout();
+    PumpMessages();
+    ASSERT_FALSE(f.tools.IsFloating());
+    CRect button, separator, last;
+    f.tools.GetItemRect(3, &button);
+    f.tools.GetItemRect(1, &separator);
+    CRect client;
+    f.tools.GetClientRect(&client);
+    // The control's margin below the buttons.
+    ASSERT_LT(button.bottom, client.bottom);
+    EXPECT_EQ(f.tools.OnToolHitTest(button.CenterPoint(), nullptr), 3);
+    EXPECT_EQ(f.tools.OnToolHitTest(separator.CenterPoint(), nullptr), -1);
+    const CPoint beside(button.CenterPoint().x, client.bottom - 1);
+    EXPECT_EQ(f.tools.OnToolHitTest(beside, nullptr), -1);
+    struct Row {
+        const char* what;
+        CPoint point;
+        bool twice;
+        int commands;
+        bool floating;
+    } rows[] = {
+        { "click on the button", button.CenterPoint(), false, 1, false },
+        { "double-click on the button", button.CenterPoint(), true, 1, false },
+        { "click on the separator", separator.CenterPoint(), false, 0, false },
+        { "double-click beside the buttons", beside, true, 0, true },
+    };
+    for (const Row& row : rows) {
+        f.commands = 0;
+        ClickAt(f.tools, row.point, row.twice);
+        EXPECT_EQ(f.commands, row.commands) << row.what;
+        EXPECT_EQ(!!f.tools.IsFloating(), row.floating) << row.what;
+        if (f.tools.IsFloating()) {
+            f.DockControlBar(&f.tools, AFX_IDW_DOCKBAR_TOP);
+            f.RecalcLayout();
+            PumpMessages();
+        }
+    }
+    f.DestroyWindow();
+}
+
 TEST(DialogBar, ControlNotificationsReachTheFrame)
 {
     CBarsFrame& f = Frame();

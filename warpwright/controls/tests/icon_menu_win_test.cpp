@@ -244,6 +244,33 @@ TEST_F(IconMenuTest, FlatDrawing)
     }
 }
 
+// A label fills the width its measure asked for, up to the item's right
+// edge: only the accelerator keeps 20 pixels from it.
+TEST_F(IconMenuTest, LabelReachesTheMeasuredWidth)
+{
+    struct Row {
+        const char* name;
+        CIconMenu::Environment env;
+    } rows[] = {{"flat", {1, false, 0}}, {"classic", {1, false, 1}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CIconMenu::SetEnvironment(row.env);
+        const CIconMenu::Item* exit = Record(0, 2);
+        MEASUREITEMSTRUCT measure{};
+        measure.CtlType = ODT_MENU;
+        measure.itemData = reinterpret_cast<ULONG_PTR>(exit);
+        menu.MeasureItem(&measure);
+        const int width = int(measure.itemWidth), height = int(measure.itemHeight);
+        Canvas canvas(width + 8, height);
+        Draw(canvas, exit, 0, width, height);
+        int textPixels = 0;
+        for (int x = width - 20; x < width; ++x)
+            for (int y = 0; y < height; ++y)
+                textPixels += canvas.at(x, y) == ::GetSysColor(COLOR_MENUTEXT);
+        EXPECT_GT(textPixels, 0) << "the end of \"Exit\" is cut off";
+    }
+}
+
 TEST_F(IconMenuTest, XpAndClassicThemeColours)
 {
     const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);

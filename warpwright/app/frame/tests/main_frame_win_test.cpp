@@ -726,3 +726,37 @@ TEST_F(MainFrameTest, ProduceAnimationWritesTheFramesFromSourceToTargetWithTheAu
         }
     }
 }
+
+// The text the Window menu shows for a command: its own string, or the icon
+// menu's record once the item is drawn by it.
+std::wstring ShownText(HMENU menu, UINT id)
+{
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    wchar_t text[128] = L"";
+    info.fMask = MIIM_FTYPE | MIIM_DATA | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = 127;
+    if (!::GetMenuItemInfoW(menu, id, FALSE, &info))
+        return L"(none)";
+    if (info.fType & MFT_OWNERDRAW)
+        return info.dwItemData ? reinterpret_cast<const CIconMenu::Item*>(info.dwItemData)->text : L"(no record)";
+    return text;
+}
+
+TEST_F(MainFrameTest, TheWindowMenuListsTheChildrenByTheirTitles)
+{
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    HMENU window = ::GetSubMenu(frame->documentMenu.m_hMenu, 3);
+    ASSERT_NE(window, nullptr);
+    struct Row {
+        UINT id;
+        const wchar_t* text;
+    } rows[] = {{0xFF00, L"&1 Source Image"}, {0xFF01, L"&2 Target Image"}, {0xFF02, L"&3 Morph Image"}};
+    for (int open = 0; open < 2; ++open) {
+        if (open)
+            frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(window), MAKELPARAM(3, FALSE));
+        for (const Row& row : rows)
+            EXPECT_EQ(ShownText(window, row.id), row.text) << (open ? "opened" : "before opening");
+    }
+}
