@@ -183,6 +183,24 @@ TEST_F(FormsExtControls, RadioGroupFillsItsInside)
     EXPECT_EQ(inside, static_cast<COLORREF>(ColorToRGB(form->rgPos->Parent()->Color())));
 }
 
+TEST_F(FormsExtControls, FlatToolBarShowsItsParentsColourBehindItsButtons)
+{
+    // A flat tool bar leaves its background to its parent, which must paint
+    // it also when it paints itself double-buffered.
+    for (bool buffered : {false, true}) {
+        SCOPED_TRACE(buffered ? "double-buffered parent" : "direct parent");
+        form->SetDoubleBuffered(buffered);
+        form->Show();
+        HWND bar = form->tbMain->Handle();
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        HDC dc = GetDC(bar);
+        const COLORREF behind = GetPixel(dc, form->tbMain->Width() - 4, form->tbMain->Height() / 2);
+        ReleaseDC(bar, dc);
+        EXPECT_EQ(behind, static_cast<COLORREF>(ColorToRGB(form->Color())));
+        form->Hide();
+    }
+}
+
 TEST_F(FormsExtControls, SpeedButtonGroupKeepsOneDown)
 {
     EXPECT_TRUE(form->sbPortrait->Down());
