@@ -124,6 +124,8 @@ void TfrmMain::btnPrintClick(TObject*)
 void TfrmMain::muFileViewerClick(TObject*)
 {
     // The viewer window takes over; its close shows this window again.
+    if (FCurrentFile.empty())
+        return;
     Hide();
     frmViewer->Show();
     frmViewer->ShowFile(FCurrentFile);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -101,6 +103,25 @@ TEST_F(MainExif, ThePanelAgreesWithExiftool)
         EXPECT_EQ(rows["DateTime original"], e.Taken);
         // No row is blank: rows hold values, and no maker note means no separator.
         EXPECT_EQ(rows.count(""), 0u);
+    }
+}
+
+TEST_F(MainExif, TheListShowsTwoColumnsWithoutCaptions)
+{
+    // Tag names and values speak for themselves; the header names nothing.
+    HWND list = frmMain->lvExif->Handle();
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("column " + std::to_string(i));
+        char text[64] = "?";
+        LVCOLUMNA column = {};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.pszText = text;
+        column.cchTextMax = sizeof(text);
+        ASSERT_TRUE(SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column)));
+        EXPECT_STREQ(text, "");
+        EXPECT_EQ(column.cx, 50);
     }
 }
 

@@ -93,6 +93,18 @@ TEST_F(ViewerWindow, OpensOnTheCurrentFileAndStepsThroughTheBrowser)
     EXPECT_EQ(frmMain->CurrentFile(), current);
 }
 
+TEST_F(ViewerWindow, WithoutACurrentFileTheMainWindowStays)
+{
+    // A new listing leaves no current file: there is nothing to view.
+    frmMain->Thumbnail()->SetFolder(MakePictureFolder("viewer-other", 2));
+    ASSERT_TRUE(PumpUntil([] { return frmMain->Handshake().ThumbsFinished() && frmMain->Thumbnail()->Count() == 2; }));
+    ASSERT_TRUE(frmMain->CurrentFile().empty());
+    frmMain->muFileViewer->Click();
+    Pump();
+    EXPECT_TRUE(frmMain->Visible());
+    EXPECT_FALSE(frmViewer->Visible());
+}
+
 TEST_F(ViewerWindow, CtrlFTwiceRestoresTheBoundsWithTheStatusBar)
 {
     OpenViewer();

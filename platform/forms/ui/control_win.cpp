@@ -343,8 +343,12 @@ LRESULT TControl::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
     switch (Msg) {
     case WM_ERASEBKGND:
         if (own) {
-            if (!FDoubleBuffered)
-                EraseBackground(reinterpret_cast<HDC>(WParam));
+            // A double-buffered control erases inside its buffer when it
+            // paints; a DC of another window is a child (a flat tool bar)
+            // asking for the background behind it, which it still gets.
+            const HDC dc = reinterpret_cast<HDC>(WParam);
+            if (!FDoubleBuffered || WindowFromDC(dc) != FHandle)
+                EraseBackground(dc);
             return 1;
         }
         break;

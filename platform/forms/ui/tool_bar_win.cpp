@@ -154,6 +154,8 @@ void TToolBar::CreateParams(TCreateParams& Params)
 void TToolBar::InitWnd()
 {
     SendMessageA(Handle(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    // A drop-down button clicks on its face; only its arrow opens the menu.
+    SendMessageA(Handle(), TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
     Rebuild();
 }
 

@@ -3,6 +3,7 @@
 #include "forms/application_win.h"
 #include "forms/ext_controls_win.h"
 #include "forms/form_win.h"
+#include "forms/menus_win.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,60 @@ public:
     void PosClick(TObject*) { log.push_back("pos:" + std::to_string(rgPos->ItemIndex())); }
 };
 
+const char* kDropDownLayout = R"(object frmDrop: TfrmDrop
+  Width = 300
+  Height = 200
+  object tbDrop: TToolBar
+    ShowCaptions = True
+    ButtonWidth = 80
+    object btnMode: TToolButton
+      Caption = 'Mode'
+      Style = tbsDropDown
+      DropdownMenu = pmModes
+      OnClick = ModeClick
+    end
+  end
+  object pmModes: TPopupMenu
+    object miOne: TMenuItem
+      Caption = 'One'
+    end
+  end
+end
+)";
+
+// Timer callbacks are stdcall: a named function, so that the 32-bit build
+// takes it.
+void CALLBACK EndMenuOnTimer(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    EndMenu();
+}
+
+class TfrmDrop : public TForm {
+public:
+    const char* ClassName() const override { return "TfrmDrop"; }
+    TToolBar* tbDrop = nullptr;
+    TToolButton* btnMode = nullptr;
+    TPopupMenu* pmModes = nullptr;
+    std::vector<std::string> log;
+
+    explicit TfrmDrop(TComponent* Owner) : TForm(Owner)
+    {
+        TLayoutBinding b;
+        b.Field("tbDrop", tbDrop);
+        b.Field("btnMode", btnMode);
+        b.Field("pmModes", pmModes);
+        b.Event("ModeClick", this, &TfrmDrop::ModeClick);
+        LoadLayoutText(kDropDownLayout, "TFRMDROP", b);
+        // The menu is taken down again at once, so that no test waits in it.
+        pmModes->OnPopup = [this](TObject*) {
+            log.push_back("menu");
+            SetTimer(nullptr, 0, 50, EndMenuOnTimer);
+        };
+    }
+    void ModeClick(TObject*) { log.push_back("click"); }
+};
+
 class FormsExtControls : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterStandardControls(); }
@@ -181,6 +236,52 @@ TEST_F(FormsExtControls, RadioGroupFillsItsInside)
     const COLORREF inside = GetPixel(dc, form->rgPos->Width() - 4, form->rgPos->Height() / 2);
     ReleaseDC(group, dc);
     EXPECT_EQ(inside, static_cast<COLORREF>(ColorToRGB(form->rgPos->Parent()->Color())));
+}
+
+TEST_F(FormsExtControls, FlatToolBarShowsItsParentsColourBehindItsButtons)
+{
+    // A flat tool bar leaves its background to its parent, which must paint
+    // it also when it paints itself double-buffered.
+    for (bool buffered : {false, true}) {
+        SCOPED_TRACE(buffered ? "double-buffered parent" : "direct parent");
+        form->SetDoubleBuffered(buffered);
+        form->Show();
+        HWND bar = form->tbMain->Handle();
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        HDC dc = GetDC(bar);
+        const COLORREF behind = GetPixel(dc, form->tbMain->Width() - 4, form->tbMain->Height() / 2);
+        ReleaseDC(bar, dc);
+        EXPECT_EQ(behind, static_cast<COLORREF>(ColorToRGB(form->Color())));
+        form->Hide();
+    }
+}
+
+TEST_F(FormsExtControls, DropDownButtonClicksOnItsFaceAndOpensItsMenuOnTheArrow)
+{
+    auto* drop = new TfrmDrop(Application);
+    drop->AfterConstruction();
+    drop->Show();
+    HWND bar = drop->tbDrop->Handle();
+    RECT r;
+    SendMessageA(bar, TB_GETRECT, static_cast<WPARAM>(drop->btnMode->Command()), reinterpret_cast<LPARAM>(&r));
+    const struct {
+        const char* part;
+        int x;
+        const char* logged;
+    } cases[] = {
+        {"face", r.left + 6, "click"},
+        {"arrow", r.right - 4, "menu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        drop->log.clear();
+        const LPARAM at = MAKELPARAM(c.x, (r.top + r.bottom) / 2);
+        SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(bar, WM_LBUTTONUP, 0, at);
+        Application->ProcessMessages();
+        EXPECT_EQ(drop->log, std::vector<std::string>{c.logged});
+    }
+    delete drop;
 }
 
 TEST_F(FormsExtControls, SpeedButtonGroupKeepsOneDown)
