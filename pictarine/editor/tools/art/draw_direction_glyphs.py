@@ -6,8 +6,9 @@
 """
 import math
 import os
-import struct
 import sys
+
+from pixel_art import bmp24, write_file
 
 SIZE = 16
 FACE = (0xF0, 0xF0, 0xF0)   # red, green, blue
@@ -39,26 +40,11 @@ def arrow_pixels(dx, dy):
     return rows
 
 
-def write_bmp(path, rows):
-    h, w = len(rows), len(rows[0])
-    stride = (w * 3 + 3) & ~3
-    data = bytearray()
-    for row in reversed(rows):  # bottom-up
-        line = bytearray()
-        for r, g, b in row:
-            line += bytes((b, g, r))
-        data += line + bytes(stride - len(line))
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, 'wb') as f:
-        f.write(header + info + data)
-
-
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     for name, (dx, dy) in ARROWS.items():
-        write_bmp(os.path.join(out, name.lower() + '_arrow.bmp'), arrow_pixels(dx, dy))
+        write_file(out, name.lower() + '_arrow.bmp', bmp24(arrow_pixels(dx, dy)))
 
 
 if __name__ == '__main__':

@@ -9,96 +9,27 @@ import os
 import struct
 import sys
 
-# A 3x5 pixel font, rows top to bottom, 3 bits each (left bit first).
-FONT = {
-    'A': (2, 5, 7, 5, 5), 'B': (6, 5, 6, 5, 6), 'C': (3, 4, 4, 4, 3), 'D': (6, 5, 5, 5, 6),
-    'E': (7, 4, 6, 4, 7), 'F': (7, 4, 6, 4, 4), 'G': (3, 4, 5, 5, 3), 'H': (5, 5, 7, 5, 5),
-    'I': (7, 2, 2, 2, 7), 'K': (5, 5, 6, 5, 5), 'L': (4, 4, 4, 4, 7), 'M': (5, 7, 7, 5, 5),
-    'N': (6, 5, 5, 5, 5), 'O': (2, 5, 5, 5, 2), 'P': (6, 5, 6, 4, 4), 'R': (6, 5, 6, 5, 5),
-    'S': (3, 4, 2, 1, 6), 'T': (7, 2, 2, 2, 2), 'U': (5, 5, 5, 5, 7), 'V': (5, 5, 5, 5, 2),
-    'W': (5, 5, 7, 7, 5), 'X': (5, 5, 2, 5, 5), 'Y': (5, 5, 2, 2, 2), '+': (0, 2, 7, 2, 0),
-    '-': (0, 0, 7, 0, 0), '?': (6, 1, 2, 0, 2), '<': (1, 2, 4, 2, 1), '>': (4, 2, 1, 2, 4),
-    '.': (0, 0, 0, 0, 2), ' ': (0, 0, 0, 0, 0), '1': (2, 6, 2, 2, 7), '2': (6, 1, 2, 4, 7),
-}
+from pixel_art import FONT, Canvas, bmp24, bmp8, text_width, write_file
 
 FACE = (0xC0, 0xC0, 0xC0)  # the tool bars' transparent colour
-
-
-class Canvas:
-    def __init__(self, w, h, colour):
-        self.w, self.h = w, h
-        self.px = [[colour] * w for _ in range(h)]
-
-    def put(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def rect(self, x0, y0, x1, y1, c):
-        for y in range(y0, y1):
-            for x in range(x0, x1):
-                self.put(x, y, c)
-
-    def frame(self, x0, y0, x1, y1, c):
-        for x in range(x0, x1):
-            self.put(x, y0, c)
-            self.put(x, y1 - 1, c)
-        for y in range(y0, y1):
-            self.put(x0, y, c)
-            self.put(x1 - 1, y, c)
-
-    def text(self, x, y, s, c, scale=1):
-        for ch in s:
-            rows = FONT.get(ch.upper(), FONT['?'])
-            for r, bits in enumerate(rows):
-                for b in range(3):
-                    if bits & (4 >> b):
-                        self.rect(x + b * scale, y + r * scale, x + (b + 1) * scale, y + (r + 1) * scale, c)
-            x += 4 * scale
-
-
-def bmp24(canvas):
-    stride = (canvas.w * 3 + 3) & ~3
-    rows = []
-    for y in range(canvas.h - 1, -1, -1):
-        row = bytearray()
-        for (r, g, b) in canvas.px[y]:
-            row += bytes((b, g, r))
-        row += b'\0' * (stride - len(row))
-        rows.append(bytes(row))
-    data = b''.join(rows)
-    header = struct.pack('<IiiHHIIiiII', 40, canvas.w, canvas.h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    return b'BM' + struct.pack('<IHHI', 14 + 40 + len(data), 0, 0, 54) + header + data
-
-
-def bmp8(canvas):
-    colours = sorted({c for row in canvas.px for c in row})
-    assert len(colours) <= 256
-    index = {c: i for i, c in enumerate(colours)}
-    stride = (canvas.w + 3) & ~3
-    data = b''.join(bytes(index[c] for c in canvas.px[y]) + b'\0' * (stride - canvas.w)
-                    for y in range(canvas.h - 1, -1, -1))
-    palette = b''.join(bytes((b, g, r, 0)) for (r, g, b) in colours)
-    header = struct.pack('<IiiHHIIiiII', 40, canvas.w, canvas.h, 1, 8, 0, len(data), 2835, 2835,
-                         len(colours), 0)
-    offset = 14 + 40 + len(palette)
-    return b'BM' + struct.pack('<IHHI', offset + len(data), 0, 0, offset) + header + palette + data
 
 
 def icon_image(canvas, mask):
     """A 32x32 icon or cursor image: 24-bit colour plus the AND mask."""
     xor = bytearray()
-    for y in range(canvas.h - 1, -1, -1):
+    for y in range(canvas.height - 1, -1, -1):
         for (r, g, b) in canvas.px[y]:
             xor += bytes((b, g, r))
-    and_stride = ((canvas.w + 31) // 32) * 4
+    and_stride = ((canvas.width + 31) // 32) * 4
     andm = bytearray()
-    for y in range(canvas.h - 1, -1, -1):
+    for y in range(canvas.height - 1, -1, -1):
         row = bytearray(and_stride)
-        for x in range(canvas.w):
+        for x in range(canvas.width):
             if not mask[y][x]:
                 row[x // 8] |= 0x80 >> (x % 8)
         andm += row
-    header = struct.pack('<IiiHHIIiiII', 40, canvas.w, canvas.h * 2, 1, 24, 0, len(xor) + len(andm), 0, 0, 0, 0)
+    header = struct.pack('<IiiHHIIiiII', 40, canvas.width, canvas.height * 2, 1, 24, 0, len(xor) + len(andm),
+                         0, 0, 0, 0)
     return header + bytes(xor) + bytes(andm)
 
 
@@ -106,17 +37,16 @@ def icon_file(canvas, mask, kind, hotspot=(0, 0)):
     image = icon_image(canvas, mask)
     planes, bits = (hotspot if kind == 2 else (1, 24))
     return (struct.pack('<HHH', 0, kind, 1) +
-            struct.pack('<BBBBHHII', canvas.w, canvas.h, 0, 0, planes, bits, len(image), 22) + image)
+            struct.pack('<BBBBHHII', canvas.width, canvas.height, 0, 0, planes, bits, len(image), 22) + image)
 
 
 def tool_strip(buttons):
     canvas = Canvas(20 * len(buttons), 20, FACE)
     for i, (label, colour) in enumerate(buttons):
         x = i * 20
-        canvas.rect(x + 2, 2, x + 18, 18, colour)
+        canvas.fill(x + 2, 2, x + 18, 18, colour)
         canvas.frame(x + 2, 2, x + 18, 18, (0x20, 0x20, 0x20))
-        width = 4 * len(label) - 1
-        canvas.text(x + 10 - width // 2, 8, label, (0xFF, 0xFF, 0xFF))
+        canvas.text(x + 10 - text_width(label) // 2, 8, label, (0xFF, 0xFF, 0xFF))
     return canvas
 
 
@@ -139,7 +69,7 @@ def splash():
         for x in range(360):
             if (x + y) % 24 < 2:
                 canvas.put(x, y, (0x30, 0x48, 0x80))
-    canvas.rect(20, 60, 340, 140, (0xF0, 0xF0, 0xF0))
+    canvas.fill(20, 60, 340, 140, (0xF0, 0xF0, 0xF0))
     canvas.text(40, 82, "WARPWRIGHT", (0x20, 0x30, 0x60), scale=7)
     return canvas
 
@@ -155,15 +85,15 @@ def mdi_tile():
 
 def about():
     canvas = Canvas(48, 48, (0x20, 0x30, 0x60))
-    canvas.rect(6, 18, 42, 30, (0xF0, 0xF0, 0xF0))
+    canvas.fill(6, 18, 42, 30, (0xF0, 0xF0, 0xF0))
     canvas.text(8, 21, 'WW', (0x20, 0x30, 0x60), scale=1)
     return canvas
 
 
 def program_icon():
     canvas = Canvas(32, 32, (0x20, 0x30, 0x60))
-    canvas.rect(4, 4, 16, 28, (0xE0, 0x60, 0x30))
-    canvas.rect(16, 4, 28, 28, (0x30, 0x90, 0xE0))
+    canvas.fill(4, 4, 16, 28, (0xE0, 0x60, 0x30))
+    canvas.fill(16, 4, 28, 28, (0x30, 0x90, 0xE0))
     return canvas, [[True] * 32 for _ in range(32)]
 
 
@@ -200,20 +130,16 @@ CURSORS = {'add_source.cur': 'S', 'add_target.cur': 'T', 'add_two.cur': '2', 'mo
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-
-    def write(name, data):
-        with open(os.path.join(out, name), 'wb') as f:
-            f.write(data)
-    write('main_toolbar.bmp', bmp24(tool_strip(MAIN_TOOLS)))
-    write('edit_toolbar.bmp', bmp24(tool_strip(EDIT_TOOLS)))
-    write('splash.bmp', bmp24(splash()))
-    write('mdi_background.bmp', bmp8(mdi_tile()))
-    write('about.bmp', bmp24(about()))
+    write_file(out, 'main_toolbar.bmp', bmp24(tool_strip(MAIN_TOOLS).px))
+    write_file(out, 'edit_toolbar.bmp', bmp24(tool_strip(EDIT_TOOLS).px))
+    write_file(out, 'splash.bmp', bmp24(splash().px))
+    write_file(out, 'mdi_background.bmp', bmp8(mdi_tile().px))
+    write_file(out, 'about.bmp', bmp24(about().px))
     canvas, mask = program_icon()
-    write('warpwright.ico', icon_file(canvas, mask, 1))
+    write_file(out, 'warpwright.ico', icon_file(canvas, mask, 1))
     for name, symbol in CURSORS.items():
         canvas, mask = cursor(symbol)
-        write(name, icon_file(canvas, mask, 2, hotspot=(7, 7)))
+        write_file(out, name, icon_file(canvas, mask, 2, hotspot=(7, 7)))
 
 
 main()
