@@ -12,6 +12,11 @@
 #include "warpwright_doc_win.h"
 #include "warpwright_view_win.h"
 
+namespace {
+const char kRenderBusyText[] = "The image is still being rendered. Please try again in a moment.";
+const char kRenderUnfinishedText[] = "The image to crop could not be rendered.";
+}  // namespace
+
 void CMainFrame::RunNewProjectDialog()
 {
     CNewProjectDlg dialog(this);
@@ -30,14 +35,24 @@ void CMainFrame::OnCropResize()
     }
     // The dialog reads the buffer: no pass may write it meanwhile.
     if (!StopWorker()) {
+        AfxMessageBox(kRenderBusyText, MB_ICONEXCLAMATION);
         return;
     }
-    const MorphImageBuffer& buffer = mode == kRenderSourceWarp   ? engine->SourceWarpBuffer()
-                                     : mode == kRenderTargetWarp ? engine->TargetWarpBuffer()
-                                                                 : engine->MorphBuffer();
-    if (!buffer.IsComplete()) {
+    // A render that was cancelled, or that stopping the worker just cut
+    // short, left the chosen image unfinished: finish it first, so the
+    // dialog shows and crops the frame the user sees.
+    if (state.renderComplete != 1 || engine->RenderMode() != mode) {
+        if (!RenderFrameNow()) {
+            AfxMessageBox(kRenderUnfinishedText, MB_ICONEXCLAMATION);
+            return;
+        }
+    }
+    const MorphImageBuffer* chosen = ChosenBuffer();
+    if (!chosen || !chosen->IsComplete()) {
+        AfxMessageBox(kRenderUnfinishedText, MB_ICONEXCLAMATION);
         return;
     }
+    const MorphImageBuffer& buffer = *chosen;
     CCanvasSizeDlg dialog(this, state.cropLeft, state.cropRight, state.cropTop, state.cropBottom,
                           buffer.pixels.data(), buffer.width, buffer.height);
     const MorphCropRect crop = MorphCropOf(buffer.width, buffer.height, CurrentCanvas());
@@ -54,10 +69,7 @@ void CMainFrame::OnCropResize()
     state.resizeEnabled = dialog.resizeEnabled;
     state.resizeWidth = dialog.outputWidth;
     state.resizeHeight = dialog.outputHeight;
-    if (CRasterImage* image = MakeMorphFrameImage(buffer, CurrentCanvas())) {
-        morphView->GetDocument()->SetImage(image);
-    }
-    morphView->Invalidate(TRUE);
+    ShowRenderedImage(buffer);
 }
 
 void CMainFrame::OnPreference()

@@ -8,6 +8,7 @@
 
 #include "advance_control_bar_win.h"
 #include "calc_morph_thread_win.h"
+#include "cancel_poll.h"
 #include "control_point_list.h"
 #include "morph_engine.h"
 #include "morph_frame_image.h"
@@ -326,10 +327,21 @@ void CMainFrame::OnMorphTypeChange() { PostMessage(WM_COMMAND, ID_RENDER_FRAME, 
 
 void CMainFrame::RenderFrame()
 {
+    if (!PrepareRender()) {
+        return;
+    }
+    StartRender();
+    if (advanceBar) {
+        advanceBar->RefreshBackgroundButtons();
+    }
+}
+
+bool CMainFrame::PrepareRender()
+{
     CWarpwrightView* source = GetSourceView();
     CWarpwrightView* target = GetTargetView();
     if (!source || !target || !GetMorphView() || !engine) {
-        return;
+        return false;
     }
     StopWorker();
     const MorphSettingsBlock block = MakeSettingsBlock(ReadAdvanceBarSettings(*this));
@@ -339,7 +351,7 @@ void CMainFrame::RenderFrame()
     const int position = GetSliderPosition();
     const int mode = GetRenderMode();
     if (mode < 0) {
-        return;
+        return false;
     }
     engine->SetSettings(block);
     engine->Prepare(&sourceRecord, &targetRecord, *pairs, 100, position, mode);
@@ -353,10 +365,25 @@ void CMainFrame::RenderFrame()
         advanceBar->ShowPoints(source->GetDocument()->GetPoints(), target->GetDocument()->GetPoints(),
                                morphX.data(), morphY.data(), engine->PointCount());
     }
-    StartRender();
-    if (advanceBar) {
-        advanceBar->RefreshBackgroundButtons();
+    return true;
+}
+
+bool CMainFrame::RenderFrameNow()
+{
+    if (!PrepareRender()) {
+        return false;
     }
+    CWaitCursor wait;
+    CNeverCancel uninterrupted;
+    if (!engine->RenderCoarse(uninterrupted) || !engine->RenderMedium(uninterrupted) ||
+        !engine->RenderFine(uninterrupted)) {
+        return false;
+    }
+    if (const MorphImageBuffer* buffer = ChosenBuffer()) {
+        ShowRenderedImage(*buffer);
+    }
+    state.renderComplete = 1;
+    return true;
 }
 
 MorphCanvas CMainFrame::CurrentCanvas() const
@@ -379,28 +406,44 @@ LRESULT CMainFrame::OnHandOver(WPARAM, LPARAM)
     if (!morphView || !engine) {
         return 0;
     }
-    const MorphImageBuffer* buffer = nullptr;
-    switch (GetRenderMode()) {
-    case kRenderSourceWarp:
-        buffer = &engine->SourceWarpBuffer();
-        break;
-    case kRenderTargetWarp:
-        buffer = &engine->TargetWarpBuffer();
-        break;
-    case kRenderMorphMerge:
-        buffer = &engine->MorphBuffer();
-        break;
-    default:
+    const MorphImageBuffer* buffer = ChosenBuffer();
+    if (!buffer) {
         return 0;
     }
-    if (CRasterImage* image = MakeMorphFrameImage(*buffer, CurrentCanvas())) {
-        morphView->GetDocument()->SetImage(image);
-    }
-    morphView->Invalidate(TRUE);
+    ShowRenderedImage(*buffer);
     if (message == kHandOverFine) {
         state.renderComplete = 1;
     }
     return 1;
+}
+
+const MorphImageBuffer* CMainFrame::ChosenBuffer() const
+{
+    if (!engine) {
+        return nullptr;
+    }
+    switch (GetRenderMode()) {
+    case kRenderSourceWarp:
+        return &engine->SourceWarpBuffer();
+    case kRenderTargetWarp:
+        return &engine->TargetWarpBuffer();
+    case kRenderMorphMerge:
+        return &engine->MorphBuffer();
+    default:
+        return nullptr;
+    }
+}
+
+void CMainFrame::ShowRenderedImage(const MorphImageBuffer& buffer)
+{
+    CWarpwrightView* morphView = GetMorphView();
+    if (!morphView) {
+        return;
+    }
+    if (CRasterImage* image = MakeMorphFrameImage(buffer, CurrentCanvas())) {
+        morphView->GetDocument()->SetImage(image);
+    }
+    morphView->Invalidate(TRUE);
 }
 
 // ---- undo and redo

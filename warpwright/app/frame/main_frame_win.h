@@ -87,6 +87,10 @@ public:
     bool CloseProject();
     // Renders the current frame (the render command).
     void RenderFrame();
+    // Renders the current frame here and now, all three passes, and shows
+    // it; false without the three views or a morph type. The worker must be
+    // idle.
+    bool RenderFrameNow();
     // Starts the worker on the prepared engine.
     void StartRender();
     // Opens the two images as a new project (the dialog's OK).
@@ -158,6 +162,14 @@ protected:
     // The history's snapshot back into the two documents.
     void ApplyHistory();
     MorphCanvas CurrentCanvas() const;
+    // Prepares the engine for the current frame (settings, points, slider
+    // and morph type) after stopping the worker; false when there is
+    // nothing to render.
+    bool PrepareRender();
+    // The engine's image of the chosen morph type; null without either.
+    const MorphImageBuffer* ChosenBuffer() const;
+    // The morph document's image from `buffer`, cropped and resized.
+    void ShowRenderedImage(const MorphImageBuffer& buffer);
     CommandFacts CurrentFacts() const;
     // The three documents' child frames, found by title in the MDI client.
     void CloseProjectDocuments();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "calc_morph_thread_win.h"
+#include "control_point_list.h"
 #include "main_frame_fixture_win.h"
 #include "link_label_win.h"
 #include "point_history.h"
@@ -169,6 +171,94 @@ TEST_F(FrameDialogs, CropResizeNeedsAMorphType)
     EXPECT_FALSE(g_answer.answered) << "no dialog";
     DisarmAnswer();
     EXPECT_EQ(frame->GetMorphView()->GetDocument()->GetImage()->GetWidth(), 96u);
+}
+
+// The morph image's pixels, row by row, red, green and blue.
+std::vector<int> PixelsOf(const CRasterImage& image)
+{
+    std::vector<int> pixels;
+    for (unsigned y = 0; y < image.GetHeight(); ++y) {
+        for (unsigned x = 0; x < image.GetWidth(); ++x) {
+            const RGBQUAD c = image.GetPixelColor(static_cast<long>(x), static_cast<long>(y));
+            pixels.insert(pixels.end(), {c.rgbRed, c.rgbGreen, c.rgbBlue});
+        }
+    }
+    return pixels;
+}
+
+void CropTenSixFourEight(HWND dialog)
+{
+    ::SetDlgItemInt(dialog, IDC_CANVAS_MARGIN_LEFT, 10, FALSE);
+    ::SetDlgItemInt(dialog, IDC_CANVAS_MARGIN_RIGHT, 6, FALSE);
+    ::SetDlgItemInt(dialog, IDC_CANVAS_MARGIN_TOP, 4, FALSE);
+    ::SetDlgItemInt(dialog, IDC_CANVAS_MARGIN_BOTTOM, 8, FALSE);
+    ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+// Crop-resize while the frame at the new slider position is unfinished:
+// its render cancelled earlier, or still running when the command comes.
+// The crop must apply to the finished frame of the chosen morph type, the
+// same image a full render with that crop gives.
+TEST_F(FrameDialogs, CropResizeCropsTheFinishedFrameWhenItsRenderWasCutShort)
+{
+    const struct {
+        int mode;
+        bool cancelledBefore;
+    } cases[] = {
+        {0, true}, {1, true}, {2, true}, {0, false}, {1, false}, {2, false},
+    };
+    StartProject();
+    // Points that move, so the warps too change with the position.
+    AppendControlPoint(Doc(0)->GetPoints(), PackControlPoint(30, 20));
+    AppendControlPoint(Doc(1)->GetPoints(), PackControlPoint(70, 40));
+    AppendControlPoint(Doc(0)->GetPoints(), PackControlPoint(60, 50));
+    AppendControlPoint(Doc(1)->GetPoints(), PackControlPoint(40, 30));
+    FrameTestApp().settings.enableAutoPreview = 0;   // only the test renders
+    HWND slider = ::GetDlgItem(frame->dialogBar.m_hWnd, IDC_FRAME_SLIDER);
+    HWND type = ::GetDlgItem(frame->dialogBar.m_hWnd, IDC_MORPH_TYPE);
+    int position = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.cancelledBefore ? ", cancelled" : ", running"));
+        // A finished frame elsewhere, without a crop.
+        frame->state.cropLeft = frame->state.cropRight = frame->state.cropTop = frame->state.cropBottom = 0;
+        ::SendMessageA(type, CB_SETCURSEL, static_cast<WPARAM>(c.mode), 0);
+        ::SendMessageA(slider, TBM_SETPOS, TRUE, position);
+        ASSERT_NO_FATAL_FAILURE(Render());
+        const std::vector<int> before = PixelsOf(*Doc(2)->GetImage());
+        ASSERT_EQ(before.size(), 96u * 64 * 3);
+
+        // The frame at another position is asked for and cut short.
+        position = position == 0 ? 100 : 0;
+        ::SendMessageA(slider, TBM_SETPOS, TRUE, position);
+        frame->state.renderComplete = 0;
+        frame->SendMessage(WM_COMMAND, IDC_PREVIEW, 0);
+        if (c.cancelledBefore) {
+            frame->worker->Cancel();
+            ASSERT_TRUE(frame->worker->IsIdle());
+            ASSERT_EQ(frame->state.renderComplete, 0);
+        }
+        ArmAnswer(kCanvasTitle, CropTenSixFourEight);
+        frame->SendMessage(WM_COMMAND, ID_CROP_RESIZE, 0);
+        ASSERT_TRUE(g_answer.answered);
+        EXPECT_TRUE(FrameTestApp().boxes.empty());
+        const CRasterImage* cropped = Doc(2)->GetImage();
+        ASSERT_NE(cropped, nullptr);
+        ASSERT_EQ(cropped->GetWidth(), 80u);
+        ASSERT_EQ(cropped->GetHeight(), 52u);
+        const std::vector<int> shown = PixelsOf(*cropped);
+
+        // The same frame rendered in full with the crop now set.
+        ASSERT_NO_FATAL_FAILURE(Render());
+        const std::vector<int> reference = PixelsOf(*Doc(2)->GetImage());
+        EXPECT_TRUE(shown == reference) << "the crop was made from an unfinished image";
+        // The earlier frame, cropped alike, differs: the case tells them apart.
+        std::vector<int> beforeCropped;
+        for (int y = 4; y < 64 - 8; ++y) {
+            beforeCropped.insert(beforeCropped.end(), before.begin() + (y * 96 + 10) * 3,
+                                 before.begin() + (y * 96 + 96 - 6) * 3);
+        }
+        EXPECT_FALSE(beforeCropped == reference);
+    }
 }
 
 TEST_F(FrameDialogs, PreferencesAreKeptAndSaved)
