@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "morph_engine.h"
+#include "morph_point_pairs.h"
 
 namespace {
 
@@ -68,15 +69,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "morph_bench: unreadable images or sizes differ\n");
         return 1;
     }
-    auto pairs = std::make_unique<ControlPointPairs>();
-    std::memset(pairs.get(), 0, sizeof(ControlPointPairs));
-    std::ifstream points(argv[3]);
-    float sx, sy, tx, ty;
-    while (pairs->count < kMorphMaxPoints && points >> sx >> sy >> tx >> ty) {
-        pairs->source[pairs->count] = {sx, sy};
-        pairs->target[pairs->count] = {tx, ty};
-        ++pairs->count;
-    }
+    const std::unique_ptr<ControlPointPairs> pairs = ReadMorphPointPairs(argv[3]);
     const int repeats = std::max(1, std::atoi(argv[4]));
 
     // Cross-fade at the middle frame: the same job as the peer's two warps and blend.

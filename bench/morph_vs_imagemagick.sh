@@ -28,6 +28,22 @@ movie_repeats=${MORPH_MOVIE_REPEATS:-2}
 bench_workdir
 export MAGICK_THREAD_LIMIT=1
 
+# Deterministic pairs: N source points, each with a target point up to 40 px
+# away, inside a W x H picture.
+#   write_points N W H FILE
+write_points() {
+    awk -v n="$1" -v w="$2" -v h="$3" 'BEGIN {
+        srand(n);
+        for (i = 0; i < n; i++) {
+            sx = int(rand() * w); sy = int(rand() * h);
+            tx = sx + int(rand() * 81) - 40; ty = sy + int(rand() * 81) - 40;
+            if (tx < 0) tx = 0; if (tx >= w) tx = w - 1;
+            if (ty < 0) ty = 0; if (ty >= h) ty = h - 1;
+            print sx, sy, tx, ty;
+        }
+    }' > "$4"
+}
+
 make_tiny_inputs "$work"
 startup=$(best_us 3 convert -limit thread 1 "$work/tiny.ppm" -distort Shepards "1,1 2,2" \
     \( "$work/tiny.ppm" -distort Shepards "2,2 1,1" \) -compose blend -define compose:args=50 -composite "$work/peer.ppm")
@@ -39,17 +55,7 @@ for size in 640x480 1024x768; do
     convert -seed 11 -size "$size" plasma:red-blue -depth 8 "$work/source.ppm"
     convert -seed 12 -size "$size" plasma:green-yellow -depth 8 "$work/target.ppm"
     for n in 10 100 1000; do
-        # Deterministic pairs: a source point and a target point up to 40 px away.
-        awk -v n="$n" -v w="$w" -v h="$h" 'BEGIN {
-            srand(n);
-            for (i = 0; i < n; i++) {
-                sx = int(rand() * w); sy = int(rand() * h);
-                tx = sx + int(rand() * 81) - 40; ty = sy + int(rand() * 81) - 40;
-                if (tx < 0) tx = 0; if (tx >= w) tx = w - 1;
-                if (ty < 0) ty = 0; if (ty >= h) ty = h - 1;
-                print sx, sy, tx, ty;
-            }
-        }' > "$work/points.txt"
+        write_points "$n" "$w" "$h" "$work/points.txt"
         # The peer moves each image's points to the middle points.
         src_args=$(awk '{ printf "%s,%s %s,%s ", $1, $2, ($1 + $3) / 2, ($2 + $4) / 2 }' "$work/points.txt")
         tgt_args=$(awk '{ printf "%s,%s %s,%s ", $3, $4, ($1 + $3) / 2, ($2 + $4) / 2 }' "$work/points.txt")
@@ -76,16 +82,7 @@ convert -seed 11 -size ${w}x${h} plasma:red-blue -depth 8 "$work/source.ppm"
 convert -seed 12 -size ${w}x${h} plasma:green-yellow -depth 8 "$work/target.ppm"
 convert "$work/source.ppm" -type TrueColor BMP3:"$work/source.bmp"
 convert "$work/target.ppm" -type TrueColor BMP3:"$work/target.bmp"
-awk -v n=100 -v w="$w" -v h="$h" 'BEGIN {
-    srand(n);
-    for (i = 0; i < n; i++) {
-        sx = int(rand() * w); sy = int(rand() * h);
-        tx = sx + int(rand() * 81) - 40; ty = sy + int(rand() * 81) - 40;
-        if (tx < 0) tx = 0; if (tx >= w) tx = w - 1;
-        if (ty < 0) ty = 0; if (ty >= h) ty = h - 1;
-        print sx, sy, tx, ty;
-    }
-}' > "$work/points.txt"
+write_points 100 "$w" "$h" "$work/points.txt"
 
 our_movie() { # avi|gif
     $runner "$movie_bench" "$work/source.bmp" "$work/target.bmp" "$work/points.txt" "$1" "$work/ours.$1" \

@@ -16,6 +16,7 @@
 
 #include "frame_rules.h"
 #include "morph_engine.h"
+#include "morph_point_pairs.h"
 #include "morph_frame_image.h"
 #include "movie_frames.h"
 #include "movie_output_win.h"
@@ -57,15 +58,7 @@ int main(int argc, char** argv)
     if (source.width < 1 || source.width != target.width || source.height != target.height)
         return Fail("the images are empty or differ in size");
 
-    auto pairs = std::make_unique<ControlPointPairs>();
-    std::memset(pairs.get(), 0, sizeof(ControlPointPairs));
-    std::ifstream points(argv[3]);
-    float sx, sy, tx, ty;
-    while (pairs->count < kMorphMaxPoints && points >> sx >> sy >> tx >> ty) {
-        pairs->source[pairs->count] = {sx, sy};
-        pairs->target[pairs->count] = {tx, ty};
-        ++pairs->count;
-    }
+    const std::unique_ptr<ControlPointPairs> pairs = ReadMorphPointPairs(argv[3]);
 
     MovieRequest request;
     request.name = argv[5];
