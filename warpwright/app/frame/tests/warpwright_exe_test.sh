@@ -55,6 +55,18 @@ expect() {
     echo "ok: $1 = $got"
 }
 drive() { "$runner" "$state" "$driver" "$(winpath "$exe")" "$@"; }
+# Waits up to SECONDS for the driver's log to hold a line matching PATTERN,
+# while the driver still runs; true when it does.
+#   driver_says PATTERN LOG DRIVER_PID SECONDS
+driver_says() {
+    local _
+    for _ in $(seq 1 $(($4 * 10))); do
+        grep -q "$1" "$2" && return 0
+        kill -0 "$3" 2>/dev/null || break
+        sleep 0.1
+    done
+    grep -q "$1" "$2"
+}
 quiet_tutorial() { reg add "$key" /v ShowTutorilWindow /t REG_DWORD /d 0 /f >/dev/null; }
 # Without a window manager only Wine itself can size a maximised window on
 # the display: the program's windows are left unmanaged.
@@ -191,12 +203,7 @@ morph)
     driver_pid=$!
     # While the driver holds the program open, the screen is kept for a
     # person to look at.
-    for _ in $(seq 1 600); do
-        grep -q "morph view:" "$log" && break
-        kill -0 "$driver_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if grep -q "morph view:" "$log"; then
+    if driver_says "morph view:" "$log" "$driver_pid" 60; then
         sleep 2  # the splash goes after 1.7 s
         import -window root -display "$(cat "$state/display")" "$oracle/warpwright-morph.png" || true
     fi
@@ -224,12 +231,7 @@ screenshot)
     : >"$log"
     drive screenshot "$(winpath "$dir/source.ppm")" "$(winpath "$dir/captured")" >"$log" 2>&1 &
     driver_pid=$!
-    for _ in $(seq 1 1200); do
-        grep -q '^ready' "$log" && break
-        kill -0 "$driver_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if grep -q '^ready' "$log"; then
+    if driver_says '^ready' "$log" "$driver_pid" 120; then
         import -window root -display "$(cat "$state/display")" "$shot" || true
     fi
     touch "$dir/captured"
@@ -270,12 +272,7 @@ movie_avi|movie_gif)
     driver_pid=$!
     # Wine's compressor choice is kept on the screen a moment for a look.
     if [ "$kind" = avi ]; then
-        for _ in $(seq 1 600); do
-            grep -q "video compression:" "$log" && break
-            kill -0 "$driver_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        if grep -q "video compression:" "$log"; then
+        if driver_says "video compression:" "$log" "$driver_pid" 60; then
             import -window root -display "$(cat "$state/display")" "$work/warpwright-video-compression.png" || true
         fi
     fi
