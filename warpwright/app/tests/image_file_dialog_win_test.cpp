@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "image_file_types.h"
+#include "testsupport/own_dialog_win.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST_F(ImageFileDialog, HandsBackThePathAndTheChosenRowsFormat)
 DWORD WINAPI AnswerSaveDialog(void*)
 {
     for (int i = 0; i < 500; ++i) {
-        HWND dialog = FindWindowA("#32770", "Save image file");
+        HWND dialog = testsupport::FindOwnDialog("Save image file");
         if (dialog && IsWindowVisible(dialog)) {
             Sleep(200);
             // The explorer-style dialog's name box is a combo box (cmb13),

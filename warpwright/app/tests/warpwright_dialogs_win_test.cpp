@@ -14,6 +14,7 @@
 #include "image_file_types.h"
 #include "morph_types.h"
 #include "raster_image.h"
+#include "testsupport/own_dialog_win.h"
 #include "testsupport/scratch.h"
 
 #include <gtest/gtest.h>
@@ -872,7 +873,7 @@ public:
         positions.push_back(slider);
         image.Clear(static_cast<BYTE>(slider * 2));
         complete = true;
-        if (HWND dialog = ::FindWindowA("#32770", "Movie Generating...")) {
+        if (HWND dialog = testsupport::FindOwnDialog("Movie Generating...")) {
             bars.push_back(static_cast<int>(::SendDlgItemMessageA(dialog, IDC_MOVIE_PROGRESS_BAR, PBM_GETPOS, 0, 0)));
             numbers.push_back(ItemText(dialog, IDC_MOVIE_CURRENT) + "/" + ItemText(dialog, IDC_MOVIE_TOTAL));
         }

@@ -19,6 +19,7 @@
 #include "point_history.h"
 #include "raster_image.h"
 #include "startup_splash_win.h"
+#include "testsupport/own_dialog_win.h"
 #include "testsupport/pnm.h"
 #include "warpwright_dialog_ids.h"
 #include "warpwright_doc_win.h"
@@ -641,9 +642,8 @@ const char* g_movieName = "";
 int g_movieFormat = MOVIE_AVI;
 void CALLBACK AnswerMovieOptions(HWND, UINT, UINT_PTR, DWORD)
 {
-    HWND dialog = ::FindWindowA("#32770", "Morph Movie Options");
-    DWORD pid = 0;
-    if (!dialog || ::GetWindowThreadProcessId(dialog, &pid) != ::GetCurrentThreadId() || !::IsWindowVisible(dialog)) {
+    HWND dialog = testsupport::FindOwnDialog("Morph Movie Options");
+    if (!dialog || !::IsWindowVisible(dialog)) {
         return;
     }
     ::SetDlgItemTextA(dialog, IDC_MOVIE_NAME, Oracle(g_movieName).c_str());
