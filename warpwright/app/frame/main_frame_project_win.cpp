@@ -343,7 +343,10 @@ bool CMainFrame::PrepareRender()
     if (!source || !target || !GetMorphView() || !engine) {
         return false;
     }
-    StopWorker();
+    // A pass that would not stop still writes the buffers Prepare rebuilds.
+    if (!StopWorker()) {
+        return false;
+    }
     const MorphSettingsBlock block = MakeSettingsBlock(ReadAdvanceBarSettings(*this));
     state.renderComplete = 0;
     auto pairs = std::make_unique<ControlPointPairs>();
