@@ -25,6 +25,15 @@ void TfrmTool::AddScrollBar(TScrollBar* Bar, TLabel* Label, const std::string& P
     FBars.push_back(TValueBar{Bar, Label, TToolScrollValue(Prefix, Bar->Position())});
 }
 
+void TfrmTool::LoadLevelLayout(const std::string& Name, TScrollBar*& Level, TLabel*& LevelLabel)
+{
+    TLayoutBinding b;
+    b.Field("sbLevel", Level);
+    b.Field("lbLevel", LevelLabel);
+    LoadToolLayout(Name, b, {"sbLevelScroll"});
+    AddScrollBar(Level, LevelLabel, "Level ");
+}
+
 void TfrmTool::Send()
 {
     btnOk->SetEnabled(false);

@@ -93,11 +93,7 @@ void TfrmToolColor::SendValues()
 
 TfrmToolSaturation::TfrmToolSaturation(TComponent* Owner) : TfrmTool(Owner)
 {
-    TLayoutBinding b;
-    b.Field("sbLevel", sbLevel);
-    b.Field("lbLevel", lbLevel);
-    LoadToolLayout("TFRMTOOLSATURATION", b, {"sbLevelScroll"});
-    AddScrollBar(sbLevel, lbLevel, "Level ");
+    LoadLevelLayout("TFRMTOOLSATURATION", sbLevel, lbLevel);
 }
 
 void TfrmToolSaturation::SendValues()

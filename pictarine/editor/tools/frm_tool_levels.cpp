@@ -3,11 +3,7 @@
 
 TfrmToolFilmGrain::TfrmToolFilmGrain(TComponent* Owner) : TfrmTool(Owner)
 {
-    TLayoutBinding b;
-    b.Field("sbLevel", sbLevel);
-    b.Field("lbLevel", lbLevel);
-    LoadToolLayout("TFRMTOOLFILMGRAIN", b, {"sbLevelScroll"});
-    AddScrollBar(sbLevel, lbLevel, "Level ");
+    LoadLevelLayout("TFRMTOOLFILMGRAIN", sbLevel, lbLevel);
 }
 
 void TfrmToolFilmGrain::SendValues()
@@ -17,11 +13,7 @@ void TfrmToolFilmGrain::SendValues()
 
 TfrmToolSplash::TfrmToolSplash(TComponent* Owner) : TfrmTool(Owner)
 {
-    TLayoutBinding b;
-    b.Field("sbLevel", sbLevel);
-    b.Field("lbLevel", lbLevel);
-    LoadToolLayout("TFRMTOOLSPLASH", b, {"sbLevelScroll"});
-    AddScrollBar(sbLevel, lbLevel, "Level ");
+    LoadLevelLayout("TFRMTOOLSPLASH", sbLevel, lbLevel);
 }
 
 void TfrmToolSplash::SendValues()
@@ -31,11 +23,7 @@ void TfrmToolSplash::SendValues()
 
 TfrmToolFisheye::TfrmToolFisheye(TComponent* Owner) : TfrmTool(Owner)
 {
-    TLayoutBinding b;
-    b.Field("sbLevel", sbLevel);
-    b.Field("lbLevel", lbLevel);
-    LoadToolLayout("TFRMTOOLFISHEYE", b, {"sbLevelScroll"});
-    AddScrollBar(sbLevel, lbLevel, "Level ");
+    LoadLevelLayout("TFRMTOOLFISHEYE", sbLevel, lbLevel);
 }
 
 void TfrmToolFisheye::SendValues()
@@ -50,11 +38,7 @@ void TfrmToolFisheye::SendStart()
 
 TfrmToolTwist::TfrmToolTwist(TComponent* Owner) : TfrmTool(Owner)
 {
-    TLayoutBinding b;
-    b.Field("sbLevel", sbLevel);
-    b.Field("lbLevel", lbLevel);
-    LoadToolLayout("TFRMTOOLTWIST", b, {"sbLevelScroll"});
-    AddScrollBar(sbLevel, lbLevel, "Level ");
+    LoadLevelLayout("TFRMTOOLTWIST", sbLevel, lbLevel);
 }
 
 void TfrmToolTwist::SendValues()

@@ -34,6 +34,9 @@ protected:
     // After loading: a scroll bar, its value label and the label's prefix;
     // the layout's position is the bar's start value.
     void AddScrollBar(TScrollBar* Bar, TLabel* Label, const std::string& Prefix);
+    // The dialogs of one "Level " bar: loads the layout Name with its bar
+    // sbLevel and label lbLevel, and adds the bar.
+    void LoadLevelLayout(const std::string& Name, TScrollBar*& Level, TLabel*& LevelLabel);
     static int32_t Pos(TScrollBar* Bar) { return Bar->Position(); }
 
     // Disables OK until the run ends, then sends the request.
