@@ -17,6 +17,7 @@
 #include "warpwright_dialog_ids.h"
 #include "warpwright_doc_win.h"
 #include "warpwright_resource.h"
+#include "testsupport/own_dialog_win.h"
 #include "warpwright_view_win.h"
 
 namespace {
@@ -31,34 +32,9 @@ struct DialogAnswer {
 };
 DialogAnswer g_answer;
 
-// Whether `window` is a dialog of the answer's title; if so, ends the search
-// with it in *param.
-BOOL CALLBACK FindAnswerDialog(HWND window, LPARAM param)
-{
-    char className[16] = "";
-    char title[128] = "";
-    ::GetClassNameA(window, className, sizeof className);
-    ::GetWindowTextA(window, title, sizeof title);
-    if (std::strcmp(className, "#32770") != 0 || std::strcmp(title, g_answer.title) != 0) {
-        return TRUE;
-    }
-    *reinterpret_cast<HWND*>(param) = window;
-    return FALSE;
-}
-
-// This thread's dialog of the answer's title. Other test programs share the
-// display and may show a dialog of the same title at the same moment: one
-// found by title alone could be theirs, and ours would stay open.
-HWND FindOwnDialog()
-{
-    HWND found = nullptr;
-    ::EnumThreadWindows(::GetCurrentThreadId(), FindAnswerDialog, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR id, DWORD)
 {
-    HWND dialog = FindOwnDialog();
+    HWND dialog = testsupport::FindOwnDialog(g_answer.title);
     if (!dialog || g_answer.answered) {
         return;
     }

@@ -24,6 +24,7 @@
 #include "movie_output_win.h"
 #include "point_history.h"
 #include "testsupport/files.h"
+#include "testsupport/own_dialog_win.h"
 #include "testsupport/scratch.h"
 #include "warpwright_dialog_ids.h"
 #include "warpwright_ids.h"
@@ -114,25 +115,10 @@ struct Watch {
 };
 Watch g_watch;
 
-// The visible "Morph Movie Options" dialog of this thread: another test
-// program may show one of its own at the same time.
-BOOL CALLBACK FindOptions(HWND window, LPARAM found)
-{
-    char title[64] = "", type[16] = "";
-    ::GetWindowTextA(window, title, sizeof title);
-    ::GetClassNameA(window, type, sizeof type);
-    if (std::string(type) == "#32770" && std::string(title) == "Morph Movie Options" && ::IsWindowVisible(window)) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 void CALLBACK AnswerOptions(HWND, UINT, UINT_PTR, DWORD)
 {
-    HWND dialog = nullptr;
-    ::EnumThreadWindows(::GetCurrentThreadId(), FindOptions, reinterpret_cast<LPARAM>(&dialog));
-    if (!dialog) {
+    HWND dialog = testsupport::FindOwnDialog("Morph Movie Options");
+    if (!dialog || !::IsWindowVisible(dialog)) {
         return;
     }
     ::SetDlgItemTextA(dialog, IDC_MOVIE_NAME, g_watch.name.c_str());
