@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "byte_stream.h"
-#include "raster_image.h"
+#include "imagelib/byte_stream.h"
+#include "imagelib/raster_image.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // Floyd-Steinberg, an octree palette of 256 with the nearest colour, and with
 // Stucki). Prints the best of N runs in ms.
 #include "bench_timing.h"
-#include "gif_picture.h"
-#include "reduce_to_palette.h"
+#include "gif/gif_picture.h"
+#include "gif/reduce_to_palette.h"
 
 #include "forms/bitmap.h"
 #include "forms/streams.h"

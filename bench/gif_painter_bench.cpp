@@ -6,8 +6,8 @@
 //                                         GIF file named in the list
 // Prints the job's own time in ms and what it made.
 #include "bench_timing.h"
-#include "gif_painter_win.h"
-#include "gif_picture.h"
+#include "gif/gif_painter_win.h"
+#include "gif/gif_picture.h"
 #include "imageio/image_loaders.h"
 
 #include "forms/bitmap.h"

@@ -2,7 +2,7 @@
 // frame composed into the shown picture as the image view does; and the
 // thumbnails of a folder of GIF files. Prints the best of N runs in ms.
 #include "bench_timing.h"
-#include "gif_picture.h"
+#include "gif/gif_picture.h"
 #include "imageio/image_loaders.h"
 #include "viewer/gif_frames.h"
 #include "viewer/gif_picture_frames.h"

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "byte_stream.h"
-#include "raster_image.h"
+#include "imagelib/byte_stream.h"
+#include "imagelib/raster_image.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Times the JPEG class on one file: full-size decode, one-eighth decode, and
 // the fitted decode into a 1024 x 768 box. Prints the best of N runs in ms.
 #include "bench_timing.h"
-#include "jpeg.h"
+#include "formats/jpeg.h"
 
 #include "forms/streams.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "morph_engine.h"
+#include "morph/morph_engine.h"
 #include "morph_point_pairs.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "morph_engine.h"
+#include "morph/morph_engine.h"
 
 inline std::unique_ptr<ControlPointPairs> ReadMorphPointPairs(const char* path)
 {

@@ -14,13 +14,13 @@
 #include <memory>
 #include <string>
 
-#include "frame_rules.h"
-#include "morph_engine.h"
+#include "frame/frame_rules.h"
+#include "morph/morph_engine.h"
 #include "morph_point_pairs.h"
-#include "morph_frame_image.h"
-#include "movie_frames.h"
-#include "movie_output_win.h"
-#include "raster_image.h"
+#include "app/morph_frame_image.h"
+#include "movie/movie_frames.h"
+#include "movie/movie_output_win.h"
+#include "imagelib/raster_image.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pellow_export.h"
+#include "pellow/pellow_export.h"
 
 int main(int argc, char** argv)
 {

@@ -1,9 +1,9 @@
 // Times the Targa, PCX and Photoshop readers on one file each: the plain load
 // and the fitted load into a 1024 x 768 box. Prints the best of N runs in ms.
 #include "bench_timing.h"
-#include "pcx_reader.h"
-#include "psd_reader.h"
-#include "targa_reader.h"
+#include "formats/pcx_reader.h"
+#include "formats/psd_reader.h"
+#include "formats/targa_reader.h"
 
 #include "forms/streams.h"
 

@@ -4,7 +4,7 @@
 // against the same frame's layout with three fixed-size bars in the row
 // instead; and one repaint of a bar's non-client area (composed off screen,
 // copied once). Prints the times in ms.
-#include "view_bar_win.h"
+#include "controls/view_bar_win.h"
 
 #include "bench_timing.h"
 

@@ -4,7 +4,7 @@
 // Usage: tagloom_bench <Tagloom.dll> <folder> [runs]; prints the median and the
 // best wall time of one pass over all files as "tagloom_ms <median>" and
 // "tagloom_best_ms <best>".
-#include "tagloom_exif.h"
+#include "tagloom/tagloom_exif.h"
 
 #include <windows.h>
 #include <oleauto.h>

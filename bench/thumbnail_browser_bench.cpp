@@ -2,7 +2,7 @@
 // (listing, every thumbnail on the maker thread, the EXIF probe of each file
 // through Tagloom), then a refresh with nothing changed. Prints the file
 // count, how many carry EXIF, and the times in ms.
-#include "thumbnails/thumbnailer.h"
+#include "thumbnails/thumbnailer_win.h"
 
 #include "forms/application_win.h"
 #include "forms/form_win.h"

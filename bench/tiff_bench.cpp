@@ -1,7 +1,7 @@
 // Times the TIFF reader on given files: a full-size load of each, and a load
 // fitted into a 1024 x 768 box. Prints "<name> <best ms>" lines, best of N.
 #include "bench_timing.h"
-#include "tiff_reader.h"
+#include "formats/tiff_reader.h"
 
 #include "forms/streams.h"
 

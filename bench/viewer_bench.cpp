@@ -2,7 +2,7 @@
 // request of a file to its first band on screen, and to the complete fitted
 // view painted. Prints the best and the median of each in ms.
 //   viewer_bench file runs
-#include "viewer/viewer.h"
+#include "viewer/viewer_win.h"
 
 #include "imageio/image_loaders.h"
 

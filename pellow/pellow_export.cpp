@@ -1,5 +1,5 @@
 // The Pellow entry: reads the JPEG files and builds one movie from them.
-#include "pellow_export.h"
+#include "pellow/pellow_export.h"
 
 #include <cstdint>
 #include <cstdio>

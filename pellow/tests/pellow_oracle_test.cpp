@@ -1,7 +1,7 @@
 // Pellow's movies read back by independent tools: ffprobe must see one MJPEG
 // frame per image at the given rate, and ffmpeg must give back each input
 // JPEG and decode it to the same pixels. Host only (runs the tools).
-#include "pellow_export.h"
+#include "pellow/pellow_export.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Pellow end to end: the movie it writes from JPEG files, and what it does
 // with inputs it cannot use.
-#include "pellow_export.h"
+#include "pellow/pellow_export.h"
 
 #include <gtest/gtest.h>
 

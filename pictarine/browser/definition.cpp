@@ -1,5 +1,5 @@
 // The defaults and tables of the browser, set before any window exists.
-#include "definition.h"
+#include "browser/definition.h"
 
 namespace Definition {
 

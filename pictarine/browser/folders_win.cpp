@@ -1,5 +1,5 @@
 // The user's folders as the shell reports them, and the start-up folder rule.
-#include "definition.h"
+#include "browser/definition.h"
 
 #include <windows.h>
 #include <objbase.h>

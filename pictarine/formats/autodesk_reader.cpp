@@ -1,5 +1,5 @@
 // The Autodesk reader: header, palette, rows.
-#include "autodesk_reader.h"
+#include "formats/autodesk_reader.h"
 
 #include "forms/byte_reader.h"
 

@@ -1,8 +1,8 @@
 // The CUT reader: the size, the companion palette, then the rows decoded one
 // after another from the rest of the stream.
-#include "cut_reader.h"
+#include "formats/cut_reader.h"
 
-#include "graphic_compression.h"
+#include "formats/graphic_compression.h"
 #include "forms/byte_reader.h"
 
 #include "forms/exceptions.h"

@@ -1,5 +1,5 @@
 // Box fitting by integer percents and the area weights of the downscale.
-#include "fit_box.h"
+#include "formats/fit_box.h"
 
 #include "forms/exceptions.h"
 

@@ -1,9 +1,9 @@
 // The simple GIF reader: header and colour tables, the blocks up to the first
 // image (extensions skipped by their sub-block lengths), then its data
 // gathered, decoded at once and copied in row order or interlace order.
-#include "gif_reader.h"
+#include "formats/gif_reader.h"
 
-#include "graphic_compression.h"
+#include "formats/graphic_compression.h"
 #include "forms/byte_reader.h"
 
 #include "forms/exceptions.h"

@@ -2,7 +2,7 @@
 // input and the wanted output; LZW strings are built on a bounded stack from
 // table entries that always point to lower entries, so no input can make
 // them loop or overrun.
-#include "graphic_compression.h"
+#include "formats/graphic_compression.h"
 
 #include "forms/exceptions.h"
 

@@ -1,7 +1,7 @@
 // TJpegPicture: the shared data, loading and saving, sizes, palettes,
 // assignment, and the registration with the picture registry. Decoding and
 // encoding are in jpeg_decode.cpp and jpeg_encode.cpp.
-#include "jpeg.h"
+#include "formats/jpeg.h"
 
 #include "jpeg_context.h"
 #include "jpeg_device.h"

@@ -1,13 +1,13 @@
 // TJpegPicture's decode: set-up of the library from the picture's settings,
 // progressive display, quantized and ink output, and the rows into the own
 // bitmap and, for a fitted decode, through the target row sink.
-#include "jpeg.h"
+#include "formats/jpeg.h"
 
 #include "jpeg_context.h"
 #include "jpeg_device.h"
 #include "jpeg_ink.h"
 #include "jpeg_progress.h"
-#include "target_row_sink.h"
+#include "formats/target_row_sink.h"
 
 #include "decodebounds/jpeg_fill.h"
 

@@ -1,5 +1,5 @@
 // TJpegPicture's encode: the bitmap, through a 24-bit copy, into new JPEG data.
-#include "jpeg.h"
+#include "formats/jpeg.h"
 
 #include "jpeg_context.h"
 

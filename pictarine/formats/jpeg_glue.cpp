@@ -1,7 +1,7 @@
 // The JPEG class's bindings to libjpeg.
 #include "jpeg_glue.h"
 
-#include "jpeg.h"
+#include "formats/jpeg.h"
 #include "jpeg_texts.h"
 
 #include "forms/streams.h"

@@ -1,7 +1,7 @@
 // The Photo CD reader: the mark and orientation, then the base image's row
 // pairs (two luma rows and their two half-width chroma rows), the chroma
 // interpolated across and down, converted to RGB and placed by orientation.
-#include "pcd_reader.h"
+#include "formats/pcd_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/streams.h"

@@ -1,8 +1,8 @@
 // The PCX reader: header, palette, the whole pixel data decoded at once, then
 // the rows top-down, each handed to the target and the progress report.
-#include "pcx_reader.h"
+#include "formats/pcx_reader.h"
 
-#include "graphic_compression.h"
+#include "formats/graphic_compression.h"
 #include "forms/bitmap_rows.h"
 #include "forms/byte_reader.h"
 #include "forms/streams.h"

@@ -1,6 +1,6 @@
 // The portable pixmap reader: a character tokenizer over the buffer, then
 // the rows top-down with progress.
-#include "ppm_reader.h"
+#include "formats/ppm_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/streams.h"

@@ -1,9 +1,9 @@
 // The Photoshop reader: header and sections, then the merged image row by
 // row. The channels are stored one after another, so each bitmap row reads
 // its row of every channel it uses from that channel's place in the file.
-#include "psd_reader.h"
+#include "formats/psd_reader.h"
 
-#include "graphic_compression.h"
+#include "formats/graphic_compression.h"
 #include "forms/bitmap_rows.h"
 #include "forms/byte_reader.h"
 #include "forms/streams.h"

@@ -1,4 +1,4 @@
 // No system beep without Windows.
-#include "pcx_reader.h"
+#include "formats/pcx_reader.h"
 
 void ReaderBeep() {}

@@ -1,5 +1,5 @@
 // The system's default beep.
-#include "pcx_reader.h"
+#include "formats/pcx_reader.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // The RLA reader: header, the table of row offsets, then each row's channels,
 // each a length and run-length bytes.
-#include "rla_reader.h"
+#include "formats/rla_reader.h"
 
-#include "graphic_compression.h"
+#include "formats/graphic_compression.h"
 #include "forms/byte_reader.h"
 
 #include "forms/exceptions.h"

@@ -1,5 +1,5 @@
 // The readers' sample converters, byte-order swaps and TIFF predictor.
-#include "sample_converters.h"
+#include "formats/sample_converters.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The SGI reader: header, the run-length offset tables, then the rows from
 // the bottom of the file, each channel row read from its own place.
-#include "sgi_reader.h"
+#include "formats/sgi_reader.h"
 
 #include "forms/byte_reader.h"
 

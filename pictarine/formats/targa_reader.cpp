@@ -1,8 +1,8 @@
 // The Targa reader: header, colour map, then rows uncompressed or run-length
 // encoded, in file order, each handed to the target and the progress report.
-#include "targa_reader.h"
+#include "formats/targa_reader.h"
 
-#include "graphic_compression.h"
+#include "formats/graphic_compression.h"
 #include "byte_source.h"
 #include "forms/bitmap_rows.h"
 #include "forms/byte_reader.h"

@@ -1,5 +1,5 @@
 // The area-averaging target row sink.
-#include "target_row_sink.h"
+#include "formats/target_row_sink.h"
 
 #include "forms/bitmap.h"
 #include "forms/exceptions.h"

@@ -1,7 +1,7 @@
 // The TIFF reader over libtiff: libtiff parses the directory and decodes the
 // strips or tiles; the reader picks the bitmap form from the samples, converts
 // each row, feeds the target sink and reports progress.
-#include "tiff_reader.h"
+#include "formats/tiff_reader.h"
 
 #include "forms/bitmap_rows.h"
 #include "forms/byte_reader.h"

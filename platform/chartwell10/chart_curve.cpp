@@ -1,5 +1,5 @@
 // Monotone cubic (Fritsch-Carlson) resampling of the chart's key points.
-#include "chart_curve.h"
+#include "chartwell10/chart_curve.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The chart's plot area and its mapping between axis values and pixels.
-#include "chart_geometry.h"
+#include "chartwell10/chart_geometry.h"
 
 #include <algorithm>
 #include <cmath>

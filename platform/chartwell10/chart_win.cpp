@@ -1,12 +1,12 @@
 // CChart: the "Chartwell" window, its drawing and the dragging of key points.
-#include "chartwell.h"
+#include "chartwell10/chartwell_win.h"
 
 #include <windowsx.h>
 
 #include <cstdio>
 
-#include "chart_curve.h"
-#include "chart_geometry.h"
+#include "chartwell10/chart_curve.h"
+#include "chartwell10/chart_geometry.h"
 
 using chartwell::ChartXY;
 

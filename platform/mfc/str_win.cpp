@@ -1,7 +1,7 @@
 // CString::LoadString: a string-table entry of the program's resources.
 #include "mfc/str.h"
 
-#include "mfc/app_globals.h"
+#include "mfc/app_globals_win.h"
 
 BOOL CString::LoadString(UINT id)
 {

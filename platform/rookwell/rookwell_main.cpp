@@ -1,6 +1,6 @@
 // RookwellMain: reads the inputs one at a time and writes the movie into a
 // temporary file beside the target, which takes the target's place at the end.
-#include "rookwell.h"
+#include "rookwell/rookwell.h"
 
 #include <algorithm>
 #include <cstdio>

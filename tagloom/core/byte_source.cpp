@@ -1,5 +1,5 @@
 // Reading helpers shared by every byte source, and the in-memory source.
-#include "byte_source.h"
+#include "tagloom/byte_source.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // helpers, the main table and the maker notes. Only the core includes this.
 #pragma once
 
-#include "exif_reader.h"
+#include "tagloom/exif_reader.h"
 
 #include <cstdint>
 #include <string>

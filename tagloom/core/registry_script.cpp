@@ -1,5 +1,5 @@
 // Parser of the registration script language.
-#include "registry_script.h"
+#include "tagloom/registry_script.h"
 
 #include <cctype>
 

@@ -1,5 +1,5 @@
 // Path classification for ReadImage.
-#include "source_path.h"
+#include "tagloom/source_path.h"
 
 #include <cctype>
 

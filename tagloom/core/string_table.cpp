@@ -1,5 +1,5 @@
 // The compiled-in copy of the string table, sorted by number for look-up.
-#include "string_table.h"
+#include "tagloom/string_table.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the EXIF reader as a JPEG file.
-#include "exif_reader.h"
+#include "tagloom/exif_reader.h"
 
 #include <cstddef>
 #include <cstdint>

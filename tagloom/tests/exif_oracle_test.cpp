@@ -1,7 +1,7 @@
 // Our main texts against the raw values exiftool and exiv2 read from the same
 // files: JPEGs drawn by ImageMagick and tagged by exiftool, in both byte orders.
 #include "exif_builder.h"
-#include "exif_reader.h"
+#include "tagloom/exif_reader.h"
 #include "stdio_source.h"
 #include "testsupport/files.h"
 #include "testsupport/scratch.h"

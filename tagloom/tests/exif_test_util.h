@@ -2,7 +2,7 @@
 #pragma once
 
 #include "exif_builder.h"
-#include "exif_reader.h"
+#include "tagloom/exif_reader.h"
 
 #include <string>
 

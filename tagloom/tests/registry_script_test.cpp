@@ -1,6 +1,6 @@
 // The registration script parser: the registrar's language as the server's
 // own script uses it, and malformed scripts.
-#include "registry_script.h"
+#include "tagloom/registry_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // How ReadImage tells paths and URLs apart.
-#include "source_path.h"
+#include "tagloom/source_path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A byte source over a stdio file, for the native tests.
 #pragma once
 
-#include "byte_source.h"
+#include "tagloom/byte_source.h"
 
 #include <cstdio>
 

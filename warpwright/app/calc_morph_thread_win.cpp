@@ -1,5 +1,5 @@
 // The worker thread around the portable job loop.
-#include "calc_morph_thread_win.h"
+#include "app/calc_morph_thread_win.h"
 
 IMPLEMENT_DYNAMIC(CCalcMorphThread, CWinThread)
 

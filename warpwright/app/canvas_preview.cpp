@@ -1,10 +1,10 @@
 // The canvas dialog's crop rules and its magenta preview.
-#include "canvas_preview.h"
+#include "app/canvas_preview.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The canvas and size dialog of the rendered image.
-#include "canvas_size_dlg_win.h"
+#include "app/canvas_size_dlg_win.h"
 
-#include "warpwright_dialog_ids.h"
+#include "app/warpwright_dialog_ids.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // Control points in a pointer list.
-#include "control_point_list.h"
+#include "app/control_point_list.h"
 
 bool AppendControlPoint(CPtrList& list, PackedControlPoint point)
 {

@@ -1,5 +1,5 @@
 // Pen colours and the nearest-point search.
-#include "control_points.h"
+#include "app/control_points.h"
 
 #include <cmath>
 

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "image_file_types.h"
-#include "point_tools.h"
-#include "raster_image.h"
+#include "app/image_file_types.h"
+#include "app/point_tools.h"
+#include "imagelib/raster_image.h"
 
 namespace {
 

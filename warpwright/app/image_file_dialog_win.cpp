@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "image_file_types.h"
+#include "app/image_file_types.h"
 
 namespace {
 

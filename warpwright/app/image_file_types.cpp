@@ -1,5 +1,5 @@
 // The file-type table and its lookups.
-#include "image_file_types.h"
+#include "app/image_file_types.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,10 +1,10 @@
 // Cropping an engine buffer into the morph document's image.
-#include "morph_frame_image.h"
+#include "app/morph_frame_image.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 MorphCropRect MorphCropOf(int bufferWidth, int bufferHeight, const MorphCanvas& canvas)
 {

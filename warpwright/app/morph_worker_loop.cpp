@@ -1,5 +1,5 @@
 // The worker's job loop, Start and Cancel.
-#include "morph_worker_loop.h"
+#include "app/morph_worker_loop.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
 // Events, the synchronous hand-over and the engine's passes on Windows.
-#include "morph_worker_win.h"
+#include "app/morph_worker_win.h"
 
-#include "morph_engine.h"
+#include "morph/morph_engine.h"
 
 CWorkerEventWin::CWorkerEventWin() : event(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
 

@@ -1,8 +1,8 @@
 // The movie options dialog.
-#include "movie_options_dlg_win.h"
+#include "app/movie_options_dlg_win.h"
 
-#include "movie_format.h"
-#include "warpwright_dialog_ids.h"
+#include "movie/movie_format.h"
+#include "app/warpwright_dialog_ids.h"
 
 namespace {
 

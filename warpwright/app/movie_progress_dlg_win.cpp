@@ -1,11 +1,11 @@
 // The movie progress dialog.
-#include "movie_progress_dlg_win.h"
+#include "app/movie_progress_dlg_win.h"
 
 #include <commctrl.h>
 
-#include "movie_frames.h"
-#include "raster_image.h"
-#include "warpwright_dialog_ids.h"
+#include "movie/movie_frames.h"
+#include "imagelib/raster_image.h"
+#include "app/warpwright_dialog_ids.h"
 
 BEGIN_MESSAGE_MAP(CMovieProgressDlg, CDialog)
     ON_WM_TIMER()

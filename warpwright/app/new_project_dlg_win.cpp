@@ -1,10 +1,10 @@
 // The new-project dialog.
-#include "new_project_dlg_win.h"
+#include "app/new_project_dlg_win.h"
 
-#include "image_file_types.h"
+#include "app/image_file_types.h"
 #include "pixel_size_text.h"
 #include "preview_file_dlg_win.h"
-#include "warpwright_dialog_ids.h"
+#include "app/warpwright_dialog_ids.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // The snapshot chain of the point history.
-#include "point_history.h"
+#include "app/point_history.h"
 
 #include <algorithm>
 
-#include "control_point_list.h"
+#include "app/control_point_list.h"
 
 CPointHistory::CPointHistory(const PointSnapshot& initial)
 {

@@ -1,11 +1,11 @@
 // The tools' effect on the point lists.
-#include "point_tools.h"
+#include "app/point_tools.h"
 
 #include <vector>
 
-#include "control_point_list.h"
-#include "point_history.h"
-#include "view_mapping.h"
+#include "app/control_point_list.h"
+#include "app/point_history.h"
+#include "app/view_mapping.h"
 
 namespace {
 

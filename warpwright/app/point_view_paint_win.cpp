@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gdi_scope_win.h"
-#include "raster_image.h"
+#include "imagelib/gdi_scope_win.h"
+#include "imagelib/raster_image.h"
 
 namespace {
 

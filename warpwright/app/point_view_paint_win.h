@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "control_points.h"
-#include "view_mapping.h"
+#include "app/control_points.h"
+#include "app/view_mapping.h"
 
 class CRasterImage;
 

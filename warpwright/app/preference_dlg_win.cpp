@@ -1,7 +1,7 @@
 // The preference dialog.
-#include "preference_dlg_win.h"
+#include "app/preference_dlg_win.h"
 
-#include "warpwright_dialog_ids.h"
+#include "app/warpwright_dialog_ids.h"
 
 CPreferenceDlg::CPreferenceDlg(CWnd* parentWnd) noexcept : CDialog(IDD_PREFERENCE, parentWnd) {}
 

@@ -2,7 +2,7 @@
 #include "preview_file_dlg_win.h"
 
 #include "pixel_size_text.h"
-#include "warpwright_dialog_ids.h"
+#include "app/warpwright_dialog_ids.h"
 
 IMPLEMENT_DYNAMIC(CPreviewFileDlg, CFileDialog)
 

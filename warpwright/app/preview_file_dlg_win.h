@@ -3,10 +3,10 @@
 // shows its path, width and height.
 #pragma once
 
-#include "mfc/mfc.h"
-#include "mfc/common_dialogs.h"
+#include "mfc/mfc_win.h"
+#include "mfc/common_dialogs_win.h"
 
-#include "image_preview_static_win.h"
+#include "controls/image_preview_static_win.h"
 
 class CPreviewFileDlg : public CFileDialog {
     DECLARE_DYNAMIC(CPreviewFileDlg)

@@ -1,5 +1,5 @@
 // Zoom steps, centring and the client-to-image mapping.
-#include "view_mapping.h"
+#include "app/view_mapping.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The document's image: open and save by extension, the program's save
 // dialog, and the images the project makes for it.
-#include "warpwright_doc_win.h"
+#include "app/warpwright_doc_win.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 
 #include "document_image.h"
 #include "image_file_dialog_win.h"
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 IMPLEMENT_DYNCREATE(CWarpwrightDoc, CDocument)
 

@@ -1,16 +1,16 @@
 // Painting, the mouse tools, the pop-up menu and the view commands.
-#include "warpwright_view_win.h"
+#include "app/warpwright_view_win.h"
 
 #include <vector>
 
-#include "control_point_list.h"
-#include "point_history.h"
-#include "point_tools.h"
+#include "app/control_point_list.h"
+#include "app/point_history.h"
+#include "app/point_tools.h"
 #include "point_view_paint_win.h"
-#include "raster_image.h"
-#include "warpwright_doc_win.h"
-#include "warpwright_frame_win.h"
-#include "warpwright_ids.h"
+#include "imagelib/raster_image.h"
+#include "app/warpwright_doc_win.h"
+#include "app/warpwright_frame_win.h"
+#include "app/warpwright_ids.h"
 
 IMPLEMENT_DYNCREATE(CWarpwrightView, CScrollView)
 

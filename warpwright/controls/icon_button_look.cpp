@@ -1,4 +1,4 @@
-#include "icon_button_look.h"
+#include "controls/icon_button_look.h"
 
 namespace warpwright {
 

@@ -1,4 +1,4 @@
-#include "icon_button_win.h"
+#include "controls/icon_button_win.h"
 
 #include <shellapi.h>
 

@@ -1,4 +1,4 @@
-#include "icon_menu_win.h"
+#include "controls/icon_menu_win.h"
 
 #include <commctrl.h>
 

@@ -1,4 +1,4 @@
-#include "link_label_text.h"
+#include "controls/link_label_text.h"
 
 namespace warpwright {
 

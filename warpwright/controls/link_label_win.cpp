@@ -1,4 +1,4 @@
-#include "link_label_win.h"
+#include "controls/link_label_win.h"
 
 #include <shellapi.h>
 #include <windowsx.h>

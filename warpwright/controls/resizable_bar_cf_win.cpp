@@ -1,5 +1,5 @@
 // CResizableBarCF: the caption band.
-#include "resizable_bar_cf_win.h"
+#include "controls/resizable_bar_cf_win.h"
 
 using namespace warpwright::bars;
 

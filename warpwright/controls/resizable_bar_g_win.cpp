@@ -1,5 +1,5 @@
 // CResizableBarG: the gripper's lines and the close button.
-#include "resizable_bar_g_win.h"
+#include "controls/resizable_bar_g_win.h"
 
 using namespace warpwright::bars;
 

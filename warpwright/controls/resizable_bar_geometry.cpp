@@ -1,5 +1,5 @@
 // The sizing bar's frame arithmetic (see the header).
-#include "resizable_bar_geometry.h"
+#include "controls/resizable_bar_geometry.h"
 
 #include <algorithm>
 

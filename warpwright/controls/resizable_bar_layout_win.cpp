@@ -1,6 +1,6 @@
 // CResizableBar's layout: the sizes it gives the dock bar, the negotiation of
 // its dock row, the floating size, and resizing by an edge.
-#include "resizable_bar_win.h"
+#include "controls/resizable_bar_win.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The dock row of sizing bars (see the header).
-#include "resizable_bar_row.h"
+#include "controls/resizable_bar_row.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // CResizableBar: creation, the non-client area (size, hit testing, painting),
 // the mouse and the profile. Layout and resizing: resizable_bar_layout_win.cpp.
-#include "resizable_bar_win.h"
+#include "controls/resizable_bar_win.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // CViewBar: the hosted frame and its view.
-#include "view_bar_win.h"
+#include "controls/view_bar_win.h"
 
 IMPLEMENT_DYNAMIC(CViewBar, CResizableBarCF)
 

@@ -1,7 +1,7 @@
 // The BMP codec: Windows and OS/2 bitmaps, uncompressed, run-length and bit-field.
 #pragma once
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 class IMAGELIB_EXPORT BmpCodec : public CRasterImage {
 public:

@@ -1,5 +1,5 @@
 // File and memory byte streams.
-#include "byte_stream.h"
+#include "imagelib/byte_stream.h"
 
 #include <climits>
 #include <cstdint>

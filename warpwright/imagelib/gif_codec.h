@@ -2,7 +2,7 @@
 // canvas), GIF89a written, with a run-length coder that makes valid LZW data.
 #pragma once
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 class StreamReader;
 class GifBitWriter;

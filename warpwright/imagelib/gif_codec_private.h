@@ -2,7 +2,7 @@
 // list, and the palette comparison.
 #pragma once
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 const char kNoStream[] = "Can't open GIF for writing";
 const char kInvalidFile[] = "invalid file pointer";

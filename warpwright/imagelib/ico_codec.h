@@ -1,7 +1,7 @@
 // The ICO codec: Windows icons, one image of a directory read, one written.
 #pragma once
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 class IMAGELIB_EXPORT IcoCodec : public CRasterImage {
 public:

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "byte_stream.h"
-#include "raster_image.h"
+#include "imagelib/byte_stream.h"
+#include "imagelib/raster_image.h"
 
 // The bytes left in the stream after its position; ULLONG_MAX when the
 // stream cannot tell (a pipe), which then bounds nothing.

@@ -1,7 +1,7 @@
 // The JPEG codec over libjpeg: baseline and progressive files read, baseline written.
 #pragma once
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 class IMAGELIB_EXPORT JpegCodec : public CRasterImage {
 public:

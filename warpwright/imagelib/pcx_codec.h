@@ -1,7 +1,7 @@
 // The PCX codec: PCX images: planes of 1 to 8 bits, run-length coded.
 #pragma once
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 class IMAGELIB_EXPORT PcxCodec : public CRasterImage {
 public:

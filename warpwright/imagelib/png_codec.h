@@ -2,7 +2,7 @@
 // and RGBA written.
 #pragma once
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 class IMAGELIB_EXPORT PngCodec : public CRasterImage {
 public:

@@ -1,5 +1,5 @@
 // The raster image object: construction, ownership, pixel and palette access.
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 #include <cmath>
 #include <cstdlib>

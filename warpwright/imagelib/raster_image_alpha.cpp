@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "imagelib_private.h"
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 void CRasterImage::AlphaCreate()
 {

@@ -1,5 +1,5 @@
 // Conversion of packed 16- and 32-bit pixels, by their bit-field masks, into 24-bit rows.
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 namespace {
 

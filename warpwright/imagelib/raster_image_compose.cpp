@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "imagelib_private.h"
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 void RasterCompose(const CRasterImage& image, const RasterComposeTarget& target, long x, long y, long cx, long cy,
                    bool opaque)

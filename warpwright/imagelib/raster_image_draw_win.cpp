@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "bmp_codec.h"
-#include "gdi_scope_win.h"
+#include "imagelib/gdi_scope_win.h"
 #include "imagelib_private.h"
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 namespace {
 

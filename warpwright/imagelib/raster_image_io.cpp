@@ -6,7 +6,7 @@
 
 #include "imagelib_private.h"
 #include "save_replacing.h"
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 namespace {
 

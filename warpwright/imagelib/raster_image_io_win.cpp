@@ -3,7 +3,7 @@
 
 #include "imagelib_private.h"
 #include "save_replacing.h"
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 bool CRasterImage::Load(const wchar_t* filename, DWORD imagetype)
 {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "imagelib_private.h"
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The standard palettes: the Windows system colours and an even spread of
 // hues and greys.
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The TGA codec: Targa images: colour-mapped, true-colour and grey, plain and run-length.
 #pragma once
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 class IMAGELIB_EXPORT TgaCodec : public CRasterImage {
 public:

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 class IMAGELIB_EXPORT TiffCodec : public CRasterImage {
 public:

@@ -1,7 +1,7 @@
 // The WBMP codec: Wireless bitmaps: type 0, one bit per pixel.
 #pragma once
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 class IMAGELIB_EXPORT WbmpCodec : public CRasterImage {
 public:

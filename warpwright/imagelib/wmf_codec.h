@@ -2,7 +2,7 @@
 // enhanced metafiles, played into a bitmap of the screen's depth. It cannot save.
 #pragma once
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 class IMAGELIB_EXPORT WmfCodec : public CRasterImage {
 public:

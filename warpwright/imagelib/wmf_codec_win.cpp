@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gdi_scope_win.h"
+#include "imagelib/gdi_scope_win.h"
 #include "imagelib_private.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // TExif over Tagloom's IExif: early-bound calls and late-bound arrays.
-#include "exif/exif.h"
+#include "exif/exif_win.h"
 
-#include "tagloom_exif.h"
+#include "tagloom/tagloom_exif.h"
 
 #include <oleauto.h>
 

@@ -8,10 +8,10 @@
 #include "picture_drawing.h"
 
 #include "effects/neighbourhood_filters.h"
-#include "fit_box.h"
-#include "gif_picture.h"
-#include "image_readers.h"
-#include "jpeg.h"
+#include "formats/fit_box.h"
+#include "gif/gif_picture.h"
+#include "formats/image_readers.h"
+#include "formats/jpeg.h"
 
 #include "forms/bitmap.h"
 

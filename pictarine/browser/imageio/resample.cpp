@@ -2,7 +2,7 @@
 // bitmaps, in integer arithmetic over one row of sums.
 #include "imageio/resample.h"
 
-#include "fit_box.h"
+#include "formats/fit_box.h"
 #include "forms/bitmap.h"
 
 #include <algorithm>

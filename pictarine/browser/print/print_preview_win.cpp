@@ -1,6 +1,6 @@
 // The print preview control: printer metrics, painting, the title's
 // miniature, dragging and printing.
-#include "print/print_preview.h"
+#include "print/print_preview_win.h"
 
 #include "imageio/resample.h"
 

@@ -1,7 +1,7 @@
 // Every key of Pictarine.ini, its kind, default, read step and holder.
 #include "settings/settings_table.h"
 
-#include "definition.h"
+#include "browser/definition.h"
 
 #include "forms/sysutils.h"
 

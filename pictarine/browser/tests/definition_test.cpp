@@ -1,5 +1,5 @@
 // The browser's tables, and the folder rules at start.
-#include "definition.h"
+#include "browser/definition.h"
 #include "testsupport/scratch.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The thumbnail grid's arithmetic.
 #include "thumbnails/thumb_grid.h"
 
-#include "definition.h"
+#include "browser/definition.h"
 
 #include <algorithm>
 

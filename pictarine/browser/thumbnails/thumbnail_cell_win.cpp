@@ -1,11 +1,11 @@
 // One cell of the thumbnail grid.
-#include "thumbnails/thumbnail_cell.h"
+#include "thumbnails/thumbnail_cell_win.h"
 
 #include "thumbnails/thumb_texts.h"
 
 #include "imageio/image_texts.h"
 
-#include "definition.h"
+#include "browser/definition.h"
 
 #include "forms/bitmap.h"
 

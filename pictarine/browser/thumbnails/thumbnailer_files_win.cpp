@@ -1,7 +1,7 @@
 // The thumbnail browser's file operations: the selected files on the
 // clipboard as a file list, pasting a file list into the folder, and
 // deleting the selected files to the recycle bin, all through the shell.
-#include "thumbnails/thumbnailer.h"
+#include "thumbnails/thumbnailer_win.h"
 
 #include "forms/clipboard_win.h"
 #include "forms/sysutils.h"

@@ -2,7 +2,7 @@
 // and graphic control extensions, frames drawn from their pixel stores.
 #include "viewer/gif_picture_frames.h"
 
-#include "gif_picture.h"
+#include "gif/gif_picture.h"
 
 #include <algorithm>
 

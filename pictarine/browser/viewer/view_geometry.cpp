@@ -1,7 +1,7 @@
 // Band rows, the fitted rectangle and the actual-size view rectangle.
 #include "viewer/view_geometry.h"
 
-#include "fit_box.h"
+#include "formats/fit_box.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The "Save as" target and reload flags.
-#include "save_target.h"
+#include "window/save_target.h"
 
 #include <cctype>
 

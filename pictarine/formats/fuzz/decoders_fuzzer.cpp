@@ -2,7 +2,7 @@
 // the decoder (and the GIF code size or Targa pixel size), the next two the
 // output size; the rest is the packed data, copied to a block of exactly its
 // size so that any read past it is caught.
-#include "graphic_compression.h"
+#include "formats/graphic_compression.h"
 
 #include "forms/exceptions.h"
 

@@ -2,7 +2,7 @@
 // the bytes, and when it loads, render its frames and the screen, save it and
 // load what was saved, and optimise a copy with every option. Claimed sizes
 // are not skipped: the loader must refuse what its bytes cannot fill.
-#include "gif_picture.h"
+#include "gif/gif_picture.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // libFuzzer target for the JPEG class: header read, then a decode with the
 // settings picked from the input's length, into a fitted target with progress.
-#include "jpeg.h"
+#include "formats/jpeg.h"
 
 #include "forms/exceptions.h"
 #include "forms/streams.h"

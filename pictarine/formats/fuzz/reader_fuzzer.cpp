@@ -3,7 +3,7 @@
 // progress callback that stops after a while. Claimed sizes are not skipped:
 // the reader must refuse what its bytes cannot fill.
 #include READER_HEADER
-#include "pcd_reader.h"
+#include "formats/pcd_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/streams.h"

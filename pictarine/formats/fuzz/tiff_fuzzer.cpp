@@ -3,7 +3,7 @@
 // claimed sizes reach the reader, which must refuse what the strips cannot
 // fill; only images of more than 256K pixels in a compression without a
 // useful bound are skipped, to keep iterations fast.
-#include "tiff_reader.h"
+#include "formats/tiff_reader.h"
 
 #include "forms/exceptions.h"
 #include "forms/streams.h"

@@ -1,5 +1,5 @@
 // Colour lookups.
-#include "color_lookup.h"
+#include "gif/color_lookup.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Row access for the reduction.
 #include "dib_access.h"
 
-#include "gif_errors.h"
+#include "gif/gif_errors.h"
 
 #include "forms/exceptions.h"
 #include "forms/streams.h"

@@ -4,7 +4,7 @@
 // hands it to a bitmap when it is finished.
 #pragma once
 
-#include "color_lookup.h"
+#include "gif/color_lookup.h"
 
 #include "forms/bitmap.h"
 

@@ -5,7 +5,7 @@
 // and divisions truncate toward zero.
 #pragma once
 
-#include "color_lookup.h"
+#include "gif/color_lookup.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // The GIF picture on the clipboard: a bitmap of its screen and the whole
 // file as "GIF Image"; read back from either.
-#include "gif_picture.h"
-#include "gif_unit.h"
+#include "gif/gif_picture.h"
+#include "gif/gif_unit.h"
 
 #include "forms/bitmap.h"
 

@@ -1,8 +1,8 @@
 // GIF colour tables and their sorting by use.
-#include "gif_color_map.h"
+#include "gif/gif_color_map.h"
 
-#include "gif_image.h"
-#include "gif_picture.h"
+#include "gif/gif_image.h"
+#include "gif/gif_picture.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,5 +1,5 @@
 // Without a device there is nothing to draw on and no clipboard.
-#include "gif_picture.h"
+#include "gif/gif_picture.h"
 
 void TGifPicture::Draw(TCanvas&, const TRect&) {}
 

@@ -1,8 +1,8 @@
 // Drawing frames and pictures on canvases, with the transparency mask.
-#include "gif_draw.h"
+#include "gif_draw_win.h"
 
-#include "gif_image.h"
-#include "gif_picture.h"
+#include "gif/gif_image.h"
+#include "gif/gif_picture.h"
 
 #include "forms/bitmap.h"
 #include "forms/canvas_win.h"

@@ -4,8 +4,8 @@
 // the current pixel, so it keeps no dictionary.
 #pragma once
 
-#include "gif_errors.h"
-#include "gif_frame_view.h"
+#include "gif/gif_errors.h"
+#include "gif/gif_frame_view.h"
 #include "gif_sub_blocks.h"
 
 #include "forms/streams.h"

@@ -1,5 +1,5 @@
 // The one place GIF errors are raised.
-#include "gif_errors.h"
+#include "gif/gif_errors.h"
 
 void GifError(const char* Text)
 {

@@ -1,9 +1,9 @@
 // Extension blocks: reading and writing their bytes, the class look-up and
 // the two registries.
-#include "gif_extensions.h"
+#include "gif/gif_extensions.h"
 
-#include "gif_image.h"
-#include "gif_picture.h"
+#include "gif/gif_image.h"
+#include "gif/gif_picture.h"
 #include "gif_sub_blocks.h"
 
 #include <cstring>

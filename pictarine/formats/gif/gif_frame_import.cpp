@@ -1,10 +1,10 @@
 // Making a frame from a framework bitmap: indexed bitmaps are taken as they
 // are, others reduced to a palette first (by the picture's reduction
 // settings); the rows become the pixel store and the colours the local table.
-#include "gif_image.h"
+#include "gif/gif_image.h"
 
-#include "gif_picture.h"
-#include "reduce_to_palette.h"
+#include "gif/gif_picture.h"
+#include "gif/reduce_to_palette.h"
 
 #include "forms/bitmap.h"
 

@@ -1,11 +1,11 @@
 // Rendering a frame into a bitmap (plain or dithered over the colour cube)
 // with its transparency mask, and frame copies.
-#include "gif_image.h"
+#include "gif/gif_image.h"
 
 #include "dither_engines.h"
-#include "gif_picture.h"
+#include "gif/gif_picture.h"
 #include "gif_sub_blocks.h"
-#include "reduce_to_palette.h"
+#include "gif/reduce_to_palette.h"
 
 #include "forms/bitmap.h"
 #include "forms/picture.h"

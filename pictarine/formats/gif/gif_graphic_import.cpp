@@ -2,7 +2,7 @@
 // bitmap first (icons and metafiles are painted, others assign themselves),
 // and an icon's own mask, or what a metafile leaves unpainted, becomes the
 // frame's transparency.
-#include "gif_image.h"
+#include "gif/gif_image.h"
 
 #include "forms/bitmap.h"
 #include "forms/exceptions.h"

@@ -1,7 +1,7 @@
 // Without GDI no palette or mask handle is ever made, so there is none to
 // free and none to hand out.
-#include "gif_image.h"
-#include "gif_picture.h"
+#include "gif/gif_image.h"
+#include "gif/gif_picture.h"
 
 void TGifSubImage::FreeMask()
 {

@@ -1,10 +1,10 @@
 // The header, frames, frame list and trailer: their bytes as read and
 // written, frame bounds and pixel access.
-#include "gif_image.h"
+#include "gif/gif_image.h"
 
 #include "gif_encoder.h"
 #include "gif_lzw_decoder.h"
-#include "gif_picture.h"
+#include "gif/gif_picture.h"
 #include "gif_sub_blocks.h"
 
 #include "decodebounds/densest.h"

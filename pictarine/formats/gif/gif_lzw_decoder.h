@@ -2,8 +2,8 @@
 // a frame's pixel store, in interlaced row order when the frame says so.
 #pragma once
 
-#include "gif_errors.h"
-#include "gif_frame_view.h"
+#include "gif/gif_errors.h"
+#include "gif/gif_frame_view.h"
 
 #include "forms/streams.h"
 

@@ -1,8 +1,8 @@
 // Transparency taken from a mask: pixels under a non-zero mask value become
 // one new black entry of the frame's own table, which the frame's control
 // block then names as its transparent colour.
-#include "gif_extensions.h"
-#include "gif_image.h"
+#include "gif/gif_extensions.h"
+#include "gif/gif_image.h"
 
 bool TGifSubImage::ImportMask(const uint8_t* MaskValues, int32_t StrideBytes)
 {

@@ -1,5 +1,5 @@
 // Reading a mask bitmap for ImportMask.
-#include "gif_image.h"
+#include "gif/gif_image.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Optimising a GIF picture: colour tables sorted by use, needless blocks
 // dropped, pixels that repeat the previous frame made transparent, and
 // transparent edges cut away.
-#include "gif_picture.h"
+#include "gif/gif_picture.h"
 
 #include <algorithm>
 #include <cstring>

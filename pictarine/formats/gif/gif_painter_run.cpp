@@ -1,4 +1,4 @@
-#include "gif_painter_run.h"
+#include "gif/gif_painter_run.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
-#include "gif_painter_win.h"
+#include "gif/gif_painter_win.h"
 
-#include "gif_extensions.h"
-#include "gif_image.h"
+#include "gif/gif_extensions.h"
+#include "gif/gif_image.h"
 
 #include "forms/application_win.h"
 #include "forms/canvas_win.h"

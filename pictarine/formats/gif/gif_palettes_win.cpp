@@ -1,9 +1,9 @@
 // The palette makers of the reduction methods and the GIF tree's palette
 // handles: colour tables to and from palettes, frame and picture palettes.
-#include "gif_palettes.h"
+#include "gif_palettes_win.h"
 
-#include "gif_image.h"
-#include "gif_picture.h"
+#include "gif/gif_image.h"
+#include "gif/gif_picture.h"
 
 #include "forms/bitmap.h"
 

@@ -1,6 +1,6 @@
 // TGifPicture: the tree's owner, loading and saving with progress, the
 // screen size, versions and warnings.
-#include "gif_picture.h"
+#include "gif/gif_picture.h"
 
 #include "gif_sub_blocks.h"
 

@@ -1,5 +1,5 @@
 // Copying GIF pictures, adding frames and the picture of the whole screen.
-#include "gif_picture.h"
+#include "gif/gif_picture.h"
 
 #include "forms/bitmap.h"
 #include "forms/picture.h"

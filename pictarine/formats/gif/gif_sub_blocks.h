@@ -3,7 +3,7 @@
 // TGifWriter, a write-only stream that cuts what it is given into sub-blocks.
 #pragma once
 
-#include "gif_errors.h"
+#include "gif/gif_errors.h"
 
 #include "forms/streams.h"
 #include "forms/string_list.h"

@@ -1,7 +1,7 @@
 // Registration of the GIF picture class.
-#include "gif_unit.h"
+#include "gif/gif_unit.h"
 
-#include "gif_picture.h"
+#include "gif/gif_picture.h"
 #include "gif_unit_device.h"
 
 #include "forms/picture.h"

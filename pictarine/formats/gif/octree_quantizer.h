@@ -4,7 +4,7 @@
 // itself. The leaves' average colours make the palette.
 #pragma once
 
-#include "color_lookup.h"
+#include "gif/color_lookup.h"
 
 #include <cstdint>
 #include <functional>

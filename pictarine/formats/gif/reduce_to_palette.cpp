@@ -1,5 +1,5 @@
 // Reducing a picture to a palette.
-#include "reduce_to_palette.h"
+#include "gif/reduce_to_palette.h"
 
 #include "dib_access.h"
 #include "dither_engines.h"

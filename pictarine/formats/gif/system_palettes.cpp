@@ -1,6 +1,6 @@
 // Without GDI: the system default palette's 20 colours as Windows documents
 // them, and no halftone palette.
-#include "reduce_to_palette.h"
+#include "gif/reduce_to_palette.h"
 
 TPaletteColors SystemPaletteColors()
 {

@@ -1,7 +1,7 @@
 // The platform's palettes from GDI, and the reduction over a palette handle.
-#include "reduce_to_palette.h"
+#include "gif/reduce_to_palette.h"
 
-#include "gif_palettes.h"
+#include "gif_palettes_win.h"
 
 namespace {
 

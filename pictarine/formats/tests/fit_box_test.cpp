@@ -1,6 +1,6 @@
 // Box fitting and weight tables: the worked examples, the one-pixel minimum,
 // the zero box, and the count of target pixels over many size pairs.
-#include "fit_box.h"
+#include "formats/fit_box.h"
 
 #include "forms/exceptions.h"
 

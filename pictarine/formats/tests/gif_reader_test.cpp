@@ -1,6 +1,6 @@
 // The simple GIF reader against giftopnm's (and ImageMagick's agreeing)
 // decodes of files from ImageMagick and netpbm, and small hand-made files.
-#include "gif_reader.h"
+#include "formats/gif_reader.h"
 
 #include "old_readers_support.h"
 

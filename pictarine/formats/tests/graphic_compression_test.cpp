@@ -1,8 +1,8 @@
 // The run-length and LZW decoders: the documented vectors, the LZW code
 // widths and table rules on hand-built code streams, libtiff's own decode of
 // real LZW and PackBits strips, and hostile input.
-#include "graphic_compression.h"
-#include "image_readers.h"
+#include "formats/graphic_compression.h"
+#include "formats/image_readers.h"
 
 #include "reader_test_support.h"
 

@@ -1,17 +1,17 @@
 // Files whose headers claim far more picture than their bytes can fill, one
 // or more per reader: each must fail with its reader's error before the
 // reader allocates anything of the claimed size.
-#include "autodesk_reader.h"
-#include "cut_reader.h"
-#include "gif_reader.h"
-#include "jpeg.h"
-#include "pcx_reader.h"
-#include "ppm_reader.h"
-#include "psd_reader.h"
-#include "rla_reader.h"
-#include "sgi_reader.h"
-#include "targa_reader.h"
-#include "tiff_reader.h"
+#include "formats/autodesk_reader.h"
+#include "formats/cut_reader.h"
+#include "formats/gif_reader.h"
+#include "formats/jpeg.h"
+#include "formats/pcx_reader.h"
+#include "formats/ppm_reader.h"
+#include "formats/psd_reader.h"
+#include "formats/rla_reader.h"
+#include "formats/sgi_reader.h"
+#include "formats/targa_reader.h"
+#include "formats/tiff_reader.h"
 
 #include "reader_test_support.h"
 

@@ -1,7 +1,7 @@
 // Decoding against djpeg (the same libjpeg-turbo release): every file kind at
 // every scale and with each decode setting, byte for byte; the fitted decode,
 // its progress reports and abort; damaged and hostile files.
-#include "jpeg.h"
+#include "formats/jpeg.h"
 #include "jpeg_test_support.h"
 #include "testsupport/files.h"
 

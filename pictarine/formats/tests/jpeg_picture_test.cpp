@@ -1,7 +1,7 @@
 // The JPEG picture as a graphic: encoding (read back by ImageMagick and
 // compared with cjpeg), sharing between copies, the stored-property form,
 // assignment, fixed texts and the registration with the picture registry.
-#include "jpeg.h"
+#include "formats/jpeg.h"
 #include "jpeg_texts.h"
 #include "jpeg_test_support.h"
 #include "testsupport/files.h"

@@ -1,16 +1,16 @@
 // Every reader of the older formats is registered for its extensions and
 // removed again with the others.
-#include "autodesk_reader.h"
-#include "cut_reader.h"
-#include "gif_reader.h"
-#include "pcd_reader.h"
-#include "pcx_reader.h"
-#include "ppm_reader.h"
-#include "psd_reader.h"
-#include "rla_reader.h"
-#include "sgi_reader.h"
-#include "targa_reader.h"
-#include "tiff_reader.h"
+#include "formats/autodesk_reader.h"
+#include "formats/cut_reader.h"
+#include "formats/gif_reader.h"
+#include "formats/pcd_reader.h"
+#include "formats/pcx_reader.h"
+#include "formats/ppm_reader.h"
+#include "formats/psd_reader.h"
+#include "formats/rla_reader.h"
+#include "formats/sgi_reader.h"
+#include "formats/targa_reader.h"
+#include "formats/tiff_reader.h"
 
 #include "forms/picture.h"
 

@@ -1,6 +1,6 @@
 // The Photo CD reader against ImageMagick's decode of an image pack it wrote
 // (within the difference of the two YCC conversions), and the orientations.
-#include "pcd_reader.h"
+#include "formats/pcd_reader.h"
 
 #include "old_readers_support.h"
 #include "testsupport/files.h"

@@ -1,6 +1,6 @@
 // The portable pixmap reader against ImageMagick's decodes of files written by
 // ImageMagick and netpbm, and small hand-made headers.
-#include "ppm_reader.h"
+#include "formats/ppm_reader.h"
 
 #include "old_readers_support.h"
 

@@ -1,6 +1,6 @@
 // The Photoshop reader against ImageMagick's decodes of files it wrote, and
 // hand-made files of the modes no tool here writes (bitmap, duotone, Lab).
-#include "psd_reader.h"
+#include "formats/psd_reader.h"
 
 #include "old_readers_support.h"
 

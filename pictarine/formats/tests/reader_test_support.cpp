@@ -1,7 +1,7 @@
 // Test helpers for the readers.
 #include "reader_test_support.h"
 
-#include "image_readers.h"
+#include "formats/image_readers.h"
 
 #include "forms/bitmap_rows.h"
 

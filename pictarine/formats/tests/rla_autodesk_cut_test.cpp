@@ -1,8 +1,8 @@
 // The RLA, Autodesk and CUT readers on files built byte by byte from the
 // formats' rules (no tool here writes them), with the pixels they must give.
-#include "autodesk_reader.h"
-#include "cut_reader.h"
-#include "rla_reader.h"
+#include "formats/autodesk_reader.h"
+#include "formats/cut_reader.h"
+#include "formats/rla_reader.h"
 
 #include "old_readers_support.h"
 #include "testsupport/files.h"
@@ -263,13 +263,13 @@ TEST(CutReader, ShortDataAndBadFiles)
 
 // ---------------------------------------------------------------- all readers
 
-#include "gif_reader.h"
-#include "pcd_reader.h"
-#include "pcx_reader.h"
-#include "ppm_reader.h"
-#include "psd_reader.h"
-#include "sgi_reader.h"
-#include "targa_reader.h"
+#include "formats/gif_reader.h"
+#include "formats/pcd_reader.h"
+#include "formats/pcx_reader.h"
+#include "formats/ppm_reader.h"
+#include "formats/psd_reader.h"
+#include "formats/sgi_reader.h"
+#include "formats/targa_reader.h"
 
 namespace {
 

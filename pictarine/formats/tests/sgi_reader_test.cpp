@@ -1,6 +1,6 @@
 // The SGI reader against ImageMagick's (and netpbm's agreeing) decodes of
 // files written by pnmtosgi and ImageMagick, and small hand-made files.
-#include "sgi_reader.h"
+#include "formats/sgi_reader.h"
 
 #include "old_readers_support.h"
 

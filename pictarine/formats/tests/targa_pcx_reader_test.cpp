@@ -1,7 +1,7 @@
 // The Targa and PCX readers against ImageMagick's decodes of files written by
 // netpbm's ppmtotga and ppmtopcx, ImageMagick and a few hand-made ones.
-#include "pcx_reader.h"
-#include "targa_reader.h"
+#include "formats/pcx_reader.h"
+#include "formats/targa_reader.h"
 
 #include "old_readers_support.h"
 #include "testsupport/files.h"

@@ -1,6 +1,6 @@
 // The target row sink against the exact area average worked out here from
 // the pixel geometry (not from the weight tables), in both row directions.
-#include "target_row_sink.h"
+#include "formats/target_row_sink.h"
 
 #include "forms/bitmap.h"
 #include "forms/exceptions.h"

@@ -1,6 +1,6 @@
 // The TIFF reader against ImageMagick's decodes of files written by
 // ImageMagick, tiffcp and pnmtotiff, plus hand-made and damaged files.
-#include "tiff_reader.h"
+#include "formats/tiff_reader.h"
 
 #include "reader_test_support.h"
 #include "testsupport/files.h"

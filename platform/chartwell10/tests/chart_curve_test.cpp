@@ -1,7 +1,7 @@
 // The chart's resampling and plot geometry: the curve passes through its key
 // points, never leaves 0..100, and a dragged point stays where it may go.
-#include "chart_curve.h"
-#include "chart_geometry.h"
+#include "chartwell10/chart_curve.h"
+#include "chartwell10/chart_geometry.h"
 
 #include <gtest/gtest.h>
 

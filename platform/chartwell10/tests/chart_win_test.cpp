@@ -1,13 +1,13 @@
 // The chart in a test window under Wine: key points set by the program, a
 // key point dragged with mouse messages, the parent told once per edit, and
 // the markers and legend switches seen in the pixels.
-#include "chartwell.h"
+#include "chartwell10/chartwell_win.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "chart_geometry.h"
+#include "chartwell10/chart_geometry.h"
 
 namespace {
 

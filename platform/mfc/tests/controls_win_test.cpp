@@ -1,7 +1,7 @@
 // The control wrappers against the controls themselves: each wrapper call is
 // checked by what the control then reports through its own messages or
 // Win32, and owner drawing of a button is reflected to the button object.
-#include "mfc/mfc.h"
+#include "mfc/mfc_win.h"
 
 #include <string>
 

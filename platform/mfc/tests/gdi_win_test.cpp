@@ -1,8 +1,8 @@
 // The GDI wrappers against GDI itself: who deletes a handle (owned objects,
 // temporary wrappers, attach and detach), what SelectObject hands back, and
 // the pixels of the drawing calls that are more than one GDI call.
-#include "mfc/dc.h"
-#include "mfc/gdi.h"
+#include "mfc/dc_win.h"
+#include "mfc/gdi_win.h"
 
 #include <functional>
 #include <thread>

@@ -4,7 +4,7 @@
 // loop must walk the pre-translation from the control up, or the tip never
 // appears); and the idle time that ends temporary wrappers leaves the
 // borrowed handles alone.
-#include "test_app.h"
+#include "test_app_win.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // CMenu: the permanent and temporary maps, and owner-drawn items whose
 // WM_MEASUREITEM and WM_DRAWITEM reach the permanent menu object, both when
 // the messages are sent directly and inside a real popup under Wine.
-#include "mfc/mfc.h"
+#include "mfc/mfc_win.h"
 
 #include <vector>
 

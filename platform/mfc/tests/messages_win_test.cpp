@@ -1,7 +1,7 @@
 // Each control wrapper call is the control's own message: the messages the
 // control's window receives during one call, recorded through its object,
 // against a table of the expected sequence.
-#include "mfc/mfc.h"
+#include "mfc/mfc_win.h"
 
 #include <cstdio>
 #include <functional>

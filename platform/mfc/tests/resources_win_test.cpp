@@ -1,6 +1,6 @@
 // Strings, menus and bitmaps loaded from the program's resources (see
 // resources_win_test.rc), and the clean failure for ids that are not there.
-#include "mfc/mfc.h"
+#include "mfc/mfc_win.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "gif_bytes.h"
 #include "gif_movie_writer.h"
 #include "gif_source.h"
-#include "rookwell.h"
+#include "rookwell/rookwell.h"
 #include "rookwell_options.h"
 #include "testsupport/files.h"
 #include "testsupport/scratch.h"

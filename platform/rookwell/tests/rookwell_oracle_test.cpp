@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "rookwell.h"
+#include "rookwell/rookwell.h"
 #include "testsupport/files.h"
 #include "testsupport/scratch.h"
 #include "testsupport/tool.h"

@@ -1,19 +1,19 @@
 // CAdvanceControlBar: set-up, the curve editing through the chart, the point
 // list, the magnifier and the background colours.
-#include "advance_control_bar_win.h"
+#include "advance/advance_control_bar_win.h"
 
 #include <cstdio>
 
-#include "advance_bar_host_win.h"
-#include "advance_bar_ids.h"
-#include "control_point_list.h"
+#include "advance/advance_bar_host_win.h"
+#include "advance/advance_bar_ids.h"
+#include "app/control_point_list.h"
 #include "magnifier_geometry.h"
-#include "mfc/common_dialogs.h"
+#include "mfc/common_dialogs_win.h"
 #include "point_list_texts.h"
-#include "warpwright_doc_win.h"
-#include "warpwright_frame_win.h"
-#include "warpwright_ids.h"
-#include "warpwright_view_win.h"
+#include "app/warpwright_doc_win.h"
+#include "app/warpwright_frame_win.h"
+#include "app/warpwright_ids.h"
+#include "app/warpwright_view_win.h"
 
 using warpwright::CurvePoint;
 

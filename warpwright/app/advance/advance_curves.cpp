@@ -1,5 +1,5 @@
 // The advance control bar's curve logic.
-#include "advance_curves.h"
+#include "advance/advance_curves.h"
 
 #include <cmath>
 #include <cstring>

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "control_points.h"
+#include "app/control_points.h"
 
 namespace warpwright {
 

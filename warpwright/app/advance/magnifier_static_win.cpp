@@ -1,8 +1,8 @@
 // The magnifier's drawing: the clipped stretch, the cross and the marks.
-#include "magnifier_static_win.h"
+#include "advance/magnifier_static_win.h"
 
 #include "magnifier_geometry.h"
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 namespace {
 

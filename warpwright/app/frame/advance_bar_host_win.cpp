@@ -2,8 +2,8 @@
 // the bar hands the render command.
 #include "main_frame_win.h"
 
-#include "advance_control_bar_win.h"
-#include "view_bar_win.h"
+#include "advance/advance_control_bar_win.h"
+#include "controls/view_bar_win.h"
 #include "warpwright_resource.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // corners that the user can minimise but not close.
 #pragma once
 
-#include "mfc/mfc.h"
-#include "mfc/frame_wnd.h"
+#include "mfc/mfc_win.h"
+#include "mfc/frame_wnd_win.h"
 
 // The corner ellipse of the rounded region.
 constexpr int kChildCornerEllipse = 15;

@@ -1,13 +1,13 @@
 // The main frame's decisions apart from any window.
-#include "frame_rules.h"
+#include "frame/frame_rules.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "control_point_list.h"
-#include "point_tools.h"
-#include "raster_image.h"
-#include "warpwright_ids.h"
+#include "app/control_point_list.h"
+#include "app/point_tools.h"
+#include "imagelib/raster_image.h"
+#include "app/warpwright_ids.h"
 
 ProjectSize CommonProjectSize(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight)
 {

@@ -2,11 +2,11 @@
 // arrangements, help and the enabling of every command.
 #include "main_frame_win.h"
 
-#include "point_history.h"
-#include "warpwright_app_win.h"
-#include "warpwright_doc_win.h"
+#include "app/point_history.h"
+#include "frame/warpwright_app_win.h"
+#include "app/warpwright_doc_win.h"
 #include "warpwright_resource.h"
-#include "warpwright_view_win.h"
+#include "app/warpwright_view_win.h"
 
 BOOL CMainFrame::OnToolCommand(UINT id)
 {

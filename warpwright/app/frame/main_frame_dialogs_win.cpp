@@ -2,15 +2,15 @@
 // and the preferences.
 #include "main_frame_win.h"
 
-#include "calc_morph_thread_win.h"
-#include "canvas_size_dlg_win.h"
-#include "morph_engine.h"
-#include "new_project_dlg_win.h"
-#include "preference_dlg_win.h"
-#include "raster_image.h"
-#include "warpwright_app_win.h"
-#include "warpwright_doc_win.h"
-#include "warpwright_view_win.h"
+#include "app/calc_morph_thread_win.h"
+#include "app/canvas_size_dlg_win.h"
+#include "morph/morph_engine.h"
+#include "app/new_project_dlg_win.h"
+#include "app/preference_dlg_win.h"
+#include "imagelib/raster_image.h"
+#include "frame/warpwright_app_win.h"
+#include "app/warpwright_doc_win.h"
+#include "app/warpwright_view_win.h"
 
 namespace {
 const char kRenderBusyText[] = "The image is still being rendered. Please try again in a moment.";

@@ -5,13 +5,13 @@
 
 #include <commctrl.h>
 
-#include "movie_options_dlg_win.h"
-#include "movie_progress_dlg_win.h"
-#include "raster_image.h"
-#include "warpwright_app_win.h"
-#include "warpwright_doc_win.h"
-#include "warpwright_ids.h"
-#include "warpwright_view_win.h"
+#include "app/movie_options_dlg_win.h"
+#include "app/movie_progress_dlg_win.h"
+#include "imagelib/raster_image.h"
+#include "frame/warpwright_app_win.h"
+#include "app/warpwright_doc_win.h"
+#include "app/warpwright_ids.h"
+#include "app/warpwright_view_win.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "control_point_list.h"
-#include "project_file.h"
-#include "raster_image.h"
-#include "warpwright_app_win.h"
-#include "warpwright_doc_win.h"
+#include "app/control_point_list.h"
+#include "project/project_file.h"
+#include "imagelib/raster_image.h"
+#include "frame/warpwright_app_win.h"
+#include "app/warpwright_doc_win.h"
 #include "warpwright_resource.h"
-#include "warpwright_view_win.h"
+#include "app/warpwright_view_win.h"
 
 namespace {
 const char kProjectFilter[] = "Mor File (*.Mor)|*.mor||";

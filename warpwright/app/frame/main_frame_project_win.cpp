@@ -6,19 +6,19 @@
 #include <vector>
 #include <stdexcept>
 
-#include "advance_control_bar_win.h"
-#include "calc_morph_thread_win.h"
-#include "cancel_poll.h"
-#include "control_point_list.h"
-#include "morph_engine.h"
-#include "morph_frame_image.h"
-#include "morph_worker_win.h"
-#include "point_history.h"
-#include "raster_image.h"
-#include "warpwright_app_win.h"
-#include "warpwright_doc_win.h"
+#include "advance/advance_control_bar_win.h"
+#include "app/calc_morph_thread_win.h"
+#include "morph/cancel_poll.h"
+#include "app/control_point_list.h"
+#include "morph/morph_engine.h"
+#include "app/morph_frame_image.h"
+#include "app/morph_worker_win.h"
+#include "app/point_history.h"
+#include "imagelib/raster_image.h"
+#include "frame/warpwright_app_win.h"
+#include "app/warpwright_doc_win.h"
 #include "warpwright_resource.h"
-#include "warpwright_view_win.h"
+#include "app/warpwright_view_win.h"
 
 namespace {
 const char kSaveQuestion[] = "Do you want saving the project info?";

@@ -1,13 +1,13 @@
 // The main frame's windows: its bars, menus, MDI client, timer and worker.
 #include "main_frame_win.h"
 
-#include "calc_morph_thread_win.h"
-#include "morph_engine.h"
-#include "morph_worker_loop.h"
-#include "point_history.h"
+#include "app/calc_morph_thread_win.h"
+#include "morph/morph_engine.h"
+#include "app/morph_worker_loop.h"
+#include "app/point_history.h"
 #include "startup_splash_win.h"
 #include "warpwright_resource.h"
-#include "warpwright_view_win.h"
+#include "app/warpwright_view_win.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 

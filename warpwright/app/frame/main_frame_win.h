@@ -4,20 +4,20 @@
 // builds the bars, starts, renders and closes projects.
 #pragma once
 
-#include "mfc/mfc.h"
-#include "mfc/control_bars.h"
-#include "mfc/frame_wnd.h"
+#include "mfc/mfc_win.h"
+#include "mfc/control_bars_win.h"
+#include "mfc/frame_wnd_win.h"
 
 #include <memory>
 #include <vector>
 
-#include "advance_bar_host_win.h"
-#include "frame_rules.h"
-#include "icon_menu_win.h"
+#include "advance/advance_bar_host_win.h"
+#include "frame/frame_rules.h"
+#include "controls/icon_menu_win.h"
 #include "mdi_client_win.h"
-#include "morph_frame_image.h"
-#include "morph_types.h"
-#include "warpwright_frame_win.h"
+#include "app/morph_frame_image.h"
+#include "morph/morph_types.h"
+#include "app/warpwright_frame_win.h"
 
 class CAdvanceControlBar;
 class CCalcMorphThread;

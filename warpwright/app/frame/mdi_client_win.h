@@ -2,9 +2,9 @@
 // background colour and a bitmap, tiled from the top-left or centred.
 #pragma once
 
-#include "mfc/mfc.h"
+#include "mfc/mfc_win.h"
 
-#include "frame_rules.h"
+#include "frame/frame_rules.h"
 
 class CMdiClient : public CWnd {
 public:

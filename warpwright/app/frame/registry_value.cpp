@@ -1,5 +1,5 @@
 // Reading registry values into settings.
-#include "registry_value.h"
+#include "frame/registry_value.h"
 
 #include <cstring>
 

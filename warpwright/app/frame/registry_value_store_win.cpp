@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "registry_value.h"
+#include "frame/registry_value.h"
 
 BYTE* CRegistryValueBuffer::Allocate(DWORD newSize)
 {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "settings_table.h"
+#include "frame/settings_table.h"
 
 // One value as read: its bytes on a heap made for it alone.
 class CRegistryValueBuffer {

@@ -1,5 +1,5 @@
 // Loading and saving Warpwright's settings.
-#include "settings_table.h"
+#include "frame/settings_table.h"
 
 #include <string>
 

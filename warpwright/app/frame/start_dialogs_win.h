@@ -2,10 +2,10 @@
 // the About box.
 #pragma once
 
-#include "mfc/mfc.h"
-#include "mfc/dialog.h"
+#include "mfc/mfc_win.h"
+#include "mfc/dialog_win.h"
 
-#include "link_label_win.h"
+#include "controls/link_label_win.h"
 
 // "Do you want to watch tutorial's movie of Warpwright?": ends with IDYES or
 // IDNO; notAgain is the "Do not show this window at next startup" box.

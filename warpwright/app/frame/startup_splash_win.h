@@ -2,7 +2,7 @@
 // after 1700 ms or at the first key or mouse button, which it consumes.
 #pragma once
 
-#include "mfc/mfc.h"
+#include "mfc/mfc_win.h"
 
 class CStartupSplash : public CWnd {
 public:

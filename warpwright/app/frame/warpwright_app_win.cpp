@@ -1,5 +1,5 @@
 // Warpwright's application object: settings, start-up and the About box.
-#include "warpwright_app_win.h"
+#include "frame/warpwright_app_win.h"
 
 #include <shellapi.h>
 
@@ -7,13 +7,13 @@
 
 #include "child_frame_win.h"
 #include "main_frame_win.h"
-#include "project_file.h"
+#include "project/project_file.h"
 #include "registry_value_store_win.h"
 #include "start_dialogs_win.h"
 #include "startup_splash_win.h"
-#include "warpwright_doc_win.h"
+#include "app/warpwright_doc_win.h"
 #include "warpwright_resource.h"
-#include "warpwright_view_win.h"
+#include "app/warpwright_view_win.h"
 
 const char kResolutionAdvice[] = "Recommend that run this program in the resolution of 1024X768 or higher!";
 

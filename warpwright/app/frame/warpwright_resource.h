@@ -3,7 +3,7 @@
 // this file too).
 #pragma once
 
-#include "warpwright_ids.h"
+#include "app/warpwright_ids.h"
 
 // The main frame: menu, tool bar, icon and accelerators share the id.
 #define IDR_MAINFRAME 128

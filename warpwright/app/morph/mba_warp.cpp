@@ -2,7 +2,7 @@
 // levels left over, and the evaluation of the sum of all levels at a pixel.
 // Single precision throughout, in a fixed order of operations, so that every
 // build computes the same warp bit for bit.
-#include "mba_warp.h"
+#include "morph/mba_warp.h"
 
 #include <cmath>
 #include <cstring>

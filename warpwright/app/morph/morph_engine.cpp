@@ -1,6 +1,6 @@
 // CMorphEngine: interpolated control points, the two warps, the three
 // progressive passes and the blend of the two warped images.
-#include "morph_engine.h"
+#include "morph/morph_engine.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The AVI movie writer.
-#include "avi_movie_writer_win.h"
+#include "movie/avi_movie_writer_win.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The movie name rules and the per-format texts.
-#include "movie_format.h"
+#include "movie/movie_format.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 // The header of a 24-bit packed DIB of width x height: size 40, 1 plane,
 // no compression, image size ((width x 3 + 3) / 4) x 4 x height.

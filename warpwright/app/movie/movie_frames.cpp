@@ -1,5 +1,5 @@
 // Names of the frame files.
-#include "movie_frames.h"
+#include "movie/movie_frames.h"
 
 #include <cstdio>
 

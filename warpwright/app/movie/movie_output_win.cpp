@@ -1,5 +1,5 @@
 // Writes and finishes movies.
-#include "movie_output_win.h"
+#include "movie/movie_output_win.h"
 
 #include <shellapi.h>
 
@@ -7,10 +7,10 @@
 
 #include "filereplace/file_replace.h"
 #include "movie_frame_image.h"
-#include "movie_frames.h"
-#include "pellow_export.h"
-#include "raster_image.h"
-#include "rookwell.h"
+#include "movie/movie_frames.h"
+#include "pellow/pellow_export.h"
+#include "imagelib/raster_image.h"
+#include "rookwell/rookwell.h"
 #include "rookwell_arguments.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Reads, checks and writes ".mor" project files.
-#include "project_file.h"
+#include "project/project_file.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The canvas dialog's rules: the size the margins leave, margins that leave
 // nothing, and the magenta preview read back upright by another tool.
-#include "canvas_preview.h"
+#include "app/canvas_preview.h"
 
 #include <climits>
 #include <memory>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 #include "testsupport/pnm.h"
 #include "testsupport/scratch.h"
 #include "testsupport/tool.h"

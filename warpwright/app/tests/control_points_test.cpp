@@ -1,5 +1,5 @@
 // Packed control points, their pen colours and the nearest-point search.
-#include "control_points.h"
+#include "app/control_points.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The morph document's image made from an engine buffer: crop, row order and
 // colour order checked by ImageMagick reading the image back, margins that
 // leave nothing, and the resize.
-#include "morph_frame_image.h"
+#include "app/morph_frame_image.h"
 
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 #include "testsupport/pnm.h"
 #include "testsupport/scratch.h"
 #include "testsupport/tool.h"

@@ -2,7 +2,7 @@
 // stand-in engine whose passes the test holds and releases: cancel while idle,
 // during a pass and during a hand-over, back-to-back renders, random cycles
 // and a clean stop.
-#include "morph_worker_loop.h"
+#include "app/morph_worker_loop.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 // The morph worker under Windows: real auto-reset events, hand-overs sent to a
 // window of the test's own thread, the real engine and a stand-in whose passes
 // wait on events the test sets.
-#include "morph_worker_win.h"
+#include "app/morph_worker_win.h"
 
 #include <atomic>
 #include <memory>
@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "morph_engine.h"
-#include "morph_frame_image.h"
-#include "raster_image.h"
+#include "morph/morph_engine.h"
+#include "app/morph_frame_image.h"
+#include "imagelib/raster_image.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The point history: operation sequences against the expected undo and redo
 // states and snapshot contents; the sanitizer build checks that dropped
 // snapshots are freed.
-#include "point_history.h"
+#include "app/point_history.h"
 
 #include <memory>
 #include <string>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control_point_list.h"
+#include "app/control_point_list.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The tools' effect on the lists, the turn and the history, click by click,
 // and the cursor each tool shows in each view.
-#include "point_tools.h"
+#include "app/point_tools.h"
 
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "control_point_list.h"
-#include "point_history.h"
+#include "app/control_point_list.h"
+#include "app/point_history.h"
 
 namespace {
 

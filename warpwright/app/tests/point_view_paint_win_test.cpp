@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Zoom steps and bounds, Center View, and the client-to-image mapping with
 // centring and scrolling.
-#include "view_mapping.h"
+#include "app/view_mapping.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "control_points.h"
+#include "app/control_points.h"
 
 namespace {
 

@@ -2,18 +2,18 @@
 // script clicks and types inside the dialog's loop, and a helper thread
 // answers the file dialogs they open. The images were made by ImageMagick:
 // two_halves_64x48.bmp (green over red) and blue_30x40.png.
-#include "canvas_size_dlg_win.h"
-#include "movie_format.h"
-#include "movie_options_dlg_win.h"
-#include "movie_progress_dlg_win.h"
-#include "new_project_dlg_win.h"
-#include "preference_dlg_win.h"
+#include "app/canvas_size_dlg_win.h"
+#include "movie/movie_format.h"
+#include "app/movie_options_dlg_win.h"
+#include "app/movie_progress_dlg_win.h"
+#include "app/new_project_dlg_win.h"
+#include "app/preference_dlg_win.h"
 #include "preview_file_dlg_win.h"
-#include "warpwright_dialog_ids.h"
+#include "app/warpwright_dialog_ids.h"
 
-#include "image_file_types.h"
-#include "morph_types.h"
-#include "raster_image.h"
+#include "app/image_file_types.h"
+#include "morph/morph_types.h"
+#include "imagelib/raster_image.h"
 #include "testsupport/own_dialog_win.h"
 #include "testsupport/scratch.h"
 

@@ -13,19 +13,19 @@
 
 #include "mfc/framework_ids.h"
 
-#include "calc_morph_thread_win.h"
-#include "control_point_list.h"
+#include "app/calc_morph_thread_win.h"
+#include "app/control_point_list.h"
 #include "document_image.h"
 #include "image_file_dialog_win.h"
-#include "morph_engine.h"
-#include "morph_frame_image.h"
+#include "morph/morph_engine.h"
+#include "app/morph_frame_image.h"
 #include "point_view_paint_win.h"
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 #include "testsupport/scratch.h"
-#include "warpwright_doc_win.h"
-#include "warpwright_ids.h"
+#include "app/warpwright_doc_win.h"
+#include "app/warpwright_ids.h"
 #include "warpwright_test_frame_win.h"
-#include "warpwright_view_win.h"
+#include "app/warpwright_view_win.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The test application and main frame.
 #include "warpwright_test_frame_win.h"
 
-#include "control_point_list.h"
-#include "warpwright_doc_win.h"
-#include "warpwright_ids.h"
-#include "warpwright_view_win.h"
+#include "app/control_point_list.h"
+#include "app/warpwright_doc_win.h"
+#include "app/warpwright_ids.h"
+#include "app/warpwright_view_win.h"
 
 namespace {
 CTestWarpApp theApp;

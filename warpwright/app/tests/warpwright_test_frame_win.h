@@ -3,15 +3,15 @@
 // in for the main frame behind the views' frame interface.
 #pragma once
 
-#include "mfc/mfc.h"
-#include "mfc/frame_wnd.h"
+#include "mfc/mfc_win.h"
+#include "mfc/frame_wnd_win.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "point_history.h"
-#include "warpwright_frame_win.h"
+#include "app/point_history.h"
+#include "app/warpwright_frame_win.h"
 
 class CWarpwrightDoc;
 class CWarpwrightView;

@@ -3,7 +3,7 @@
 // with the framework's own frame creation, driven by mouse messages.
 #pragma once
 
-#include "view_bar_win.h"
+#include "controls/view_bar_win.h"
 
 #include <memory>
 #include <vector>

@@ -1,5 +1,5 @@
 // The icon button's look over its states, and where image and text go.
-#include "icon_button_look.h"
+#include "controls/icon_button_look.h"
 
 #include <gtest/gtest.h>
 

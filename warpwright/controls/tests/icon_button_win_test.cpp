@@ -1,6 +1,6 @@
 // The icon button in a real window: its drawing probed pixel by pixel in a
 // memory DC over the states, hover and leave, clicks and the popup menu.
-#include "icon_button_win.h"
+#include "controls/icon_button_win.h"
 
 #include "controls_test_ids.h"
 #include "test_canvas_win.h"

@@ -1,6 +1,6 @@
 // The icon menu built from a test MENU and tool bar resource: the item
 // flags, the sizes, mnemonics, and its drawing probed pixel by pixel.
-#include "icon_menu_win.h"
+#include "controls/icon_menu_win.h"
 
 #include "controls_test_ids.h"
 #include "test_canvas_win.h"

@@ -1,7 +1,7 @@
 // The image preview in a real window: loading, the placement of the picture
 // probed pixel by pixel through the reflected colour message, and the
 // palette answers.
-#include "image_preview_static_win.h"
+#include "controls/image_preview_static_win.h"
 
 #include "testsupport/scratch.h"
 

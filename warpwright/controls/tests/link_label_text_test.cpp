@@ -1,5 +1,5 @@
 // The link label's error texts, open command, colours and fitting.
-#include "link_label_text.h"
+#include "controls/link_label_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The link label on a real static control: hover colours and underline, the
 // fonts of the underline modes, and opening a link through the browser's
 // open command when nothing handles the link itself.
-#include "link_label_win.h"
+#include "controls/link_label_win.h"
 
 #include <fstream>
 #include <sstream>

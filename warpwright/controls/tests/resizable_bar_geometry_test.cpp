@@ -2,7 +2,7 @@
 // gets from its dock bar and row, the hit strips, the gripper and close
 // button, the tracker's direction, the gradient caption and the floating
 // frame's corners.
-#include "resizable_bar_geometry.h"
+#include "controls/resizable_bar_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The dock row of sizing bars as numbers: the negotiation of lengths with its
 // row breaks, the start positions, and resizing by an edge (limits, clamps
 // and the length moved to or from the neighbour).
-#include "resizable_bar_row.h"
+#include "controls/resizable_bar_row.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 #include "testsupport/fuzz_jpeg_probe.h"
 #include "testsupport/fuzz_tiff_probe.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 namespace {
 

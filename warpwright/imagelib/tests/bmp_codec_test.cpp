@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "byte_stream.h"
-#include "raster_image.h"
+#include "imagelib/byte_stream.h"
+#include "imagelib/raster_image.h"
 #include "test_bytes.h"
 #include "test_streams.h"
 #include "test_images.h"

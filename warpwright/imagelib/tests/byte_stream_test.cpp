@@ -1,6 +1,6 @@
 // The file and memory byte streams: the documented results of each operation,
 // and both streams driven through one random sequence must agree.
-#include "byte_stream.h"
+#include "imagelib/byte_stream.h"
 #include "testsupport/scratch.h"
 
 #include <cstdlib>

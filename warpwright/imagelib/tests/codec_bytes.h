@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "byte_stream.h"
-#include "raster_image.h"
+#include "imagelib/byte_stream.h"
+#include "imagelib/raster_image.h"
 
 namespace codecbytes {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "imagelib_private.h"
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 #include "test_images.h"
 
 namespace {

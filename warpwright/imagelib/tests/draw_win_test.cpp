@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 #include "test_images.h"
 #include "testsupport/scratch.h"
 

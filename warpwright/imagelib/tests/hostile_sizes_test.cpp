@@ -11,7 +11,7 @@
 #include <zlib.h>
 
 #include "codec_bytes.h"
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 #include "testsupport/largest_allocation.h"
 
 namespace {

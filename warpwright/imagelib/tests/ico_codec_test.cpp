@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 #include "test_bytes.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "byte_stream.h"
-#include "raster_image.h"
+#include "imagelib/byte_stream.h"
+#include "imagelib/raster_image.h"
 #include "test_images.h"
 #include "testsupport/files.h"
 #include "testsupport/pnm.h"

@@ -1,6 +1,6 @@
 // The image object: layout, ownership, pixel and palette access, alpha plane
 // and selection mask.
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 #include <cstring>
 #include <vector>

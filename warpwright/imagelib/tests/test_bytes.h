@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 namespace testbytes {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 
 // An image of the given depth filled with a pattern that differs in every
 // pixel (indices cycling through the palette, colours from x and y).

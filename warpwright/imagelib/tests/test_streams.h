@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "byte_stream.h"
+#include "imagelib/byte_stream.h"
 
 // A stream whose writes fail after a number of bytes, as on a full disk.
 class FullDisk : public CMemoryStream {

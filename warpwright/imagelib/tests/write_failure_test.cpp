@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "byte_stream.h"
+#include "imagelib/byte_stream.h"
 #include "codec_bytes.h"
-#include "raster_image.h"
+#include "imagelib/raster_image.h"
 #include "test_images.h"
 #include "test_streams.h"
 

@@ -1,9 +1,9 @@
 // TExif against the real Tagloom, registered by regsvr32 in the test prefix,
 // with exiftool's verdict on the fixtures; and its failures, with a
 // connector that cannot connect and an object whose calls fail.
-#include "exif/exif.h"
+#include "exif/exif_win.h"
 
-#include "tagloom_exif.h"
+#include "tagloom/tagloom_exif.h"
 
 #include "testsupport/files.h"
 

@@ -3,15 +3,15 @@
 // shrink, area average and sharpening of imageio_test_support.
 #include "imageio/image_loaders.h"
 
-#include "gif_picture.h"
+#include "gif/gif_picture.h"
 
 #include "imageio/image_files.h"
 #include "imageio_test_support.h"
 #include "testsupport/files.h"
 #include "testsupport/scratch.h"
 
-#include "fit_box.h"
-#include "image_readers.h"
+#include "formats/fit_box.h"
+#include "formats/image_readers.h"
 
 #include "forms/bitmap.h"
 

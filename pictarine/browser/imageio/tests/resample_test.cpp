@@ -4,7 +4,7 @@
 #include "imageio/resample.h"
 
 #include "imageio_test_support.h"
-#include "target_row_sink.h"
+#include "formats/target_row_sink.h"
 
 #include "forms/bitmap.h"
 

@@ -2,7 +2,7 @@
 // badges against ImageMagick and exiftool, refresh, deletion, failures, the
 // folder asked for last, priority while the button is held, destruction
 // mid-job, and the EXIF probe inside a modal loop.
-#include "thumbnail_win_fixture.h"
+#include "thumbnail_fixture_win.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 // The thumbnail browser's cells on screen, the file list on the clipboard
 // with a paste through the shell, and a delete to the recycle bin answered
 // by the user, under Wine.
-#include "thumbnail_win_fixture.h"
+#include "thumbnail_fixture_win.h"
 
-#include "definition.h"
+#include "browser/definition.h"
 
 #include "forms/clipboard_win.h"
 #include "forms/file_search.h"

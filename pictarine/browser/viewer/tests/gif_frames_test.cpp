@@ -4,7 +4,7 @@
 #include "viewer/gif_frames.h"
 #include "viewer/gif_picture_frames.h"
 
-#include "gif_picture.h"
+#include "gif/gif_picture.h"
 
 #include "viewer_test_support.h"
 

@@ -2,7 +2,7 @@
 // describes: frames advance in order by outcome, each posts WM_USER+3, the
 // thread stays until another file, a stop or a clear ends it, and the
 // full-size image of a playing animation is its screen.
-#include "viewer_win_fixture.h"
+#include "viewer_fixture_win.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The image view's loads under Wine: which requests load, the end of each
 // load, stops and clears, failures, the loader thread's reports and the
 // hand-off of the full-size image.
-#include "viewer_win_fixture.h"
+#include "viewer_fixture_win.h"
 
 #include "imageio/image_loaders.h"
 
-#include "fit_box.h"
-#include "gif_picture.h"
+#include "formats/fit_box.h"
+#include "gif/gif_picture.h"
 
 #include "testsupport/scratch.h"
 

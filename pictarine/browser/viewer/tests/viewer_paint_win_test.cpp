@@ -1,7 +1,7 @@
 // What the image view shows under Wine: panning at actual size against
 // ImageMagick's crops, a centred smaller image, resizing at actual size, and
 // the bands of a running load.
-#include "viewer_win_fixture.h"
+#include "viewer_fixture_win.h"
 
 #include <gtest/gtest.h>
 

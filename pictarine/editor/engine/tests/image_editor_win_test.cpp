@@ -2,9 +2,9 @@
 // screen, effect runs on the effect thread against the routines run
 // directly, what paints show during a run, teardown during a run, and copy
 // and paste through the system clipboard.
-#include "engine/image_editor.h"
+#include "engine/image_editor_win.h"
 
-#include "editor_win_support.h"
+#include "editor_support_win.h"
 
 #include "effects/functions.h"
 

@@ -2,9 +2,9 @@
 // progress in the status bar, saving with the answers a user would give,
 // the close question, the clipboard, help, printing and the effect menu.
 // The files it saves go to "saved\" for ImageMagick to read afterwards.
-#include "frm_editor.h"
+#include "window/frm_editor_win.h"
 
-#include "editor_win_support.h"
+#include "editor_support_win.h"
 
 #include "effects/functions.h"
 

@@ -1,5 +1,5 @@
 // Where "Save as" writes and which reloads follow, as tables.
-#include "save_target.h"
+#include "window/save_target.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Colour reduction against ImageMagick: the mean colour of our dithered
 // pictures as ImageMagick measures it, and the octree's error against
 // ImageMagick's own 256-colour quantizer on plasma pictures it makes.
-#include "reduce_to_palette.h"
+#include "gif/reduce_to_palette.h"
 
 #include "gif_oracle_support.h"
 

@@ -2,12 +2,12 @@
 // formulas, exact pictures, a plain two-dimensional error diffusion written
 // from the weights, means kept, octree leaves, and ReduceToPalette over
 // every method and dither code.
-#include "color_lookup.h"
+#include "gif/color_lookup.h"
 #include "dib_access.h"
 #include "dither_engines.h"
-#include "gif_errors.h"
+#include "gif/gif_errors.h"
 #include "octree_quantizer.h"
-#include "reduce_to_palette.h"
+#include "gif/reduce_to_palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The painter's frames against ImageMagick's -coalesce and gifsicle -U, for
 // animations of opaque frames that keep or restore what was below.
-#include "gif_painter_win.h"
-#include "gif_picture.h"
+#include "gif/gif_painter_win.h"
+#include "gif/gif_picture.h"
 
 #include "forms/bitmap.h"
 #include "forms/canvas_win.h"

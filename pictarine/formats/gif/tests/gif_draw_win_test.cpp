@@ -1,10 +1,10 @@
 // Drawing GIF frames on 24-bit memory bitmaps under Wine, pixels read back:
 // placement in the screen, scaling, transparency, tiling, and MaskBlt
 // against the AND/OR fallback.
-#include "gif_draw.h"
-#include "gif_palettes.h"
-#include "gif_picture.h"
-#include "gif_unit.h"
+#include "gif_draw_win.h"
+#include "gif_palettes_win.h"
+#include "gif/gif_picture.h"
+#include "gif/gif_unit.h"
 
 #include "gif_file_builder.h"
 #include "picture_from_bytes.h"

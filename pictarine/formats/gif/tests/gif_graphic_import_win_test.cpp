@@ -1,8 +1,8 @@
 // Frames made from graphics that are not bitmaps, under Wine: icons with
 // their own mask, metafiles with what they leave unpainted, graphics that
 // only paint themselves, and pictures.
-#include "gif_extensions.h"
-#include "gif_picture.h"
+#include "gif/gif_extensions.h"
+#include "gif/gif_picture.h"
 
 #include "forms/bitmap.h"
 #include "forms/canvas_win.h"

@@ -1,8 +1,8 @@
 // Transparency imported from a mask: masked pixels become one new black
 // entry named transparent; the rest keep their colours; what was rendered
 // before is dropped.
-#include "gif_extensions.h"
-#include "gif_picture.h"
+#include "gif/gif_extensions.h"
+#include "gif/gif_picture.h"
 
 #include "gif_file_builder.h"
 #include "picture_from_bytes.h"

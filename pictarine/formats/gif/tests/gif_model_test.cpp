@@ -1,6 +1,6 @@
 // The GIF object model and file format on byte-built files: what loads, what
 // raises, what warns, the bytes written back, colour tables and frames.
-#include "gif_picture.h"
+#include "gif/gif_picture.h"
 
 #include "gif_file_builder.h"
 

@@ -1,6 +1,6 @@
 // Optimising GIF pictures: every option bit, alone and together, keeps what
 // the animation shows and for how long, by a compositor written here.
-#include "gif_picture.h"
+#include "gif/gif_picture.h"
 
 #include "gif_file_builder.h"
 #include "picture_from_bytes.h"

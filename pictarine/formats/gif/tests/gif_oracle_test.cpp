@@ -2,7 +2,7 @@
 // Pillow: files they write decode to the indices `gifbuild -d` dumps and the
 // colours `giftopnm` gives; files we write read back the same in every tool;
 // giflib's and gifsicle's files save back byte for byte.
-#include "gif_picture.h"
+#include "gif/gif_picture.h"
 
 #include "gif_oracle_support.h"
 

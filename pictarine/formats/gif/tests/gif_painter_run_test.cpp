@@ -1,7 +1,7 @@
 // The painter's run driven by a host whose clock moves only when the run
 // waits: which frames are shown, after which waits, how often, with which
 // disposals and events.
-#include "gif_painter_run.h"
+#include "gif/gif_painter_run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The animation painter on 24-bit memory bitmaps under Wine, pixels read
 // back: every disposal after every other against a compositor written here,
 // Draw's choices, errors, and stopping threaded painters while they wait.
-#include "gif_painter_win.h"
-#include "gif_picture.h"
+#include "gif/gif_painter_win.h"
+#include "gif/gif_picture.h"
 
 #include "gif_file_builder.h"
 #include "picture_from_bytes.h"

@@ -1,8 +1,8 @@
 // The GIF picture as its users see it: rendered frames and their masks,
 // the picture of the whole screen, copies of pictures and frames, adding
 // frames, and the registration with the picture-format registry.
-#include "gif_picture.h"
-#include "gif_unit.h"
+#include "gif/gif_picture.h"
+#include "gif/gif_unit.h"
 
 #include "gif_file_builder.h"
 #include "picture_from_bytes.h"

@@ -3,8 +3,8 @@
 // a bitmap's canvas through TThread::Synchronize, also while the
 // user-interface thread runs a modal loop, two workers with different
 // pictures at once.
-#include "gif_extensions.h"
-#include "gif_picture.h"
+#include "gif/gif_extensions.h"
+#include "gif/gif_picture.h"
 
 #include "gif_file_builder.h"
 #include "picture_from_bytes.h"

@@ -1,7 +1,7 @@
 // A GIF picture loaded from the bytes a test built.
 #pragma once
 
-#include "gif_picture.h"
+#include "gif/gif_picture.h"
 
 #include "forms/streams.h"
 

@@ -1,7 +1,7 @@
 // The advance control bar in a test frame under Wine: its set-up, the chart
 // edits read back into the settings, the mode, lock, invert and presets, the
 // point list and its selection, the magnifier and the background colours.
-#include "advance_control_bar_win.h"
+#include "advance/advance_control_bar_win.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "advance_bar_host_win.h"
-#include "advance_bar_ids.h"
-#include "chart_geometry.h"
+#include "advance/advance_bar_host_win.h"
+#include "advance/advance_bar_ids.h"
+#include "chartwell10/chart_geometry.h"
 #include "colour_dialog_answer_win.h"
-#include "control_point_list.h"
-#include "raster_image.h"
+#include "app/control_point_list.h"
+#include "imagelib/raster_image.h"
 #include "tooltip_text_win.h"
-#include "warpwright_doc_win.h"
+#include "app/warpwright_doc_win.h"
 #include "warpwright_test_frame_win.h"
-#include "warpwright_view_win.h"
+#include "app/warpwright_view_win.h"
 
 using warpwright::AdvanceSettings;
 

@@ -1,7 +1,7 @@
 // The advance control bar's logic: the settings block, the lock x mode x tab
 // table, presets, inverting, reading back, the point list texts and the
 // magnifier's geometry.
-#include "advance_curves.h"
+#include "advance/advance_curves.h"
 #include "magnifier_geometry.h"
 #include "point_list_texts.h"
 

@@ -6,18 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include "advance_bar_ids.h"
-#include "advance_control_bar_win.h"
-#include "chart_geometry.h"
+#include "advance/advance_bar_ids.h"
+#include "advance/advance_control_bar_win.h"
+#include "chartwell10/chart_geometry.h"
 #include "colour_dialog_answer_win.h"
-#include "control_point_list.h"
+#include "app/control_point_list.h"
 #include "main_frame_fixture_win.h"
-#include "point_history.h"
-#include "raster_image.h"
+#include "app/point_history.h"
+#include "imagelib/raster_image.h"
 #include "tooltip_text_win.h"
-#include "warpwright_doc_win.h"
+#include "app/warpwright_doc_win.h"
 #include "warpwright_resource.h"
-#include "warpwright_view_win.h"
+#include "app/warpwright_view_win.h"
 
 namespace {
 

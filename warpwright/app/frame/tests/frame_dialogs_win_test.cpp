@@ -7,18 +7,18 @@
 
 #include <gtest/gtest.h>
 
-#include "calc_morph_thread_win.h"
-#include "control_point_list.h"
+#include "app/calc_morph_thread_win.h"
+#include "app/control_point_list.h"
 #include "main_frame_fixture_win.h"
-#include "link_label_win.h"
-#include "point_history.h"
-#include "raster_image.h"
+#include "controls/link_label_win.h"
+#include "app/point_history.h"
+#include "imagelib/raster_image.h"
 #include "registry_value_store_win.h"
-#include "warpwright_dialog_ids.h"
-#include "warpwright_doc_win.h"
+#include "app/warpwright_dialog_ids.h"
+#include "app/warpwright_doc_win.h"
 #include "warpwright_resource.h"
 #include "testsupport/own_dialog_win.h"
-#include "warpwright_view_win.h"
+#include "app/warpwright_view_win.h"
 
 namespace {
 

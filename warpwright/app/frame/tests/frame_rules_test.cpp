@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "control_point_list.h"
-#include "frame_rules.h"
-#include "raster_image.h"
-#include "warpwright_ids.h"
+#include "app/control_point_list.h"
+#include "frame/frame_rules.h"
+#include "imagelib/raster_image.h"
+#include "app/warpwright_ids.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "main_frame_win.h"
-#include "warpwright_app_win.h"
+#include "frame/warpwright_app_win.h"
 
 class CFrameTestApp : public CWarpwrightApp {
 public:

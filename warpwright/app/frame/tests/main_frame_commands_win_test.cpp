@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "control_point_list.h"
+#include "app/control_point_list.h"
 #include "main_frame_fixture_win.h"
-#include "point_history.h"
+#include "app/point_history.h"
 #include "testsupport/pnm.h"
-#include "warpwright_doc_win.h"
-#include "warpwright_ids.h"
+#include "app/warpwright_doc_win.h"
+#include "app/warpwright_ids.h"
 #include "warpwright_resource.h"
-#include "warpwright_view_win.h"
+#include "app/warpwright_view_win.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "point_history.h"
-#include "warpwright_ids.h"
-#include "warpwright_doc_win.h"
-#include "warpwright_view_win.h"
+#include "app/point_history.h"
+#include "app/warpwright_ids.h"
+#include "app/warpwright_doc_win.h"
+#include "app/warpwright_view_win.h"
 
 std::string Oracle(const char* name)
 {

@@ -20,14 +20,14 @@
 #include <gtest/gtest.h>
 
 #include "frame_test_app_win.h"
-#include "movie_format.h"
-#include "movie_output_win.h"
-#include "point_history.h"
+#include "movie/movie_format.h"
+#include "movie/movie_output_win.h"
+#include "app/point_history.h"
 #include "testsupport/files.h"
 #include "testsupport/own_dialog_win.h"
 #include "testsupport/scratch.h"
-#include "warpwright_dialog_ids.h"
-#include "warpwright_ids.h"
+#include "app/warpwright_dialog_ids.h"
+#include "app/warpwright_ids.h"
 
 namespace {
 

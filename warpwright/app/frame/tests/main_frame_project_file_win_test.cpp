@@ -12,15 +12,15 @@
 
 #include <gtest/gtest.h>
 
-#include "control_point_list.h"
+#include "app/control_point_list.h"
 #include "main_frame_fixture_win.h"
-#include "point_history.h"
-#include "raster_image.h"
+#include "app/point_history.h"
+#include "imagelib/raster_image.h"
 #include "testsupport/files.h"
 #include "testsupport/scratch.h"
-#include "warpwright_doc_win.h"
+#include "app/warpwright_doc_win.h"
 #include "warpwright_resource.h"
-#include "warpwright_view_win.h"
+#include "app/warpwright_view_win.h"
 
 namespace {
 

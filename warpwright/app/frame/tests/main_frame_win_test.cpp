@@ -9,23 +9,23 @@
 
 #include <gtest/gtest.h>
 
-#include "calc_morph_thread_win.h"
-#include "control_point_list.h"
+#include "app/calc_morph_thread_win.h"
+#include "app/control_point_list.h"
 #include "main_frame_fixture_win.h"
-#include "morph_engine.h"
-#include "morph_worker_loop.h"
-#include "movie_format.h"
-#include "movie_output_win.h"
-#include "point_history.h"
-#include "raster_image.h"
+#include "morph/morph_engine.h"
+#include "app/morph_worker_loop.h"
+#include "movie/movie_format.h"
+#include "movie/movie_output_win.h"
+#include "app/point_history.h"
+#include "imagelib/raster_image.h"
 #include "startup_splash_win.h"
 #include "testsupport/own_dialog_win.h"
 #include "testsupport/pnm.h"
-#include "warpwright_dialog_ids.h"
-#include "warpwright_doc_win.h"
-#include "warpwright_ids.h"
+#include "app/warpwright_dialog_ids.h"
+#include "app/warpwright_doc_win.h"
+#include "app/warpwright_ids.h"
 #include "warpwright_resource.h"
-#include "warpwright_view_win.h"
+#include "app/warpwright_view_win.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "registry_value.h"
+#include "frame/registry_value.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "settings_table.h"
+#include "frame/settings_table.h"
 
 namespace {
 

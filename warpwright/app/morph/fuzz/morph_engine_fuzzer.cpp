@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "morph_engine.h"
+#include "morph/morph_engine.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The worker's auto-reset cancel event as a pass's poll: a set event stops the
 // pass and is consumed by that one poll.
-#include "cancel_event_win.h"
+#include "morph/cancel_event_win.h"
 
 #include <gtest/gtest.h>
 
-#include "morph_engine.h"
+#include "morph/morph_engine.h"
 #include "morph_test_support.h"
 
 TEST(EventCancelPoll, ConsumesASetAutoResetEvent)

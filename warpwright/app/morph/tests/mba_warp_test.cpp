@@ -1,6 +1,6 @@
 // The multilevel B-spline warp: its basis, the level capacity and spacing
 // limits, and the fit and evaluation against a double-precision oracle.
-#include "mba_warp.h"
+#include "morph/mba_warp.h"
 
 #include <cmath>
 #include <random>

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "morph_engine.h"
+#include "morph/morph_engine.h"
 #include "morph_test_support.h"
 
 namespace {

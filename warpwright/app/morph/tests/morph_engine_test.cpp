@@ -1,6 +1,6 @@
 // CMorphEngine: domain size, morph points, the three passes, the blends and
 // cancellation, with a double-precision oracle for the rendered warps.
-#include "morph_engine.h"
+#include "morph/morph_engine.h"
 
 #include <cmath>
 #include <cstdlib>

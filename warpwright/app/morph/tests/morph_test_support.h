@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "morph_engine.h"
+#include "morph/morph_engine.h"
 
 // A record whose every pixel has its own colour: red and green from the
 // column and row, blue from both.

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "movie_format.h"
+#include "movie/movie_format.h"
 #include "movie_frame_image.h"
-#include "movie_frames.h"
+#include "movie/movie_frames.h"
 #include "octree_palette.h"
 #include "rookwell_arguments.h"
 

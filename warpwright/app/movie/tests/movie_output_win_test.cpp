@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "movie_frames.h"
-#include "movie_output_win.h"
-#include "raster_image.h"
+#include "movie/movie_frames.h"
+#include "movie/movie_output_win.h"
+#include "imagelib/raster_image.h"
 #include "testsupport/files.h"
 #include "testsupport/pnm.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "project_file.h"
+#include "project/project_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

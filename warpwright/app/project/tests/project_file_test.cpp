@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "project_file.h"
+#include "project/project_file.h"
 #include "testsupport/files.h"
 #include "testsupport/scratch.h"
 

@@ -13,7 +13,7 @@
 
 #include "imageio/resample.h"
 
-#include "reader_progress.h"
+#include "formats/reader_progress.h"
 
 #include "forms/colors.h"
 

@@ -2,7 +2,7 @@
 // folder, and the merge of a new folder listing with the records it has.
 #pragma once
 
-#include "definition.h"
+#include "browser/definition.h"
 
 #include "forms/bitmap.h"
 

@@ -1,7 +1,7 @@
 // What the effect dialogs drive: the editor window's requests, one per effect
 // with that effect's values, its apply and cancel, and the handler it calls
 // when a run has ended. The editor window answers through an adapter
-// (editor_tool_target.cpp); tests put a recorder of their own in its place.
+// (editor_tool_target_win.cpp); tests put a recorder of their own in its place.
 #pragma once
 
 #include "forms/graphic.h"

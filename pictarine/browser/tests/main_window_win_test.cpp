@@ -1,0 +1,385 @@
+// The main window in-process under Wine: its size and panes with and without
+// a settings file, the folder argument against [Path], the layouts of the
+// view modes and full screen, every menu shortcut sent as key messages, and
+// the mouse wheel over the preview and over the browser.
+#include "main_window_test_support_win.h"
+
+#include "browser/definition.h"
+#include "browser/frm_main_win.h"
+#include "frm_slide_show_win.h"
+#include "browser/start.h"
+
+#include "forms/application_win.h"
+#include "forms/clipboard_win.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace mainwindow_test;
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        StopPictarine();
+        TfrmMain::FolderArgument = [] { return std::string(); };
+        RemoveIni();
+    }
+    void Start(const std::string& Ini)
+    {
+        if (Ini.empty())
+            RemoveIni();
+        else
+            WriteIni(Ini);
+        StartPictarine();
+        ASSERT_NE(frmMain, nullptr);
+    }
+    // Shows the window on Folder and waits until its thumbnails are made.
+    void ShowOn(const std::string& Folder)
+    {
+        frmMain->stvFileListFolders->SetPath(Folder);
+        frmMain->Show();
+        ASSERT_TRUE(PumpUntil([] { return frmMain->Handshake().ThumbsFinished(); }));
+        ASSERT_GT(frmMain->Thumbnail()->Count(), 0);
+    }
+    static TRect ClientOf(TControl* C) { return TRect{0, 0, C->ClientWidth(), C->ClientHeight()}; }
+};
+
+TEST_F(MainWindow, WithoutASettingsFile)
+{
+    TfrmMain::FolderArgument = [] { return std::string(); };
+    Start("");
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(frmMain->Width(), 600);
+    EXPECT_EQ(frmMain->Height(), 600);
+    EXPECT_EQ(frmMain->Left(), (sw - 600) / 2);
+    EXPECT_EQ(frmMain->Top(), (sh - 600) / 2);
+    EXPECT_EQ(frmMain->plLeftBackgroundBack->Width(), (frmMain->ClientWidth() - 8) / 2);
+    EXPECT_EQ(frmMain->plFilelistBackground->Height(), (frmMain->plLeftBackground->Height() - 4) / 2);
+    EXPECT_EQ(frmMain->sideFileInfo->OpenWidth(), 200);
+    EXPECT_EQ(frmMain->lvExif->ColumnWidth(0), 50);
+    EXPECT_EQ(frmMain->lvExif->ColumnWidth(1), 50);
+    EXPECT_TRUE(Definition::ShowTipsAtStartup);
+    // Status panels 1 to 3 wait for a file.
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(frmMain->StatusBar->Panel(i).Width, 0);
+    // The format pictures and badges, from the window's image lists.
+    for (int i = 1; i <= Definition::kFormatIconCount; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(Definition::FormatIcons[static_cast<size_t>(i)].Large, nullptr);
+        EXPECT_EQ(Definition::FormatIcons[static_cast<size_t>(i)].Large->Width(), 32);
+        EXPECT_EQ(Definition::FormatIcons[static_cast<size_t>(i)].Small->Width(), 18);
+        EXPECT_EQ(Definition::FormatIcons[static_cast<size_t>(i)].Small->Height(), 9);
+    }
+    ASSERT_NE(Definition::ExifBadgeNormal, nullptr);
+    EXPECT_EQ(Definition::ExifBadgeNormal->Width(), 18);
+}
+
+TEST_F(MainWindow, StoredBoundsAreClamped)
+{
+    Start("[Self]\r\nWidth=300\r\nLeft=5000\r\nTop=7\r\nHeight=700\r\n[Sub]\r\nWidth=170\r\nHeight=99999\r\n"
+          "[Exif]\r\nWidth=150\r\nCol1=70\r\nCol2=0x20\r\n[Startup]\r\nShowTips=0\r\n");
+    const int sw = GetSystemMetrics(SM_CXSCREEN);
+    EXPECT_EQ(frmMain->Width(), 600);
+    EXPECT_EQ(frmMain->Left(), (sw - 600) / 2);
+    EXPECT_EQ(frmMain->Top(), 7);
+    EXPECT_EQ(frmMain->Height(), 700);
+    EXPECT_EQ(frmMain->plLeftBackgroundBack->Width(), 170);
+    EXPECT_EQ(frmMain->plFilelistBackground->Height(), (frmMain->plLeftBackground->Height() - 4) / 2);
+    EXPECT_EQ(frmMain->sideFileInfo->OpenWidth(), 150);
+    EXPECT_EQ(frmMain->lvExif->ColumnWidth(0), 70);
+    EXPECT_EQ(frmMain->lvExif->ColumnWidth(1), 32);
+    EXPECT_FALSE(Definition::ShowTipsAtStartup);
+}
+
+TEST_F(MainWindow, AFolderArgumentWinsOverTheSettings)
+{
+    const std::string stored = MakePictureFolder("stored", 1), argument = MakePictureFolder("argument", 1);
+    TfrmMain::FolderArgument = [&] { return argument; };
+    // A [Path] folder its tree cannot show (outside the My pictures root)
+    // leaves that tree alone instead of ending the start.
+    Start("[Path]\r\nFolders=" + stored + "\r\nMyPictures=C:\\windows\r\n");
+    EXPECT_EQ(frmMain->stvFileListFolders->Path(), argument);
+    EXPECT_EQ(frmMain->edLocation->Text(), argument);
+    EXPECT_EQ(frmMain->stvFileListMyPictures->Path(), "");
+}
+
+TEST_F(MainWindow, ABadFolderArgumentKeepsTheSettings)
+{
+    const std::string stored = MakePictureFolder("stored", 1);
+    TfrmMain::FolderArgument = [] { return std::string("C:\\no such folder"); };
+    Start("[Path]\r\nFolders=" + stored + "\r\n");
+    EXPECT_EQ(frmMain->stvFileListFolders->Path(), stored);
+}
+
+TEST_F(MainWindow, LayoutsMoveThePanesAndFullScreenCoversTheScreen)
+{
+    Start("");
+    frmMain->Show();
+    Pump();
+    TfrmMain& f = *frmMain;
+    struct Case {
+        int32_t layout;
+        TPanel* viewerParent;
+        TPanel* rightParent;
+        TPanel* front; // the pane brought to the front of its parent, or none
+    } cases[] = {
+        {lyViewerOnly, f.plBackgroundBack, f.plBackground, f.plViewerBackground},
+        {lyFull, f.plLeftBackground, f.plBackground, nullptr},
+        {lyBrowserOnly, f.plLeftBackground, f.plBackgroundBack, f.plRightBackground},
+        {lyViewerBrowser, f.plLeftBackgroundBack, f.plBackground, f.plViewerBackground},
+        {lyFull, f.plLeftBackground, f.plBackground, nullptr},
+    };
+    f.SaveLayout();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        f.SetLayout(c.layout, false);
+        Pump();
+        EXPECT_EQ(f.plViewerBackground->Parent(), c.viewerParent);
+        EXPECT_EQ(f.plRightBackground->Parent(), c.rightParent);
+        if (c.front) {
+            // Covering the whole of its new parent, above the rest.
+            EXPECT_EQ(c.front->BoundsRect(), ClientOf(c.front->Parent()));
+            EXPECT_EQ(GetWindow(c.front->Parent()->Handle(), GW_CHILD), c.front->Handle());
+        }
+        EXPECT_EQ(f.Viewer()->Parent(), f.plViewerBackground);
+        EXPECT_EQ(f.Thumbnail()->Parent(), f.plRightBackground);
+    }
+    // Full screen: the screen's bounds, no menu, caption, tool bar or status bar.
+    const TRect before = f.BoundsRect();
+    f.SaveLayout();
+    f.SetLayout(lyViewerOnly, true);
+    Pump();
+    EXPECT_EQ(f.BoundsRect(), (TRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
+    EXPECT_EQ(GetMenu(f.Handle()), nullptr);
+    EXPECT_EQ(GetWindowLongPtrA(f.Handle(), GWL_STYLE) & WS_CAPTION, 0);
+    EXPECT_FALSE(f.tbarMain->Visible());
+    EXPECT_FALSE(f.StatusBar->Visible());
+    EXPECT_EQ(f.plViewerBackground->BoundsRect(), ClientOf(f.plBackgroundBack));
+    f.RestoreLayout();
+    Pump();
+    EXPECT_EQ(f.BoundsRect(), before);
+    EXPECT_EQ(GetMenu(f.Handle()), f.mmMain->MenuHandle());
+    EXPECT_EQ(GetWindowLongPtrA(f.Handle(), GWL_STYLE) & WS_CAPTION, WS_CAPTION);
+    EXPECT_TRUE(f.tbarMain->Visible());
+    EXPECT_TRUE(f.StatusBar->Visible());
+    EXPECT_EQ(f.plViewerBackground->Parent(), f.plLeftBackground);
+}
+
+TEST_F(MainWindow, TheViewModeButtonCyclesTheLayouts)
+{
+    Start("");
+    frmMain->Show();
+    TfrmMain& f = *frmMain;
+    const struct {
+        int32_t mode;
+        TPanel* viewerParent;
+        TPanel* rightParent;
+        int checked; // index of the checked popup item
+    } steps[] = {
+        {vmViewerBrowser, f.plLeftBackgroundBack, f.plBackground, 1},
+        {vmViewerOnly, f.plBackgroundBack, f.plBackground, 2},
+        {vmBrowserOnly, f.plBackgroundBack, f.plBackgroundBack, 3},
+        {vmFull, f.plLeftBackground, f.plBackground, 0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.mode);
+        f.btnViewMode->Click();
+        EXPECT_EQ(f.ViewState().ViewMode, s.mode);
+        EXPECT_EQ(f.plViewerBackground->Parent(), s.viewerParent);
+        EXPECT_EQ(f.plRightBackground->Parent(), s.rightParent);
+        EXPECT_TRUE(f.pmViewModes[static_cast<size_t>(s.checked)]->Checked());
+    }
+}
+
+// A key as the message loop receives it, with the modifiers held.
+void CALLBACK CancelSlideShowDialog(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    frmSlideShow->SetModalResult(mrCancel);
+}
+
+void SendKey(WORD Key, bool Ctrl, bool Shift, bool Alt)
+{
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = Ctrl ? 0x80 : 0;
+    keys[VK_SHIFT] = Shift ? 0x80 : 0;
+    keys[VK_MENU] = Alt ? 0x80 : 0;
+    SetKeyboardState(keys);
+    HWND target = frmMain->Handle();
+    PostMessageA(target, Alt ? WM_SYSKEYDOWN : WM_KEYDOWN, Key, 1);
+    PostMessageA(target, Alt ? WM_SYSKEYUP : WM_KEYUP, Key, 0xC0000001);
+    Pump();
+    keys[VK_CONTROL] = keys[VK_SHIFT] = keys[VK_MENU] = 0;
+    SetKeyboardState(keys);
+}
+
+TEST_F(MainWindow, EveryShortcutReachesItsCommand)
+{
+    Start("");
+    const std::string folder = MakePictureFolder("shortcuts", 6);
+    ShowOn(folder);
+    TfrmMain& f = *frmMain;
+    TThumbnail& t = *f.Thumbnail();
+    std::vector<std::string> shell, copied, recycled;
+    TfrmMain::OpenWithShell = [&](const std::string& target) { shell.push_back(target); };
+    t.SetShellFileOps({[&](HWND, const std::vector<std::string>& files, const std::string&) {
+                           copied = files;
+                           return true;
+                       },
+                       [&](HWND, const std::vector<std::string>& files) {
+                           recycled = files;
+                           return true;
+                       }});
+    auto selected = [&] {
+        std::vector<TSelectedFile> list;
+        t.SelectedList(list);
+        return list.size();
+    };
+    auto viewerReady = [&] { return !f.Viewer()->Loading() && !f.Viewer()->CurrentFile().empty(); };
+
+    struct Row {
+        const char* label;
+        WORD key;
+        bool ctrl, shift, alt;
+        std::function<void()> before;
+        std::function<bool()> reached;
+    } rows[] = {
+        {"Home: first image", VK_HOME, false, false, false, [&] { t.Last(); }, [&] { return t.CurrentIndex() == 0; }},
+        {"PgDn: next image", VK_NEXT, false, false, false, {}, [&] { return t.CurrentIndex() == 1; }},
+        {"PgUp: previous image", VK_PRIOR, false, false, false, {}, [&] { return t.CurrentIndex() == 0; }},
+        {"End: last image", VK_END, false, false, false, {}, [&] { return t.CurrentIndex() == t.Count() - 1; }},
+        {"F4: auto size", VK_F4, false, false, false, {}, [&] { return !f.muViewAutoSize->Checked(); }},
+        {"F4 again", VK_F4, false, false, false, {}, [&] { return f.muViewAutoSize->Checked(); }},
+        {"F5: viewer only", VK_F5, false, false, false, {}, [&] { return f.ViewState().ViewMode == vmViewerOnly; }},
+        {"F6: browser only", VK_F6, false, false, false, {}, [&] { return f.ViewState().ViewMode == vmBrowserOnly; }},
+        {"F7: viewer+browser", VK_F7, false, false, false, {},
+         [&] { return f.ViewState().ViewMode == vmViewerBrowser; }},
+        {"F8: full mode", VK_F8, false, false, false, {}, [&] { return f.ViewState().ViewMode == vmFull; }},
+        {"F9: slide show", VK_F9, false, false, false,
+         [&] {
+             f.tmSlideShow->SetEnabled(true);
+             // The set-up dialog opens modally: cancel it from inside its loop.
+             SetTimer(nullptr, 0, 300, CancelSlideShowDialog);
+         },
+         [&] { return !f.tmSlideShow->Enabled() && !frmSlideShow->Visible(); }},
+        {"Ctrl+A: select all", 'A', true, false, false, {}, [&] { return selected() == size_t(t.Count()); }},
+        {"Ctrl+N: select none", 'N', true, false, false, {}, [&] { return t.NoneSelected(); }},
+        {"Ctrl+I: invert selection", 'I', true, false, false, {}, [&] { return selected() == size_t(t.Count()); }},
+        {"Ctrl+C: copy the files", 'C', true, false, false, [&] { OpenClipboard(nullptr), EmptyClipboard(), CloseClipboard(); },
+         [&] { return Clipboard()->HasFormat(CF_HDROP); }},
+        {"Ctrl+V: paste the files", 'V', true, false, false, {}, [&] { return copied.size() == size_t(t.Count()); }},
+        {"Ctrl+Del: delete the selection", VK_DELETE, true, false, false, {},
+         [&] { return recycled.size() == size_t(t.Count()); }},
+        {"Ctrl+Shift+C: copy the image", 'C', true, true, false,
+         [&] {
+             t.First();
+             PumpUntil(viewerReady);
+             OpenClipboard(nullptr), EmptyClipboard(), CloseClipboard();
+         },
+         [&] { return Clipboard()->HasFormat(CF_BITMAP); }},
+        {"F1: help", VK_F1, false, false, false, {},
+         [&] { return !shell.empty() && shell.back() == Definition::AppDir + "PictarineHelp.chm"; }},
+        {"Ctrl+H: home page", 'H', true, false, false, {},
+         [&] { return shell.size() == 2 && shell.back().rfind("http://", 0) == 0; }},
+    };
+    for (Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        if (r.before)
+            r.before();
+        SendKey(r.key, r.ctrl, r.shift, r.alt);
+        EXPECT_TRUE(PumpUntil(r.reached, 5000));
+    }
+    TfrmMain::OpenWithShell = {};
+}
+
+TEST_F(MainWindow, AShowKeepsTheCommandsOfTheCurrentFile)
+{
+    // As after the viewer window handed back: the file is shown again, and
+    // the commands on it stay usable.
+    Start("");
+    ShowOn(MakePictureFolder("reshow", 3));
+    TfrmMain& f = *frmMain;
+    f.Thumbnail()->First();
+    f.Thumbnail()->Next();
+    Pump();
+    ASSERT_EQ(f.Thumbnail()->CurrentIndex(), 1); // the middle one of three
+    ASSERT_FALSE(f.CurrentFile().empty());
+    ASSERT_TRUE(f.btnEdit->Enabled());
+    f.Hide();
+    f.Show();
+    ASSERT_TRUE(PumpUntil([&] { return f.Handshake().ThumbsFinished(); }));
+    EXPECT_TRUE(f.btnEdit->Enabled());
+    EXPECT_TRUE(f.btnPrint->Enabled());
+    EXPECT_TRUE(f.btnPrev->Enabled());
+    EXPECT_TRUE(f.btnNext->Enabled());
+    EXPECT_EQ(f.Viewer()->RequestedFile(), f.CurrentFile());
+}
+
+TEST_F(MainWindow, StatusTextsOfAFile)
+{
+    Start("");
+    const std::string folder = MakePictureFolder("status", 2);
+    ShowOn(folder);
+    TfrmMain& f = *frmMain;
+    // Two 40x30 24-bit BMP files of 54 + 30 x 120 bytes each.
+    ASSERT_EQ(std::filesystem::file_size(folder + "\\pic00.bmp"), 3654u);
+    EXPECT_EQ(f.StatusBar->Panel(0).Text, "Total 2 images (7.1 KB)");
+    f.Thumbnail()->First();
+    Pump();
+    EXPECT_EQ(f.StatusBar->Panel(1).Text, folder + "\\pic00.bmp");
+    EXPECT_EQ(f.StatusBar->Panel(3).Text, "40x30x24b");
+    EXPECT_EQ(f.StatusBar->Panel(2).Text.rfind("3.5 KB , ", 0), 0u) << f.StatusBar->Panel(2).Text;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(f.StatusBar->Panel(i).Width, 0);
+}
+
+TEST_F(MainWindow, WheelOverThePreviewAndOverTheBrowser)
+{
+    Start("");
+    const std::string folder = MakePictureFolder("wheel", 30);
+    ShowOn(folder);
+    TfrmMain& f = *frmMain;
+    TThumbnail& t = *f.Thumbnail();
+    t.First();
+    Pump();
+    auto wheel = [&](TControl* over, int delta) {
+        RECT r;
+        GetWindowRect(over->Handle(), &r);
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        PostMessageA(over->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, delta), at);
+        Pump();
+    };
+    TControl* preview = f.Viewer()->PaintBox();
+    TControl* browser = t.PaintBox();
+    wheel(preview, -120);
+    EXPECT_EQ(t.CurrentIndex(), 1) << "down over the preview: next";
+    wheel(preview, 120);
+    EXPECT_EQ(t.CurrentIndex(), 0) << "up over the preview: previous";
+    wheel(preview, 120);
+    EXPECT_EQ(t.CurrentIndex(), 0) << "on the first file";
+    const int32_t y = t.YOffset();
+    wheel(browser, -120);
+    // The offset of the cells falls as the view moves toward the end.
+    EXPECT_EQ(t.YOffset(), y - Definition::ThumbCellHeight / 2) << "down over the browser scrolls 75";
+    wheel(browser, 120);
+    EXPECT_EQ(t.YOffset(), y);
+
+    // Browser only: the preview beneath takes no wheel.
+    f.btnViewMode->Click();
+    f.btnViewMode->Click();
+    f.btnViewMode->Click();
+    ASSERT_EQ(f.ViewState().ViewMode, vmBrowserOnly);
+    wheel(browser, -120);
+    EXPECT_EQ(t.YOffset(), y - 75);
+    EXPECT_EQ(t.CurrentIndex(), 0);
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+// State shared by the stand-in's own files: the per-thread state (handle maps,
+// the window being created, the current message). Not for users.
+#pragma once
+
+#include "mfc/mfc_win.h"
+
+#include <unordered_map>
+#include <vector>
+
+class CWinThread;
+
+struct AfxThreadState {
+    // Permanent objects are owned by their creators; temporary ones by this
+    // map, until the next idle time.
+    std::unordered_map<HWND, CWnd*> permanentWnds;
+    std::unordered_map<HWND, CWnd*> temporaryWnds;
+
+    CWnd* pWndInit = nullptr;     // borrowed: the object of the window being created
+    HHOOK hHookCbt = nullptr;     // creation hook while pWndInit is set
+    MSG lastSentMsg{};            // the message being handled, for Default()
+    MSG msgCur{};                 // the message last taken from the queue
+    CWinThread* pThread = nullptr;  // borrowed: the thread object running here
+    HWND hLockoutNotifyWindow = nullptr;  // ignores control notifications during UpdateData
+    std::vector<CWnd*> frameWnds;   // borrowed: every frame window of the thread
+    int nWaitCursorCount = 0;
+    HCURSOR hcurWaitCursorRestore = nullptr;
+};
+
+AfxThreadState& AfxGetThreadState() noexcept;
+
+// The built-in text of one of the framework's string ids ("Ready", the
+// validation messages...), or null for an id it does not know.
+const char* AfxFrameworkText(UINT nID) noexcept;
+
+// Calls the creation hook around CreateWindowEx and friends.
+void AfxHookWindowCreate(CWnd* pWnd) noexcept;
+BOOL AfxUnhookWindowCreate() noexcept;
+
+// The window property that keeps a subclassed window's original procedure, so
+// its messages still reach it after the object let go.
+extern const char kSuperProcProperty[];
+
+// What the thread does when one of its windows is about to go: a destroyed
+// main window ends the thread's message loop.
+void AfxOnWndNcDestroy(CWnd* pWnd) noexcept;
+
+// A copy of the text on the heap (delete[]), or null for null.
+char* AfxDuplicateText(const char* text) noexcept;
+
+// The dialog procedure of every window made from a dialog template.
+INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The dialog template resource (and the module that holds it), or null.
+HGLOBAL AfxLoadDialogTemplate(LPCTSTR lpszTemplateName, HINSTANCE* phInst) noexcept;
+// Creates the window of a dialog template with pWnd attached from the first message.
+BOOL AfxCreateDlgIndirect(CWnd* pWnd, LPCDLGTEMPLATE lpTemplate, HWND hWndParent, HINSTANCE hInst) noexcept;

@@ -1,4 +1,0 @@
-// Warpwright's program: the application object; the framework's WinMain runs it.
-#include "warpwright_app_win.h"
-
-CWarpwrightApp theApp;
