@@ -21,14 +21,26 @@ function(suite_setup_test_runner)
     endif()
 endfunction()
 
-# suite_add_gtest(<name> SOURCES ... [LIBS ...] [FIXTURES ...] [WINDOWS_ONLY] [HOST_ONLY])
+# suite_add_gtest(<name> SOURCES ... [LIBS ...] [DEFINITIONS ...] [INCLUDES ...]
+#                 [FIXTURES ...] [RESOURCE_LOCK ...] [WINDOWS_ONLY] [HOST_ONLY])
 #   The name ends in _test. Every test program links the shared test support
 #   (testsupport/).
-#   WINDOWS_ONLY: built in the win64 and win32 flavours only.
-#   HOST_ONLY:    built in the native flavour only (tests that call oracle tools).
-#   FIXTURES:     CTest fixtures the test needs besides Wine.
+#   DEFINITIONS:   compile definitions of the test program (NAME or NAME=value).
+#   INCLUDES:      further include folders, such as the tested module's own
+#                  folder for its private headers.
+#   FIXTURES:      CTest fixtures the test needs besides Wine.
+#   RESOURCE_LOCK: what the test must have to itself while it runs (printers,
+#                  a registration), so that CTest runs its users one at a time.
+#   WINDOWS_ONLY:  built in the win64 and win32 flavours only.
+#   HOST_ONLY:     built in the native flavour only (tests that call oracle tools).
+# The options that do not apply in a flavour (no program, or no test run) are
+# ignored there, so a call needs no guard.
 function(suite_add_gtest name)
-    cmake_parse_arguments(T "WINDOWS_ONLY;HOST_ONLY" "" "SOURCES;LIBS;FIXTURES" ${ARGN})
+    cmake_parse_arguments(T "WINDOWS_ONLY;HOST_ONLY" ""
+        "SOURCES;LIBS;DEFINITIONS;INCLUDES;FIXTURES;RESOURCE_LOCK" ${ARGN})
+    if(T_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "test program ${name}: unknown arguments ${T_UNPARSED_ARGUMENTS}")
+    endif()
     if(NOT name MATCHES "_test$")
         message(FATAL_ERROR "test program ${name}: its name ends in _test")
     endif()
@@ -40,7 +52,10 @@ function(suite_add_gtest name)
     endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} suite_testsupport GTest::gtest_main GTest::gmock)
-    target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ${T_DEFINITIONS})
+    if(T_INCLUDES)
+        target_include_directories(${name} PRIVATE ${T_INCLUDES})
+    endif()
     if(NOT SUITE_RUNS_TESTS)
         return()
     endif()
@@ -52,6 +67,9 @@ function(suite_add_gtest name)
     set_tests_properties(${name} PROPERTIES TIMEOUT 900)
     if(fixtures)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
+    endif()
+    if(T_RESOURCE_LOCK)
+        set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK ${T_RESOURCE_LOCK})
     endif()
 endfunction()
 
