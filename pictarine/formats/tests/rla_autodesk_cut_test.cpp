@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <set>
 #include <string>
 
 using namespace old_readers;
@@ -273,35 +276,57 @@ TEST(CutReader, ShortDataAndBadFiles)
 
 namespace {
 
-// Every cut of real files either loads or raises the reader's clear error.
-template <class Reader> void LoadCuts(const std::string& Name)
+// Every cut of a real file raises one of the reader's stated errors, or, where
+// the reader keeps what arrived (MayLoad of the cut's length), loads the picture
+// at the whole file's size.
+template <class Reader>
+void LoadCuts(const std::string& Name, const std::set<std::string>& Errors, const std::function<bool(size_t)>& MayLoad)
 {
     const auto bytes = testsupport::ReadFile(Oracle(Name));
+    Reader whole;
+    ASSERT_NO_THROW(LoadBytes(whole, bytes)) << Name;
     for (size_t cut = 0; cut < bytes.size(); cut += std::max<size_t>(1, bytes.size() / 61)) {
         SCOPED_TRACE(Name + " cut at " + std::to_string(cut));
         Reader reader;
         try {
             LoadBytes(reader, Bytes(bytes.begin(), bytes.begin() + long(cut)));
-        } catch (const Exception&) {
+            EXPECT_TRUE(MayLoad(cut)) << "the cut file loaded";
+            EXPECT_EQ(reader.Width(), whole.Width());
+            EXPECT_EQ(reader.Height(), whole.Height());
+        } catch (const Exception& e) {
+            EXPECT_EQ(Errors.count(e.what()), 1u) << "unstated error: " << e.what();
         }
     }
 }
 
+const char* const kReadError = "Stream read error";
+bool Never(size_t) { return false; }
+bool Always(size_t) { return true; }
+
 TEST(AllReaders, TruncatedFilesNeverCrash)
 {
-    for (const char* f : {"tga_rgb_rle.tga", "tga_cmap_raw.tga", "tga_16_rle_topdown.tga"})
-        LoadCuts<TTargaGraphic>(f);
+    // Targa: run-length data that end early leave their rows; uncompressed rows
+    // cut short are an invalid image.
+    const std::set<std::string> targa{kReadError, "Targa: invalid image"};
+    for (const char* f : {"tga_rgb_rle.tga", "tga_16_rle_topdown.tga"})
+        LoadCuts<TTargaGraphic>(f, targa, Always);
+    LoadCuts<TTargaGraphic>("tga_cmap_raw.tga", targa, Never);
+    // PCX: run-length data that end early leave their rows black.
     for (const char* f : {"pcx_planes4.pcx", "pcx_8bit.pcx", "pcx_24bit.pcx"})
-        LoadCuts<TPCXGraphic>(f);
+        LoadCuts<TPCXGraphic>(f, {kReadError, "Not a PCX or SCR file."}, Always);
     for (const char* f : {"psd_rgb_rle.psd", "psd_cmyk_raw.psd", "psd_indexed.psd"})
-        LoadCuts<TPSDGraphic>(f);
+        LoadCuts<TPSDGraphic>(f, {kReadError, "Not a valid psd file."}, Never);
     for (const char* f : {"pnm_p3.ppm", "pnm_p4.pbm", "pnm_p6_16.ppm"})
-        LoadCuts<TPPMGraphic>(f);
+        LoadCuts<TPPMGraphic>(f, {"PPM: Stream read error.", "Not a valid ppm file."}, Never);
     for (const char* f : {"sgi_rgb_rle.sgi", "sgi_16_raw.sgi", "sgi_rgba_rle.rgba"})
-        LoadCuts<TSGIGraphic>(f);
+        LoadCuts<TSGIGraphic>(f, {kReadError, "Not a valid sgi, bw or rgb(a) image."}, Never);
     for (const char* f : {"gif_im.gif", "gif_interlaced.gif"})
-        LoadCuts<TGifGraphic>(f);
-    LoadCuts<TPCDGraphic>("pcd_plain.pcd");
+        LoadCuts<TGifGraphic>(f, {kReadError, "Not a valid GIF file."}, Never);
+    // Photo CD: the 768 x 512 image (Y rows and pairs of chroma rows, 1.5
+    // bytes a pixel) starts at 0x30000; a pack that holds it whole loads.
+    const size_t pcdImageEnd = 0x30000 + 768 * 512 * 3 / 2;
+    LoadCuts<TPCDGraphic>("pcd_plain.pcd", {kReadError, "PCD: wrong image format."},
+                          [&](size_t Cut) { return Cut >= pcdImageEnd; });
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -604,16 +605,30 @@ TEST(TiffReader, StripsCutShortByTheEndOfTheFileLeaveTheirRows)
 
 TEST(TiffReader, TruncatedFilesNeverCrash)
 {
-    // Every cut of a few real files either loads or raises a clear error.
+    // Every cut of a few real files raises one of the reader's stated errors
+    // (the stream's read error only while the 8-byte header is incomplete), or
+    // loads the picture at its whole size with the rows whose data were cut
+    // left as they were.
+    const std::set<std::string> errors{"Invalid TIFF file.", "TIFF: Unknown compression scheme",
+                                       "TIF LZW: invalid opcode."};
+    const size_t headerBytes = 8;
     for (const char* name : {"rgb_lzw", "pal4", "bilevel_g4", "rgb_tiles_lzw"}) {
         const auto bytes = testsupport::ReadFile(OracleFile(std::string(name) + ".tif"));
+        TTIFFGraphic whole;
+        ASSERT_NO_THROW(Load(whole, bytes)) << name;
         for (size_t cut = 0; cut < bytes.size(); cut += std::max<size_t>(1, bytes.size() / 97)) {
             SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(cut));
             std::vector<uint8_t> part(bytes.begin(), bytes.begin() + long(cut));
             TTIFFGraphic reader;
             try {
                 Load(reader, part);
-            } catch (const Exception&) {
+                EXPECT_EQ(reader.Width(), whole.Width());
+                EXPECT_EQ(reader.Height(), whole.Height());
+            } catch (const Exception& e) {
+                if (cut < headerBytes)
+                    EXPECT_STREQ(e.what(), "Stream read error");
+                else
+                    EXPECT_EQ(errors.count(e.what()), 1u) << "unstated error: " << e.what();
             }
         }
     }

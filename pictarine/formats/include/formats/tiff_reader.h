@@ -15,7 +15,8 @@
 // directory, a zero size, a kind that cannot be shown, damaged data, strips or
 // tiles whose bytes could not fill them at their compression's densest), "TIFF:
 // Unknown compression scheme" and "TIF LZW: invalid opcode." (damaged LZW
-// data). Data cut short by the end of the file leave their rows as they were.
+// data); a file shorter than the 8-byte header raises the stream read error.
+// Data cut short by the end of the file leave their rows as they were.
 // libtiff's own messages never reach the user.
 #pragma once
 
