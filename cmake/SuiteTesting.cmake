@@ -29,8 +29,11 @@ endfunction()
 #   INCLUDES:      further include folders, such as the tested module's own
 #                  folder for its private headers.
 #   FIXTURES:      CTest fixtures the test needs besides Wine.
-#   RESOURCE_LOCK: what the test must have to itself while it runs (printers,
-#                  a registration), so that CTest runs its users one at a time.
+#   RESOURCE_LOCK: what the test must have to itself while it runs, so that
+#                  CTest runs its users one at a time: "clipboard" (the
+#                  clipboard one program holds open is refused to every other),
+#                  "printers" (it adds a printer to the prefix, or needs it to
+#                  have none), "tagloom_registration" (it registers Tagloom).
 #   WINDOWS_ONLY:  built in the win64 and win32 flavours only.
 #   HOST_ONLY:     built in the native flavour only (tests that call oracle tools).
 # The options that do not apply in a flavour (no program, or no test run) are
