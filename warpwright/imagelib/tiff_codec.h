@@ -24,18 +24,18 @@ public:
 protected:
     // Writes this image as the current directory of the open file; page and
     // pagecount count from 1, and a multipage file numbers its pages.
-    bool EncodeBody(void* tiff, bool multipage, int page, int pagecount);
+    bool EncodeBody(void* handle, bool multipage, int page, int pagecount);
 
 private:
-    bool DecodePage(void* tiff);
-    bool ReadRgba(void* tiff, long orientation);
-    bool ReadIndexed(void* tiff, long bitsPerSample, long samples, long photometric, DWORD rowsPerStrip);
+    bool DecodePage(void* handle);
+    bool ReadRgba(void* handle, long orientation);
+    bool ReadIndexed(void* handle, long bitsPerSample, long samples, long photometric, DWORD rowsPerStrip);
     bool Orient(long orientation);
     // Closes the open file: with finish, writes what libtiff still holds and
     // says whether the whole file reached the stream; otherwise drops it.
     bool CloseFile(bool finish);
 
-    void* tiff = nullptr;   // the libtiff handle of an appending save; owned, null between saves
-    bool multiPage = false; // pages were or are being appended
-    int32_t pageCount = 0;  // pages written into the open file
+    void* appendFile = nullptr; // the libtiff handle of an appending save; owned, null between saves
+    bool multiPage = false;   // pages were or are being appended
+    int32_t pageCount = 0;    // pages written into the open file
 };
