@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/image_file_types.h"
+#include "filetypes/image_file_types.h"
 #include "app/point_tools.h"
 #include "imagelib/raster_image.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/image_file_types.h"
+#include "filetypes/image_file_types.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The new-project dialog.
 #include "app/new_project_dlg_win.h"
 
-#include "app/image_file_types.h"
+#include "filetypes/image_file_types.h"
 #include "pixel_size_text.h"
 #include "preview_file_dlg_win.h"
 #include "app/warpwright_dialog_ids.h"

@@ -1,6 +1,6 @@
 #include "controls/image_preview_static_win.h"
 
-#include "app/image_file_types.h"
+#include "filetypes/image_file_types.h"
 #include "preview_fit.h"
 
 #include <cstdio>

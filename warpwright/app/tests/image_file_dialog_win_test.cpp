@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/image_file_types.h"
+#include "filetypes/image_file_types.h"
 #include "testsupport/own_dialog_win.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "preview_file_dlg_win.h"
 #include "app/warpwright_dialog_ids.h"
 
-#include "app/image_file_types.h"
+#include "filetypes/image_file_types.h"
 #include "morph/morph_types.h"
 #include "imagelib/raster_image.h"
 #include "testsupport/own_dialog_win.h"

@@ -1,6 +1,6 @@
 // The file-type table: its rows per direction, lookups, filters, default
 // extensions and the choice of format by extension.
-#include "app/image_file_types.h"
+#include "filetypes/image_file_types.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The file-type table and its lookups.
-#include "app/image_file_types.h"
+#include "filetypes/image_file_types.h"
 
 #include <cctype>
 #include <cstring>
