@@ -6,7 +6,7 @@
 
 #include "print/print_preview_win.h"
 
-#include "skin/zeb_controls.h"
+#include "skin/zeb_controls_win.h"
 
 #include "forms/dialogs_win.h"
 #include "forms/ext_controls_win.h"

@@ -6,7 +6,7 @@
 
 #include "settings/settings.h"
 
-#include "skin/zeb_controls.h"
+#include "skin/zeb_controls_win.h"
 
 #include "forms/form_win.h"
 #include "forms/std_controls_win.h"

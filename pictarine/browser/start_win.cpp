@@ -15,7 +15,7 @@
 
 #include "forms/application_win.h"
 #include "forms/std_controls_win.h"
-#include "skin/zeb_controls.h"
+#include "skin/zeb_controls_win.h"
 
 #include <windows.h>
 #include <ole2.h>

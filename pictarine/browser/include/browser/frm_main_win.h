@@ -13,7 +13,7 @@
 #include "thumbnails/thumbnailer_win.h"
 #include "viewer/viewer_win.h"
 
-#include "skin/zeb_controls.h"
+#include "skin/zeb_controls_win.h"
 
 #include "forms/ext_controls_win.h"
 #include "forms/form_win.h"

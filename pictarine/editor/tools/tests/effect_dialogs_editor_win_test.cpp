@@ -9,7 +9,7 @@
 
 #include "effects/functions.h"
 #include "window/frm_editor_win.h"
-#include "skin/zeb_controls.h"
+#include "skin/zeb_controls_win.h"
 
 #include "forms/application_win.h"
 #include "testsupport/forms_grab_win.h"

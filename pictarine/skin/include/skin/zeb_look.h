@@ -4,6 +4,8 @@
 // what the skins will need.
 #pragma once
 
+#include "skin/zeb_style_table.h"
+
 #include "forms/colors.h"
 #include "forms/layout_reader.h"
 
@@ -11,8 +13,6 @@
 #include <initializer_list>
 #include <map>
 #include <string>
-
-enum class TzebUIStyle : uint8_t { FromThemeFile, MacOS, WinXP, DeepBlue, Protein, BlueGlass };
 
 struct TzebLook {
     TzebUIStyle UIStyle = TzebUIStyle::DeepBlue;

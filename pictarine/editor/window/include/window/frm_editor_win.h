@@ -23,7 +23,7 @@
 #include "forms/dialogs_win.h"
 #include "forms/form_win.h"
 #include "forms/menus_win.h"
-#include "skin/zeb_controls.h"
+#include "skin/zeb_controls_win.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The skinned menus, tool bar, page control, edit, buttons, check boxes,
 // radio buttons, group boxes and radio groups, status bar, list view and
 // side channel as their standard bases with the look kept aside.
-#include "skin/zeb_controls.h"
+#include "skin/zeb_controls_win.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // TzebForm standing on a panel that fills its form, with the form's own
 // caption and menu bar in place of the drawn ones.
-#include "skin/zeb_controls.h"
+#include "skin/zeb_controls_win.h"
 
 TzebForm::TzebForm(TComponent* AOwner) : TPanel(AOwner)
 {

@@ -2,7 +2,7 @@
 // names them as the main window's does: the form's menu attached and taken
 // off, its caption shown and hidden, the side channel docked at its width,
 // the look kept, and the layouts the skins would refuse refused.
-#include "skin/zeb_controls.h"
+#include "skin/zeb_controls_win.h"
 
 #include "forms/application_win.h"
 
