@@ -12,7 +12,18 @@
 # The wineserver is started persistent so that one serves a whole test run
 # instead of one per program; it also ends by itself a while after its last
 # client, should --stop never come.
+#
+# The session's desktop process is started here, with no program's output
+# inherited, and kept up by a small keeper until --stop (or until no program
+# has started for ten minutes). Otherwise the first program that opened a
+# window would start it: the desktop process would inherit that program's
+# output and hold it open for as long as any other program of the session
+# runs, so that CTest would wait minutes for a program that had long ended.
+# Programs also run through run-until-exit.py, which returns when the program
+# ends whatever else still holds its output.
 set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 state="$(mkdir -p "$1" && cd "$1" && pwd)"
 shift
@@ -68,9 +79,37 @@ start_xvfb() {
     exit 1
 }
 
+keeper_alive() {
+    [ -f "$state/keeper.pid" ] && kill -0 "$(cat "$state/keeper.pid")" 2>/dev/null
+}
+
+# Starts the keeper, a Wine program that only waits (cmd reading a pipe that
+# never brings a line) and so keeps the session's desktop up, then the desktop
+# process itself. The pipe's writer ends, and with it the keeper, once no
+# program has started for ten minutes or the display is gone.
+start_desktop() {
+    rm -f "$state/keeper.fifo"
+    mkfifo "$state/keeper.fifo"
+    touch "$state/last-run"
+    setsid bash -c 'while kill -0 "$1" 2>/dev/null &&
+                          [ $(($(date +%s) - $(stat -c %Y "$2"))) -lt 600 ]; do
+                        sleep 15
+                    done' feeder "$(cat "$state/xvfb.pid")" "$state/last-run" \
+        9>&- </dev/null >"$state/keeper.fifo" 2>/dev/null &
+    echo "$!" > "$state/keeper-feeder.pid"
+    setsid "$wine_bin" cmd.exe 9>&- <"$state/keeper.fifo" >/dev/null 2>&1 &
+    echo "$!" > "$state/keeper.pid"
+    # Asking for the desktop window starts the desktop process and returns
+    # once it is up.
+    "$wine_bin" rundll32.exe user32.dll,GetDesktopWindow 9>&- </dev/null >/dev/null 2>&1 || true
+}
+
 start_wine() {
     mkdir -p "$HOME"
     export DISPLAY="$(cat "$state/display")"
+    touch "$state/last-run"
+    # A keeper that runs means a server, its services and the desktop that run.
+    keeper_alive && return
     setsid "$server_bin" -p600 9>&- </dev/null >/dev/null 2>&1 || true
     if [ ! -f "$WINEPREFIX/.suite-ready" ]; then
         "$wine_bin" wineboot --init 9>&- </dev/null >"$state/wineboot.log" 2>&1 || true
@@ -81,12 +120,18 @@ start_wine() {
     # Bring up Wine's own services now, with no test's output pipe inherited:
     # a service started by a test program would hold CTest's pipe open.
     "$wine_bin" cmd /c exit 9>&- </dev/null >/dev/null 2>&1 || true
+    start_desktop
 }
 
 # Waits until the server and the display are really gone: a run started right
 # after would otherwise find a dying wineserver whose desktop still points at
 # the old display, and no window could be created.
 stop_all() {
+    # The feeder leads a process group of its own (setsid): its sleep goes too.
+    if [ -f "$state/keeper-feeder.pid" ]; then
+        kill -- "-$(cat "$state/keeper-feeder.pid")" 2>/dev/null || true
+    fi
+    rm -f "$state/keeper.pid" "$state/keeper-feeder.pid" "$state/keeper.fifo"
     "$server_bin" -k 2>/dev/null || true
     "$server_bin" -w 2>/dev/null || true
     if xvfb_alive; then
@@ -121,6 +166,4 @@ start_wine
 flock -u 9
 exec 9>&-
 
-program="$1"
-shift
-exec "$wine_bin" "$program" "$@"
+exec python3 "$here/run-until-exit.py" "$wine_bin" "$@"
