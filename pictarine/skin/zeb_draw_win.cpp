@@ -8,6 +8,8 @@
 
 #include "forms/gdi_scope_win.h"
 
+#include "zeb_window_dc_win.h"
+
 #include <windows.h>
 
 void DrawBitmapPiece(TCanvas& Canvas, TBitmap& Bitmap, const TRect& S, const TRect& T, bool Masked, TColor Key)
@@ -64,34 +66,6 @@ void SetControlBounds(TControl* Control, const TRect& R)
 {
     Control->SetBounds(R.Left, R.Top, R.Width(), R.Height());
 }
-
-namespace {
-
-// A device context of the whole window, non-client area included.
-class TScopedWindowDC {
-public:
-    explicit TScopedWindowDC(HWND Wnd) : FWnd(Wnd), FDC(GetWindowDC(Wnd)) {}
-    ~TScopedWindowDC()
-    {
-        if (FDC)
-            ReleaseDC(FWnd, FDC);
-    }
-    TScopedWindowDC(const TScopedWindowDC&) = delete;
-    TScopedWindowDC& operator=(const TScopedWindowDC&) = delete;
-    HDC Handle() const { return FDC; }
-
-private:
-    HWND FWnd;
-    HDC FDC;
-};
-
-void FrameInColor(HDC DC, const RECT& R, TColor Color)
-{
-    TScopedGdiObject<HBRUSH> brush(CreateSolidBrush(static_cast<COLORREF>(Color)));
-    FrameRect(DC, &R, brush.Handle());
-}
-
-} // namespace
 
 void DrawControlBorder(TControl* Control, TColor BorderColor, TColor InnerColor, bool DrawInner)
 {
