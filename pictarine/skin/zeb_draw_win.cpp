@@ -6,6 +6,7 @@
 #include "skin/zeb_frames.h"
 #include "skin/zeb_style_table.h"
 
+#include "forms/application_win.h"
 #include "forms/gdi_scope_win.h"
 
 #include "zeb_window_dc_win.h"
@@ -83,4 +84,33 @@ void DrawControlBorder(TControl* Control, TColor BorderColor, TColor InnerColor,
         InflateRect(&r, -1, -1);
         FrameInColor(dc.Handle(), r, InnerColor);
     }
+}
+
+void DrawParentBackground(TControl* Control, TCanvas& Canvas)
+{
+    TControl* parent = Control ? Control->Parent() : nullptr;
+    if (!parent)
+        return;
+    HDC dc = Canvas.Handle();
+    HWND parentWnd = parent->Handle();
+    const int saved = SaveDC(dc);
+    OffsetViewportOrgEx(dc, -Control->Left(), -Control->Top(), nullptr);
+    IntersectClipRect(dc, 0, 0, parent->ClientWidth(), parent->ClientHeight());
+    SendMessageW(parentWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    SendMessageW(parentWnd, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    RestoreDC(dc, saved);
+}
+
+bool IsFormActive(TForm* Form)
+{
+    TForm* main = Application->MainForm();
+    DWORD foregroundProcess = 0;
+    GetWindowThreadProcessId(GetForegroundWindow(), &foregroundProcess);
+    TzebFormActivity a;
+    a.HasMainForm = main != nullptr;
+    a.HasForm = Form != nullptr;
+    a.FormIsMain = Form && Form == main;
+    a.FormActive = Form && Form->Active();
+    a.ApplicationActive = foregroundProcess == GetCurrentProcessId();
+    return IsFormActive(a);
 }

@@ -8,6 +8,16 @@
 
 #include "zeb_window_dc_win.h"
 
+void SetMenuItemHandlers(TMenuItem* Item, const TMenuMeasureItemEvent& Measure, const TMenuDrawItemEvent& Draw)
+{
+    if (!Item)
+        return;
+    Item->OnMeasureItem = Measure;
+    Item->OnDrawItem = Draw;
+    for (int i = 0; i < Item->Count(); ++i)
+        SetMenuItemHandlers(Item->Items(i), Measure, Draw);
+}
+
 void FillRectColor(TCanvas& Canvas, const TRect& R, TColor Color)
 {
     Canvas.Brush()->SetColor(Color);

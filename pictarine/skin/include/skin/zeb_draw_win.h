@@ -10,6 +10,7 @@
 #include "forms/canvas_win.h"
 #include "forms/colors.h"
 #include "forms/control_win.h"
+#include "forms/form_win.h"
 
 // One button frame of Bitmap into R of any size (NinePartPieces): corners
 // masked with 0xFF00FF only when Transparent, edges and centre always.
@@ -32,3 +33,11 @@ void SetControlBounds(TControl* Control, const TRect& R);
 // A one-pixel frame in BorderColor round the control's whole window, and
 // with DrawInner one in InnerColor inside it, on the window's own DC.
 void DrawControlBorder(TControl* Control, TColor BorderColor, TColor InnerColor, bool DrawInner);
+// Paints the part of Control's parent that lies under Control onto Canvas
+// (the parent erases and paints into the canvas's device context, moved by
+// the control's position and clipped to the parent's client area), so that
+// a transparent control shows its parent. Nothing without a parent.
+void DrawParentBackground(TControl* Control, TCanvas& Canvas);
+// Whether Form paints its title bar as the active window (IsFormActive of
+// skin/zeb_draw_geometry.h; the form library has no MDI frames).
+bool IsFormActive(TForm* Form);

@@ -5,12 +5,16 @@
 
 #include "forms/canvas_win.h"
 #include "forms/colors.h"
+#include "forms/menus_win.h"
 #include "forms/types.h"
 
 #include <string>
 
 #include <windows.h>
 
+// Item and all its sub-items, however deep, measure and draw through the
+// two handlers.
+void SetMenuItemHandlers(TMenuItem* Item, const TMenuMeasureItemEvent& Measure, const TMenuDrawItemEvent& Draw);
 void FillRectColor(TCanvas& Canvas, const TRect& R, TColor Color);
 // A one-pixel frame.
 void FrameRectColor(TCanvas& Canvas, const TRect& R, TColor Color);
