@@ -283,6 +283,49 @@ HWND FindSplash()
     return found;
 }
 
+// The frame-position slider of the program's dialog bar (control 1004).
+BOOL CALLBACK FindFrameSlider(HWND hwnd, LPARAM lParam)
+{
+    char className[64] = "";
+    ::GetClassNameA(hwnd, className, sizeof className);
+    if (::GetDlgCtrlID(hwnd) == 1004 && std::strcmp(className, TRACKBAR_CLASSA) == 0) {
+        *reinterpret_cast<HWND*>(lParam) = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Waits until the program has taken every message posted to its thread
+// before this call: a marker posted after them (a position for the frame
+// slider, which without a project renders nothing) shows once it is taken,
+// and the slider is put back. True when it came through. The slider comes
+// with the frame's dialog bar, after the splash has shown.
+bool PostedMessagesTaken(HWND mainWindow)
+{
+    const DWORD begin = ::GetTickCount();
+    HWND slider = nullptr;
+    while (!slider) {
+        ::EnumChildWindows(mainWindow, FindFrameSlider, reinterpret_cast<LPARAM>(&slider));
+        if (!slider && ::GetTickCount() - begin > kWindowWaitMs) {
+            return false;
+        }
+        if (!slider) {
+            ::Sleep(10);
+        }
+    }
+    const LRESULT before = ::SendMessageA(slider, TBM_GETPOS, 0, 0);
+    const LPARAM marker = before == 7 ? 8 : 7;
+    ::PostMessageA(slider, TBM_SETPOS, TRUE, marker);
+    while (::SendMessageA(slider, TBM_GETPOS, 0, 0) != marker) {
+        if (::GetTickCount() - begin > kWindowWaitMs) {
+            return false;
+        }
+        ::Sleep(10);
+    }
+    ::SendMessageA(slider, TBM_SETPOS, TRUE, before);
+    return true;
+}
+
 int WatchSplash(const std::string& how)
 {
     const DWORD begin = ::GetTickCount();
@@ -296,24 +339,35 @@ int WatchSplash(const std::string& how)
     }
     const DWORD seen = ::GetTickCount();
     HWND mainWindow = WaitForMainWindow();
-    if (how == "key") {
-        ::PostMessageA(splash, WM_KEYDOWN, VK_SPACE, 0);
-    } else if (how == "click") {
-        ::PostMessageA(mainWindow ? mainWindow : splash, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    if (!mainWindow) {
+        return Fail(kNoMainWindow, "no main window");
     }
-    // By key or click the splash goes before its own timer would end it
-    // (1700 ms after it showed); by the timer, within 4 s on a loaded machine.
-    const DWORD limit = how == "timer" ? 4000 : 1600;
-    while (::IsWindow(splash) && ::IsWindowVisible(splash) && ::GetTickCount() - seen < limit) {
-        ::Sleep(10);
+    if (how == "key" || how == "click") {
+        if (!::IsWindowVisible(splash)) {
+            return Fail(kNoSplash, "the splash went before the key or click");
+        }
+        if (how == "key") {
+            ::PostMessageA(splash, WM_KEYDOWN, VK_SPACE, 0);
+        } else {
+            ::PostMessageA(mainWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        }
+        // Posted messages come before the splash's own timer, which the
+        // program only sees with nothing else waiting: once the key or
+        // click has been taken, the splash must be gone.
+        if (!PostedMessagesTaken(mainWindow)) {
+            return Fail(kNoMainWindow, "the program did not take its messages");
+        }
+    } else {
+        while (::IsWindow(splash) && ::IsWindowVisible(splash) && ::GetTickCount() - seen < kWindowWaitMs) {
+            ::Sleep(10);
+        }
     }
     const bool gone = !::IsWindow(splash) || !::IsWindowVisible(splash);
-    const DWORD took = ::GetTickCount() - seen;
-    std::printf("splash gone after %lu ms\n", static_cast<unsigned long>(took));
-    if (!gone || (how != "timer" && took >= limit)) {
+    std::printf("splash gone after %lu ms\n", static_cast<unsigned long>(::GetTickCount() - seen));
+    if (!gone) {
         return Fail(kSplashStayed, "the splash stayed");
     }
-    return CloseAndWait(mainWindow ? mainWindow : WaitForMainWindow());
+    return CloseAndWait(mainWindow);
 }
 
 // A file named on the command line is not opened, and no empty document is
@@ -328,8 +382,11 @@ int OpenNothing()
     if (!client) {
         return Fail(kNoMainWindow, "no MDI client");
     }
-    // Time for a document the start might still open.
-    ::Sleep(2000);
+    // The start is over once the program waits for input with nothing
+    // queued: a document it would open has been opened by then.
+    if (::WaitForInputIdle(g_program.hProcess, kWindowWaitMs) != 0 || !PostedMessagesTaken(mainWindow)) {
+        return Fail(kNoMainWindow, "the program did not finish its start");
+    }
     int children = 0;
     for (HWND child = ::GetWindow(client, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         ++children;
@@ -500,6 +557,11 @@ int Morph(const std::string& source, const std::string& target, const std::strin
             break;
         }
         ::Sleep(100);
+    }
+    // The screen is looked at from outside once this line shows: the splash
+    // must be gone by then (its own timer ends it).
+    for (DWORD wait = ::GetTickCount(); FindSplash() && ::GetTickCount() - wait < kWindowWaitMs;) {
+        ::Sleep(20);
     }
     std::printf("morph view: largest difference %d\n", difference);
     std::fflush(stdout);

@@ -202,9 +202,8 @@ morph)
         "$(winpath "$oracle/blend49.ppm")" 3000 >"$log" 2>&1 &
     driver_pid=$!
     # While the driver holds the program open, the screen is kept for a
-    # person to look at.
+    # person to look at. The driver says so once the splash is gone.
     if driver_says "morph view:" "$log" "$driver_pid" 60; then
-        sleep 2  # the splash goes after 1.7 s
         import -window root -display "$(cat "$state/display")" "$oracle/warpwright-morph.png" || true
     fi
     status=0
