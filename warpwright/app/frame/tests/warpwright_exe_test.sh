@@ -43,8 +43,9 @@ key='HKLM\Software\Corvalene\Warpwright'
 
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 reg() { "$runner" "$state" reg "$@" 2>/dev/null | tr -d '\r'; }
-# The data of one value as reg shows it ("REG_DWORD 0x1").
-value() { reg query "$key" /v "$1" | awk -v name="$1" '$1 == name { print $2, $3 }'; }
+# The type and the whole data of one value as reg shows them
+# ("REG_DWORD 0x1", "REG_SZ Morph Project2").
+value() { reg query "$key" /v "$1" | sed -n "s/^ *$1 \{1,\}\(REG_[A-Z_]*\) \{1,\}\(.*\)\$/\1 \2/p"; }
 expect() {
     local got
     got="$(value "$1")"
@@ -134,7 +135,7 @@ registry)
     expect ControlPointStyle "REG_DWORD 0x1"
     expect RecentFileNum "REG_DWORD 0x3"
     expect RecentFile1 'REG_SZ C:\one.mor'
-    expect RecentFile2 "REG_SZ Morph"
+    expect RecentFile2 "REG_SZ Morph Project2"
     expect ShowTutorilWindow "REG_DWORD 0x0"
     # The question does not come back: the program starts straight away.
     drive splash timer
