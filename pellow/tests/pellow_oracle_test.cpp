@@ -40,10 +40,8 @@ class PellowOracle : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
-        for (const char* tool : {"ffmpeg", "ffprobe", "convert", "cjpeg"}) {
-            if (!HaveTool(tool))
-                GTEST_SKIP() << tool << " is not installed";
-        }
+        for (const char* tool : {"ffmpeg", "ffprobe", "convert", "cjpeg"})
+            ASSERT_TRUE(HaveTool(tool)) << tool << " is missing (tools/setup.sh installs it)";
     }
 };
 

@@ -33,8 +33,8 @@ class RookwellOracle : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!testsupport::HaveTool("convert") || !testsupport::HaveTool("ffprobe"))
-            GTEST_SKIP() << "ImageMagick or ffprobe missing";
+        for (const char* tool : {"convert", "ffprobe"})
+            ASSERT_TRUE(testsupport::HaveTool(tool)) << tool << " is missing (tools/setup.sh installs it)";
     }
     std::string Path(const std::string& name) const { return (m_folder / name).string(); }
     void Make(const std::string& name, const std::string& recipe)

@@ -60,14 +60,15 @@ std::vector<BYTE> Pattern(int w, int h)
     return pixels;
 }
 
+#ifndef _WIN32
+// ImageMagick is a program of the host, out of a Windows process's reach: the
+// cases that call it are built where it runs, in the host's build.
 // The preview is saved and read back by ImageMagick, so its row and colour
 // order are checked by another reader; each row of `expected` is one image
 // row from the top, 'M' a magenta pixel and '.' the buffer's pixel.
 TEST(CanvasPreview, CutAwayPixelsAreMagentaReadByAnotherTool)
 {
-    if (!testsupport::HaveTool("convert")) {
-        GTEST_SKIP() << "ImageMagick missing";
-    }
+    ASSERT_TRUE(testsupport::HaveTool("convert")) << "ImageMagick is missing (tools/setup.sh installs it)";
     constexpr int kW = 5, kH = 4;
     const std::vector<BYTE> buffer = Pattern(kW, kH);
     const struct {
@@ -111,6 +112,8 @@ TEST(CanvasPreview, CutAwayPixelsAreMagentaReadByAnotherTool)
         }
     }
 }
+
+#endif
 
 TEST(CanvasPreview, NoPixelsOrNoSizeGivesNoImage)
 {

@@ -15,6 +15,9 @@
 
 namespace {
 
+#ifndef _WIN32
+// ImageMagick is a program of the host, out of a Windows process's reach: the
+// cases that call it are built where it runs, in the host's build.
 std::string RunOracle(const std::string& command)
 {
     bool ok = false;
@@ -43,21 +46,18 @@ testsupport::Pnm Decoded(const std::string& file)
     RunOracle("convert '" + file + "' -auto-orient -depth 8 'ppm:" + ppm + "'");
     return testsupport::ReadPnm(ppm);
 }
+#endif
 
 class DocumentImage : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (!testsupport::HaveTool("convert")) {
-            GTEST_SKIP() << "ImageMagick missing";
-        }
-    }
     testsupport::TempFolder folder{"document_image"};
     std::string Path(const std::string& name) { return (folder / name).string(); }
 };
 
+#ifndef _WIN32
 TEST_F(DocumentImage, OpensFilesImageMagickMade)
 {
+    ASSERT_TRUE(testsupport::HaveTool("convert")) << "ImageMagick is missing (tools/setup.sh installs it)";
     const struct {
         const char* name;
         int tolerance;
@@ -85,30 +85,9 @@ TEST_F(DocumentImage, OpensFilesImageMagickMade)
     }
 }
 
-TEST_F(DocumentImage, UnknownExtensionsFailSilentlyAndBadFilesWithAText)
-{
-    std::ofstream(Path("junk.bmp"), std::ios::binary) << "BM this is not a bitmap at all";
-    std::ofstream(Path("junk.jpg"), std::ios::binary) << "\xFF\xD8\xFF garbage";
-    std::ofstream(Path("junk.foo"), std::ios::binary) << "whatever";
-    std::ofstream(Path("noext"), std::ios::binary) << "whatever";
-    const struct {
-        const char* name;
-        bool hasText;
-    } rows[] = {
-        {"junk.foo", false}, {"noext", false}, {"junk.j2k", false},
-        {"junk.bmp", true},  {"junk.jpg", true}, {"missing.png", true},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        std::string text = "poison";
-        std::unique_ptr<CRasterImage> image(OpenImageByExtension(Path(row.name), &text));
-        EXPECT_FALSE(image);
-        EXPECT_EQ(!text.empty(), row.hasText) << text;
-    }
-}
-
 TEST_F(DocumentImage, SavesEveryFormatImageMagickReadsBack)
 {
+    ASSERT_TRUE(testsupport::HaveTool("convert")) << "ImageMagick is missing (tools/setup.sh installs it)";
     const auto image = Pattern();
     // 24-bit TIFF is written JPEG-compressed: its pixels are compared with
     // our own decode of the same file instead of the original.
@@ -163,6 +142,29 @@ TEST_F(DocumentImage, SavesEveryFormatImageMagickReadsBack)
         std::string text;
         EXPECT_EQ(SaveImageByExtension(*image, Path(name), &text), ImageSaveResult::UnknownExtension);
         EXPECT_FALSE(std::ifstream(Path(name)).good());
+    }
+}
+#endif
+
+TEST_F(DocumentImage, UnknownExtensionsFailSilentlyAndBadFilesWithAText)
+{
+    std::ofstream(Path("junk.bmp"), std::ios::binary) << "BM this is not a bitmap at all";
+    std::ofstream(Path("junk.jpg"), std::ios::binary) << "\xFF\xD8\xFF garbage";
+    std::ofstream(Path("junk.foo"), std::ios::binary) << "whatever";
+    std::ofstream(Path("noext"), std::ios::binary) << "whatever";
+    const struct {
+        const char* name;
+        bool hasText;
+    } rows[] = {
+        {"junk.foo", false}, {"noext", false}, {"junk.j2k", false},
+        {"junk.bmp", true},  {"junk.jpg", true}, {"missing.png", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string text = "poison";
+        std::unique_ptr<CRasterImage> image(OpenImageByExtension(Path(row.name), &text));
+        EXPECT_FALSE(image);
+        EXPECT_EQ(!text.empty(), row.hasText) << text;
     }
 }
 

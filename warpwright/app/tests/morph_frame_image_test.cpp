@@ -35,11 +35,12 @@ MorphImageBuffer Pattern(int w, int h)
     return buffer;
 }
 
+#ifndef _WIN32
+// ImageMagick is a program of the host, out of a Windows process's reach: the
+// cases that call it are built where it runs, in the host's build.
 TEST(MorphFrameImage, CropIsReadUprightByAnotherTool)
 {
-    if (!testsupport::HaveTool("convert")) {
-        GTEST_SKIP() << "ImageMagick missing";
-    }
+    ASSERT_TRUE(testsupport::HaveTool("convert")) << "ImageMagick is missing (tools/setup.sh installs it)";
     const MorphImageBuffer buffer = Pattern(9, 7);
     const struct {
         const char* label;
@@ -82,6 +83,8 @@ TEST(MorphFrameImage, CropIsReadUprightByAnotherTool)
         }
     }
 }
+
+#endif
 
 TEST(MorphFrameImage, Resize)
 {
