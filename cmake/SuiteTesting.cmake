@@ -21,10 +21,11 @@ function(suite_setup_test_runner)
     endif()
 endfunction()
 
-# suite_add_gtest(<name> SOURCES ... [LIBS ...] [DEFINITIONS ...] [INCLUDES ...]
+# suite_add_gtest(<name> SOURCES ... [LIBS ...] [RESOURCES ...] [DEFINITIONS ...] [INCLUDES ...]
 #                 [FIXTURES ...] [RESOURCE_LOCK ...] [WINDOWS_ONLY] [HOST_ONLY])
 #   The name ends in _test. Every test program links the shared test support
 #   (testsupport/).
+#   RESOURCES:     resource scripts linked as the program's one (SuiteResources.cmake).
 #   DEFINITIONS:   compile definitions of the test program (NAME or NAME=value).
 #   INCLUDES:      further include folders, such as the tested module's own
 #                  folder for its private headers.
@@ -40,7 +41,7 @@ endfunction()
 # ignored there, so a call needs no guard.
 function(suite_add_gtest name)
     cmake_parse_arguments(T "WINDOWS_ONLY;HOST_ONLY" ""
-        "SOURCES;LIBS;DEFINITIONS;INCLUDES;FIXTURES;RESOURCE_LOCK" ${ARGN})
+        "SOURCES;LIBS;RESOURCES;DEFINITIONS;INCLUDES;FIXTURES;RESOURCE_LOCK" ${ARGN})
     if(T_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "test program ${name}: unknown arguments ${T_UNPARSED_ARGUMENTS}")
     endif()
@@ -54,6 +55,9 @@ function(suite_add_gtest name)
         return()
     endif()
     add_executable(${name} ${T_SOURCES})
+    if(T_RESOURCES)
+        suite_link_resources(${name} ${T_RESOURCES})
+    endif()
     target_link_libraries(${name} PRIVATE ${T_LIBS} suite_testsupport GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ${T_DEFINITIONS})
     if(T_INCLUDES)

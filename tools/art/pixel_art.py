@@ -1,6 +1,7 @@
 """What every build-time picture script draws with: a 3x5 pixel font, a canvas
-of (red, green, blue) pixels, and the bottom-up BMP files the resource
-compiler takes. The scripts find it through PYTHONPATH, which the build sets.
+of (red, green, blue) pixels, and the bottom-up BMP, icon and cursor files
+the resource compiler takes. The scripts find it through PYTHONPATH, which
+the build sets.
 """
 import os
 import struct
@@ -98,6 +99,65 @@ def bmp8(px):
     offset = 14 + 40 + len(palette)
     return (_file_header(offset, offset + len(data)) + _info_header(width, height, 8, len(data), len(colours)) +
             palette + data)
+
+
+def bmp1(px, colours):
+    """A 1-bit BMP file of rows top to bottom, each pixel one of the two
+    colours given, which become palette entries 0 and 1."""
+    height, width = len(px), len(px[0])
+    index = {c: i for i, c in enumerate(colours)}
+    stride = ((width + 31) // 32) * 4
+    data = bytearray()
+    for row in reversed(px):
+        line = bytearray(stride)
+        for x, c in enumerate(row):
+            if index[c]:
+                line[x // 8] |= 0x80 >> (x % 8)
+        data += line
+    palette = b''.join(bytes((b, g, r, 0)) for (r, g, b) in colours)
+    offset = 14 + 40 + len(palette)
+    return (_file_header(offset, offset + len(data)) + _info_header(width, height, 1, len(data), len(colours)) +
+            palette + bytes(data))
+
+
+def _icon_image(canvas, mask):
+    """One image of an icon or cursor file: a 24-bit bottom-up colour bitmap
+    whose header counts twice its height, then the AND mask, in which a set
+    bit lets the background through."""
+    stride = (canvas.width * 3 + 3) & ~3
+    xor = bytearray()
+    for y in range(canvas.height - 1, -1, -1):
+        row = bytearray()
+        for (r, g, b) in canvas.px[y]:
+            row += bytes((b, g, r))
+        xor += row + bytes(stride - len(row))
+    and_stride = ((canvas.width + 31) // 32) * 4
+    andm = bytearray()
+    for y in range(canvas.height - 1, -1, -1):
+        row = bytearray(and_stride)
+        for x in range(canvas.width):
+            if not mask[y][x]:
+                row[x // 8] |= 0x80 >> (x % 8)
+        andm += row
+    header = struct.pack('<IiiHHIIiiII', 40, canvas.width, canvas.height * 2, 1, 24, 0, len(xor) + len(andm),
+                         0, 0, 0, 0)
+    return header + bytes(xor) + bytes(andm)
+
+
+def icon_file(images, cursor_hotspot=None):
+    """An icon file of (canvas, mask) images, a mask being rows of booleans
+    that are True where the image shows; given a hot spot (x, y), a cursor
+    file instead."""
+    blobs = [_icon_image(canvas, mask) for canvas, mask in images]
+    kind = 1 if cursor_hotspot is None else 2
+    planes, bits = (1, 24) if cursor_hotspot is None else cursor_hotspot
+    offset = 6 + 16 * len(images)
+    entries = b''
+    for (canvas, _), blob in zip(images, blobs):
+        entries += struct.pack('<BBBBHHII', canvas.width % 256, canvas.height % 256, 0, 0, planes, bits, len(blob),
+                               offset)
+        offset += len(blob)
+    return struct.pack('<HHH', 0, kind, len(images)) + entries + b''.join(blobs)
 
 
 def write_file(folder, name, data):

@@ -6,38 +6,11 @@ a palette), the About picture, the program icon and the seven tool cursors.
     draw_warpwright_art.py OUTDIR
 """
 import os
-import struct
 import sys
 
-from pixel_art import FONT, Canvas, bmp24, bmp8, text_width, write_file
+from pixel_art import FONT, Canvas, bmp24, bmp8, icon_file, text_width, write_file
 
 FACE = (0xC0, 0xC0, 0xC0)  # the tool bars' transparent colour
-
-
-def icon_image(canvas, mask):
-    """A 32x32 icon or cursor image: 24-bit colour plus the AND mask."""
-    xor = bytearray()
-    for y in range(canvas.height - 1, -1, -1):
-        for (r, g, b) in canvas.px[y]:
-            xor += bytes((b, g, r))
-    and_stride = ((canvas.width + 31) // 32) * 4
-    andm = bytearray()
-    for y in range(canvas.height - 1, -1, -1):
-        row = bytearray(and_stride)
-        for x in range(canvas.width):
-            if not mask[y][x]:
-                row[x // 8] |= 0x80 >> (x % 8)
-        andm += row
-    header = struct.pack('<IiiHHIIiiII', 40, canvas.width, canvas.height * 2, 1, 24, 0, len(xor) + len(andm),
-                         0, 0, 0, 0)
-    return header + bytes(xor) + bytes(andm)
-
-
-def icon_file(canvas, mask, kind, hotspot=(0, 0)):
-    image = icon_image(canvas, mask)
-    planes, bits = (hotspot if kind == 2 else (1, 24))
-    return (struct.pack('<HHH', 0, kind, 1) +
-            struct.pack('<BBBBHHII', canvas.width, canvas.height, 0, 0, planes, bits, len(image), 22) + image)
 
 
 def tool_strip(buttons):
@@ -136,10 +109,10 @@ def main():
     write_file(out, 'mdi_background.bmp', bmp8(mdi_tile().px))
     write_file(out, 'about.bmp', bmp24(about().px))
     canvas, mask = program_icon()
-    write_file(out, 'warpwright.ico', icon_file(canvas, mask, 1))
+    write_file(out, 'warpwright.ico', icon_file([(canvas, mask)]))
     for name, symbol in CURSORS.items():
         canvas, mask = cursor(symbol)
-        write_file(out, name, icon_file(canvas, mask, 2, hotspot=(7, 7)))
+        write_file(out, name, icon_file([(canvas, mask)], cursor_hotspot=(7, 7)))
 
 
 main()
