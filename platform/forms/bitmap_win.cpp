@@ -7,6 +7,8 @@
 #include "forms/gdi_scope_win.h"
 #include "forms/streams.h"
 
+#include "bitmap_pixels.h"
+
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -259,6 +261,43 @@ void TBitmap::Draw(TCanvas& ACanvas, const TRect& R)
         return;
     HDC dc = ACanvas.Handle();
     DeviceFlush();
+    if (Transparent()) {
+        // The transparent colour's pixels are left as they are: the target
+        // is first ANDed with a mask that is white there and black
+        // elsewhere, then ORed with the picture blackened there; both
+        // stretch alike, from memory, so no GDI object is made.
+        const std::vector<uint8_t> transparent = TransparentMask();
+        const size_t stride = (static_cast<size_t>(FWidth) * 3 + 3) / 4 * 4;
+        std::vector<uint8_t> mask(stride * FHeight), picture(stride * FHeight);
+        std::vector<uint8_t> bgr(static_cast<size_t>(FWidth) * 3);
+        for (int32_t y = 0; y < FHeight; ++y) {
+            bitmap_pixels::RowToBGR24(FBits + static_cast<size_t>(FStrideBytes) * y, FPixelFormat, FColors, FWidth,
+                                      bgr.data());
+            // Bottom-up rows, as the header below says.
+            const size_t row = stride * static_cast<size_t>(FHeight - 1 - y);
+            for (int32_t x = 0; x < FWidth; ++x) {
+                const bool clear = transparent[static_cast<size_t>(y) * FWidth + x] != 0;
+                for (int c = 0; c < 3; ++c) {
+                    mask[row + x * 3 + c] = clear ? 0xFF : 0x00;
+                    picture[row + x * 3 + c] = clear ? 0x00 : bgr[static_cast<size_t>(x) * 3 + c];
+                }
+            }
+        }
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = FWidth;
+        info.bmiHeader.biHeight = FHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        info.bmiHeader.biCompression = BI_RGB;
+        const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, R.Left, R.Top, R.Width(), R.Height(), 0, 0, FWidth, FHeight, mask.data(), &info,
+                      DIB_RGB_COLORS, SRCAND);
+        StretchDIBits(dc, R.Left, R.Top, R.Width(), R.Height(), 0, 0, FWidth, FHeight, picture.data(), &info,
+                      DIB_RGB_COLORS, SRCPAINT);
+        SetStretchBltMode(dc, oldMode);
+        return;
+    }
     // Straight from the pixel memory: drawing needs no GDI bitmap of our own.
     const std::vector<uint8_t> info = BitmapInfo(*this);
     const bool stretched = R.Width() != FWidth || R.Height() != FHeight;

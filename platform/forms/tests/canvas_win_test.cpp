@@ -177,6 +177,52 @@ TEST(BitmapCanvas, StretchDrawAndCopyRect)
     EXPECT_EQ(At(*third, 0, 0), kWhite);
 }
 
+TEST(BitmapCanvas, ATransparentBitmapLeavesItsTransparentColourUndrawn)
+{
+    // 3 x 2: magenta (the key) top-left and bottom-right, red and blue
+    // between; drawn at its size and stretched twice, onto grey.
+    const Bgr grey = {128, 128, 128}, magenta = {255, 0, 255}, blue = {255, 0, 0};
+    const Bgr pixels[2][3] = {{magenta, kRed, blue}, {kRed, blue, magenta}};
+    auto src = Bitmap24(3, 2);
+    for (int32_t y = 0; y < 2; ++y)
+        std::memcpy(src->ScanLine(y), pixels[y], sizeof(pixels[y]));
+    for (const bool transparent : {true, false}) {
+        SCOPED_TRACE(transparent ? "transparent" : "opaque");
+        src->SetTransparent(transparent);
+        src->SetTransparentColor(0xFF00FF);
+        for (const int scale : {1, 2}) {
+            SCOPED_TRACE(scale);
+            auto dst = Bitmap24(8, 6, 0x808080);
+            dst->Canvas()->StretchDraw(Rect(1, 1, 1 + 3 * scale, 1 + 2 * scale), src.get());
+            for (int32_t y = 0; y < 2 * scale; ++y) {
+                for (int32_t x = 0; x < 3 * scale; ++x) {
+                    const Bgr& p = pixels[y / scale][x / scale];
+                    ASSERT_EQ(At(*dst, x + 1, y + 1), transparent && p == magenta ? grey : p) << x << "," << y;
+                }
+            }
+            EXPECT_EQ(At(*dst, 0, 0), grey);
+            EXPECT_FALSE(src->HandleAllocated());
+        }
+    }
+
+    // A one-bit bitmap in its two colours, white its transparent colour
+    // (the bottom-left pixel's, none being set).
+    TBitmap glyph;
+    glyph.SetPixelFormat(pf1bit);
+    const RGBQUAD colors[2] = {{255, 255, 255, 0}, {0, 0, 255, 0}}; // white, red
+    glyph.SetColorTable(colors, 2);
+    glyph.SetSize(8, 2);
+    static_cast<uint8_t*>(glyph.ScanLine(0))[0] = 0xF0; // red left half on top
+    static_cast<uint8_t*>(glyph.ScanLine(1))[0] = 0x0F; // red right half below
+    glyph.SetTransparent(true);
+    auto dst = Bitmap24(8, 2, 0x808080);
+    dst->Canvas()->Draw(0, 0, &glyph);
+    for (int32_t x = 0; x < 8; ++x) {
+        EXPECT_EQ(At(*dst, x, 0), x < 4 ? kRed : grey) << x;
+        EXPECT_EQ(At(*dst, x, 1), x < 4 ? grey : kRed) << x;
+    }
+}
+
 TEST(BitmapCanvas, ResizingDropsTheHandleKeepsTheCanvasAndFollowsTheBrush)
 {
     auto bmp = Bitmap24(4, 4);
