@@ -5,9 +5,12 @@
 
 #include "skin/zeb_style_table.h"
 
+#include "testsupport/files.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -139,6 +142,30 @@ TEST(TileDrawTest, RepeatsThePictureFromTheOrigin)
     MakeBitmap(untouched, 4, 4, kGrey);
     TileDraw(*untouched.Canvas(), empty, Rect(0, 0, 4, 4));
     EXPECT_EQ(untouched.Canvas()->Pixel(0, 0), kGrey);
+}
+
+TEST(TileDrawTest, MatchesImageMagicksTiling)
+{
+    // tile_oracle.sh: a 7 x 5 picture and ImageMagick's tiling of it over
+    // 40 x 23 from the origin.
+    const std::string dir = SKIN_TILE_ORACLE_DIR;
+    TBitmap picture;
+    picture.LoadFromFile(dir + "/picture.bmp");
+    ASSERT_EQ(picture.Width(), 7);
+    TBitmap out;
+    MakeBitmap(out, 40, 23, kGrey);
+    TileDraw(*out.Canvas(), picture, Rect(0, 0, 40, 23));
+    const std::vector<uint8_t> want = testsupport::ReadFile(dir + "/tiled.rgb");
+    ASSERT_EQ(want.size(), 40u * 23 * 3);
+    int wrong = 0;
+    for (int y = 0; y < 23; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const TColor c = out.Canvas()->Pixel(x, y);
+            const uint8_t* rgb = &want[static_cast<size_t>(y * 40 + x) * 3];
+            wrong += (c & 0xFF) != rgb[0] || ((c >> 8) & 0xFF) != rgb[1] || ((c >> 16) & 0xFF) != rgb[2];
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace
