@@ -1,7 +1,9 @@
 // The skinned menus, tool bar, page control, edit, buttons, check boxes,
-// radio buttons, group boxes and radio groups, status bar, list view and
-// side channel as their standard bases with the look kept aside.
+// radio buttons, group boxes and radio groups, track bar, status bar, list
+// view and side channel as their standard bases with the look kept aside.
 #include "skin/zeb_controls_win.h"
+
+#include <commctrl.h>
 
 namespace {
 
@@ -111,7 +113,17 @@ bool TzebCheckBox::ReadProperty(const std::string& Name, const TLayoutValue& V, 
 
 bool TzebRadioButton::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
 {
+    if (Name == "GroupIndex") {
+        GroupIndex = static_cast<int>(R.Integer(V));
+        return true;
+    }
     return ReadButtonLook(Look, Name, V, R) || TRadioButton::ReadProperty(Name, V, R);
+}
+
+bool TzebRadioButton::InGroupWith(const TRadioButton& Other) const
+{
+    const auto* z = dynamic_cast<const TzebRadioButton*>(&Other);
+    return z && z->GroupIndex == GroupIndex;
 }
 
 bool TzebGroupBox::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
@@ -123,6 +135,35 @@ bool TzebRadioGroup::ReadProperty(const std::string& Name, const TLayoutValue& V
 {
     return Look.Read(Name, V, R, {"BorderColor", "FontColor"}, {"TopMargin"}, {"Transparent"}) ||
         TRadioGroup::ReadProperty(Name, V, R);
+}
+
+void TzebTrackBar::InitWnd()
+{
+    TTrackBar::InitWnd();
+    SetMin(0);
+    SetMax(10);
+}
+
+bool TzebTrackBar::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    if (Name == "Orientation") {
+        Orientation = R.Enum(V, {"zebHorizontal", "zebVertical"}) == 0 ? TTrackBarOrientation::trHorizontal
+                                                                      : TTrackBarOrientation::trVertical;
+        LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(TBS_VERT);
+        if (Orientation == TTrackBarOrientation::trVertical)
+            style |= TBS_VERT;
+        SetWindowLongPtrA(Handle(), GWL_STYLE, style);
+        return true;
+    }
+    // Page and line steps from 0 to Max; others are ignored.
+    if (Name == "PageSize" || Name == "LineSize") {
+        const int64_t step = R.Integer(V);
+        if (step >= 0 && step <= Max())
+            SendMessageA(Handle(), Name == "PageSize" ? TBM_SETPAGESIZE : TBM_SETLINESIZE, 0,
+                         static_cast<LPARAM>(step));
+        return true;
+    }
+    return Look.Read(Name, V, R, {}, {}, {"ShowTick", "Transparent"}) || TTrackBar::ReadProperty(Name, V, R);
 }
 
 bool TzebStatusBar::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
@@ -189,6 +230,7 @@ void RegisterSkinControls()
     RegisterClass<TzebCheckBox>("TzebCheckBox");
     RegisterClass<TzebRadioButton>("TzebRadioButton");
     RegisterClass<TzebGroupBox>("TzebGroupBox");
+    RegisterClass<TzebTrackBar>("TzebTrackBar");
     RegisterClass<TzebRadioGroup>("TzebRadioGroup");
     RegisterClass<TzebStatusBar>("TzebStatusBar");
     RegisterClass<TzebListView>("TzebListView");

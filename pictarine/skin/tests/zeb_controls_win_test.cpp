@@ -1,12 +1,15 @@
 // The skinned controls on their standard stand-ins, built from a layout that
 // names them as the main window's does: the form's menu attached and taken
 // off, its caption shown and hidden, the side channel docked at its width,
-// the look kept, and the layouts the skins would refuse refused.
+// the look kept, radio groups split by GroupIndex, the track bar's range, and
+// the layouts the skins would refuse refused.
 #include "skin/zeb_controls_win.h"
 
 #include "forms/application_win.h"
 
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 #include <string>
 
@@ -356,6 +359,147 @@ TEST_F(SkinControls, DialogControlsBehaveAsTheirBasesAndKeepTheLook)
     EXPECT_EQ(clicks, 1);
     form.cboxLockX->SetChecked(false);
     EXPECT_FALSE(form.cboxLockX->Checked());
+}
+
+// One box with two groups of radio buttons told apart by GroupIndex, and a
+// track bar, as the wallpaper dialog stores them.
+const char* kGroupsLayout = R"(object frmGroups: TfrmGroups
+  object zebForm1: TzebForm
+    Width = 300
+    Height = 200
+    object gbCalendar: TzebGroupBox
+      Left = 8
+      Top = 8
+      Width = 280
+      Height = 120
+      object rbLeft: TzebRadioButton
+        Left = 8
+        Top = 20
+        Caption = 'Left'
+        GroupIndex = 1
+      end
+      object rbRight: TzebRadioButton
+        Left = 8
+        Top = 40
+        Caption = 'Right'
+        Checked = True
+        GroupIndex = 1
+      end
+      object rbBig: TzebRadioButton
+        Left = 120
+        Top = 20
+        Caption = 'Big'
+        Checked = True
+        GroupIndex = 2
+      end
+      object rbSmall: TzebRadioButton
+        Left = 120
+        Top = 40
+        Caption = 'Small'
+        GroupIndex = 2
+      end
+    end
+    object tbLevel: TzebTrackBar
+      Left = 8
+      Top = 140
+      Width = 200
+      Height = 30
+      Max = 100
+      Position = 20
+      Frequency = 10
+      PageSize = 10
+      LineSize = 200
+      Orientation = zebHorizontal
+      ShowTick = False
+      UIStyle = BlueGlass
+      OnChange = LevelChange
+    end
+    object tbPlain: TzebTrackBar
+      Left = 8
+      Top = 170
+      Width = 200
+      Height = 30
+    end
+  end
+end
+)";
+
+class TfrmGroups : public TForm {
+public:
+    const char* ClassName() const override { return "TfrmGroups"; }
+    TzebRadioButton *rbLeft = nullptr, *rbRight = nullptr, *rbBig = nullptr, *rbSmall = nullptr;
+    TzebTrackBar *tbLevel = nullptr, *tbPlain = nullptr;
+    int changes = 0;
+    explicit TfrmGroups(TComponent* Owner) : TForm(Owner)
+    {
+        TLayoutBinding b;
+        b.Field("rbLeft", rbLeft);
+        b.Field("rbRight", rbRight);
+        b.Field("rbBig", rbBig);
+        b.Field("rbSmall", rbSmall);
+        b.Field("tbLevel", tbLevel);
+        b.Field("tbPlain", tbPlain);
+        b.Event("LevelChange", this, &TfrmGroups::LevelChange);
+        LoadLayoutText(kGroupsLayout, "TFRMGROUPS", b);
+    }
+    void LevelChange(TObject*) { ++changes; }
+};
+
+TEST_F(SkinControls, RadioButtonsOfOneBoxFormGroupsByGroupIndex)
+{
+    TfrmGroups form(Application);
+    form.AfterConstruction();
+    form.Show();
+    // Both groups kept their stored choice while the layout loaded.
+    EXPECT_TRUE(form.rbRight->Checked());
+    EXPECT_TRUE(form.rbBig->Checked());
+
+    struct Step {
+        const char* label;
+        TzebRadioButton* TfrmGroups::*button;
+        bool byClick;
+        bool left, right, big, small;
+    } steps[] = {
+        {"Left from code", &TfrmGroups::rbLeft, false, true, false, true, false},
+        {"Small by a click", &TfrmGroups::rbSmall, true, true, false, false, true},
+        {"Right by a click", &TfrmGroups::rbRight, true, false, true, false, true},
+        {"Big from code", &TfrmGroups::rbBig, false, false, true, true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.label);
+        TzebRadioButton* b = form.*s.button;
+        if (s.byClick)
+            SendMessageA(b->Handle(), BM_CLICK, 0, 0);
+        else
+            b->SetChecked(true);
+        EXPECT_EQ(form.rbLeft->Checked(), s.left);
+        EXPECT_EQ(form.rbRight->Checked(), s.right);
+        EXPECT_EQ(form.rbBig->Checked(), s.big);
+        EXPECT_EQ(form.rbSmall->Checked(), s.small);
+    }
+}
+
+TEST_F(SkinControls, TrackBarKeepsItsRangeAndReportsChanges)
+{
+    TfrmGroups form(Application);
+    form.AfterConstruction();
+    EXPECT_EQ(form.tbLevel->Min(), 0);
+    EXPECT_EQ(form.tbLevel->Max(), 100);
+    EXPECT_EQ(form.tbLevel->Position(), 20);
+    EXPECT_EQ(form.changes, 0); // not while the layout loads
+    EXPECT_EQ(form.tbLevel->Look.UIStyle, TzebUIStyle::BlueGlass);
+    EXPECT_EQ(form.tbLevel->Look.Values["ShowTick"], 0);
+    EXPECT_EQ(SendMessageA(form.tbLevel->Handle(), TBM_GETPAGESIZE, 0, 0), 10);
+    EXPECT_EQ(SendMessageA(form.tbLevel->Handle(), TBM_GETLINESIZE, 0, 0), 1); // 200 lies above Max
+    // Its range at creation.
+    EXPECT_EQ(form.tbPlain->Min(), 0);
+    EXPECT_EQ(form.tbPlain->Max(), 10);
+
+    form.tbLevel->SetPosition(150);
+    EXPECT_EQ(form.tbLevel->Position(), 100);
+    EXPECT_EQ(form.changes, 1);
+    form.tbLevel->SetPosition(100);
+    EXPECT_EQ(form.changes, 1);
 }
 
 TEST_F(SkinControls, ASecondTzebFormNamesTheRule)

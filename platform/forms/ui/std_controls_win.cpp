@@ -238,8 +238,9 @@ void TRadioButton::CreateParams(TCreateParams& Params)
     Params.Style = WS_CHILD | WS_TABSTOP | BS_RADIOBUTTON;
 }
 
-// Radio buttons of one parent form a group: checking one, by a click or from
-// code, clears the rest without firing their clicks.
+// Radio buttons of one parent form a group (InGroupWith may split it):
+// checking one, by a click or from code, clears the rest without firing their
+// clicks.
 void TRadioButton::TurnSiblingsOff()
 {
     TControl* p = Parent();
@@ -247,7 +248,7 @@ void TRadioButton::TurnSiblingsOff()
         return;
     for (int i = 0; i < p->ControlCount(); ++i) {
         auto* r = dynamic_cast<TRadioButton*>(p->Controls(i));
-        if (!r || r == this)
+        if (!r || r == this || !InGroupWith(*r))
             continue;
         if (r->HandleAllocated())
             SendMessageA(r->Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
@@ -255,6 +256,8 @@ void TRadioButton::TurnSiblingsOff()
             r->FInitialChecked = false;
     }
 }
+
+bool TRadioButton::InGroupWith(const TRadioButton&) const { return true; }
 
 bool TRadioButton::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
 {

@@ -112,12 +112,18 @@ public:
     bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
 };
 
+// Checking one clears only the skinned radio buttons of its parent that
+// share its GroupIndex, so one box can hold several groups.
 class TzebRadioButton : public TRadioButton {
 public:
     using TRadioButton::TRadioButton;
     const char* ClassName() const override { return "TzebRadioButton"; }
     TzebLook Look;
+    int GroupIndex = 0;
     bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+
+protected:
+    bool InGroupWith(const TRadioButton& Other) const override;
 };
 
 class TzebGroupBox : public TGroupBox {
@@ -134,6 +140,18 @@ public:
     const char* ClassName() const override { return "TzebRadioGroup"; }
     TzebLook Look;
     bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+};
+
+// Min 0 and Max 10 at creation; Orientation is zebHorizontal or zebVertical.
+class TzebTrackBar : public TTrackBar {
+public:
+    using TTrackBar::TTrackBar;
+    const char* ClassName() const override { return "TzebTrackBar"; }
+    TzebLook Look;
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+
+protected:
+    void InitWnd() override;
 };
 
 class TzebStatusBar : public TStatusBar {

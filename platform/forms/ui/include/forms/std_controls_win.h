@@ -99,6 +99,9 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     bool Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
+    // Whether checking this button clears Other, a radio button of the same
+    // parent; every one of them by default.
+    virtual bool InGroupWith(const TRadioButton& Other) const;
 
 private:
     friend class TButtonControl; // SetChecked clears the group
