@@ -9,6 +9,26 @@ rm -rf "$dir"
 mkdir -p "$dir/out"
 cd "$dir"
 
+# ImageMagick's decodes of the files, the bulk of the work, run side by side
+# in the background (the files they read are never changed afterwards); the
+# manifest is written in order. A decode that fails fails the script.
+decoders="$(nproc)"
+running=0
+later() { # command...
+    if [ "$running" -ge "$decoders" ]; then
+        wait -n
+        running=$((running - 1))
+    fi
+    "$@" &
+    running=$((running + 1))
+}
+finish() {
+    while [ "$running" -gt 0 ]; do
+        wait -n
+        running=$((running - 1))
+    done
+}
+
 # A picture with smooth gradients and hard edges, 37 x 23 so that every row needs padding.
 convert -size 37x23 gradient:red-blue -fill yellow -draw "circle 18,11 25,15" \
     -fill '#20c040' -draw "rectangle 2,2 10,8" src.png
@@ -19,9 +39,9 @@ convert src.png -colors 200 src200.png
 manifest=manifest.txt
 : > "$manifest"
 add() { # kind file: decode with ImageMagick into file.rgb (and file.alpha for icons)
-    convert "$2" -alpha off -depth 8 "rgb:$2.rgb"
+    later convert "$2" -alpha off -depth 8 "rgb:$2.rgb"
     if [ "$1" = ico ]; then
-        convert "$2" -alpha extract -depth 8 "gray:$2.alpha"
+        later convert "$2" -alpha extract -depth 8 "gray:$2.alpha"
     fi
     echo "$1 $2" >> "$manifest"
 }
@@ -87,8 +107,9 @@ convert s32.png -alpha set -channel A -fx "j<10?0:1" +channel ICO:imico.ico; add
 # JPEG files from cjpeg and ImageMagick; djpeg's decode is the reference, byte for byte.
 convert src.png ppm:src.ppm
 convert src.png -colorspace Gray pgm:src.pgm
+djpeg_rgb() { djpeg -ppm "$1" | convert pnm:- -depth 8 "rgb:$1.rgb"; }
 jpeg() { # name: the .rgb is djpeg's output as raw RGB
-    djpeg -ppm "$1" | convert pnm:- -depth 8 "rgb:$1.rgb"
+    later djpeg_rgb "$1"
     echo "jpeg $1" >> "$manifest"
 }
 cjpeg -quality 75 src.ppm > jq75.jpg;                  jpeg jq75.jpg
@@ -116,24 +137,27 @@ echo "jpeg jcmyk.jpg" >> "$manifest"
 # PNG files of every colour type and depth.  Sixteen-bit samples are cut to
 # their high byte; a colour key is composited on the file's background or grey 192.
 high_bytes() { python3 -c 'import sys; d = sys.stdin.buffer.read(); sys.stdout.buffer.write(d[0::2])'; }
+# high16 IMAGE MAP OUT: ImageMagick's 16-bit samples of IMAGE as MAP (rgb,
+# gray), cut to their high byte.
+high16() { convert "$1" -alpha "$2" -depth 16 -endian MSB "$3:-" | high_bytes > "$4"; }
 png() { # name [16]: ImageMagick's decode as raw RGB (and alpha when the file has it)
     if [ "${2:-8}" = 16 ]; then
-        convert "$1" -alpha off -depth 16 -endian MSB rgb:- | high_bytes > "$1.rgb"
+        later high16 "$1" off rgb "$1.rgb"
     else
-        convert "$1" -alpha off -depth 8 "rgb:$1.rgb"
+        later convert "$1" -alpha off -depth 8 "rgb:$1.rgb"
     fi
     echo "png $1" >> "$manifest"
 }
 pngalpha() { # name [16]
     png "$@"
     if [ "${2:-8}" = 16 ]; then
-        convert "$1" -alpha extract -depth 16 -endian MSB gray:- | high_bytes > "$1.alpha"
+        later high16 "$1" extract gray "$1.alpha"
     else
-        convert "$1" -alpha extract -depth 8 "gray:$1.alpha"
+        later convert "$1" -alpha extract -depth 8 "gray:$1.alpha"
     fi
 }
 pngkey() { # name background: the colour key composited on the background
-    convert "$1" -background "$2" -flatten -alpha off -depth 8 "rgb:$1.rgb"
+    later convert "$1" -background "$2" -flatten -alpha off -depth 8 "rgb:$1.rgb"
     echo "png $1" >> "$manifest"
 }
 for d in 1 2 4 8; do
@@ -198,7 +222,7 @@ convert src.png -colorspace Gray -depth 8 -fill black -draw "rectangle 2,2 8,8" 
 # GIF files from ImageMagick: every table size, GIF87a, interlacing at every
 # height from 1 to 17, transparency, and frames of an animation ("gif@N" reads frame N).
 gif() { # name [frame]
-    convert "$1[${2:-0}]" -alpha off -depth 8 "rgb:$1.$((${2:-0})).rgb"
+    later convert "$1[${2:-0}]" -alpha off -depth 8 "rgb:$1.$((${2:-0})).rgb"
     echo "gif@${2:-0} $1" >> "$manifest"
 }
 for n in 2 4 16 32 256; do
@@ -215,10 +239,15 @@ for k in 0 1 2; do gif gifanim.gif $k; done
 # Frames that keep what lies under them (disposal 1), with palettes of their
 # own and with the global one, one with a transparent pixel: the reference is
 # ImageMagick's picture of the animation at each frame.
-gifshown() { # name frames
+gifshown_rgb() { # name frames
     convert "$1" -coalesce +adjoin "$1.shown%d.png"
     for k in $(seq 0 $(($2 - 1))); do
         convert "$1.shown$k.png" -alpha off -depth 8 "rgb:$1.$k.rgb"
+    done
+}
+gifshown() { # name frames
+    later gifshown_rgb "$1" "$2"
+    for k in $(seq 0 $(($2 - 1))); do
         echo "gif@$k $1" >> "$manifest"
     done
 }
@@ -231,24 +260,27 @@ gifshown gifkeepg.gif 3
 
 # TIFF files from ImageMagick and tiffcp: every compression, strips and
 # tiles, depths 1 to 16, palettes, alpha, CMYK, pages and orientations.
+tiff_rgba16() { # name frame
+    # libtiff's RGBA reader scales 16-bit samples by 255 / 65535.
+    convert "$1[$2]" -alpha off -depth 16 -endian MSB rgb:- | python3 -c '
+import sys
+d = sys.stdin.buffer.read()
+sys.stdout.buffer.write(bytes(((d[i] << 8 | d[i + 1]) * 255 + 32767) // 65535 for i in range(0, len(d), 2)))' > "$1.$2.rgb"
+}
 tiff() { # name [16] [frame]
     local frame="${3:-0}"
     if [ "${2:-8}" = 16 ]; then
-        convert "$1[$frame]" -alpha off -depth 16 -endian MSB rgb:- | high_bytes > "$1.$frame.rgb"
+        later high16 "$1[$frame]" off rgb "$1.$frame.rgb"
     elif [ "${2:-8}" = 16rgba ]; then
-        # libtiff's RGBA reader scales 16-bit samples by 255 / 65535.
-        convert "$1[$frame]" -alpha off -depth 16 -endian MSB rgb:- | python3 -c '
-import sys
-d = sys.stdin.buffer.read()
-sys.stdout.buffer.write(bytes(((d[i] << 8 | d[i + 1]) * 255 + 32767) // 65535 for i in range(0, len(d), 2)))' > "$1.$frame.rgb"
+        later tiff_rgba16 "$1" "$frame"
     else
-        convert "$1[$frame]" -alpha off -depth 8 "rgb:$1.$frame.rgb"
+        later convert "$1[$frame]" -alpha off -depth 8 "rgb:$1.$frame.rgb"
     fi
     echo "tiff@$frame $1" >> "$manifest"
 }
 tiffalpha() { # name: the alpha as well
     tiff "$1"
-    convert "$1" -alpha extract -depth 8 "gray:$1.alpha"
+    later convert "$1" -alpha extract -depth 8 "gray:$1.alpha"
 }
 convert src.png -depth 8 -compress none trgb.tif;                    tiff trgb.tif
 for c in lzw packbits zip jpeg; do tiffcp -c $c trgb.tif "trgb_$c.tif"; tiff "trgb_$c.tif"; done
@@ -322,7 +354,7 @@ for o in 1 2 3 4 5 6 7 8; do
     for base in tg8 trgb tp8 tg8t trgbt tp8t; do
         cp "$base.tif" "${base}_o$o.tif"
         tiffset -s 274 $o "${base}_o$o.tif"
-        convert "${base}_o$o.tif" -auto-orient -alpha off -depth 8 "rgb:${base}_o$o.tif.0.rgb"
+        later convert "${base}_o$o.tif" -auto-orient -alpha off -depth 8 "rgb:${base}_o$o.tif.0.rgb"
         echo "tiff@0 ${base}_o$o.tif" >> "$manifest"
     done
 done
@@ -332,8 +364,9 @@ done
 # that carry on into the next row.
 # ImageMagick leaves Targa rows in file order (its orientation tag says how
 # to turn them); netpbm's reader turns them upright.
+tga_rgb() { tgatoppm "$1" 2>/dev/null | convert ppm:- -depth 8 "rgb:$1.rgb"; }
 tga() {
-    tgatoppm "$1" 2>/dev/null | convert ppm:- -depth 8 "rgb:$1.rgb"
+    later tga_rgb "$1"
     echo "tga $1" >> "$manifest"
 }
 convert src.png ppm:- | ppmtotga -rgb -norle > tga24.tga 2>/dev/null;    tga tga24.tga
@@ -404,8 +437,9 @@ echo "tga tga16.tga" >> "$manifest"
 
 # PCX files from netpbm and ImageMagick: 1 to 4 planes of 1 bit, packed 2 and
 # 4 bits, 8 bits with a palette, 24 bits in 3 planes.
+pcx_rgb() { pcxtoppm "$1" 2>/dev/null | convert ppm:- -depth 8 "rgb:$1.rgb"; }
 pcx() { # netpbm's reader: ImageMagick reads some two-tone files inverted
-    pcxtoppm "$1" 2>/dev/null | convert ppm:- -depth 8 "rgb:$1.rgb"
+    later pcx_rgb "$1"
     echo "pcx $1" >> "$manifest"
 }
 convert src.png ppm:- | ppmtopcx -24bit > pcx24.pcx 2>/dev/null;              pcx pcx24.pcx
@@ -442,3 +476,4 @@ transform half -rotate 180
 transform scale2 -scale 20x12!
 transform scale4 -scale 10x6!
 transform grey -grayscale Rec601Luma
+finish

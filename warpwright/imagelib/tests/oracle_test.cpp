@@ -148,7 +148,7 @@ TEST(Oracle, FilesOfOtherToolsDecodeToTheirPixels)
     EXPECT_GT(files, 50);
 }
 
-// Every PngSuite file decodes to ImageMagick's pixels (see make_pngsuite_files.sh
+// Every PngSuite file decodes to ImageMagick's pixels (see make_pngsuite_files.py
 // for how transparency is compared).
 TEST(Oracle, PngSuiteDecodesToImageMagicksPixels)
 {
