@@ -80,13 +80,20 @@ function(suite_add_gtest name)
     endif()
 endfunction()
 
-# suite_add_script_test(<name> COMMAND ... [FIXTURES_SETUP f] [FIXTURES_REQUIRED ...])
+# suite_add_script_test(<name> COMMAND ... [MAKES <dir>] [FIXTURES_SETUP f] [FIXTURES_REQUIRED ...])
 # A shell step that runs on the build machine itself: makes oracle data for a
 # Windows test, or reads back with an oracle tool what a Windows test wrote.
+#   MAKES: COMMAND makes the files of <dir> (one of its arguments) from
+#          nothing but its arguments, the scripts beside it and the installed
+#          tools. They are made once per version of those and shared by both
+#          flavours, every checkout and later runs (tools/oracle-cache.sh).
 function(suite_add_script_test name)
-    cmake_parse_arguments(T "" "FIXTURES_SETUP" "COMMAND;FIXTURES_REQUIRED" ${ARGN})
+    cmake_parse_arguments(T "" "FIXTURES_SETUP;MAKES" "COMMAND;FIXTURES_REQUIRED" ${ARGN})
     if(NOT SUITE_BUILD_TESTS OR NOT SUITE_RUNS_TESTS)
         return()
+    endif()
+    if(T_MAKES)
+        list(PREPEND T_COMMAND ${CMAKE_SOURCE_DIR}/tools/oracle-cache.sh ${T_MAKES})
     endif()
     add_test(NAME ${name} COMMAND ${T_COMMAND})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
