@@ -4,12 +4,16 @@
 
 set(SUITE_WINE_STATE "${CMAKE_BINARY_DIR}/wine")
 set(SUITE_WINE_RUNNER "${CMAKE_SOURCE_DIR}/tools/wine-run.sh")
+# The test programs whose windows Wine draws and hides itself (UNMANAGED_WINDOWS),
+# a name a line; wine_start hands it to the prefix.
+set(SUITE_WINE_UNMANAGED "${CMAKE_BINARY_DIR}/wine-unmanaged-programs.txt")
 
 function(suite_setup_test_runner)
     if(WIN32 AND CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
         set(SUITE_RUNS_TESTS ON PARENT_SCOPE)
         set(CMAKE_CROSSCOMPILING_EMULATOR "${SUITE_WINE_RUNNER};${SUITE_WINE_STATE}" PARENT_SCOPE)
-        add_test(NAME wine_start COMMAND "${SUITE_WINE_RUNNER}" "${SUITE_WINE_STATE}" --start)
+        add_test(NAME wine_start COMMAND "${SUITE_WINE_RUNNER}" "${SUITE_WINE_STATE}" --start "${SUITE_WINE_UNMANAGED}")
+        cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL suite_write_unmanaged_programs)
         add_test(NAME wine_stop COMMAND "${SUITE_WINE_RUNNER}" "${SUITE_WINE_STATE}" --stop)
         set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
         set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
@@ -21,8 +25,17 @@ function(suite_setup_test_runner)
     endif()
 endfunction()
 
+# Writes the list of UNMANAGED_WINDOWS programs once every test is known.
+function(suite_write_unmanaged_programs)
+    get_property(programs GLOBAL PROPERTY SUITE_UNMANAGED_PROGRAMS)
+    list(SORT programs)
+    list(JOIN programs "\n" text)
+    file(CONFIGURE OUTPUT "${SUITE_WINE_UNMANAGED}" CONTENT "${text}\n" @ONLY)
+endfunction()
+
 # suite_add_gtest(<name> SOURCES ... [LIBS ...] [RESOURCES ...] [DEFINITIONS ...] [INCLUDES ...]
-#                 [FIXTURES ...] [RESOURCE_LOCK ...] [WINDOWS_ONLY] [HOST_ONLY])
+#                 [FIXTURES ...] [RESOURCE_LOCK ...] [WINDOWS_ONLY] [HOST_ONLY]
+#                 [UNMANAGED_WINDOWS])
 #   The name ends in _test. Every test program links the shared test support
 #   (testsupport/).
 #   RESOURCES:     resource scripts linked as the program's one (SuiteResources.cmake).
@@ -37,10 +50,15 @@ endfunction()
 #                  have none), "tagloom_registration" (it registers Tagloom).
 #   WINDOWS_ONLY:  built in the win64 and win32 flavours only.
 #   HOST_ONLY:     built in the native flavour only (tests that call oracle tools).
+#   UNMANAGED_WINDOWS: under Wine the program's top-level windows are not
+#                  handed to a window manager. The test display has none, and
+#                  Wine waits two seconds for one at every such window that
+#                  hides or is destroyed; a program that opens many frames or
+#                  dialogs spends minutes so.
 # The options that do not apply in a flavour (no program, or no test run) are
 # ignored there, so a call needs no guard.
 function(suite_add_gtest name)
-    cmake_parse_arguments(T "WINDOWS_ONLY;HOST_ONLY" ""
+    cmake_parse_arguments(T "WINDOWS_ONLY;HOST_ONLY;UNMANAGED_WINDOWS" ""
         "SOURCES;LIBS;RESOURCES;DEFINITIONS;INCLUDES;FIXTURES;RESOURCE_LOCK" ${ARGN})
     if(T_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "test program ${name}: unknown arguments ${T_UNPARSED_ARGUMENTS}")
@@ -77,6 +95,9 @@ function(suite_add_gtest name)
     endif()
     if(T_RESOURCE_LOCK)
         set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK ${T_RESOURCE_LOCK})
+    endif()
+    if(T_UNMANAGED_WINDOWS AND WIN32)
+        set_property(GLOBAL APPEND PROPERTY SUITE_UNMANAGED_PROGRAMS ${name}.exe)
     endif()
 endfunction()
 

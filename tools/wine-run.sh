@@ -2,7 +2,9 @@
 # Runs a Windows program under Wine for the tests, with a Wine prefix, HOME and
 # Xvfb display of its own kept in a state folder inside the build folder.
 #
-#   wine-run.sh STATE --start        prepare the prefix, start Xvfb and a wineserver
+#   wine-run.sh STATE --start [LIST] prepare the prefix, start Xvfb and a wineserver;
+#                                    the programs named in the file LIST (a
+#                                    name a line) get unmanaged windows
 #   wine-run.sh STATE --stop         stop them again
 #   wine-run.sh STATE PROGRAM ARGS   run PROGRAM; its exit code is passed through
 #
@@ -123,6 +125,29 @@ start_wine() {
     start_desktop
 }
 
+# Without a window manager, Wine waits two seconds for one at every managed
+# window that hides. The programs of the list get unmanaged windows instead
+# (through their AppDefaults keys), those no longer on it lose the setting.
+apply_unmanaged() {
+    local list="$1" applied="$state/unmanaged.applied" reg="$WINEPREFIX/drive_c/suite-unmanaged.reg"
+    [ -n "$list" ] && [ -f "$list" ] || return 0
+    ! cmp -s "$list" "$applied" || return 0
+    local key='HKEY_CURRENT_USER\Software\Wine\AppDefaults' program
+    {
+        printf 'REGEDIT4\r\n\r\n'
+        if [ -f "$applied" ]; then
+            while IFS= read -r program; do
+                if [ -n "$program" ]; then printf '[-%s\\%s\\X11 Driver]\r\n\r\n' "$key" "$program"; fi
+            done < "$applied"
+        fi
+        while IFS= read -r program; do
+            if [ -n "$program" ]; then printf '[%s\\%s\\X11 Driver]\r\n"Managed"="N"\r\n\r\n' "$key" "$program"; fi
+        done < "$list"
+    } > "$reg"
+    "$wine_bin" regedit /S 'C:\suite-unmanaged.reg' 9>&- </dev/null >/dev/null 2>&1
+    cp "$list" "$applied"
+}
+
 # Waits until the server and the display are really gone: a run started right
 # after would otherwise find a dying wineserver whose desktop still points at
 # the old display, and no window could be created.
@@ -153,6 +178,7 @@ case "${1:-}" in
 --start)
     start_xvfb
     start_wine
+    apply_unmanaged "${2:-}"
     exit 0 ;;
 --stop)
     stop_all
