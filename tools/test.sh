@@ -2,24 +2,47 @@
 # Sets up the machine, builds all three flavours and runs every test:
 # the native sanitizer build's and the win64 build's (under Wine). The 32-bit
 # build is compiled only: 32-bit programs cannot run on these machines.
+# At its end (also when a step failed) it prints how long each step took, the
+# ten slowest tests and every test that passed only when run again; the
+# JUnit files of the runs stay in build/test-results.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-tools/setup.sh
+results="$PWD/build/test-results"
+rm -rf "$results"
+mkdir -p "$results"
+trap 'python3 tools/test-report.py "$results"' EXIT
+
+# step LABEL COMMAND...: runs COMMAND and notes how long it took.
+step() {
+    local label="$1" begin="$SECONDS" status=0
+    shift
+    "$@" || status=$?
+    echo "$((SECONDS - begin)) $label" >> "$results/steps.txt"
+    return "$status"
+}
+build() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1"; }
+
+echo "== setup"
+step "setup" tools/setup.sh
 
 for preset in host win64 win32; do
     echo "== build: $preset"
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset"
+    step "build $preset" build "$preset"
 done
 
 export CTEST_OUTPUT_ON_FAILURE=1
 status=0
 echo "== test: host"
-ctest --preset host || status=1
+step "test host" ctest --preset host --output-junit "$results/host.xml" || status=1
 echo "== test: win64"
-# A Windows test that fails is run once more: under a loaded machine Wine's
-# desktop start-up can refuse a program its first window. Every failure is
-# still printed with its output above the rerun.
-ctest --preset win64 --repeat until-pass:2 || status=1
+# A Windows test that fails is run once more after the others: under a loaded
+# machine Wine's desktop start-up can refuse a program its first window. Every
+# failure is still printed with its output, and the report names each test
+# that passed only the second time.
+if ! step "test win64" ctest --preset win64 --output-junit "$results/win64.xml"; then
+    echo "== test: win64, the failed tests once more"
+    step "test win64, failed tests again" \
+        ctest --preset win64 --rerun-failed --output-junit "$results/win64-again.xml" || status=1
+fi
 exit "$status"
