@@ -54,6 +54,33 @@ int HitKeyPoint(const PlotArea& a, const ChartXY* keys, int count, int px, int p
     return best;
 }
 
+int KeyPointsAtPress(const PlotArea& a, const ChartXY* samples, int count, int px, int py, ChartXY keys[3],
+                     int& grabbed)
+{
+    // The sample drawn nearest to the pointer along x.
+    int nearest = -1;
+    int nearestDx = 0;
+    for (int i = 0; i < count; ++i) {
+        const int dx = std::abs(PixelX(a, ClampToAxis(samples[i].x)) - px);
+        if (nearest < 0 || dx < nearestDx) {
+            nearest = i;
+            nearestDx = dx;
+        }
+    }
+    if (nearest < 0 || nearestDx > kGrabDistance ||
+        std::abs(PixelY(a, ClampToAxis(samples[nearest].y)) - py) > kGrabDistance)
+        return 0;
+    const ChartXY chosen[3] = {samples[0], samples[nearest], samples[count - 1]};
+    const int n = NormaliseKeyPoints(chosen, 3, keys);
+    const ChartXY pressed{ClampToAxis(samples[nearest].x), ClampToAxis(samples[nearest].y)};
+    grabbed = 0;
+    for (int i = 0; i < n; ++i) {
+        if (keys[i].x == pressed.x)
+            grabbed = i;
+    }
+    return n;
+}
+
 ChartXY DraggedKeyPoint(const ChartXY* keys, int count, int index, double x, double y)
 {
     ChartXY p{keys[index].x, ClampToAxis(y)};

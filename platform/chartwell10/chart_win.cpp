@@ -294,11 +294,28 @@ LRESULT CChart::OnPrintClient(WPARAM wParam, LPARAM)
 
 void CChart::OnLButtonDown(UINT, CPoint point)
 {
-    if (!hasCurve || curve.keys.empty())
+    if (!hasCurve || curve.samples.empty())
         return;
     RECT client;
     ::GetClientRect(m_hWnd, &client);
     const chartwell::PlotArea area = chartwell::PlotAreaOf(client.right, client.bottom);
+    if (curve.keys.empty()) {
+        // A curve shown without key points can be dragged all the same: it
+        // is taken where it was pressed.
+        ChartXY keys[3];
+        int grabbed = -1;
+        const int n = chartwell::KeyPointsAtPress(area, reinterpret_cast<const ChartXY*>(curve.samples.data()),
+                                                  int(curve.samples.size()), point.x, point.y, keys, grabbed);
+        if (n == 0)
+            return;
+        for (int i = 0; i < n; ++i)
+            curve.keys.push_back({keys[i].x, keys[i].y});
+        dragIndex = grabbed;
+        dragMoved = false;
+        ::SetCapture(m_hWnd);
+        Invalidate(FALSE);
+        return;
+    }
     const int hit = chartwell::HitKeyPoint(area, reinterpret_cast<const ChartXY*>(curve.keys.data()),
                                            int(curve.keys.size()), point.x, point.y);
     if (hit < 0)

@@ -189,6 +189,44 @@ TEST(ChartGeometry, HitsTheNearestKeyPointWithinReach)
     }
 }
 
+TEST(ChartGeometry, APressOnACurveWithoutKeyPointsMakesItsEndsAndThatPlaceKeyPoints)
+{
+    const chartwell::PlotArea area = chartwell::PlotAreaOf(220, 130);
+    ChartXY line[chartwell::kCurveSamples];
+    for (int i = 0; i < chartwell::kCurveSamples; ++i)
+        line[i] = {double(i), 100.0 - i};
+    struct Row {
+        const char* label;
+        double x, y;   // where the press lands, in axis values
+        int count, grabbed;
+        double middleX;
+    } rows[] = {
+        {"on the middle", 40, 60, 3, 1, 40},
+        {"on the first sample", 0, 100, 2, 0, -1},
+        {"on the last sample", 100, 0, 2, 1, -1},
+        {"beside the curve", 40, 20, 0, -1, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        ChartXY keys[3];
+        int grabbed = -1;
+        const int n = chartwell::KeyPointsAtPress(area, line, chartwell::kCurveSamples, chartwell::PixelX(area, row.x),
+                                                  chartwell::PixelY(area, row.y), keys, grabbed);
+        ASSERT_EQ(n, row.count);
+        if (n == 0)
+            continue;
+        EXPECT_EQ(grabbed, row.grabbed);
+        EXPECT_EQ(keys[0].x, 0.0);
+        EXPECT_EQ(keys[0].y, 100.0);
+        EXPECT_EQ(keys[n - 1].x, 100.0);
+        EXPECT_EQ(keys[n - 1].y, 0.0);
+        if (n == 3) {
+            EXPECT_EQ(keys[1].x, row.middleX);
+            EXPECT_EQ(keys[1].y, 100.0 - row.middleX);
+        }
+    }
+}
+
 TEST(ChartGeometry, DraggedPointsKeepTheirOrderAndEnds)
 {
     const ChartXY keys[] = {{0, 0}, {40, 40}, {60, 60}, {100, 100}};

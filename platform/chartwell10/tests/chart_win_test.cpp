@@ -179,6 +179,28 @@ TEST_F(ChartTest, DraggingAKeyPointMovesItAndReportsOnceAtTheEnd)
     EXPECT_EQ(::GetCapture(), nullptr);
 }
 
+TEST_F(ChartTest, ACurveWithoutKeyPointsIsDraggedWhereItIsPressed)
+{
+    // The curve as the program first shows it: data alone, no key points.
+    std::vector<CChartPoint> identity(101);
+    for (int i = 0; i <= 100; ++i)
+        identity[size_t(i)] = {double(i), double(i)};
+    ASSERT_TRUE(chart.SetData(identity.data(), 101, 0, 0, 0, true));
+
+    // A press beside the curve takes nothing.
+    Drag(50, 80, {{50, 90}});
+    EXPECT_TRUE(host.edits.empty());
+    EXPECT_EQ(Sample(50), 50.0);
+
+    Drag(50, 50, {{50, 65}, {50, 80}});
+    ASSERT_EQ(host.edits.size(), 1u);
+    EXPECT_NEAR(Sample(50), 80, 1.0);   // the curve goes where it was dragged
+    EXPECT_EQ(Sample(0), 0.0);          // and keeps its ends
+    EXPECT_EQ(Sample(100), 100.0);
+    EXPECT_EQ(chart.GetCurve(0)->GetKeyPointNum(), 3);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 TEST_F(ChartTest, LosingTheMouseEndsTheEdit)
 {
     const CChartPoint two[] = {{0, 0}, {100, 100}};

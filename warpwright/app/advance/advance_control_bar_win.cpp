@@ -3,6 +3,7 @@
 #include "advance/advance_control_bar_win.h"
 
 #include <cstdio>
+#include <string>
 
 #include "advance/advance_bar_host_win.h"
 #include "advance/advance_bar_ids.h"
@@ -46,6 +47,19 @@ std::vector<CurvePoint> KeyPointsOf(CChartSeries* series)
     for (int i = 0; series != nullptr && series->GetKeyPoint(i, p); ++i)
         keys.push_back({p.x, p.y});
     return keys;
+}
+
+// A tab control takes "&" for the mark of a mnemonic and would underline the
+// next letter: a label's own "&" is doubled to be shown as it stands.
+std::string TabText(const char* label)
+{
+    std::string text;
+    for (const char* c = label; *c; ++c) {
+        text += *c;
+        if (*c == '&')
+            text += '&';
+    }
+    return text;
 }
 
 std::vector<CChartPoint> ChartPointsOf(const std::vector<CurvePoint>& points)
@@ -235,7 +249,7 @@ void CAdvanceControlBar::RebuildTabs() noexcept
     curveTabs.DeleteAllItems();
     int index = 0;
     for (const char* label : warpwright::CurveTabLabels(lock, mode))
-        curveTabs.InsertItem(index++, label);
+        curveTabs.InsertItem(index++, TabText(label).c_str());
     curveTabs.SetCurSel(0);
 }
 

@@ -34,6 +34,14 @@ double ValueY(const PlotArea& area, int py);
 // The key point within kGrabDistance of the pixel, the nearest one, or -1.
 int HitKeyPoint(const PlotArea& area, const ChartXY* keys, int count, int px, int py);
 
+// A curve shown without key points is taken where it is pressed: when the
+// pixel lies within kGrabDistance of a sample's place, the curve's first and
+// last samples and that sample become its key points. Writes them (sorted,
+// at most 3) to keys and the index of the one under the pointer to grabbed;
+// returns their count, 0 when the press misses the curve.
+int KeyPointsAtPress(const PlotArea& area, const ChartXY* samples, int count, int px, int py, ChartXY keys[3],
+                     int& grabbed);
+
 // Where a dragged key point may go: y anywhere on the axis, x between its
 // neighbours (the first and the last key point keep their x, so the curve
 // always spans the same range).

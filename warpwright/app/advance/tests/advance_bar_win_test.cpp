@@ -98,7 +98,41 @@ protected:
         bar->SendMessage(WM_COMMAND, id, 0);
         PumpPending();
     }
+    // The tab labels as they are shown: the tab control takes "&" for the
+    // mark of a mnemonic, as DrawText does without DT_NOPREFIX.
     std::vector<std::string> Tabs()
+    {
+        std::vector<std::string> labels;
+        for (const std::string& text : TabTexts())
+            labels.push_back(ShownText(text));
+        return labels;
+    }
+    // A prefixed text as Windows shows it: "&&" is one "&", a single "&" marks
+    // the next letter and is not shown.
+    static std::string ShownText(const std::string& text)
+    {
+        std::string shown;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '&' && i + 1 < text.size())
+                ++i;
+            shown += text[i];
+        }
+        return shown;
+    }
+    // How wide DrawText makes a text in the tab control's font, with the
+    // mnemonic prefix rule or with the text as it stands.
+    int TextWidth(const std::string& text, bool prefixed)
+    {
+        HWND tabs = Item(IDC_CURVE_TABS);
+        HDC dc = ::GetDC(tabs);
+        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(tabs, WM_GETFONT, 0, 0)));
+        RECT r{0, 0, 0, 0};
+        ::DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE | (prefixed ? 0 : DT_NOPREFIX));
+        ::SelectObject(dc, old);
+        ::ReleaseDC(tabs, dc);
+        return r.right - r.left;
+    }
+    std::vector<std::string> TabTexts()
     {
         std::vector<std::string> labels;
         const int n = int(::SendMessageA(Item(IDC_CURVE_TABS), TCM_GETITEMCOUNT, 0, 0));
@@ -213,6 +247,9 @@ TEST_F(AdvanceBar, InitialUpdateSetsUpTheControls)
         EXPECT_FALSE(::GetWindowLongA(Item(id), GWL_STYLE) & WS_VISIBLE) << id;
 
     EXPECT_EQ(Tabs(), std::vector<std::string>{"Distortion & Transparence"});
+    // Windows' own reading of the label shows the text as it stands.
+    ASSERT_EQ(TabTexts().size(), 1u);
+    EXPECT_EQ(TextWidth(TabTexts()[0], true), TextWidth("Distortion & Transparence", false));
     EXPECT_FALSE(BlendControlsShow());
     EXPECT_EQ(::SendMessageA(Item(IDC_SOFT_EDGE), TBM_GETPOS, 0, 0), 20);
     EXPECT_EQ(::SendMessageA(Item(IDC_BLEND_TYPE), CB_GETCOUNT, 0, 0), 5);
@@ -248,6 +285,17 @@ TEST_F(AdvanceBar, InitialUpdateSetsUpTheControls)
     const int before = frame->registrations;
     bar->SendMessage(WM_TIMER, IDT_ADVANCE_BAR, 0);
     EXPECT_EQ(frame->registrations, before + 1);
+}
+
+TEST_F(AdvanceBar, TheFirstCurveCanBeDraggedBeforeAnyPreset)
+{
+    DragKeyPoint(50, 50, 80);
+    EXPECT_EQ(frame->renders, 1);
+    const AdvanceSettings s = Settings();
+    EXPECT_NEAR(s.distortion[50], 80, 1.0);
+    EXPECT_EQ(std::memcmp(s.distortion, s.transparence, sizeof s.distortion), 0) << "locked: both follow";
+    EXPECT_EQ(s.distortion[0], 0.0f);
+    EXPECT_EQ(s.distortion[100], 100.0f);
 }
 
 TEST_F(AdvanceBar, PresetsAndDragsReachTheSettingsAndAskForOneRenderEach)
