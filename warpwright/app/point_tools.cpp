@@ -15,7 +15,22 @@ int Nearest(const CPtrList& list, const PointClick& click)
     return FindNearestControlPoint(points.data(), static_cast<int>(points.size()), click.px, click.py, click.zoom);
 }
 
+// A source point still waiting for its partner (the add-point tool's first
+// click) would take the next target point as its own, and every later pair
+// would be matched one off: it goes.
+void DropWaitingPoint(CPtrList& source, const CPtrList& target)
+{
+    if (source.GetCount() == target.GetCount() + 1) {
+        RemoveControlPointAt(source, static_cast<int>(source.GetCount()) - 1);
+    }
+}
+
 } // namespace
+
+int ClickTurnOfLists(int sourceCount, int targetCount)
+{
+    return sourceCount > targetCount ? kTurnTarget : kTurnSource;
+}
 
 PointClickOutcome ApplyPointClick(const PointClick& click, CPtrList& own, CPtrList& source, CPtrList& target,
                                   CPointHistory* history)
@@ -48,6 +63,13 @@ PointClickOutcome ApplyPointClick(const PointClick& click, CPtrList& own, CPtrLi
     case kToolAddTwoPoints:
         if (click.role != kRoleSource) {
             break;
+        }
+        DropWaitingPoint(source, target);
+        if (click.clickTurn != kTurnSource) {
+            out.newTurn = kTurnSource;
+        }
+        if (out.selected >= static_cast<int>(source.GetCount())) {
+            out.selected = -1;
         }
         if (source.GetCount() >= kMaxControlPoints || target.GetCount() >= kMaxControlPoints) {
             out.refused = true;

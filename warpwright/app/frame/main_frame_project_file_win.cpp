@@ -64,6 +64,12 @@ struct ProjectDialog : CFileDialog {
     }
 };
 
+// The question the file dialogs ask before they replace a file.
+std::string ReplaceQuestion(const std::string& path)
+{
+    return path + " already exists.\nDo you want to replace it?";
+}
+
 void ShowFault(ProjectFault fault) { AfxMessageBox(ProjectFaultText(fault), MB_OK | MB_ICONEXCLAMATION); }
 } // namespace
 
@@ -191,7 +197,14 @@ BOOL CMainFrame::WriteProject()
         if (dialog.DoModal() != IDOK) {
             return FALSE;
         }
-        path = WithProjectExtension(static_cast<const char*>(dialog.GetPathName()));
+        const std::string chosen = static_cast<const char*>(dialog.GetPathName());
+        path = WithProjectExtension(chosen);
+        // The dialog asked about the name it was given; the extension added
+        // here may name another file that exists.
+        if (path != chosen && ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
+            AfxMessageBox(ReplaceQuestion(path).c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+            return FALSE;
+        }
     }
     // Everything is checked before the file is touched; the file is written
     // aside and takes the old one's place only when complete.

@@ -14,6 +14,7 @@
 #include "app/morph_frame_image.h"
 #include "app/morph_worker_win.h"
 #include "app/point_history.h"
+#include "app/point_tools.h"
 #include "imagelib/raster_image.h"
 #include "frame/warpwright_app_win.h"
 #include "app/warpwright_doc_win.h"
@@ -461,6 +462,9 @@ void CMainFrame::ApplyHistory()
     const PointSnapshot& snapshot = history->Current();
     ReplaceControlPoints(source->GetDocument()->GetPoints(), snapshot.source, snapshot.sourceCount);
     ReplaceControlPoints(target->GetDocument()->GetPoints(), snapshot.target, snapshot.targetCount);
+    // The turn goes back with the points: a source point that waited for its
+    // partner is not in any snapshot.
+    state.clickTurn = ClickTurnOfLists(snapshot.sourceCount, snapshot.targetCount);
     source->Invalidate(FALSE);
     target->Invalidate(FALSE);
     PostMessage(WM_COMMAND, ID_RENDER_FRAME, 0);
@@ -499,6 +503,13 @@ bool CMainFrame::CloseProject()
     history.reset();
     ResetProjectState(state);
     currentView = nullptr;
+    if (advanceBar) {
+        // The old pairs go from the list at once, not when the next project
+        // has been opened and rendered.
+        CPtrList none;
+        advanceBar->ShowPoints(none, none, nullptr, nullptr, 0);
+        ::RedrawWindow(advanceBar->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
     sourceRecord = MorphImageBuffer{};
     targetRecord = MorphImageBuffer{};
     viewList.RemoveAll();

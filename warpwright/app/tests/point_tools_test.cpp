@@ -91,6 +91,43 @@ TEST(PointTools, AddTwoPointsOnlyFromTheSource)
     EXPECT_TRUE(lists.history->CanUndo());
 }
 
+TEST(PointTools, AddTwoPointsDropsASourcePointWaitingForItsPartner)
+{
+    Lists lists;
+    lists.Click(kRoleSource, kToolAddTwoPoints, 10, 10);
+    lists.Click(kRoleSource, kToolAddPoint, 80, 80);  // waits for its target click
+    ASSERT_EQ(lists.turn, kTurnTarget);
+    const PointClickOutcome out = lists.Click(kRoleSource, kToolAddTwoPoints, 30, 40);
+    // Every pair stays matched: the waiting point goes, the new pair is whole.
+    EXPECT_EQ(Points(lists.source), (std::vector<uint32_t>{PackControlPoint(10, 10), PackControlPoint(30, 40)}));
+    EXPECT_EQ(Points(lists.target), (std::vector<uint32_t>{PackControlPoint(10, 10), PackControlPoint(30, 40)}));
+    EXPECT_EQ(out.newTurn, kTurnSource);
+    EXPECT_EQ(lists.history->Current().sourceCount, 2);
+    EXPECT_EQ(lists.history->Current().targetCount, 2);
+
+    // The next point of the add-point tool starts a pair of its own.
+    lists.Click(kRoleSource, kToolAddPoint, 5, 6);
+    lists.Click(kRoleTarget, kToolAddPoint, 7, 8);
+    EXPECT_EQ(ControlPointAt(lists.source, 2), PackControlPoint(5, 6));
+    EXPECT_EQ(ControlPointAt(lists.target, 2), PackControlPoint(7, 8));
+}
+
+TEST(PointTools, TheTurnFollowsTheLists)
+{
+    const struct {
+        int sourceCount, targetCount, turn;
+    } rows[] = {
+        {0, 0, kTurnSource},
+        {3, 3, kTurnSource},
+        {4, 3, kTurnTarget},  // a source point waits for its partner
+        {3, 4, kTurnSource},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.sourceCount << "/" << row.targetCount);
+        EXPECT_EQ(ClickTurnOfLists(row.sourceCount, row.targetCount), row.turn);
+    }
+}
+
 TEST(PointTools, SelectMoveAndDeleteFindTheNearestPoint)
 {
     Lists lists;

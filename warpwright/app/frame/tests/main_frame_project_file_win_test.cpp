@@ -361,6 +361,44 @@ TEST_F(ProjectFileTest, ARefusedSaveLeavesTheOldProjectAndTheRecentList)
     EXPECT_FALSE(testsupport::FileExists(folder / "new.MOR"));
 }
 
+TEST_F(ProjectFileTest, AnAddedExtensionThatNamesAnotherFileAsksBeforeReplacingIt)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        StartWithPoints(Oracle("source.bmp"), Oracle("target.bmp"), {PackControlPoint(5, 6)},
+                        {PackControlPoint(7, 8)}));
+    testsupport::TempFolder folder("added_extension");
+    KeepCurrentFolder keep;
+    // The dialog is given "proj.mo", which does not exist; the project's
+    // extension makes it "proj.mo.Mor", which does.
+    const std::filesystem::path existing = folder / "proj.mo.Mor";
+    const std::vector<uint8_t> old = ProjectBytes("a.bmp", "b.bmp", 1, {1, 1, 2, 2});
+    testsupport::WriteFile(existing, old);
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDNO ? "No" : "Yes");
+        FrameTestApp().boxes.clear();
+        FrameTestApp().answer = answer;
+        frame->state.projectPath.clear();
+        DialogAnswer named((folder / "proj.mo").string());
+        HANDLE helper = ::CreateThread(nullptr, 0, &AnswerFileDialog, &named, 0, nullptr);
+        const BOOL written = frame->WriteProject();
+        ::WaitForSingleObject(helper, 15000);
+        ::CloseHandle(helper);
+        ASSERT_TRUE(named.seen);
+        ASSERT_EQ(FrameTestApp().boxes.size(), 1u);
+        EXPECT_EQ(FrameTestApp().boxes[0],
+                  existing.string() + " already exists.\nDo you want to replace it?");
+        if (answer == IDNO) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(testsupport::ReadFile(existing), old) << "replaced without a Yes";
+            EXPECT_EQ(frame->state.projectPath, "");
+        } else {
+            EXPECT_TRUE(written);
+            EXPECT_EQ(testsupport::ReadFile(existing).size(), 516u + 16u);
+            EXPECT_EQ(frame->state.projectPath, existing.string());
+        }
+    }
+}
+
 TEST_F(ProjectFileTest, MessagesReachTheMessageBoxInTheirOwnBytes)
 {
     testsupport::TempFolder folder("messages");

@@ -31,6 +31,11 @@ enum ViewRole : int {
 constexpr int kTurnSource = 1;
 constexpr int kTurnTarget = 0;
 
+// The turn that goes with two lists: the target's while a source point waits
+// for its partner (the source list is the longer), else the source's. Lists
+// put back by undo or redo take the turn they were recorded with.
+int ClickTurnOfLists(int sourceCount, int targetCount);
+
 struct PointClick {
     int role = kRoleSource;
     int tool = kToolNormal;

@@ -1,0 +1,89 @@
+// The point pairs through the main frame in-process under Wine: the click
+// turn of the add-point tool across undo, and the point list of a closed
+// project.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "advance/advance_bar_ids.h"
+#include "advance/advance_control_bar_win.h"
+#include "app/control_point_list.h"
+#include "app/point_tools.h"
+#include "app/warpwright_doc_win.h"
+#include "app/warpwright_ids.h"
+#include "app/warpwright_view_win.h"
+#include "main_frame_fixture_win.h"
+#include "testsupport/files.h"
+#include "testsupport/scratch.h"
+
+namespace {
+
+class PointsTest : public MainFrameFixture {
+protected:
+    HWND View(int role) { return frame->GetView(role)->m_hWnd; }
+
+    // A left click in the middle of a view, where its image is drawn.
+    void ClickView(int role)
+    {
+        RECT client{};
+        ::GetClientRect(View(role), &client);
+        const LPARAM at = MAKELPARAM(client.right / 2, client.bottom / 2);
+        ::SendMessageA(View(role), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageA(View(role), WM_LBUTTONUP, 0, at);
+    }
+
+    int Count(int role) { return static_cast<int>(Doc(role)->GetPoints().GetCount()); }
+
+    static bool WaitsForPaint(HWND window) { return ::GetUpdateRect(window, nullptr, FALSE) != FALSE; }
+
+    HWND PointList() { return ::GetDlgItem(frame->advanceBar->m_hWnd, IDC_POINT_LIST); }
+    int ListRows() { return static_cast<int>(::SendMessageA(PointList(), LVM_GETITEMCOUNT, 0, 0)); }
+};
+
+TEST_F(PointsTest, UndoBetweenTheTwoClicksOfAddPointGivesTheTurnBackToTheSource)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProject(Oracle("source.bmp"), Oracle("target.bmp")));
+    frame->SendMessage(WM_COMMAND, ID_TOOL_ADD_POINT, 0);
+    ClickView(0);
+    ClickView(1);
+    ASSERT_EQ(Count(0), 1);
+    ASSERT_EQ(Count(1), 1);
+    ClickView(0);  // its partner is still to come
+    ASSERT_EQ(frame->state.clickTurn, kTurnTarget);
+
+    frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    EXPECT_EQ(Count(0), 0);
+    EXPECT_EQ(Count(1), 0);
+    EXPECT_EQ(frame->state.clickTurn, kTurnSource);
+
+    // The next pair is a pair: its source point first, then its target point.
+    ClickView(0);
+    ClickView(1);
+    EXPECT_EQ(Count(0), 1);
+    EXPECT_EQ(Count(1), 1);
+
+    // Redo brings the turn back with its lists too.
+    ClickView(0);
+    frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    frame->SendMessage(WM_COMMAND, ID_EDIT_REDO, 0);
+    EXPECT_EQ(Count(0), Count(1));
+    EXPECT_EQ(frame->state.clickTurn, kTurnSource);
+}
+
+TEST_F(PointsTest, ClosingTheProjectEmptiesThePointListAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProject(Oracle("source.bmp"), Oracle("target.bmp")));
+    AppendControlPoint(Doc(0)->GetPoints(), PackControlPoint(10, 20));
+    AppendControlPoint(Doc(1)->GetPoints(), PackControlPoint(12, 22));
+    Render();
+    ASSERT_NE(frame->advanceBar, nullptr);
+    ASSERT_EQ(ListRows(), 1);
+
+    EXPECT_TRUE(frame->CloseProject());
+    EXPECT_EQ(ListRows(), 0);
+    EXPECT_FALSE(WaitsForPaint(PointList())) << "the old rows stay on the screen";
+}
+
+} // namespace
