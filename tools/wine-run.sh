@@ -119,6 +119,15 @@ start_wine() {
         setsid "$server_bin" -p600 9>&- </dev/null >/dev/null 2>&1 || true
         touch "$WINEPREFIX/.suite-ready"
     fi
+    # Tahoma and MS Shell Dlg fall back to DejaVu Sans here, which has no
+    # Chinese: linking it to WenQuanYi Micro Hei lets Chinese text (the
+    # skinned system menu's) render, while Latin text keeps its font.
+    if [ ! -f "$WINEPREFIX/.suite-fonts" ] &&
+        "$wine_bin" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+            /v 'DejaVu Sans' /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f \
+            9>&- </dev/null >>"$state/wineboot.log" 2>&1; then
+        touch "$WINEPREFIX/.suite-fonts"
+    fi
     # Bring up Wine's own services now, with no test's output pipe inherited:
     # a service started by a test program would hold CTest's pipe open.
     "$wine_bin" cmd /c exit 9>&- </dev/null >/dev/null 2>&1 || true

@@ -165,4 +165,50 @@ TEST(ProgramIcon, DrawsAt16ThroughTIcon)
     EXPECT_EQ(drawn, IconPixels(icon.Handle(), 16, 0x00FF00));
 }
 
+// The system menu draws its Chinese in the platform's menu font: each
+// character must come out as a glyph, not as the box of a character the
+// font lacks (that of U+0378, which no font has).
+TEST(SystemMenuFont, DrawsEveryCharacterOfTheStrings)
+{
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+    ASSERT_NE(font, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    // One character black on white, as 0xRRGGBB pixels of a box as wide
+    // and high as the font's widest character.
+    TEXTMETRICW tm = {};
+    ASSERT_TRUE(GetTextMetricsW(dc, &tm));
+    const int w = tm.tmMaxCharWidth + 4, h = tm.tmHeight + 4;
+    auto draw = [&](wchar_t c) {
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+        PatBlt(dc, 0, 0, w, h, WHITENESS);
+        SetBkMode(dc, TRANSPARENT);
+        TextOutW(dc, 2, 2, &c, 1);
+        GdiFlush();
+        const auto* p = static_cast<const uint32_t*>(bits);
+        std::vector<uint32_t> pixels(p, p + static_cast<size_t>(w) * h);
+        SelectObject(dc, oldBitmap);
+        DeleteObject(bitmap);
+        return pixels;
+    };
+    const std::vector<uint32_t> missing = draw(L'\x0378');
+    const std::vector<uint32_t> blank(missing.size(), 0xFFFFFF);
+    for (wchar_t c : std::wstring(L"\x6700\x5C0F\x5316\x5927/\x8FD8\x539F\x5173\x95ED(&NXC)")) {
+        SCOPED_TRACE(static_cast<int>(c));
+        const std::vector<uint32_t> drawn = draw(c);
+        EXPECT_NE(drawn, blank);
+        EXPECT_NE(drawn, missing);
+    }
+    SelectObject(dc, oldFont);
+    DeleteDC(dc);
+    DeleteObject(font);
+}
+
 } // namespace
