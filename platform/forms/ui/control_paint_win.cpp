@@ -4,7 +4,10 @@
 #include "forms/control_win.h"
 #include "forms/gdi_scope_win.h"
 
+#include "paint_target_win.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -31,7 +34,24 @@ private:
     TScopedSelectObject FSelect;
 };
 
+thread_local HDC tGivenPaintDC = nullptr;
+
 } // namespace
+
+TGivenPaintDC::TGivenPaintDC(HDC DC) : FPrevious(tGivenPaintDC)
+{
+    tGivenPaintDC = DC;
+}
+
+TGivenPaintDC::~TGivenPaintDC()
+{
+    tGivenPaintDC = FPrevious;
+}
+
+HDC TGivenPaintDC::Current()
+{
+    return tGivenPaintDC;
+}
 
 void TControl::EraseBackground(HDC DC)
 {
@@ -43,8 +63,14 @@ void TControl::EraseBackground(HDC DC)
 
 void TControl::DoPaint()
 {
-    TScopedPaint paint(FHandle);
-    HDC dc = paint.Handle();
+    // Into a context handed over with the message, or the window's own
+    // through BeginPaint (which also validates the window).
+    std::optional<TScopedPaint> paint;
+    HDC dc = TGivenPaintDC::Current();
+    if (!dc) {
+        paint.emplace(FHandle);
+        dc = paint->Handle();
+    }
     Canvas();
     FCanvas->FreeHandle(); // a window DC taken outside painting
     TCanvas* canvas = FCanvas;

@@ -9,6 +9,8 @@
 #include "forms/layout_reader.h"
 #include "forms/menus_win.h"
 
+#include "paint_target_win.h"
+
 #include <windowsx.h>
 
 #include <algorithm>
@@ -354,7 +356,21 @@ LRESULT TControl::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
         break;
     case WM_PAINT:
         if (own) {
+            // A context in WParam is where the sender wants the paint.
+            TGivenPaintDC given(reinterpret_cast<HDC>(WParam));
             DoPaint();
+            return 0;
+        }
+        break;
+    case WM_PRINTCLIENT:
+        if (own && WParam) {
+            const HDC dc = reinterpret_cast<HDC>(WParam);
+            if (LParam & PRF_ERASEBKGND)
+                EraseBackground(dc);
+            if (LParam & PRF_CLIENT) {
+                TGivenPaintDC given(dc);
+                DoPaint();
+            }
             return 0;
         }
         break;

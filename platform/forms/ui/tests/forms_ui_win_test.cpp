@@ -422,6 +422,57 @@ TEST_F(FormsUi, SelfDrawnControlsPaintOnTheirCanvasDoubleBufferedOrNot)
     }
 }
 
+TEST_F(FormsUi, PaintAndPrintClientWithAContextPaintIntoIt)
+{
+    // A memory bitmap handed over with WM_PAINT or WM_PRINTCLIENT gets the
+    // control's paint (and with PRF_ERASEBKGND its background), double-
+    // buffered or not; the window's own update region is left as it was.
+    struct Case {
+        const char* what;
+        UINT msg;
+        LPARAM flags;
+        bool erased;
+    } cases[] = {
+        {"WM_PAINT", WM_PAINT, 0, false},
+        {"WM_PRINTCLIENT", WM_PRINTCLIENT, PRF_CLIENT | PRF_ERASEBKGND, true},
+        {"WM_PRINTCLIENT without erasing", WM_PRINTCLIENT, PRF_CLIENT, false},
+    };
+    for (bool buffered : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (buffered ? ", double-buffered" : ""));
+            auto* box = new TPaintBox(form);
+            box->SetBounds(200, 8, 40, 30);
+            box->SetDoubleBuffered(buffered);
+            int paints = 0;
+            box->OnPaint = [box, &paints](TObject*) {
+                ++paints;
+                box->Canvas()->Brush()->SetColor(clRed);
+                box->Canvas()->FillRect(Rect(0, 0, 20, 30));
+            };
+            box->SetParent(form->pnlClient);
+            box->SetColor(clBlue);
+            form->Show();
+            RedrawWindow(box->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            paints = 0;
+            InvalidateRect(box->Handle(), nullptr, FALSE);
+
+            TBitmap target;
+            target.SetPixelFormat(pf24bit);
+            target.SetSize(40, 30);
+            target.Canvas()->Brush()->SetColor(clLime);
+            target.Canvas()->FillRect(Rect(0, 0, 40, 30));
+            SendMessageA(box->Handle(), c.msg, reinterpret_cast<WPARAM>(target.Canvas()->Handle()), c.flags);
+            EXPECT_EQ(paints, 1);
+            EXPECT_EQ(target.Canvas()->Pixel(5, 5), clRed);
+            // Double buffering paints its whole buffer, background included.
+            EXPECT_EQ(target.Canvas()->Pixel(30, 5), c.erased || buffered ? clBlue : clLime);
+            EXPECT_TRUE(GetUpdateRect(box->Handle(), nullptr, FALSE)); // still to be painted on screen
+            delete box;
+            form->Hide();
+        }
+    }
+}
+
 TEST_F(FormsUi, CloseQueryCanRefuseAndKeyPreviewSeesKeysFirst)
 {
     form->Show();
