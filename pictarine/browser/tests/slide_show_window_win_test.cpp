@@ -57,17 +57,26 @@ protected:
         StopPictarine();
         RemoveIni();
     }
-    // The current files (0-based) as the show moves, until Count changes or
-    // the show ends.
+    // The current files (0-based) as the show moves, until Count are seen or
+    // the show ends: the one current at the start, then every file the
+    // browser made current, as it tells the main window (so that no tick is
+    // missed however late the test gets to look).
     static std::vector<int> Watch(size_t Count)
     {
-        std::vector<int> seen{frmMain->Thumbnail()->CurrentIndex()};
-        PumpUntil([&] {
-            const int now = frmMain->Thumbnail()->CurrentIndex();
-            if (now != seen.back())
-                seen.push_back(now);
-            return seen.size() >= Count || !frmMain->tmSlideShow->Enabled();
-        });
+        TThumbnail& t = *frmMain->Thumbnail();
+        std::vector<int> seen{t.CurrentIndex()};
+        const TThumbSelectImageEvent shown = t.OnSelectImage;
+        t.OnSelectImage = [&](TObject* Sender, const std::string& FileName, uint32_t Time, int64_t Size,
+                              int32_t Width, int32_t Height, uint8_t Bits, int32_t Count, int32_t Position) {
+            seen.push_back(Position - 1);
+            shown(Sender, FileName, Time, Size, Width, Height, Bits, Count, Position);
+        };
+        PumpUntil([&] { return seen.size() >= Count || !frmMain->tmSlideShow->Enabled(); });
+        t.OnSelectImage = shown;
+        // One round of messages can hold several ticks: those after the
+        // Count-th are not looked at.
+        if (seen.size() > Count)
+            seen.resize(Count);
         return seen;
     }
 };
