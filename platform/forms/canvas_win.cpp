@@ -3,7 +3,7 @@
 
 #include "forms/exceptions.h"
 
-#include "wide_names.h"
+#include "utf8names/utf8_names.h"
 
 namespace {
 

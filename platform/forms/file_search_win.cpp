@@ -1,13 +1,15 @@
-// The folder search over FindFirstFileA.
+// The folder search over FindFirstFileW, with UTF-8 patterns and names.
 #include "forms/file_search.h"
+
+#include "utf8names/utf8_names.h"
 
 #include <windows.h>
 
 namespace {
 
-void Fill(const WIN32_FIND_DATAA& Data, TSearchRec& Rec)
+void Fill(const WIN32_FIND_DATAW& Data, TSearchRec& Rec)
 {
-    Rec.Name = Data.cFileName;
+    Rec.Name = WideToUtf8(Data.cFileName);
     Rec.Size = static_cast<int64_t>((uint64_t(Data.nFileSizeHigh) << 32) | Data.nFileSizeLow);
     Rec.Attr = Data.dwFileAttributes;
     Rec.FileTime = (uint64_t(Data.ftLastWriteTime.dwHighDateTime) << 32) | Data.ftLastWriteTime.dwLowDateTime;
@@ -23,8 +25,8 @@ void Fill(const WIN32_FIND_DATAA& Data, TSearchRec& Rec)
 bool TFileSearch::First(const std::string& Pattern, TSearchRec& Rec)
 {
     Close();
-    WIN32_FIND_DATAA data{};
-    HANDLE h = FindFirstFileA(Pattern.c_str(), &data);
+    WIN32_FIND_DATAW data{};
+    HANDLE h = FindFirstFileW(Utf8ToWide(Pattern).c_str(), &data);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     FHandle = h;
@@ -36,8 +38,8 @@ bool TFileSearch::Next(TSearchRec& Rec)
 {
     if (!FHandle)
         return false;
-    WIN32_FIND_DATAA data{};
-    if (!FindNextFileA(static_cast<HANDLE>(FHandle), &data))
+    WIN32_FIND_DATAW data{};
+    if (!FindNextFileW(static_cast<HANDLE>(FHandle), &data))
         return false;
     Fill(data, Rec);
     return true;

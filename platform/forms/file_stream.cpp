@@ -3,7 +3,7 @@
 #include "forms/streams.h"
 
 #include "forms/exceptions.h"
-#include "wide_names.h"
+#include "utf8names/utf8_names.h"
 
 #include <cerrno>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 #ifdef _WIN32
-#include "wide_names.h"
+#include "utf8names/utf8_names.h"
 #endif
 
 namespace {
@@ -50,6 +50,26 @@ bool FileExists(const std::string& FileName)
 #else
     struct stat st;
     return stat(FileName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+#endif
+}
+
+bool DirectoryExists(const std::string& Directory)
+{
+    // The C runtime's stat refuses a trailing separator on Windows; a drive's
+    // root keeps its one.
+    std::string name = Directory;
+    while (name.size() > 1 && (name.back() == '\\' || name.back() == '/'))
+        name.pop_back();
+    if (name.size() == 2 && name[1] == ':')
+        name += '\\';
+    if (name.empty())
+        return false;
+#ifdef _WIN32
+    struct _stat64 st;
+    return _wstat64(Utf8ToWide(name).c_str(), &st) == 0 && (st.st_mode & _S_IFDIR) != 0;
+#else
+    struct stat st;
+    return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 #endif
 }
 

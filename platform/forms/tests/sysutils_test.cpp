@@ -105,6 +105,31 @@ TEST(SysUtils, FileExistsSeesFilesNotFolders)
     EXPECT_FALSE(FileExists(name));
 }
 
+TEST(SysUtils, DirectoryExistsSeesFoldersNotFiles)
+{
+    testsupport::TempFolder album("\xC3\x89t\xC3\xA9 \xE5\x9B\xBE"); // "Été 图"
+    const std::string folder = album.Path().u8string();
+    const std::string file = (album.Path() / "a.txt").u8string();
+    {
+        TFileStream f(file, fmCreate);
+    }
+#ifdef _WIN32
+    const char sep = '\\';
+#else
+    const char sep = '/';
+#endif
+    const struct {
+        std::string name;
+        bool exists;
+    } cases[] = {
+        {folder, true}, {folder + sep, true}, {file, false}, {folder + sep + "missing", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DirectoryExists(c.name), c.exists);
+    }
+}
+
 TEST(SysUtils, DecodeDosDateTime)
 {
     struct Case {

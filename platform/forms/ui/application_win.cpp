@@ -2,6 +2,7 @@
 // the cross-thread queue. Its window is application_window.cpp.
 #include "forms/application_win.h"
 
+#include "forms/command_line_win.h"
 #include "forms/exceptions.h"
 #include "forms/form_win.h"
 #include "forms/guard.h"
@@ -38,9 +39,7 @@ TApplication::TApplication() : TComponent(nullptr)
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_LISTVIEW_CLASSES
                                               | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string title = path;
+    std::string title = ParamStr(0);
     size_t slash = title.find_last_of("\\/");
     if (slash != std::string::npos)
         title = title.substr(slash + 1);
@@ -83,9 +82,7 @@ void TApplication::SetTitle(const std::string& Value)
 
 std::string TApplication::ExeName() const
 {
-    char path[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::string(path, n);
+    return ParamStr(0);
 }
 
 void TApplication::Finish(TForm* Form)

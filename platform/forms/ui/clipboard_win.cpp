@@ -6,6 +6,7 @@
 #include "forms/drop_files.h"
 #include "forms/exceptions.h"
 #include "forms/graphic.h"
+#include "utf8names/utf8_names.h"
 
 #include <shellapi.h>
 
@@ -166,13 +167,13 @@ std::vector<std::string> TClipboard::FileList(HWND Owner) const
     HDROP drop = static_cast<HDROP>(GetClipboardData(CF_HDROP));
     if (!drop)
         return files;
-    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        const UINT length = DragQueryFileA(drop, i, nullptr, 0);
-        std::string name(length + 1, '\0');
-        const UINT got = DragQueryFileA(drop, i, &name[0], length + 1);
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring name(length + 1, L'\0');
+        const UINT got = DragQueryFileW(drop, i, &name[0], length + 1);
         name.resize(got);
-        files.push_back(name);
+        files.push_back(WideToUtf8(name));
     }
     return files;
 }

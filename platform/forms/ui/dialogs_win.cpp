@@ -7,9 +7,11 @@
 #include "forms/form_win.h"
 #include "forms/layout_reader.h"
 #include "forms/printers_win.h"
+#include "utf8names/utf8_names.h"
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <vector>
 
 HWND TCommonDialog::OwnerWindow() const
@@ -65,23 +67,27 @@ bool TOpenDialog::Execute()
 bool TOpenDialog::Run(bool Save)
 {
     // The filter's '|' separators become the NULs the dialog expects.
-    std::string filter = Filter;
-    for (char& c : filter)
-        if (c == '|')
-            c = '\0';
-    filter.append(2, '\0');
-    std::vector<char> file(32768, '\0');
-    FileName.copy(file.data(), std::min(FileName.size(), file.size() - 1));
-    OPENFILENAMEA ofn{};
+    std::wstring filter = Utf8ToWide(Filter);
+    for (wchar_t& c : filter)
+        if (c == L'|')
+            c = L'\0';
+    filter.append(2, L'\0');
+    const std::wstring initialDir = Utf8ToWide(InitialDir);
+    const std::wstring title = Utf8ToWide(Title);
+    const std::wstring defaultExt = Utf8ToWide(DefaultExt);
+    const std::wstring name = Utf8ToWide(FileName);
+    std::vector<wchar_t> file(32768, L'\0');
+    name.copy(file.data(), std::min(name.size(), file.size() - 1));
+    OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof(ofn);
     ofn.hwndOwner = OwnerWindow();
     ofn.lpstrFilter = Filter.empty() ? nullptr : filter.c_str();
     ofn.nFilterIndex = static_cast<DWORD>(FilterIndex);
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.lpstrInitialDir = InitialDir.empty() ? nullptr : InitialDir.c_str();
-    ofn.lpstrTitle = Title.empty() ? nullptr : Title.c_str();
-    ofn.lpstrDefExt = DefaultExt.empty() ? nullptr : DefaultExt.c_str();
+    ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+    ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    ofn.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (EnableSizing)
         ofn.Flags |= OFN_ENABLESIZING;
@@ -93,10 +99,10 @@ bool TOpenDialog::Run(bool Save)
     } else {
         ofn.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
     }
-    const BOOL ok = Save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+    const BOOL ok = Save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
     if (!ok)
         return false;
-    FileName = file.data();
+    FileName = WideToUtf8(file.data());
     FilterIndex = static_cast<int>(ofn.nFilterIndex);
     return true;
 }

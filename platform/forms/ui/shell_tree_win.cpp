@@ -3,6 +3,7 @@
 #include "forms/shell_tree_win.h"
 
 #include "forms/layout_reader.h"
+#include "utf8names/utf8_names.h"
 
 #include <algorithm>
 
@@ -31,14 +32,6 @@ LPITEMIDLIST Prefix(LPCITEMIDLIST Pidl, int Count)
         p += reinterpret_cast<LPITEMIDLIST>(p)->mkid.cb;
     reinterpret_cast<LPITEMIDLIST>(p)->mkid.cb = 0;
     return copy;
-}
-
-std::wstring Wide(const std::string& S)
-{
-    std::wstring w(S.size() + 1, L'\0');
-    int n = MultiByteToWideChar(CP_ACP, 0, S.c_str(), -1, &w[0], static_cast<int>(w.size()));
-    w.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
-    return w;
 }
 
 // A folder's path without trailing backslashes, but a drive's root keeps one.
@@ -83,9 +76,9 @@ TShellTreeView::TShellNode* TShellTreeView::Data(TTreeNode Node)
 void TShellTreeView::InitWnd()
 {
     TTreeView::InitWnd();
-    SHFILEINFOA sfi{};
+    SHFILEINFOW sfi{};
     auto images = reinterpret_cast<HIMAGELIST>(
-        SHGetFileInfoA("C:\\", 0, &sfi, sizeof(sfi), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+        SHGetFileInfoW(L"C:\\", 0, &sfi, sizeof(sfi), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     if (images)
         SendMessageA(Handle(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
     Rebuild();
@@ -132,7 +125,7 @@ void TShellTreeView::Rebuild()
         if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &root)))
             throw EShellTreeError("The desktop folder is not available");
     } else {
-        std::wstring w = Wide(FRoot);
+        std::wstring w = Utf8ToWide(FRoot);
         DWORD attributes = SFGAO_FOLDER;
         if (FAILED(FDesktop->ParseDisplayName(nullptr, nullptr, &w[0], nullptr, &root, &attributes)) || !root ||
             !(attributes & SFGAO_FOLDER)) {
@@ -151,20 +144,20 @@ TTreeNode TShellTreeView::InsertNode(TTreeNode Parent, LPITEMIDLIST AbsolutePidl
 {
     auto data = std::make_unique<TShellNode>();
     data->Pidl = AbsolutePidl;
-    char path[MAX_PATH] = {};
-    if (SHGetPathFromIDListA(AbsolutePidl, path))
-        data->Path = path;
+    wchar_t path[MAX_PATH] = {};
+    if (SHGetPathFromIDListW(AbsolutePidl, path))
+        data->Path = WideToUtf8(path);
 
-    SHFILEINFOA sfi{};
+    SHFILEINFOW sfi{};
     sfi.dwAttributes = SFGAO_HASSUBFOLDER;
-    SHGetFileInfoA(reinterpret_cast<LPCSTR>(AbsolutePidl), 0, &sfi, sizeof(sfi),
+    SHGetFileInfoW(reinterpret_cast<LPCWSTR>(AbsolutePidl), 0, &sfi, sizeof(sfi),
         SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_DISPLAYNAME | SHGFI_ATTRIBUTES |
             SHGFI_ATTR_SPECIFIED);
-    SHFILEINFOA open{};
-    SHGetFileInfoA(reinterpret_cast<LPCSTR>(AbsolutePidl), 0, &open, sizeof(open),
+    SHFILEINFOW open{};
+    SHGetFileInfoW(reinterpret_cast<LPCWSTR>(AbsolutePidl), 0, &open, sizeof(open),
         SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_OPENICON);
 
-    TVINSERTSTRUCTA ins{};
+    TVINSERTSTRUCTW ins{};
     ins.hParent = Parent ? Parent : TVI_ROOT;
     ins.hInsertAfter = TVI_LAST;
     ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
@@ -174,7 +167,7 @@ TTreeNode TShellTreeView::InsertNode(TTreeNode Parent, LPITEMIDLIST AbsolutePidl
     ins.item.cChildren = !Parent || (sfi.dwAttributes & SFGAO_HASSUBFOLDER) ? 1 : 0;
     ins.item.iImage = sfi.iIcon;
     ins.item.iSelectedImage = open.iIcon;
-    auto node = reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+    auto node = reinterpret_cast<TTreeNode>(SendMessageW(Handle(), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
     if (!node) {
         data->Pidl = nullptr; // the caller still owns it
         throw EOutOfResources("Failed to add a tree node");
@@ -292,11 +285,11 @@ std::string TShellTreeView::Path()
 void TShellTreeView::SetPath(const std::string& Value)
 {
     const std::string path = Normalised(Value);
-    const DWORD a = GetFileAttributesA(path.c_str());
+    std::wstring w = Utf8ToWide(path);
+    const DWORD a = GetFileAttributesW(w.c_str());
     if (path.empty() || a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY))
         throw EShellTreeError("'" + Value + "' is not a folder");
     TTreeNode node = RootNode();
-    std::wstring w = Wide(path);
     LPITEMIDLIST target = nullptr;
     if (!node || !FDesktop || FAILED(FDesktop->ParseDisplayName(nullptr, nullptr, &w[0], nullptr, &target, nullptr)))
         throw EShellTreeError("'" + Value + "' is not a folder");
@@ -388,7 +381,7 @@ void TShellTreeView::UpdateWatches()
             w.Change = it->Change;
             it->Change = nullptr;
         } else {
-            HANDLE h = FindFirstChangeNotificationA(w.Path.c_str(), FALSE, kWatchFilter);
+            HANDLE h = FindFirstChangeNotificationW(Utf8ToWide(w.Path).c_str(), FALSE, kWatchFilter);
             w.Change = h == INVALID_HANDLE_VALUE ? nullptr : h;
         }
     }

@@ -2,6 +2,7 @@
 #include "forms/com_controls_win.h"
 
 #include "forms/layout_reader.h"
+#include "utf8names/utf8_names.h"
 
 #include <commctrl.h>
 
@@ -25,14 +26,15 @@ void TTreeView::CreateParams(TCreateParams& Params)
 
 TTreeNode TTreeView::AddChild(TTreeNode Parent, const std::string& Text, void* Data, bool HasChildren)
 {
-    TVINSERTSTRUCTA ins{};
+    std::wstring text = Utf8ToWide(Text);
+    TVINSERTSTRUCTW ins{};
     ins.hParent = Parent ? Parent : TVI_ROOT;
     ins.hInsertAfter = TVI_LAST;
     ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN;
-    ins.item.pszText = const_cast<char*>(Text.c_str());
+    ins.item.pszText = &text[0];
     ins.item.lParam = reinterpret_cast<LPARAM>(Data);
     ins.item.cChildren = HasChildren ? 1 : 0;
-    auto node = reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+    auto node = reinterpret_cast<TTreeNode>(SendMessageW(Handle(), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
     if (!node)
         throw EOutOfResources("Failed to add a tree node");
     if (Parent) {
@@ -74,23 +76,24 @@ void TTreeView::SetSelected(TTreeNode Node)
 
 std::string TTreeView::NodeText(TTreeNode Node)
 {
-    char buffer[1024] = {};
-    TVITEMA item{};
+    wchar_t buffer[1024] = {};
+    TVITEMW item{};
     item.mask = TVIF_TEXT;
     item.hItem = Node;
     item.pszText = buffer;
-    item.cchTextMax = sizeof(buffer);
-    SendMessageA(Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    return buffer;
+    item.cchTextMax = static_cast<int>(sizeof(buffer) / sizeof(buffer[0]));
+    SendMessageW(Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    return WideToUtf8(buffer);
 }
 
 void TTreeView::SetNodeText(TTreeNode Node, const std::string& Text)
 {
-    TVITEMA item{};
+    std::wstring text = Utf8ToWide(Text);
+    TVITEMW item{};
     item.mask = TVIF_TEXT;
     item.hItem = Node;
-    item.pszText = const_cast<char*>(Text.c_str());
-    SendMessageA(Handle(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    item.pszText = &text[0];
+    SendMessageW(Handle(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
 void* TTreeView::NodeData(TTreeNode Node)

@@ -1,6 +1,7 @@
 // Where a save lands and how a finished file takes the place of the old one:
 // links are followed to the file they name, which is replaced the way the
 // platform keeps its attributes; devices and pipes are written in place.
+// Narrow names are UTF-8 (on Windows they are handed on in their wide form).
 #pragma once
 
 #include <string>

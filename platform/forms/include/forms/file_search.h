@@ -1,4 +1,4 @@
-// The folder search (Windows only): each entry's name, 64-bit size, packed
+// The folder search (Windows only): each entry's UTF-8 name, 64-bit size, packed
 // local time, full last-write time and attributes.
 //
 //     TFileSearch search;

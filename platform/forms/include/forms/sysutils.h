@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string>
 
+// Names are UTF-8.
 bool FileExists(const std::string& FileName);
+// A trailing separator is allowed.
+bool DirectoryExists(const std::string& Directory);
 // The extension with its dot ("photo.JPG" gives ".JPG"), or "" when none.
 std::string ExtractFileExt(const std::string& FileName);
 std::string ExtractFileName(const std::string& FileName);

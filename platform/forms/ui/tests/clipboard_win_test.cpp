@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+#include <shellapi.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -155,21 +158,36 @@ TEST(ClipboardPictures, AFormatThatIsNotThereLeavesThePictureAlone)
 
 TEST(ClipboardFiles, TheShellReadsOurBlock)
 {
-    const std::vector<std::string> paths = {"C:\\photos\\a.jpg", "C:\\photos\\b c.png", "D:\\x.tif"};
+    // "é" outside ASCII, "图片" outside the system's code page.
+    const std::vector<std::string> paths = {"C:\\photos\\a.jpg", "C:\\photos\\b c.png", "D:\\caf\xC3\xA9.tif",
+                                            "E:\\\xE5\x9B\xBE\xE7\x89\x87 1.jpg"};
+    const std::vector<std::wstring> wide = {L"C:\\photos\\a.jpg", L"C:\\photos\\b c.png", L"D:\\caf\u00E9.tif",
+                                            L"E:\\\u56FE\u7247 1.jpg"};
     Clipboard()->SetFileList(paths);
     ASSERT_TRUE(Clipboard()->HasFormat(CF_HDROP));
-    // The block as it lies on the clipboard: moveable memory of 20 +
-    // sum(length + 2) bytes, the list at offset 20.
+    // The block as it lies on the clipboard: moveable memory of 20 bytes and
+    // the wide paths, each with its zero, and the list's last zero.
     ASSERT_TRUE(OpenClipboard(nullptr));
     HGLOBAL data = GetClipboardData(CF_HDROP);
     ASSERT_TRUE(data);
-    EXPECT_EQ(GlobalSize(data), 20u + (15 + 2) + (17 + 2) + (8 + 2));
-    const auto* bytes = static_cast<const uint8_t*>(GlobalLock(data));
-    EXPECT_EQ(bytes[0], 20);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 20)), paths[0]);
+    size_t size = 20 + 2;
+    for (const std::wstring& w : wide)
+        size += 2 * (w.size() + 1);
+    EXPECT_EQ(GlobalSize(data), size);
+    const auto* drop = static_cast<const DROPFILES*>(GlobalLock(data));
+    EXPECT_EQ(drop->pFiles, 20u);
+    EXPECT_TRUE(drop->fWide);
+    // DragQueryFileW, as any program reads a dropped-files list.
+    const auto hdrop = static_cast<HDROP>(data);
+    ASSERT_EQ(DragQueryFileW(hdrop, 0xFFFFFFFF, nullptr, 0), wide.size());
+    for (UINT i = 0; i < wide.size(); ++i) {
+        SCOPED_TRACE(i);
+        wchar_t name[MAX_PATH] = {};
+        DragQueryFileW(hdrop, i, name, MAX_PATH);
+        EXPECT_EQ(std::wstring(name), wide[i]);
+    }
     GlobalUnlock(data);
     CloseClipboard();
-    // DragQueryFile, as any program reads a dropped-files list.
     EXPECT_EQ(Clipboard()->FileList(), paths);
 }
 

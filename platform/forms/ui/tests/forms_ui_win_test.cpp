@@ -11,10 +11,16 @@
 #include "forms/std_controls_win.h"
 #include "forms/threads_win.h"
 #include "forms/timer_win.h"
+#include "testsupport/files.h"
 #include "testsupport/scratch.h"
+#include "utf8names/utf8_names.h"
 
 #include <gtest/gtest.h>
 
+#include <dlgs.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -621,6 +627,47 @@ TEST_F(FormsUi, TheSaveDialogIsSizableAndLosesItsPlacesBarWhenAsked)
     }
 }
 
+// The name typed into the open and save dialogs comes back whole, though it
+// lies outside ASCII and the system's code page.
+TEST_F(FormsUi, TheFileDialogsGiveBackNamesOutsideAscii)
+{
+    testsupport::TempFolder folder("dialog names");
+    const std::wstring existing = (folder.Path() / L"\u56FE\u7247 \u00E9t\u00E9.bmp").wstring(); // "图片 été.bmp"
+    const std::wstring fresh = (folder.Path() / L"\u00E9t\u00E92 \u96C6.bmp").wstring();        // "été2 集.bmp"
+    { std::ofstream(std::filesystem::path(existing), std::ios::binary) << "BM"; }
+    TOpenDialog open(form);
+    TSaveDialog save(form);
+    const struct {
+        TOpenDialog* dialog;
+        std::wstring typed;
+    } cases[] = {{&open, existing}, {&save, fresh}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog->ClassName());
+        c.dialog->InitialDir = folder.Path().u8string();
+        c.dialog->Filter = "Bitmaps|*.bmp";
+        TTimer typist(nullptr);
+        typist.SetInterval(50);
+        const std::wstring typed = c.typed;
+        typist.OnTimer = [typed](TObject*) {
+            HWND box = GetActiveWindow();
+            wchar_t cls[16] = {};
+            GetClassNameW(box, cls, 16);
+            if (std::wstring(cls) != L"#32770")
+                return;
+            // The name box: a combo box (cmb13) or an edit (edt1), by version.
+            HWND name = GetDlgItem(box, cmb13);
+            if (!name)
+                name = GetDlgItem(box, edt1);
+            if (!name)
+                return;
+            SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        };
+        ASSERT_TRUE(c.dialog->Execute());
+        EXPECT_EQ(c.dialog->FileName, WideToUtf8(c.typed));
+    }
+}
+
 TEST_F(FormsUi, OwnerDrawnMenuItemsMeasureAndDrawOnACanvas)
 {
     auto* popup = new TPopupMenu(form);
@@ -905,6 +952,42 @@ TEST(IniFile, WritesWhatAnotherIniReaderReads)
     ini.WriteString("Path", "Folders", "C:\\users\\Pictures\\");
     ini.WriteInteger("Self", "Left", 15); // rewritten in place
     EXPECT_EQ(ini.ReadInteger("SELF", "LEFT", 0), 15);
+}
+
+// Texts and file names outside ASCII. A file in the system's code page
+// (1252 here) stays in it while its texts fit; a text that does not fit turns
+// it into UTF-16, and what it held before reads as before.
+TEST(IniFile, NamesAndTextsOutsideAscii)
+{
+    ASSERT_EQ(GetACP(), 1252u) << "the bytes below are in code page 1252";
+    testsupport::TempFolder folder("ini names");
+    const std::string path = (folder.Path() / std::filesystem::u8path("r\xC3\xA9glages \xE5\x9B\xBE.ini")).u8string();
+    const std::wstring widePath = (folder.Path() / L"r\u00E9glages \u56FE.ini").wstring();
+    // As another program of this system wrote it: "C:\café" in code page 1252.
+    {
+        std::ofstream out(std::filesystem::path(widePath), std::ios::binary);
+        out << "[Path]\r\nFolders=C:\\caf\xE9\r\n";
+    }
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("Path", "Folders", ""), "C:\\caf\xC3\xA9");
+
+    ini.WriteString("Path", "Latin", "\xC3\x89t\xC3\xA9 2004"); // "Été 2004" fits the code page
+    std::vector<uint8_t> bytes = testsupport::ReadFile(widePath);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_FALSE(bytes[0] == 0xFF && bytes[1] == 0xFE) << "the file left its code page for a text that fits it";
+
+    const std::string chinese = "C:\\\xE5\x9B\xBE\xE7\x89\x87\\\xC3\x89t\xC3\xA9"; // "C:\图片\Été"
+    ini.WriteString("Path", "Chinese", chinese);
+    bytes = testsupport::ReadFile(widePath);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_TRUE(bytes[0] == 0xFF && bytes[1] == 0xFE);
+    EXPECT_EQ(ini.ReadString("Path", "Chinese", ""), chinese);
+    EXPECT_EQ(ini.ReadString("Path", "Folders", ""), "C:\\caf\xC3\xA9");
+    EXPECT_EQ(ini.ReadString("Path", "Latin", ""), "\xC3\x89t\xC3\xA9 2004");
+    // The profile functions themselves read what was written.
+    wchar_t back[64] = {};
+    GetPrivateProfileStringW(L"Path", L"Chinese", L"", back, 64, widePath.c_str());
+    EXPECT_EQ(std::wstring(back), L"C:\\\u56FE\u7247\\\u00C9t\u00E9");
 }
 
 TEST(IniFile, RoundTripAndWriteFailure)

@@ -6,6 +6,7 @@
 #include "forms/form_win.h"
 #include "forms/shell_tree_win.h"
 #include "forms/std_controls_win.h"
+#include "testsupport/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,40 @@ TEST_F(ShellTree, ANewFolderAppearsAndAGoneOneGoes)
     ASSERT_TRUE(RemoveDirectoryA(made.c_str()));
     EXPECT_TRUE(waitFor(false));
     EXPECT_EQ(SortedNoCase(tree->ChildCaptions(tree->RootNode())), SortedNoCase(expected));
+}
+
+// Folders whose names lie outside the system's code page and ASCII, made
+// through the wide API: the tree shows and selects them by their UTF-8 names.
+TEST_F(ShellTree, FoldersNamedOutsideAscii)
+{
+    testsupport::TempFolder album("shell tree names");
+    const std::wstring base = album.Path().wstring();
+    const struct {
+        const wchar_t* wide;
+        const char* utf8;
+    } folders[] = {
+        {L"\u00C9t\u00E9 2004", "\xC3\x89t\xC3\xA9 2004"},                   // "Été 2004"
+        {L"\u56FE\u7247 \u96C6", "\xE5\x9B\xBE\xE7\x89\x87 \xE9\x9B\x86"}, // "图片 集"
+        {L"plain", "plain"},
+    };
+    for (const auto& f : folders)
+        ASSERT_TRUE(CreateDirectoryW((base + L"\\" + f.wide).c_str(), nullptr));
+    const std::string root = album.Path().u8string();
+    tree->SetRoot(root);
+    std::vector<std::string> want;
+    for (const auto& f : folders)
+        want.push_back(f.utf8);
+    std::sort(want.begin(), want.end());
+    std::vector<std::string> shown = tree->ChildCaptions(tree->RootNode());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, want);
+    for (const auto& f : folders) {
+        SCOPED_TRACE(f.utf8);
+        const std::string path = root + "\\" + f.utf8;
+        tree->SetPath(path);
+        EXPECT_EQ(tree->Path(), path);
+        EXPECT_EQ(tree->NodeText(tree->Selected()), f.utf8);
+    }
 }
 
 } // namespace

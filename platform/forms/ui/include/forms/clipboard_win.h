@@ -27,11 +27,11 @@ public:
     // no such data. A picture that cannot read the data raises.
     bool GetPicture(TGraphic& Picture, UINT Format) const;
     // Replaces the clipboard's content with the dropped-files block of
-    // Paths (ANSI), opened for Owner (the application's window when none);
+    // Paths (UTF-8), opened for Owner (the application's window when none);
     // nothing when Paths is empty.
     void SetFileList(const std::vector<std::string>& Paths, HWND Owner = nullptr);
     // The files of a dropped-files list on the clipboard, through the
-    // shell's reading of the block; none when there is no list.
+    // shell's reading of the block, as UTF-8; none when there is no list.
     std::vector<std::string> FileList(HWND Owner = nullptr) const;
 };
 

@@ -1,8 +1,10 @@
 // TIniFile: typed reads and writes of an INI file through the private-profile
-// functions. Integers read as decimal, or as hexadecimal when the text is
-// longer than 2 characters and starts "0x"/"0X"; anything else gives the
-// default. Booleans are integers, written "1" or "0". A failed write raises
-// EIniFileException "Unable to write to <file>".
+// functions, with UTF-8 names and texts; a text outside the system's code
+// page turns the file into UTF-16, which those functions keep. Integers read
+// as decimal, or as hexadecimal when the text is longer than 2 characters and
+// starts "0x"/"0X"; anything else gives the default. Booleans are integers,
+// written "1" or "0". A failed write raises EIniFileException "Unable to
+// write to <file>".
 #pragma once
 
 #include "forms/exceptions.h"
