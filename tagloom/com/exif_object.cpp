@@ -4,6 +4,7 @@
 #include "tagloom/exif_source.h"
 #include "resource_strings.h"
 #include "tagloom/tagloom_exif.h"
+#include "utf8names/utf8_names.h"
 
 #include <oleauto.h>
 
@@ -140,15 +141,10 @@ public:
         try {
             read_ = false;
             data_ = tagloom::ExifData();
-            const UINT length = SysStringLen(strFilePath);
-            // Twice the length plus 2 holds any ANSI text of it.
-            std::string ansi(2 * static_cast<size_t>(length) + 2, '\0');
-            const int n = length == 0 ? 0
-                : WideCharToMultiByte(CP_ACP, 0, strFilePath, static_cast<int>(length), &ansi[0],
-                                      static_cast<int>(ansi.size()), nullptr, nullptr);
-            ansi.resize(n > 0 ? static_cast<size_t>(n) : 0);
+            // UTF-8, so that a file named outside the system's code page opens.
+            const std::string path = WideToUtf8(std::wstring(strFilePath, SysStringLen(strFilePath)));
             read_ = true;
-            *iErrNumber = static_cast<short>(OpenAndReadExif(ansi, strings_, data_));
+            *iErrNumber = static_cast<short>(OpenAndReadExif(path, strings_, data_));
             return S_OK;
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;

@@ -3,6 +3,7 @@
 #include "com_module.h"
 #include "tagloom/registry_script.h"
 #include "resource_ids.h"
+#include "utf8names/utf8_names.h"
 
 #include <olectl.h>
 
@@ -12,26 +13,6 @@
 namespace tagloom_com {
 
 namespace {
-
-std::wstring Wide(const std::string& text)
-{
-    if (text.empty())
-        return std::wstring();
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(n, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
-    return wide;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    if (text.empty())
-        return std::string();
-    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(n, '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &narrow[0], n, nullptr, nullptr);
-    return narrow;
-}
 
 bool ScriptText(std::string& text)
 {
@@ -60,14 +41,14 @@ HKEY RootKey(const std::string& name)
 
 LONG SetString(HKEY key, const wchar_t* name, const std::string& value)
 {
-    const std::wstring wide = Wide(value);
+    const std::wstring wide = Utf8ToWide(value);
     return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
                           static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
 }
 
 LONG RegisterKey(HKEY parent, const tagloom::RegistryKey& node)
 {
-    const std::wstring name = Wide(node.name);
+    const std::wstring name = Utf8ToWide(node.name);
     if (node.removal == tagloom::RegistryKey::Removal::ForceRemove)
         RegDeleteTreeW(parent, name.c_str()); // a fresh key, without stale subkeys
     HKEY key = nullptr;
@@ -78,7 +59,7 @@ LONG RegisterKey(HKEY parent, const tagloom::RegistryKey& node)
         rc = SetString(key, nullptr, node.defaultValue);
     for (const auto& [valueName, value] : node.values) {
         if (rc == ERROR_SUCCESS)
-            rc = SetString(key, Wide(valueName).c_str(), value);
+            rc = SetString(key, Utf8ToWide(valueName).c_str(), value);
     }
     for (const tagloom::RegistryKey& sub : node.subkeys) {
         if (rc == ERROR_SUCCESS)
@@ -90,7 +71,7 @@ LONG RegisterKey(HKEY parent, const tagloom::RegistryKey& node)
 
 void UnregisterKey(HKEY parent, const tagloom::RegistryKey& node)
 {
-    const std::wstring name = Wide(node.name);
+    const std::wstring name = Utf8ToWide(node.name);
     if (node.removal == tagloom::RegistryKey::Removal::ForceRemove) {
         RegDeleteTreeW(parent, name.c_str());
         return;
@@ -118,7 +99,9 @@ HRESULT RunRegistrationScript(bool registering)
     std::string error;
     // The path goes inside a quoted text, where a quote is written twice.
     std::string modulePath;
-    for (char c : Narrow(ModulePath()))
+    // UTF-8, so that a path outside the system's code page reaches the
+    // registry whole.
+    for (char c : WideToUtf8(ModulePath()))
         modulePath += c == '\'' ? std::string("''") : std::string(1, c);
     if (!tagloom::ParseRegistryScript(script, {{"MODULE", modulePath}}, roots, error))
         return SELFREG_E_CLASS;

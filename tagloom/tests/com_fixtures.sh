@@ -24,6 +24,8 @@ make)
     done
     # A copy with a blank in its name, for the "file:" URL.
     cp "$dir/day_ii.jpg" "$dir/day copy.jpg"
+    # Named outside ASCII and the system's code page, with a space.
+    cp "$dir/day_ii.jpg" "$dir/照片 été.jpg"
 
     # The server picks a free port and says which; nothing of it may hold
     # CTest's output pipe.

@@ -498,6 +498,7 @@ TEST_F(ExifObject, StatusCodes)
              [] { std::wstring p = DataFile("day%20copy.jpg").substr(3); for (wchar_t& c : p) if (c == L'\\') c = L'/'; return p; }(),
          101},
         {"URL nobody serves", L"http://127.0.0.1:9/none.jpg", -3},
+        {"named outside the code page", WinePath(TAGLOOM_DATA) + L"\\\u7167\u7247 \u00E9t\u00E9.jpg", 101},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -620,6 +621,30 @@ TEST(Module, CanUnloadOnlyWithoutObjectsAndLocks)
     EXPECT_EQ(factory->LockServer(FALSE), S_OK);
     EXPECT_EQ(canUnload(), S_OK);
     FreeLibrary(dll);
+}
+
+// A server registered from a folder named outside the system's code page
+// names itself by that path; the build's own is registered again after.
+TEST(Registration, AServerInAFolderNamedOutsideTheCodePage)
+{
+    wchar_t temp[MAX_PATH];
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    const std::wstring folder = std::wstring(temp) + L"\u56FE\u7247 Tagloom";
+    const std::wstring copy = folder + L"\\Tagloom.dll";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(kDll.c_str(), copy.c_str(), FALSE));
+    HMODULE dll = LoadLibraryW(copy.c_str());
+    ASSERT_TRUE(dll);
+    const auto registerServer = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
+        reinterpret_cast<void*>(GetProcAddress(dll, "DllRegisterServer")));
+    ASSERT_TRUE(registerServer);
+    EXPECT_EQ(registerServer(), S_OK);
+    FreeLibrary(dll);
+    const std::wstring server = ClassesValue(L"CLSID\\" + GuidText(CLSID_Exif) + L"\\InprocServer32").value_or(L"");
+    EXPECT_EQ(CompareStringOrdinal(server.c_str(), -1, copy.c_str(), -1, TRUE), CSTR_EQUAL);
+    ASSERT_EQ(RunRegsvr32(L""), 0u);
+    DeleteFileW(copy.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 // Last: unregistering removes what registration wrote, but not HKCR\CLSID.

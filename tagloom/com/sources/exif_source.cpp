@@ -4,6 +4,7 @@
 #include "tagloom/exif_source.h"
 
 #include "tagloom/source_path.h"
+#include "utf8names/utf8_names.h"
 
 #include <windows.h>
 #include <wininet.h>
@@ -127,10 +128,10 @@ int ReadInternetExif(const std::string& url, const tagloom::StringTable& strings
     return tagloom::ReadExif(source, strings, data);
 }
 
-int OpenAndReadExif(const std::string& ansiPath, const tagloom::StringTable& strings, tagloom::ExifData& data)
+int OpenAndReadExif(const std::string& path, const tagloom::StringTable& strings, tagloom::ExifData& data)
 {
     data = tagloom::ExifData();
-    const tagloom::SourcePath where = tagloom::ClassifySourcePath(ansiPath);
+    const tagloom::SourcePath where = tagloom::ClassifySourcePath(path);
     switch (where.kind) {
     case tagloom::SourceKind::TooShort:
         return tagloom::kStatusCannotOpen;
@@ -139,7 +140,7 @@ int OpenAndReadExif(const std::string& ansiPath, const tagloom::StringTable& str
     case tagloom::SourceKind::LocalFile:
         break;
     }
-    HANDLE file = CreateFileA(where.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE file = CreateFileW(Utf8ToWide(where.path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return tagloom::kStatusCannotOpen;

@@ -12,7 +12,7 @@
 namespace tagloom_com {
 
 // Returns the status code of ReadImage.
-int OpenAndReadExif(const std::string& ansiPath, const tagloom::StringTable& strings, tagloom::ExifData& data);
+int OpenAndReadExif(const std::string& path, const tagloom::StringTable& strings, tagloom::ExifData& data);
 
 // The WinInet calls that reading a URL makes; tests put recorders in their
 // place.
