@@ -1,9 +1,15 @@
 // The user's folders as the shell reports them, and the start-up folder rule.
 #include "browser/definition.h"
 
+#include "forms/command_line_win.h"
+#include "forms/sysutils.h"
+#include "utf8names/utf8_names.h"
+
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
+
+#include <vector>
 
 namespace Definition {
 
@@ -12,36 +18,34 @@ std::string MyPicturesFolder()
     LPITEMIDLIST pidl = nullptr;
     if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_MYPICTURES, &pidl)) || !pidl)
         return "";
-    // SHGetPathFromIDListA writes up to MAX_PATH characters: a shorter buffer
+    // SHGetPathFromIDListW writes up to MAX_PATH characters: a shorter buffer
     // could overflow.
-    char path[MAX_PATH] = {};
-    BOOL ok = SHGetPathFromIDListA(pidl, path);
+    wchar_t path[MAX_PATH] = {};
+    BOOL ok = SHGetPathFromIDListW(pidl, path);
     CoTaskMemFree(pidl);
-    return ok ? IncludeTrailingBackslash(path) : std::string();
+    return ok ? IncludeTrailingBackslash(WideToUtf8(path)) : std::string();
 }
 
 std::string MyDocumentsFolder()
 {
-    char path[MAX_PATH + 1] = {};
-    if (!SHGetSpecialFolderPathA(nullptr, path, CSIDL_PERSONAL, TRUE))
+    wchar_t path[MAX_PATH + 1] = {};
+    if (!SHGetSpecialFolderPathW(nullptr, path, CSIDL_PERSONAL, TRUE))
         return "";
-    return IncludeTrailingBackslash(path);
+    return IncludeTrailingBackslash(WideToUtf8(path));
 }
 
 std::string TempFolder()
 {
-    char path[1024] = {};
-    DWORD n = GetTempPathA(sizeof(path), path);
-    return n > 0 && n < sizeof(path) ? std::string(path, n) : std::string();
+    std::vector<wchar_t> path(MAX_PATH + 1);
+    DWORD n = GetTempPathW(static_cast<DWORD>(path.size()), path.data());
+    if (n >= path.size()) {
+        path.resize(n + 1);
+        n = GetTempPathW(static_cast<DWORD>(path.size()), path.data());
+    }
+    return n > 0 && n < path.size() ? WideToUtf8(std::wstring(path.data(), n)) : std::string();
 }
 
 namespace {
-
-bool DirectoryExists(const std::string& Path)
-{
-    DWORD a = GetFileAttributesA(Path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 bool ForceDirectories(std::string Path)
 {
@@ -54,7 +58,7 @@ bool ForceDirectories(std::string Path)
         ForceDirectories(Path.substr(0, slash));
     else if (slash != std::string::npos && slash > 0)
         ForceDirectories(Path.substr(0, slash + 1));
-    return CreateDirectoryA(Path.c_str(), nullptr) || DirectoryExists(Path);
+    return CreateDirectoryW(Utf8ToWide(Path).c_str(), nullptr) || DirectoryExists(Path);
 }
 
 } // namespace
@@ -66,9 +70,7 @@ bool FindStartFolders()
 
 bool FindStartFolders(const std::string& DocumentsFolder)
 {
-    char exe[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    std::string exePath = exe;
+    const std::string exePath = ParamStr(0);
     AppDir = exePath.substr(0, exePath.find_last_of('\\') + 1);
     TempDir = TempFolder();
     MyPicturesDir = MyPicturesFolder();

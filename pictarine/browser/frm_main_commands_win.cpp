@@ -11,6 +11,7 @@
 
 #include "forms/application_win.h"
 #include "forms/clipboard_win.h"
+#include "utf8names/utf8_names.h"
 
 #include <shellapi.h>
 
@@ -19,7 +20,7 @@ namespace {
 void ShellOpen(const std::string& Target)
 {
     // The shell reports nothing the user could act on; neither do we.
-    ShellExecuteA(nullptr, "open", Target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, L"open", Utf8ToWide(Target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 bool StrictlyInside(TControl* Control, TPoint ScreenPoint)

@@ -7,6 +7,7 @@
 #include "settings/window_bounds.h"
 
 #include "forms/application_win.h"
+#include "forms/sysutils.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ void TfrmMain::LoadSettings()
         {"Folders", stvFileListFolders}, {"MyPictures", stvFileListMyPictures}, {"Captures", stvFileListCaptures}};
     for (const auto& t : trees) {
         const std::string& path = FSettings.Value("Path", t.first).Text;
-        const DWORD a = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path.c_str());
-        if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (DirectoryExists(path)) {
             try {
                 t.second->SetPath(path);
             } catch (const Exception&) {

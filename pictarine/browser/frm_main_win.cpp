@@ -9,7 +9,9 @@
 #include "thumbnails/thumb_texts.h"
 
 #include "forms/application_win.h"
+#include "forms/command_line_win.h"
 #include "forms/guard.h"
+#include "forms/sysutils.h"
 
 #include <shellapi.h>
 
@@ -19,27 +21,10 @@ TfrmMain* frmMain = nullptr;
 
 namespace {
 
-bool FolderExists(const std::string& Path)
-{
-    const DWORD a = GetFileAttributesA(Path.c_str());
-    return !Path.empty() && a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// The first command-line argument, in the system's code page; empty when none.
+// The first command-line argument; empty when none.
 std::string FirstArgument()
 {
-    int count = 0;
-    LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::string first;
-    if (args && count > 1) {
-        int n = WideCharToMultiByte(CP_ACP, 0, args[1], -1, nullptr, 0, nullptr, nullptr);
-        if (n > 1) {
-            first.resize(static_cast<size_t>(n - 1));
-            WideCharToMultiByte(CP_ACP, 0, args[1], -1, &first[0], n, nullptr, nullptr);
-        }
-    }
-    LocalFree(args);
-    return first;
+    return ParamStr(1);
 }
 
 } // namespace
@@ -202,9 +187,9 @@ void TfrmMain::FormCreate(TObject*)
     stvFileListCaptures->SetRootCaption(Definition::CapturesDir);
     Definition::FindStartFolders();
     stvFileListMyPictures->SetRootCaption(Definition::MyPicturesDir);
-    if (FolderExists(Definition::MyPicturesDir))
+    if (DirectoryExists(Definition::MyPicturesDir))
         Guarded([&] { stvFileListMyPictures->SetRoot(Definition::MyPicturesDir); });
-    if (FolderExists(Definition::CapturesDir))
+    if (DirectoryExists(Definition::CapturesDir))
         Guarded([&] { stvFileListCaptures->SetRoot(Definition::CapturesDir); });
 
     FThumbnail = new TThumbnail(plRightBackground);
@@ -365,7 +350,7 @@ void TfrmMain::edLocationKeyPress(TObject*, char& Key)
         return;
     Key = 0;
     std::string path = edLocation->Text();
-    if (FolderExists(path)) {
+    if (DirectoryExists(path)) {
         if (path.back() != '\\')
             path += '\\';
         try {

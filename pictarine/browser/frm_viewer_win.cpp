@@ -9,6 +9,7 @@
 #include "frm_print_win.h"
 
 #include "forms/application_win.h"
+#include "utf8names/utf8_names.h"
 
 #include <shellapi.h>
 #include <winspool.h>
@@ -20,7 +21,7 @@ namespace {
 void ShellOpen(const std::string& Target, int ShowCmd)
 {
     // The shell reports nothing the user could act on; neither do we.
-    ShellExecuteA(nullptr, "open", Target.c_str(), nullptr, nullptr, ShowCmd);
+    ShellExecuteW(nullptr, L"open", Utf8ToWide(Target).c_str(), nullptr, nullptr, ShowCmd);
 }
 
 bool SystemHasPrinter()

@@ -2,32 +2,11 @@
 #include "exif/exif_win.h"
 
 #include "tagloom/tagloom_exif.h"
+#include "utf8names/utf8_names.h"
 
 #include <oleauto.h>
 
 namespace {
-
-std::wstring WideFromAnsi(const std::string& Text)
-{
-    if (Text.empty())
-        return std::wstring();
-    const int n = MultiByteToWideChar(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), &out[0], n);
-    return out;
-}
-
-std::string AnsiFromWide(const wchar_t* Text, UINT Length)
-{
-    if (!Text || Length == 0)
-        return std::string();
-    const int n = WideCharToMultiByte(CP_ACP, 0, Text, static_cast<int>(Length), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_ACP, 0, Text, static_cast<int>(Length), &out[0], n, nullptr, nullptr);
-    return out;
-}
 
 // Frees the VARIANT on every path.
 struct TScopedVariant {
@@ -96,7 +75,7 @@ bool TExif::ReadImage(const std::string& Path, int16_t& Status)
     Status = 0;
     if (!Connect())
         return false;
-    TScopedBstr path(WideFromAnsi(Path));
+    TScopedBstr path(Utf8ToWide(Path));
     if (!path.S && !Path.empty())
         return false;
     short status = 0;
@@ -176,7 +155,7 @@ bool TExif::ReadTexts(const wchar_t* Name, TExifTexts& Texts)
             return false;
         }
         if (element.V.vt == VT_BSTR)
-            Texts.push_back(AnsiFromWide(element.V.bstrVal, SysStringLen(element.V.bstrVal)));
+            Texts.push_back(WideToUtf8(std::wstring(element.V.bstrVal, SysStringLen(element.V.bstrVal))));
         else
             Texts.emplace_back();
     }

@@ -5,20 +5,21 @@
 
 #include "forms/clipboard_win.h"
 #include "forms/sysutils.h"
+#include "utf8names/utf8_names.h"
 
 #include <shellapi.h>
 
 namespace {
 
 // The shell's list form: each name ended by a zero, and one more zero.
-std::string DoubleZeroList(const std::vector<std::string>& Names)
+std::wstring DoubleZeroList(const std::vector<std::string>& Names)
 {
-    std::string list;
+    std::wstring list;
     for (const std::string& n : Names) {
-        list += n;
-        list += '\0';
+        list += Utf8ToWide(n);
+        list += L'\0';
     }
-    list += '\0';
+    list += L'\0';
     return list;
 }
 
@@ -26,9 +27,9 @@ bool RunFileOperation(HWND Owner, UINT Function, const std::vector<std::string>&
 {
     if (Files.empty())
         return true;
-    const std::string from = DoubleZeroList(Files);
-    const std::string to = DoubleZeroList({To});
-    SHFILEOPSTRUCTA op{};
+    const std::wstring from = DoubleZeroList(Files);
+    const std::wstring to = DoubleZeroList({To});
+    SHFILEOPSTRUCTW op{};
     op.hwnd = Owner;
     op.wFunc = Function;
     op.pFrom = from.c_str();
@@ -36,7 +37,7 @@ bool RunFileOperation(HWND Owner, UINT Function, const std::vector<std::string>&
     // Undo allowed: a delete goes to the recycle bin. Progress and
     // confirmations are the shell's.
     op.fFlags = FOF_ALLOWUNDO;
-    return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
+    return SHFileOperationW(&op) == 0 && !op.fAnyOperationsAborted;
 }
 
 } // namespace

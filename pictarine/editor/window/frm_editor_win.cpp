@@ -12,6 +12,7 @@
 
 #include "forms/application_win.h"
 #include "forms/sysutils.h"
+#include "utf8names/utf8_names.h"
 
 #include <shellapi.h>
 
@@ -29,7 +30,7 @@ constexpr uint8_t kJpegQuality = 80;
 void ShellOpen(const std::string& Target, int ShowCmd)
 {
     // The shell reports nothing the user could act on; neither do we.
-    ShellExecuteA(nullptr, "open", Target.c_str(), nullptr, nullptr, ShowCmd);
+    ShellExecuteW(nullptr, L"open", Utf8ToWide(Target).c_str(), nullptr, nullptr, ShowCmd);
 }
 
 void PrinterSetupOnly(TBitmap*, const std::string&)
@@ -42,7 +43,7 @@ void PrinterSetupOnly(TBitmap*, const std::string&)
 int MessageBoxAnswer(const std::string& Text, const std::string& Caption, unsigned Flags)
 {
     HWND owner = frmEditor && frmEditor->HandleAllocated() ? frmEditor->Handle() : nullptr;
-    return MessageBoxA(owner, Text.c_str(), Caption.c_str(), Flags);
+    return MessageBoxW(owner, Utf8ToWide(Text).c_str(), Utf8ToWide(Caption).c_str(), Flags);
 }
 
 // Called after a save into the edited file's folder.

@@ -10,6 +10,9 @@
 #              by stat) for when replacement.jpg is copied over b.jpg
 #   one/ two/ three/   1, 2 and 3 JPEGs
 #   big/       sparse files of 3 GiB and 2 GiB named as pictures
+#   Été 2004/  pictures named in Latin-1, in Chinese and with a space, two
+#              of them with EXIF data; names.txt: "name<TAB>width<TAB>height<TAB>
+#              1 when it has EXIF data, else 0" of each
 set -euo pipefail
 out="$1"
 chmod -R u+rwx "$out" 2>/dev/null || true
@@ -54,6 +57,22 @@ $im -size 40x30 xc:red one/1.jpg
 $im -size 40x30 xc:red two/1.jpg
 $im -size 40x30 xc:green two/2.jpg
 for n in 1 2 3; do $im -size 40x30 xc:blue "three/$n.jpg"; done
+
+album="Été 2004"
+mkdir "$album"
+$im -seed 11 -size 320x240 plasma:tomato-gold "$album/café.jpg"
+$im -seed 12 -size 200x100 plasma:navy-lime -type truecolor "bmp3:$album/图片 1.bmp"
+$im -seed 13 -size 150x150 plasma:pink-teal "$album/a b.tif"
+$im -seed 14 -size 160x120 plasma:olive-red "$album/照片.jpg"
+for f in café.jpg 照片.jpg; do
+    exiftool -q -q -overwrite_original -Make=Corvalene -ExifVersion=0230 "$album/$f"
+done
+for f in café.jpg "图片 1.bmp" "a b.tif" 照片.jpg; do
+    exif=0
+    [ -n "$(exiftool -q -q -ExifVersion -s3 "$album/$f")" ] && exif=1
+    # shellcheck disable=SC2046 # width and height are two words on purpose
+    printf '%s\t%s\t%s\t%s\n' "$f" $($id -format '%w %h' "$album/$f[0]") "$exif"
+done > names.txt
 
 mkdir big
 truncate -s 3G big/huge.jpg

@@ -8,6 +8,7 @@
 #include "forms/gdi_scope_win.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +20,8 @@ std::string Fixture(const std::string& Relative)
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;
 }
+
+const char* const kNamesAlbum = "\xC3\x89t\xC3\xA9 2004";
 
 std::vector<std::string> FixtureLines(const std::string& Relative)
 {
@@ -32,7 +35,7 @@ std::vector<std::string> FixtureLines(const std::string& Relative)
 
 std::string ReadFileBytes(const std::string& Path)
 {
-    std::ifstream in(Path, std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(Path), std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

@@ -19,8 +19,11 @@ namespace thumbnail_test {
 
 // A fixture folder or file as Windows sees it ("Z:\...").
 std::string Fixture(const std::string& Relative);
+// The fixture folder of pictures named outside ASCII: "Été 2004".
+extern const char* const kNamesAlbum;
 // A fixture file's lines.
 std::vector<std::string> FixtureLines(const std::string& Relative);
+// The file's bytes; Path is UTF-8.
 std::string ReadFileBytes(const std::string& Path);
 
 struct TListedReport {

@@ -75,6 +75,36 @@ TEST_F(ThumbnailTest, ListsMakesAndBadgesAFolder)
     EXPECT_GE(percents.back(), 100);
 }
 
+// A folder and files named in Latin-1, in Chinese and with a space: each is
+// listed by its name, gets its thumbnail and, through Tagloom, its badge.
+TEST_F(ThumbnailTest, NamesOutsideAsciiAreListedMadeAndBadged)
+{
+    ASSERT_TRUE(ListAndWait(Fixture(kNamesAlbum)));
+    const std::vector<std::string> lines = FixtureLines("names.txt");
+    ASSERT_EQ(lines.size(), 4u);
+    std::set<std::string> expected, names;
+    for (const std::string& line : lines)
+        expected.insert(line.substr(0, line.find('\t')));
+    for (int32_t i = 0; i < grid->Count(); ++i)
+        names.insert(grid->Record(i).FileName);
+    EXPECT_EQ(names, expected);
+    for (const std::string& line : lines) {
+        const std::string name = line.substr(0, line.find('\t'));
+        std::istringstream in(line.substr(name.size()));
+        int32_t w = 0, h = 0, exif = 0;
+        in >> w >> h >> exif;
+        SCOPED_TRACE(name);
+        const int32_t index = IndexOf(name);
+        ASSERT_GE(index, 0);
+        const ThumbRecord r = grid->Record(index);
+        EXPECT_TRUE(r.ThumbMade);
+        EXPECT_TRUE(r.Present);
+        EXPECT_EQ(r.Width, w);
+        EXPECT_EQ(r.Height, h);
+        EXPECT_EQ(r.HasExif, exif == 1);
+    }
+}
+
 TEST_F(ThumbnailTest, ARefreshRemakesOnlyTheChangedFile)
 {
     // A private copy of the folder: the test rewrites a file in it.

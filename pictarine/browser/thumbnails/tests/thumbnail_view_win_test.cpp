@@ -8,6 +8,7 @@
 #include "forms/clipboard_win.h"
 #include "forms/file_search.h"
 #include "forms/sysutils.h"
+#include "utf8names/utf8_names.h"
 
 #include <objbase.h>
 
@@ -119,7 +120,7 @@ void ForgetTrashed(const std::string& Name)
         TFileSearch search;
         TSearchRec rec;
         for (bool more = search.First(TrashPath(sub + Name + "*"), rec); more; more = search.Next(rec))
-            DeleteFileA(TrashPath(sub + rec.Name).c_str());
+            DeleteFileW(Utf8ToWide(TrashPath(sub + rec.Name)).c_str());
     }
 }
 
@@ -257,6 +258,50 @@ TEST_F(ThumbnailTest, DeleteGoesToTheTrashWhenTheUserSaysYes)
         EXPECT_TRUE(FileExists(TrashFile("gone.jpg"))) << TrashFile("gone.jpg");
         EXPECT_EQ(grid->Count(), 1);
     }
+}
+
+// Files named in Latin-1, in Chinese and with a space go through the
+// clipboard into a folder named in Chinese, arrive whole, and one of them
+// then goes to the trash under its own name.
+TEST_F(ThumbnailTest, NamesOutsideAsciiCopyPasteAndGoToTheTrash)
+{
+    const std::string source = Fixture(kNamesAlbum);
+    ASSERT_TRUE(ListAndWait(source));
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < grid->Count(); ++i)
+        names.push_back(grid->Record(i).FileName);
+    ASSERT_EQ(names.size(), 4u);
+    grid->SelectAll();
+    grid->CopyToClipboard();
+
+    const std::string target = Fixture("\xE5\x9B\xBE\xE7\x89\x87 \xE7\x9B\xAE\xE6\xA0\x87"); // "图片 目标"
+    CreateDirectoryW(Utf8ToWide(target).c_str(), nullptr);
+    for (const std::string& n : names)
+        DeleteFileW(Utf8ToWide(target + "\\" + n).c_str());
+    ASSERT_TRUE(ListAndWait(target));
+    EXPECT_EQ(grid->Count(), 0);
+    const int before = completes;
+    grid->PasteFromClipboard();
+    ASSERT_TRUE(WaitUntil([&] { return completes > before && !grid->ThreadRunning(); }));
+    ASSERT_EQ(grid->Count(), 4);
+    for (const std::string& n : names) {
+        SCOPED_TRACE(n);
+        const std::string copy = ReadFileBytes(target + "\\" + n);
+        EXPECT_FALSE(copy.empty());
+        EXPECT_EQ(copy, ReadFileBytes(source + "\\" + n));
+    }
+
+    const std::string gone = "caf\xC3\xA9.jpg";
+    ForgetTrashed(gone);
+    grid->SelectByName(gone);
+    TConfirmAnswer answer(IDYES);
+    grid->DeleteSelected();
+    ASSERT_TRUE(WaitUntil([&] { return !grid->ThreadRunning() && deleted.size() == 1; }));
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_EQ(deleted, std::vector<bool>{true});
+    EXPECT_FALSE(FileExists(target + "\\" + gone));
+    EXPECT_TRUE(FileExists(TrashFile(gone))) << TrashFile(gone);
+    EXPECT_EQ(grid->Count(), 3);
 }
 
 TEST_F(ThumbnailTest, ABandDraggedBelowTheGridScrollsAndSelects)

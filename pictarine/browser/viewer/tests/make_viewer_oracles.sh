@@ -72,6 +72,10 @@ $im photo.ppm psd:photo.psd
 $im photo.ppm tga:photo.tga
 $im -seed 10 -size 100x60 plasma:gold-green -depth 8 small.ppm
 $im small.ppm -type TrueColor bmp3:small.bmp
+# The same picture under names outside ASCII, with a space.
+$im small.ppm -type TrueColor "bmp3:café 图片.bmp"
+cjpeg -quality 100 -sample 1x1 -outfile "Été 2004.jpg" small.ppm
+djpeg -pnm "Été 2004.jpg" > small.jpg.ppm
 
 # Panning: a 900 x 700 bitmap and the crops a 300 x 200 view shows after
 # each series of drags, clamped at the edges, and after the view grew and

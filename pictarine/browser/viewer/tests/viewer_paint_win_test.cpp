@@ -94,6 +94,30 @@ TEST_F(ViewerPaint, ASmallerImageIsCentredAndDoesNotMove)
     EXPECT_EQ(CompareArea(shown, Rect(0, 0, 300, 200), small, 100, 70, kBack), "");
 }
 
+// Files named outside ASCII and the system's code page load and show as
+// their plain-named twins.
+TEST_F(ViewerPaint, FilesNamedOutsideAsciiLoadAndShow)
+{
+    viewer->SetActualSize(false);
+    const struct {
+        const char* name;
+        const char* oracle;
+    } cases[] = {
+        {"caf\xC3\xA9 \xE5\x9B\xBE\xE7\x89\x87.bmp", "small.ppm"}, // "café 图片.bmp"
+        {"\xC3\x89t\xC3\xA9 2004.jpg", "small.jpg.ppm"},             // "Été 2004.jpg", djpeg's decode
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewer->LoadFile(OracleFile(c.name));
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(viewer->CurrentFile(), OracleFile(c.name));
+        const Pnm expected = ReadPnm(OracleFile(c.oracle));
+        TBitmap shown;
+        Grab(shown);
+        EXPECT_EQ(CompareArea(shown, Rect(0, 0, 300, 200), expected, 100, 70, kBack), "");
+    }
+}
+
 TEST_F(ViewerPaint, BandsAppearAsTheyArriveAndAPaintMeanwhileDrawsThemAgain)
 {
     TGatedLoader loader;

@@ -36,4 +36,4 @@ for expected in "$dir"/*.rgb; do
     echo "$file: $info"
     checked=$((checked + 1))
 done
-[ "$checked" -ge 7 ] || { echo "only $checked files to check"; exit 1; }
+[ "$checked" -ge 9 ] || { echo "only $checked files to check"; exit 1; }

@@ -11,6 +11,7 @@
 #include "forms/application_win.h"
 #include "forms/clipboard_win.h"
 #include "forms/sysutils.h"
+#include "utf8names/utf8_names.h"
 
 #include <gtest/gtest.h>
 
@@ -336,7 +337,7 @@ int64_t FileSize(const std::string& Name)
 // in NAME.rgb and the size in NAME.rgb.size.
 void WriteExpected(const std::string& Written, const TBitmap& Shown)
 {
-    FILE* f = std::fopen((Written + ".rgb").c_str(), "wb");
+    FILE* f = OpenUtf8File(Written + ".rgb", "wb");
     ASSERT_TRUE(f);
     for (int32_t y = 0; y < Shown.Height(); ++y) {
         const auto* row = static_cast<const uint8_t*>(Shown.ScanLine(y));
@@ -346,7 +347,7 @@ void WriteExpected(const std::string& Written, const TBitmap& Shown)
         }
     }
     std::fclose(f);
-    f = std::fopen((Written + ".rgb.size").c_str(), "wb");
+    f = OpenUtf8File(Written + ".rgb.size", "wb");
     ASSERT_TRUE(f);
     std::fprintf(f, "%dx%d", Shown.Width(), Shown.Height());
     std::fclose(f);
@@ -364,12 +365,16 @@ TEST_F(EditorWindowTest, SaveAsWritesBmpOrJpegAndTheCloseReloadsWhatChanged)
         {"the edited file, other case", "*Same.JPG", "*same.jpg", "*same.jpg", "overwrote"},
         {"a jpeg name that becomes the edited file", "*z.jpg", "*z.jpeg", "*z.jpg", "overwrote"},
         {"another folder", "*cat.jpg", other + "away.jpg", other + "away.jpg", ""},
+        // "café.jpg" saved as "été2.bmp"; "图片 1.jpg" as "图片 2.jpg".
+        {"latin-1 names", "*caf\xC3\xA9.jpg", "*\xC3\xA9t\xC3\xA9" "2.bmp", "*\xC3\xA9t\xC3\xA9" "2.bmp", "folder"},
+        {"chinese names with a space", "*\xE5\x9B\xBE\xE7\x89\x87 1.jpg", "*\xE5\x9B\xBE\xE7\x89\x87 2.jpg",
+         "*\xE5\x9B\xBE\xE7\x89\x87 2.jpg", "folder"},
     };
     const auto picture = Pattern(40, 30);
     for (const SaveRow& row : rows) {
         SCOPED_TRACE(row.Label);
         const std::string edited = InSaved(row.Edited), chosen = InSaved(row.Chosen), written = InSaved(row.Written);
-        DeleteFileA(written.c_str());
+        DeleteFileW(Utf8ToWide(written).c_str());
         Open(*picture, edited);
         ApplySolarize();
         chosenNames = {chosen};
