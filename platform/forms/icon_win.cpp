@@ -1,12 +1,15 @@
-// TIcon: icon files read through the system's icon maker, drawn with
-// DrawIconEx.
+// TIcon: icon files read through the system's icon maker (images stored as
+// PNG through libpng), drawn with DrawIconEx.
 #include "forms/icon_win.h"
 
 #include "forms/canvas_win.h"
 #include "forms/exceptions.h"
 #include "forms/streams.h"
 
+#include <png.h>
+
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -15,6 +18,79 @@ uint32_t Dword(const uint8_t* P) { return uint32_t(P[0]) | uint32_t(P[1]) << 8 |
 
 // Icon files are small; a larger claim is refused before it is read.
 constexpr int64_t kMaxIconFileBytes = 16 << 20;
+// Icon images are at most 256 pixels a side; a PNG one claiming more than
+// this is refused before its pixels are read.
+constexpr uint32_t kMaxPngIconSide = 1024;
+
+// An image stored as PNG (the usual form of 256 x 256 icons) starts with the
+// PNG signature instead of a BITMAPINFOHEADER.
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool IsPng(const uint8_t* Data, uint32_t Bytes)
+{
+    return Bytes >= sizeof kPngSignature && std::memcmp(Data, kPngSignature, sizeof kPngSignature) == 0;
+}
+
+// The icon of a PNG image, decoded here into blue, green, red and alpha
+// rather than by the system's icon maker (Wine's swaps red and blue).
+HICON IconFromPng(const uint8_t* Data, uint32_t Bytes)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, Data, Bytes))
+        throw EInvalidGraphic("Invalid icon image");
+    if (image.width == 0 || image.height == 0 || image.width > kMaxPngIconSide || image.height > kMaxPngIconSide) {
+        png_image_free(&image);
+        throw EInvalidGraphic("Icon image of " + std::to_string(image.width) + " x " +
+                              std::to_string(image.height) + " pixels is too large");
+    }
+    image.format = PNG_FORMAT_BGRA;
+    const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    BITMAPV5HEADER header{};
+    header.bV5Size = sizeof header;
+    header.bV5Width = w;
+    header.bV5Height = -h; // top-down, as libpng writes the rows
+    header.bV5Planes = 1;
+    header.bV5BitCount = 32;
+    header.bV5Compression = BI_BITFIELDS;
+    header.bV5RedMask = 0x00FF0000;
+    header.bV5GreenMask = 0x0000FF00;
+    header.bV5BlueMask = 0x000000FF;
+    header.bV5AlphaMask = 0xFF000000;
+    void* bits = nullptr;
+    HBITMAP color = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits,
+                                     nullptr, 0);
+    if (!color) {
+        png_image_free(&image);
+        throw EOutOfResources();
+    }
+    if (!png_image_finish_read(&image, nullptr, bits, 0, nullptr)) {
+        DeleteObject(color);
+        throw EInvalidGraphic("Invalid icon image");
+    }
+    GdiFlush();
+    // The mask, set where a pixel is fully transparent, as the system's icon
+    // maker derives it; its rows are padded to whole words.
+    const size_t maskRow = static_cast<size_t>((w + 15) / 16 * 2);
+    std::vector<uint8_t> maskBits(maskRow * static_cast<size_t>(h), 0);
+    const auto* bgra = static_cast<const uint8_t*>(bits);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (bgra[(static_cast<size_t>(y) * w + x) * 4 + 3] == 0)
+                maskBits[maskRow * y + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    HBITMAP mask = CreateBitmap(w, h, 1, 1, maskBits.data());
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmMask = mask;
+    info.hbmColor = color;
+    HICON icon = mask ? CreateIconIndirect(&info) : nullptr;
+    if (mask)
+        DeleteObject(mask);
+    DeleteObject(color);
+    if (!icon)
+        throw EInvalidGraphic("Invalid icon image");
+    return icon;
+}
 
 } // namespace
 
@@ -105,7 +181,14 @@ void TIcon::LoadFromStream(TStream& Stream)
     const uint8_t* entry = p + 6;
     const int w = entry[0] ? entry[0] : 256, h = entry[1] ? entry[1] : 256;
     const uint32_t bytes = Dword(entry + 8), offset = Dword(entry + 12);
-    if (bytes < 40 || offset > file.size() || bytes > file.size() - offset)
+    if (offset > file.size() || bytes > file.size() - offset)
+        throw EInvalidGraphic("Invalid icon file");
+    if (IsPng(file.data() + offset, bytes)) {
+        HICON icon = IconFromPng(file.data() + offset, bytes);
+        Take(icon, std::move(file));
+        return;
+    }
+    if (bytes < 40)
         throw EInvalidGraphic("Invalid icon file");
     HICON icon = CreateIconFromResourceEx(file.data() + offset, bytes, TRUE, 0x00030000, w, h, LR_DEFAULTCOLOR);
     if (!icon)

@@ -74,22 +74,24 @@ std::vector<uint8_t> MonoValues(HBITMAP Mask, int32_t W, int32_t H)
     return out;
 }
 
+// The 256 x 256 one is stored as PNG, as large icons are.
 TEST(Icon, FilesImageMagickWroteDrawAndMaskAsItDecodesThem)
 {
-    for (const char* name : {"alpha32", "palette4"}) {
+    const std::pair<const char*, int32_t> files[] = {{"alpha32", 16}, {"palette4", 16}, {"png256", 256}};
+    for (const auto& [name, size] : files) {
         SCOPED_TRACE(name);
         TIcon icon;
         icon.LoadFromFile(kDir + "/" + name + ".ico");
         ASSERT_FALSE(icon.Empty());
-        EXPECT_EQ(icon.Width(), 16);
-        EXPECT_EQ(icon.Height(), 16);
-        auto target = White(16, 16);
+        EXPECT_EQ(icon.Width(), size);
+        EXPECT_EQ(icon.Height(), size);
+        auto target = White(size, size);
         target->Canvas()->Draw(0, 0, &icon);
         EXPECT_EQ(Rgb(*target), ReadFile(kDir + "/" + name + ".rgb"));
         // The icon's own mask: white where ImageMagick sees no alpha.
         ICONINFO info{};
         ASSERT_TRUE(GetIconInfo(icon.Handle(), &info));
-        const auto mask = MonoValues(info.hbmMask, 16, 16);
+        const auto mask = MonoValues(info.hbmMask, size, size);
         DeleteObject(info.hbmMask);
         if (info.hbmColor)
             DeleteObject(info.hbmColor);
@@ -104,7 +106,7 @@ TEST(Icon, FilesImageMagickWroteDrawAndMaskAsItDecodesThem)
         TIcon copy;
         copy.Assign(&icon);
         EXPECT_NE(copy.Handle(), icon.Handle());
-        EXPECT_EQ(copy.Width(), 16);
+        EXPECT_EQ(copy.Width(), size);
         EXPECT_THROW(copy.SetWidth(3), EInvalidGraphicOperation);
     }
 }
@@ -140,10 +142,20 @@ TEST(Icon, BadFilesAreRefusedAndTheIconStays)
              return b;
          }()},
     };
+    std::vector<std::pair<const char*, std::vector<uint8_t>>> all = cases;
+    const auto png = ReadFile(kDir + "/png256.ico");
+    all.push_back({"a PNG image claiming 2000 x 2000", ReadFile(kDir + "/png_too_big.ico")});
+    all.push_back({"a truncated PNG image", std::vector<uint8_t>(png.begin(), png.end() - 40)});
+    all.push_back({"a PNG image cut after its signature", [&] {
+                       auto b = std::vector<uint8_t>(png.begin(), png.begin() + 22 + 8);
+                       b[6 + 8] = 8; // the entry's size: the signature only
+                       b[6 + 9] = b[6 + 10] = b[6 + 11] = 0;
+                       return b;
+                   }()});
     TIcon icon;
     Load(icon, good);
     const HICON before = icon.Handle();
-    for (const auto& [name, bytes] : cases) {
+    for (const auto& [name, bytes] : all) {
         EXPECT_THROW(Load(icon, bytes), EInvalidGraphic) << name;
         EXPECT_EQ(icon.Handle(), before) << name;
         EXPECT_EQ(icon.Width(), 16) << name;
