@@ -83,18 +83,20 @@ bool LoadBitmapFile(const std::string& FileName, TBitmap& Bitmap, int32_t& Width
 }
 
 // Draws an icon or a metafile onto a white bitmap; false when it is empty.
-bool DrawOnWhite(TLoaderKind Kind, const std::string& FileName, TBitmap& Bitmap, int32_t& Width,
-                 int32_t& Height, uint8_t& BitsPerPixel)
+// A metafile is drawn fitted into the box it is wanted in (0 x 0: its own
+// size), since its records draw at any size; an icon at its own size.
+bool DrawOnWhite(TLoaderKind Kind, const std::string& FileName, TBitmap& Bitmap, int32_t BoxWidth,
+                 int32_t BoxHeight, int32_t& Width, int32_t& Height, uint8_t& BitsPerPixel)
 {
     if (Kind == TLoaderKind::Icon) {
         DrawIconOnWhite(FileName, Bitmap, BitsPerPixel);
+        Width = Bitmap.Width();
+        Height = Bitmap.Height();
     } else {
-        DrawMetafileOnWhite(FileName, Bitmap);
+        DrawMetafileOnWhite(FileName, Bitmap, BoxWidth, BoxHeight, Width, Height);
         BitsPerPixel = PixelFormatBits(Bitmap);
     }
-    Width = Bitmap.Width();
-    Height = Bitmap.Height();
-    return HasPixels(Width, Height);
+    return HasPixels(Width, Height) && HasPixels(Bitmap.Width(), Bitmap.Height());
 }
 
 // Lets a reader decode into itself; false when the picture is empty.
@@ -159,7 +161,7 @@ bool ThumbnailOf(const std::string& FileName, TLoaderKind Kind, const std::strin
     case TLoaderKind::Icon:
     case TLoaderKind::Metafile: {
         TBitmap bitmap;
-        if (!DrawOnWhite(Kind, FileName, bitmap, Width, Height, BitsPerPixel))
+        if (!DrawOnWhite(Kind, FileName, bitmap, BoxWidth, BoxHeight, Width, Height, BitsPerPixel))
             return false;
         FinishThumbnail(bitmap, Thumb, BoxWidth, BoxHeight, Width, Height, false, OnResampleProgress);
         return true;
@@ -249,7 +251,8 @@ bool ImageOf(const std::string& FileName, TLoaderKind Kind, const std::string& E
     case TLoaderKind::Metafile: {
         TBitmap bitmap;
         uint8_t bits = 0;
-        if (!DrawOnWhite(Kind, FileName, bitmap, Width, Height, bits))
+        const bool fitted = !ActualSize && MaxWidth > 0 && MaxHeight > 0;
+        if (!DrawOnWhite(Kind, FileName, bitmap, fitted ? MaxWidth : 0, fitted ? MaxHeight : 0, Width, Height, bits))
             return false;
         FitOrCopy(bitmap, Dest, ActualSize, MaxWidth, MaxHeight, BackColor, OnResampleProgress);
         return true;

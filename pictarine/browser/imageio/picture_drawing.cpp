@@ -9,7 +9,7 @@ void DrawIconOnWhite(const std::string&, TBitmap&, uint8_t&)
     throw EInvalidGraphic("Icons cannot be drawn here");
 }
 
-void DrawMetafileOnWhite(const std::string&, TBitmap&)
+void DrawMetafileOnWhite(const std::string&, TBitmap&, int32_t, int32_t, int32_t&, int32_t&)
 {
     throw EInvalidGraphic("Metafiles cannot be drawn here");
 }

@@ -84,6 +84,13 @@ for f in b24.bmp small.bmp thin.bmp b8.bmp b8rle.rle b1.bmp b24.dib photo.tif gr
     decode "$f"
 done
 for e in win vst vda icb; do cp photo.tga.ppm "photo.$e.ppm"; done
+# Icons of 256 x 256 are stored as PNG: a photo, and shapes on a transparent
+# ground (one of them half transparent), which the loaders draw on white.
+$im small.ppm -resize 256x256! ico:png256.ico
+$im -size 256x256 xc:none +antialias -fill 'rgb(0,240,120)' -draw 'rectangle 40,60 200,220' \
+    -fill 'rgba(200,30,30,0.5)' -draw 'rectangle 100,0 255,100' ico:alpha256.ico
+$im png256.ico -depth 8 ppm:png256.ico.ppm
+$im alpha256.ico -background white -flatten -depth 8 ppm:alpha256.ico.ppm
 cp photo.pcx.ppm photo.pcc.ppm
 cp photo.psd.ppm photo.pdd.ppm
 # The PPM fixture is its own decode.

@@ -5,6 +5,7 @@
 
 #include "imageio_test_support.h"
 #include "testsupport/files.h"
+#include "testsupport/largest_allocation.h"
 #include "testsupport/scratch.h"
 
 #include "forms/bitmap.h"
@@ -135,6 +136,84 @@ TEST(PictureDrawing, BrokenFilesGiveFalse)
         uint8_t bits = 0;
         EXPECT_FALSE(LoadThumbnailImage(path, bmp, 120, 100, w, h, bits, nullptr, nullptr));
         EXPECT_FALSE(LoadImageFile(path, bmp, nullptr, clWhite, 0, 0, w, h, true, nullptr, nullptr, nullptr));
+    }
+}
+
+// A 46-byte placeable WMF whose frame claims 18048 x 18048 units at 96 per
+// inch (18048 x 18048 screen pixels, 977 MB in 24 bits) and holds no record.
+std::vector<uint8_t> HugeEmptyWmf()
+{
+    Bytes p;
+    p.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(18048).u16(18048).u16(96).u32(0);
+    uint16_t sum = 0;
+    for (size_t i = 0; i < p.B.size(); i += 2)
+        sum ^= uint16_t(p.B[i] | p.B[i + 1] << 8);
+    p.u16(sum);
+    Bytes h; // METAHEADER: memory, 9 words, version 3, 12 words in all, no objects
+    h.u16(1).u16(9).u16(0x0300).u32(12).u16(0).u32(3).u16(0);
+    h.u32(3).u16(0); // EOF
+    p.B.insert(p.B.end(), h.B.begin(), h.B.end());
+    return p.B;
+}
+
+// A metafile is drawn at the size it is wanted at: a thumbnail or a fitted
+// preview of a huge frame costs what the box costs, and its own size is
+// refused beyond the limit, as the readers refuse pictures beyond theirs.
+TEST(PictureDrawing, AMetafileIsDrawnAtTheSizeAskedFor)
+{
+    const std::vector<uint8_t> wmf = HugeEmptyWmf();
+    ASSERT_EQ(wmf.size(), 46u);
+    const std::string path = WriteTemp("huge.wmf", wmf);
+    constexpr size_t kSmall = size_t(4) << 20; // far above a box's 120 x 100 x 3
+    TBitmap thumb, fitted, full;
+    int32_t w = 0, h = 0;
+    uint8_t bits = 0;
+    testsupport::ResetLargestAllocation();
+    ASSERT_TRUE(LoadThumbnailImage(path, thumb, 120, 100, w, h, bits, nullptr, nullptr));
+    EXPECT_LT(testsupport::LargestAllocation(), kSmall);
+    EXPECT_EQ(w, 18048);
+    EXPECT_EQ(h, 18048);
+    EXPECT_EQ(thumb.Width(), 100);
+    EXPECT_EQ(thumb.Height(), 100);
+    EXPECT_EQ(FromBitmap(thumb).At(50, 50, 0), 255); // white: nothing drawn
+    testsupport::ResetLargestAllocation();
+    ASSERT_TRUE(LoadImageFile(path, fitted, nullptr, clWhite, 640, 480, w, h, false, nullptr, nullptr, nullptr));
+    EXPECT_LT(testsupport::LargestAllocation(), kSmall);
+    EXPECT_EQ(fitted.Width(), 480);
+    EXPECT_EQ(fitted.Height(), 480);
+    testsupport::ResetLargestAllocation();
+    EXPECT_FALSE(LoadImageFile(path, full, nullptr, clWhite, 0, 0, w, h, true, nullptr, nullptr, nullptr));
+    EXPECT_LT(testsupport::LargestAllocation(), kSmall);
+    // A small one at its own size is still drawn whole.
+    ASSERT_TRUE(LoadImageFile(WriteTemp("small.wmf", RedBoxWmf()), full, nullptr, clWhite, 0, 0, w, h, true,
+                              nullptr, nullptr, nullptr));
+    EXPECT_EQ(full.Width(), 100);
+}
+
+// Icons of 256 x 256 pixels are stored as PNG: ImageMagick's, against its own
+// decode drawn on white, at full size, fitted and as thumbnails (fitted
+// without sharpening).
+TEST(PictureDrawing, IconsStoredAsPngAgainstImageMagick)
+{
+    for (const char* name : {"png256.ico", "alpha256.ico"}) {
+        SCOPED_TRACE(name);
+        const std::string path = OracleFile(name);
+        const std::vector<uint8_t> file = testsupport::ReadFile(path);
+        ASSERT_GT(file.size(), 30u);
+        ASSERT_EQ(std::string(file.begin() + 22, file.begin() + 26), "\x89PNG") << "the fixture's image is no PNG";
+        const Bgr decoded = ReadPnm(path + ".ppm");
+        ASSERT_EQ(decoded.Width, 256);
+        TBitmap thumb, full, fitted;
+        int32_t w = 0, h = 0, fw = 0, fh = 0;
+        uint8_t bits = 0;
+        ASSERT_TRUE(LoadThumbnailImage(path, thumb, 120, 100, w, h, bits, nullptr, nullptr));
+        ASSERT_TRUE(LoadImageFile(path, full, nullptr, clWhite, 0, 0, fw, fh, true, nullptr, nullptr, nullptr));
+        ASSERT_TRUE(LoadImageFile(path, fitted, nullptr, clWhite, 160, 120, fw, fh, false, nullptr, nullptr, nullptr));
+        EXPECT_EQ(w, 256);
+        EXPECT_EQ(h, 256);
+        EXPECT_EQ(MaxDifference(FromBitmap(full), decoded), 0);
+        EXPECT_EQ(MaxDifference(FromBitmap(thumb), ReferenceResample(decoded, 100, 100)), 0);
+        EXPECT_EQ(MaxDifference(FromBitmap(fitted), ReferenceResample(decoded, 120, 120)), 0);
     }
 }
 
