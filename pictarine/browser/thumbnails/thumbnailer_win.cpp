@@ -99,6 +99,8 @@ void TThumbnail::SetFolder(const std::string& Folder)
         FCurrentFile.clear();
         FCurrentIndex = -1;
         FSelection = TThumbSelection{};
+        // The hint named a file of the old folder.
+        FPaintBox->SetHint("");
         LayOut();
         FPaintBox->Invalidate();
     }

@@ -344,3 +344,24 @@ TEST_F(ThumbnailTest, ABandDraggedBelowTheGridScrollsAndSelects)
     EXPECT_EQ(firstSelected, 1);
     EXPECT_EQ(selectedCount, 4);
 }
+
+namespace {
+
+// The hint names the file last clicked, of the folder shown: another folder
+// starts without one.
+TEST_F(ThumbnailTest, TheHintGoesWithItsFolder)
+{
+    std::atomic<int> calls{0};
+    grid->SetLoader(PollingLoader(calls, 0));
+    ASSERT_TRUE(ListAndWait(Fixture("photos")));
+    HWND box = grid->PaintBox()->Handle();
+    SendMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 40));
+    SendMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(40, 40));
+    ASSERT_EQ(grid->PaintBox()->Hint(), grid->Record(0).FileName);
+    ASSERT_TRUE(RefreshAndWait());
+    EXPECT_EQ(grid->PaintBox()->Hint(), grid->Record(0).FileName) << "the same folder keeps it";
+    ASSERT_TRUE(ListAndWait(Fixture("one")));
+    EXPECT_EQ(grid->PaintBox()->Hint(), "");
+}
+
+} // namespace
