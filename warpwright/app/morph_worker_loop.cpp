@@ -34,6 +34,7 @@ void CMorphWorkerLoop::Cancel()
         const auto remaining =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (remaining <= 0) {
+            givenUp.fetch_add(1);
             return;
         }
         const int sliceMs = remaining < kCancelWaitSliceMs ? static_cast<int>(remaining) : kCancelWaitSliceMs;

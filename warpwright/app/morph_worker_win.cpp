@@ -23,8 +23,11 @@ bool CWorkerEventWin::Wait(int timeoutMs)
 
 DWORD WaitHandlingSentMessages(HANDLE handle, int timeoutMs)
 {
-    const DWORD result =
-        MsgWaitForMultipleObjectsEx(1, &handle, static_cast<DWORD>(timeoutMs), QS_SENDMESSAGE, 0);
+    // A message sent before the wait began counts too, even when this thread
+    // has looked at its queue since: without MWMO_INPUTAVAILABLE only new
+    // arrivals would end the wait.
+    const DWORD result = MsgWaitForMultipleObjectsEx(1, &handle, static_cast<DWORD>(timeoutMs), QS_SENDMESSAGE,
+                                                     MWMO_INPUTAVAILABLE);
     if (result == WAIT_OBJECT_0 + 1) {
         // Peeking runs the messages other threads have sent; posted messages
         // stay queued for the message loop.

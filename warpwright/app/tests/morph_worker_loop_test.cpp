@@ -45,7 +45,15 @@ public:
     bool Wait(int timeoutMs) override
     {
         std::unique_lock<std::mutex> lock(world.mutex);
-        return TakeLocked(lock, timeoutMs);
+        const bool taken = TakeLocked(lock, timeoutMs);
+        timeouts += taken ? 0 : 1;
+        return taken;
+    }
+    // Waits that ran their whole time.
+    int Timeouts()
+    {
+        std::lock_guard<std::mutex> lock(world.mutex);
+        return timeouts;
     }
     // Caller holds the lock.
     bool TakeLocked(std::unique_lock<std::mutex>& lock, int timeoutMs)
@@ -73,6 +81,7 @@ private:
     World& world;
     bool signalled = false;
     int calls = 0;
+    int timeouts = 0;
 };
 
 // The user-interface thread: the test thread, which takes hand-overs only
@@ -101,8 +110,16 @@ public:
         }
         if (pending) {
             TakeLocked();
+        } else {
+            ++timeouts;
         }
         return false;
+    }
+    // Waits that ran their whole time.
+    int Timeouts()
+    {
+        std::lock_guard<std::mutex> lock(world.mutex);
+        return timeouts;
     }
 
     // The message loop: takes hand-overs until `done` holds or 10 s pass.
@@ -150,6 +167,7 @@ private:
     World& world;
     std::optional<unsigned> pending;
     std::vector<unsigned> taken;
+    int timeouts = 0;
 };
 
 // A stand-in engine: each pass polls for cancel once per "row"; a pass can
@@ -315,9 +333,9 @@ struct WorkerFixture : testing::Test {
 TEST_F(WorkerFixture, CancelWhileIdleLeavesTheEventsAlone)
 {
     const int before = start.Calls() + cancel.Calls() + acknowledged.Calls();
-    const auto t0 = std::chrono::steady_clock::now();
     loop.Cancel();
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 100ms);
+    // It returns at once: no wait, no event touched.
+    EXPECT_EQ(acknowledged.Timeouts() + ui.Timeouts(), 0);
     EXPECT_EQ(start.Calls() + cancel.Calls() + acknowledged.Calls(), before);
     EXPECT_FALSE(cancel.Signalled());
 }
@@ -371,10 +389,11 @@ TEST_F(WorkerFixture, CancelWhileTheWorkerWaitsInsideAHandOver)
         ASSERT_TRUE(world.changed.wait_for(lock, 10s, [&] { return ui.HasPendingLocked(); }));
     }
     EXPECT_TRUE(loop.IsInHandOver());
-    const auto t0 = std::chrono::steady_clock::now();
     loop.Cancel();
-    // The hand-over was taken inside Cancel, long before its 5 s bound.
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+    // The hand-over was taken at once inside Cancel: no wait of Cancel's ran
+    // its whole slice while the worker was blocked in it.
+    EXPECT_EQ(acknowledged.Timeouts() + ui.Timeouts(), 0);
+    EXPECT_EQ(loop.CancelsGivenUp(), 0);
     EXPECT_TRUE(loop.IsIdle());
     EXPECT_EQ(ui.Taken(), (std::vector<unsigned>{kHandOverCoarse}));
     EXPECT_EQ(passes.Log(), (std::vector<int>{0, 10, 1, 21}));

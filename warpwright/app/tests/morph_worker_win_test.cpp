@@ -270,6 +270,33 @@ TEST(MorphWorkerWin, RealEngineHandsOverInOrderAndTheLastImageIsTheCrop)
     }
 }
 
+TEST(MorphWorkerWin, AWaitTakesAHandOverSentBeforeItBegan)
+{
+    // The hand-over arrives while this thread is busy, and this thread has
+    // already looked at its queue since (as a modal loop or a status check
+    // would): the wait must still take it at once, not sleep its whole time.
+    TestFrame frame;
+    struct Sender {
+        HWND window;
+        static DWORD WINAPI Run(void* param)
+        {
+            ::SendMessageA(static_cast<Sender*>(param)->window, kHandOverCoarse, 0, 0);
+            return 0;
+        }
+    } sender{frame.hwnd};
+    HANDLE thread = ::CreateThread(nullptr, 0, &Sender::Run, &sender, 0, nullptr);
+    for (int i = 0; i < 10000 && !(HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE); ++i) {
+        ::Sleep(1);
+    }
+    ASSERT_TRUE(HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) << "nothing was sent";
+    CWorkerEventWin never;
+    EXPECT_EQ(WaitHandlingSentMessages(never.Handle(), 10000), static_cast<DWORD>(WAIT_OBJECT_0 + 1))
+        << "the wait ran its whole time with a hand-over waiting";
+    EXPECT_EQ(frame.taken, (std::vector<UINT>{kHandOverCoarse}));
+    EXPECT_EQ(::WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+    ::CloseHandle(thread);
+}
+
 struct GatedFixture : testing::Test {
     TestFrame frame;
     GatedPasses passes;

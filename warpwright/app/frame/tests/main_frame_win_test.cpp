@@ -14,6 +14,7 @@
 #include "main_frame_fixture_win.h"
 #include "morph/morph_engine.h"
 #include "app/morph_worker_loop.h"
+#include "app/morph_worker_win.h"
 #include "movie/movie_format.h"
 #include "movie/movie_output_win.h"
 #include "app/point_history.h"
@@ -533,15 +534,74 @@ TEST_F(MainFrameTest, TheMdiClientDrawsItsBitmapTiledOrCentredOnItsColour)
     EXPECT_EQ(wrong, 0);
 }
 
+// A job whose pass takes no notice of the cancel until its gate opens: the
+// worker would not stop. At its end it notes whether the frame still had its
+// engine, and whether the image it read is the one it started with.
+class StubbornPasses final : public IMorphPasses {
+public:
+    explicit StubbornPasses(CMainFrame* mainFrame) : frame(mainFrame) {}
+    ~StubbornPasses()
+    {
+        ::CloseHandle(gate);
+        ::CloseHandle(started);
+    }
+    bool RenderPass(int, ICancelPoll& cancel) override
+    {
+        ::SetEvent(started);
+        ::WaitForSingleObject(gate, 60000);
+        engineAtEnd = frame->engine != nullptr;
+        recordAtEnd = record ? record->pixels : std::vector<BYTE>();
+        cancel.PollCancel();
+        return false;
+    }
+
+    CMainFrame* frame;
+    const MorphImageBuffer* record = nullptr;  // read at the end, if set
+    HANDLE gate = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE started = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    bool engineAtEnd = false;
+    std::vector<BYTE> recordAtEnd;
+};
+
+// Waits for a thread while taking the messages other threads send to this one.
+void JoinTakingSentMessages(HANDLE thread)
+{
+    for (int i = 0; i < 3000 && WaitHandlingSentMessages(thread, 20) != WAIT_OBJECT_0; ++i) {
+    }
+    ::CloseHandle(thread);
+}
+
 TEST_F(MainFrameTest, ClosingDuringARenderWaitsForTheWorker)
 {
-    frame->StartNewProject(Oracle("large.bmp").c_str(), Oracle("wide.bmp").c_str());
-    // Wait for the first pass of the first render, then close mid-job.
-    for (int i = 0; i < 400 && g_handOvers.empty(); ++i) {
-        PumpFor(10);
-    }
-    ASSERT_FALSE(g_handOvers.empty());
+    ASSERT_NO_FATAL_FAILURE(StartProject(Oracle("source.bmp"), Oracle("target.bmp")));
+    StubbornPasses stubborn(frame);
+    frame->worker->SetPasses(&stubborn);
+    frame->worker->Start();
+    ASSERT_EQ(::WaitForSingleObject(stubborn.started, 10000), WAIT_OBJECT_0);
+    // The gate opens once the cancel has given up and the frame's thread has
+    // taken a message sent after that: the frame is then still waiting for
+    // the worker, or it has gone on without it.
+    struct Opener {
+        StubbornPasses* passes;
+        CCalcMorphThread* worker;
+        int givenUp;
+        HWND window;
+        static DWORD WINAPI Run(void* param)
+        {
+            auto* o = static_cast<Opener*>(param);
+            for (int i = 0; i < 6000 && o->worker->CancelsGivenUp() == o->givenUp; ++i) {
+                ::Sleep(5);
+            }
+            ::SendMessageA(o->window, WM_NULL, 0, 0);
+            ::SetEvent(o->passes->gate);
+            return 0;
+        }
+    } opener{&stubborn, frame->worker.get(), frame->worker->CancelsGivenUp(), frameWindow};
+    HANDLE helper = ::CreateThread(nullptr, 0, &Opener::Run, &opener, 0, nullptr);
     EXPECT_TRUE(frame->CloseProject());
+    JoinTakingSentMessages(helper);
+    EXPECT_GT(frame->worker->CancelsGivenUp(), opener.givenUp) << "the cancel did not time out";
+    EXPECT_TRUE(stubborn.engineAtEnd) << "the engine went while the worker still ran it";
     EXPECT_TRUE(frame->worker->IsIdle()) << "the engine went only once the worker stopped";
     EXPECT_EQ(frame->engine, nullptr);
     // The worker takes the next project as usual.

@@ -43,6 +43,7 @@ public:
     // ---- state
     bool IsIdle() const noexcept { return loop.IsIdle(); }
     bool IsInHandOver() const noexcept { return loop.IsInHandOver(); }
+    int CancelsGivenUp() const noexcept { return loop.CancelsGivenUp(); }
     HANDLE StartEvent() const noexcept { return start.Handle(); }
     HANDLE CancelEvent() const noexcept { return cancel.Handle(); }
     HANDLE CancelAcknowledgedEvent() const noexcept { return acknowledged.Handle(); }

@@ -86,6 +86,8 @@ public:
     bool IsIdle() const { return idle.load() != 0; }
     bool IsInHandOver() const { return inHandOver.load() != 0; }
     bool StopRequested() const { return stop.load(); }
+    // How many Cancels gave up before the worker stopped.
+    int CancelsGivenUp() const { return givenUp.load(); }
 
 private:
     class CancelEventPoll final : public ICancelPoll {
@@ -109,4 +111,5 @@ private:
     std::atomic<int> idle{1};
     std::atomic<int> inHandOver{0};
     std::atomic<bool> stop{false};
+    std::atomic<int> givenUp{0};
 };
