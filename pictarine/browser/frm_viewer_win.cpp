@@ -8,6 +8,8 @@
 #include "browser/frm_main_win.h"
 #include "frm_print_win.h"
 
+#include "wallpaper/calendar_wallpaper.h"
+
 #include "forms/application_win.h"
 #include "utf8names/utf8_names.h"
 
@@ -57,6 +59,9 @@ TfrmViewer::TfrmViewer(TComponent* Owner) : TForm(Owner)
     b.Field("muViewNext", muViewNext);
     b.Field("muViewLast", muViewLast);
     b.Field("muFilePrintSetup", muFilePrintSetup);
+    b.Field("muViewWallpaperTiled", muViewWallpaperTiled);
+    b.Field("muViewWallpaperCentered", muViewWallpaperCentered);
+    b.Field("muViewWallpaperFit", muViewWallpaperFit);
     b.Field("psDialog", psDialog);
 
     b.Event("FormCreate", this, &TfrmViewer::FormCreate);
@@ -239,12 +244,14 @@ void TfrmViewer::btnPrintClick(TObject*)
 
 void TfrmViewer::btnWallpaperClick(TObject*)
 {
-    // Setting the wallpaper has not landed.
+    FViewer->SetAsWallpaper(wmStretched);
 }
 
-void TfrmViewer::muViewWallpaperClick(TObject*)
+// "Tiled", "Centered" and "Fit Desktop" carry their mode in their Tag.
+void TfrmViewer::muViewWallpaperClick(TObject* Sender)
 {
-    // Setting the wallpaper has not landed.
+    if (auto* item = dynamic_cast<TComponent*>(Sender))
+        FViewer->SetAsWallpaper(static_cast<int32_t>(item->Tag));
 }
 
 void TfrmViewer::btnOptionClick(TObject*) {}

@@ -1,18 +1,22 @@
 // The stand-alone viewer window in-process under Wine: opened by the main
 // window's hidden "&Viewer" command, stepping through the main window's
 // browser, full screen and back by Ctrl+F (also while its menu is off the
-// window), and a close during a slow load that waits for the stop.
+// window), a close during a slow load that waits for the stop, and the
+// wallpaper commands.
 #include "main_window_test_support_win.h"
 
 #include "browser/frm_main_win.h"
 #include "browser/frm_viewer_win.h"
 #include "browser/start.h"
 
+#include "testsupport/registry_query_win.h"
+
 #include <gtest/gtest.h>
 
 #include <winspool.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 using namespace mainwindow_test;
@@ -176,6 +180,40 @@ TEST_F(ViewerWindow, PrintSetupWithoutAPrinterSaysSo)
         ADD_FAILURE() << "no message";
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "There is no default printer currently selected");
+    }
+}
+
+// "Tiled", "Centered" and "Fit Desktop" of "Set &wallpaper" and the
+// Wallpaper button write the shown picture into the Windows folder and set
+// the desktop's values, as reg.exe reads them.
+TEST_F(ViewerWindow, WallpaperItemsAndButtonSetTheDesktop)
+{
+    OpenViewer();
+    char folder[MAX_PATH] = {};
+    ASSERT_GT(GetWindowsDirectoryA(folder, sizeof folder), 0u);
+    const std::string wallpaper = std::string(folder) + "\\Pictarine Wallpaper.bmp";
+    const struct {
+        const char* label;
+        std::function<void()> click;
+        const char *tile, *style;
+    } commands[] = {
+        {"Fit Desktop", [] { frmViewer->muViewWallpaperFit->Click(); }, "0", "2"},
+        {"Tiled", [] { frmViewer->muViewWallpaperTiled->Click(); }, "1", "2"},
+        {"Centered", [] { frmViewer->muViewWallpaperCentered->Click(); }, "0", "0"},
+        {"the Wallpaper button", [] { frmViewer->btnWallpaper->Click(); }, "0", "2"},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.label);
+        DeleteFileA(wallpaper.c_str());
+        c.click();
+        auto values = testsupport::RegistryStrings("HKCU\\Control Panel\\Desktop");
+        EXPECT_EQ(values["Wallpaper"], wallpaper);
+        EXPECT_EQ(values["TileWallpaper"], c.tile);
+        EXPECT_EQ(values["WallpaperStyle"], c.style);
+        TBitmap written;
+        written.LoadFromFile(wallpaper);
+        EXPECT_EQ(written.Width(), 40); // the shown picture at its own size
+        EXPECT_EQ(written.Height(), 30);
     }
 }
 

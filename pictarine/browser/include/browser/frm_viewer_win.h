@@ -38,6 +38,7 @@ public:
     TMainMenu* mmMain = nullptr;
     TMenuItem *muViewAutoSize = nullptr, *muViewFirst = nullptr, *muViewPrevious = nullptr;
     TMenuItem *muViewNext = nullptr, *muViewLast = nullptr, *muFilePrintSetup = nullptr;
+    TMenuItem *muViewWallpaperTiled = nullptr, *muViewWallpaperCentered = nullptr, *muViewWallpaperFit = nullptr;
     TPrinterSetupDialog* psDialog = nullptr;
 
     // ---- operations

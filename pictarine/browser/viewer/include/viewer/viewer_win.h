@@ -2,8 +2,9 @@
 // window. It shows one image fitted into its area (never enlarged) or at
 // actual size with panning by mouse drag; a loader thread decodes the file
 // while the rows appear on screen, and an animation plays on that thread
-// until another file is shown. It also hands out the shown image at full size
-// and copies it to the clipboard.
+// until another file is shown. It also hands out the shown image at full size,
+// copies it to the clipboard and makes it the desktop wallpaper, optionally
+// with a month calendar blended in.
 //
 //     TViewer* view = new TViewer(Form);
 //     view->SetParent(Form);
@@ -14,6 +15,9 @@
 
 #include "viewer/make_preview_win.h"
 #include "viewer/view_geometry.h"
+
+#include "wallpaper/calendar_dates.h"
+#include "wallpaper/month_calendar.h"
 
 #include "forms/bitmap.h"
 #include "forms/std_controls_win.h"
@@ -64,6 +68,19 @@ public:
     // when no file is shown.
     void CopyToClipboard();
 
+    // ---- wallpaper (viewer_wallpaper_win.cpp)
+    // Both write the wallpaper bitmap into the Windows folder and do nothing
+    // when no file is shown; a shown file whose picture could not be loaded
+    // raises Exception and writes and registers nothing.
+    // The picture GetImage gives, registered tiled (Mode 0), centred (1) or
+    // stretched (2); any other mode only saves it.
+    void SetAsWallpaper(int32_t Mode);
+    // The picture laid over the screen by Mode (0 tiled, 1 centred on the
+    // desktop colour, any other stretched) with today's month calendar
+    // blended in at Position and Size, registered centred.
+    void SetCalendarWallpaper(int32_t Mode, int32_t Position, int32_t Size, const TCalendarColors& Colors,
+                              int32_t TitleLevel, int32_t DayLevel);
+
     // ---- state
     const std::string& CurrentFile() const { return FCurrentFile; }
     const std::string& RequestedFile() const { return FRequestedFile; }
@@ -86,6 +103,8 @@ public:
     // Replaces the loader (LoadPreviewImage), for tests that need a slow or
     // failing one.
     void SetLoader(TPreviewLoader Loader) { FLoader = std::move(Loader); }
+    // Replaces the system's date for the calendar wallpaper, for tests.
+    void SetToday(std::function<TCalendarDate()> Today) { FToday = std::move(Today); }
 
 protected:
     LRESULT WndProc(UINT Msg, WPARAM WParam, LPARAM LParam) override;
@@ -109,6 +128,9 @@ private:
     bool ImageReadable() const { return !FThread || FThread->Playing() || FInReport; }
     // The file loaded again at its own size.
     bool LoadFullSize(TBitmap& Dest);
+    // The picture the wallpaper is made of, GetImage's; false when no file
+    // is shown. Raises when the shown file's picture is empty.
+    bool WallpaperPicture(TBitmap& Picture);
 
     // ---- drawing (viewer_paint_win.cpp)
     void Progress(int32_t Percent);
@@ -129,6 +151,7 @@ private:
     TMakePreviewThread* FThread = nullptr; // the running loader; it frees itself
     HANDLE FThreadHandle = nullptr;    // owned: a copy of its handle, to join it
     TPreviewLoader FLoader;
+    std::function<TCalendarDate()> FToday; // empty: the system's date
 
     std::string FCurrentFile;
     std::string FRequestedFile;
