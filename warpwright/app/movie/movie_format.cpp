@@ -40,6 +40,11 @@ bool EndsWith(const std::string& s, const std::string& end)
 
 } // namespace
 
+std::string AviWritingName(const std::string& target)
+{
+    return target + ".saving.avi";
+}
+
 bool IsSequenceFormat(int format)
 {
     return format == MOVIE_BMP_SEQUENCE || format == MOVIE_JPEG_SEQUENCE || format == MOVIE_GIF_SEQUENCE;

@@ -87,7 +87,7 @@ MovieStart CMovieOutput::Begin(HWND owner)
         // of that name survives an abandoned movie.
         const SaveTarget<char> target = ResolveSaveTarget(request.name.c_str());
         aviTarget = target.path;
-        aviTemp = target.inPlace ? target.path : target.path + kTempSuffix;
+        aviTemp = target.inPlace ? target.path : AviWritingName(target.path);
         avi.reset(new CAviMovieWriter(aviTemp, request.width, request.height,
                                         services.chooseCompressor));
         const BITMAPINFOHEADER header = MovieDibHeader(request.width, request.height);

@@ -67,7 +67,7 @@ probe="$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream
 [ "$probe" = "64,48,5" ] || fail "movie.swf: ffprobe reads $probe"
 
 # Nothing half-written is left.
-leftovers="$(find . -name '*.saving' -o -name '*.rookwell' -o -name 'temp[0-9]*')"
+leftovers="$(find . -name '*.saving' -o -name '*.saving.avi' -o -name '*.rookwell' -o -name 'temp[0-9]*')"
 [ -z "$leftovers" ] || fail "temporary files left: $leftovers"
 
 [ "$status" = 0 ] && echo "all movies read back as written"

@@ -86,6 +86,19 @@ TEST(MovieNames, EachFormatBrowsesForItsOwnFiles)
     EXPECT_STREQ(MovieBrowseFilter(7), "");
 }
 
+TEST(MovieNames, AnAviIsWrittenUnderANameEndingInAvi)
+{
+    // Video for Windows takes the handler from the extension's first three
+    // characters, as the registry's "AVIFile\Extensions" keys name them.
+    for (const std::string target : {"C:\\OUT\\MORPH.avi", "C:\\OUT\\CLIP.GIF.avi", "C:\\OUT\\M.AVI"}) {
+        const std::string writing = AviWritingName(target);
+        EXPECT_NE(writing, target);
+        ASSERT_GT(writing.size(), target.size());
+        EXPECT_EQ(writing.compare(0, target.size(), target), 0) << "beside the movie, in its folder";
+        EXPECT_EQ(writing.substr(writing.rfind('.')), ".avi") << writing;
+    }
+}
+
 TEST(MovieFrames, Positions)
 {
     EXPECT_EQ(MovieFramePosition(1, 2), 0);

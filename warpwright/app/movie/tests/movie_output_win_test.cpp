@@ -200,6 +200,7 @@ TEST_F(MovieOutput, AviIsCompleteBeforeItIsOpened)
     EXPECT_EQ(WriteMovie(MOVIE_AVI, Out("movie.avi")), MovieFinish::Opened);
     EXPECT_EQ(opened, std::vector<std::string>{Out("movie.avi")});
     EXPECT_FALSE(Exists(Out("movie.avi.saving")));
+    EXPECT_FALSE(Exists(AviWritingName(Out("movie.avi"))));
 }
 
 TEST_F(MovieOutput, GifMovie)
@@ -261,6 +262,7 @@ TEST_F(MovieOutput, VideoCompressionDialogChoosesFullFrames)
     EXPECT_TRUE(cancel.Answered());
     EXPECT_FALSE(Exists(Out("dialog_cancelled.avi")));
     EXPECT_FALSE(Exists(Out("dialog_cancelled.avi.saving")));
+    EXPECT_FALSE(Exists(AviWritingName(Out("dialog_cancelled.avi"))));
 }
 
 TEST_F(MovieOutput, CancelledCompressorChoiceEndsTheMovie)
@@ -288,6 +290,7 @@ TEST_F(MovieOutput, CancelledCompressorChoiceEndsTheMovie)
     }
     EXPECT_EQ(testsupport::ReadFile(Out("cancelled.avi")), (std::vector<uint8_t>{'o', 'l', 'd'}));
     EXPECT_FALSE(Exists(Out("cancelled.avi.saving")));
+    EXPECT_FALSE(Exists(AviWritingName(Out("cancelled.avi"))));
     EXPECT_TRUE(opened.empty());
 }
 
@@ -364,6 +367,64 @@ TEST_F(MovieOutput, FailuresAreReportedAndNothingIsOpened)
     EXPECT_TRUE(opened.empty()) << "nothing is opened after a failure";
 }
 
+// The handler Video for Windows takes for a file, looked up as Windows does:
+// by the first three characters of the name's extension under
+// "AVIFile\Extensions", with no handler to fall back on.
+bool HandlerOfName(const std::string& path, std::string& handler)
+{
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find_first_of("\\/", dot) != std::string::npos)
+        return false;
+    const std::string key = "AVIFile\\Extensions\\" + path.substr(dot + 1, 3);
+    char value[64] = "";
+    LONG size = sizeof value;
+    if (RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS)
+        return false;
+    handler = value;
+    return true;
+}
+
+TEST_F(MovieOutput, TheAviIsWrittenUnderANameWindowsGivesTheAviHandler)
+{
+    const std::string target = Out("handler.avi");
+    MovieRequest request;
+    request.name = target;
+    request.width = kWidth;
+    request.height = kHeight;
+    request.frames = kFrames;
+    std::string writing;
+    {
+        CMovieOutput movie(request, Services());
+        ASSERT_EQ(movie.Begin(nullptr), MovieStart::Ok) << movie.LastError();
+        writing = movie.AviWritingPath();
+        EXPECT_TRUE(Exists(writing)) << "the movie is not written to " << writing;
+        EXPECT_NE(writing, target);
+    }
+    ASSERT_FALSE(Exists(writing));
+    std::string handler;
+    ASSERT_TRUE(HandlerOfName(writing, handler)) << "Windows finds no handler for " << writing;
+    EXPECT_EQ(handler, "{00020000-0000-0000-C000-000000000046}") << "not the AVI file handler";
+    // The handler found opens the file and takes a stream.
+    CLSID clsid;
+    std::wstring wide(handler.begin(), handler.end());
+    ASSERT_EQ(CLSIDFromString(wide.c_str(), &clsid), NOERROR);
+    AVIFileInit();
+    PAVIFILE file = nullptr;
+    ASSERT_EQ(AVIFileOpenA(&file, writing.c_str(), OF_WRITE | OF_CREATE, &clsid), AVIERR_OK);
+    AVISTREAMINFOA info = {};
+    info.fccType = streamtypeVIDEO;
+    info.dwScale = 1;
+    info.dwRate = kFps;
+    SetRect(&info.rcFrame, 0, 0, kWidth, kHeight);
+    PAVISTREAM stream = nullptr;
+    EXPECT_EQ(AVIFileCreateStreamA(file, &stream, &info), AVIERR_OK);
+    if (stream)
+        AVIStreamRelease(stream);
+    AVIFileRelease(file);
+    AVIFileExit();
+    DeleteFileA(writing.c_str());
+}
+
 TEST_F(MovieOutput, StoppedAviKeepsItsFrames)
 {
     MovieRequest request;
@@ -383,6 +444,7 @@ TEST_F(MovieOutput, StoppedAviKeepsItsFrames)
     }
     EXPECT_TRUE(Exists(Out("stopped.avi")));
     EXPECT_FALSE(Exists(Out("stopped.avi.saving")));
+    EXPECT_FALSE(Exists(AviWritingName(Out("stopped.avi"))));
     EXPECT_TRUE(opened.empty());
 }
 

@@ -33,6 +33,11 @@ bool IsSequenceFormat(int format);
 // kMaxMovieNameChars.
 bool MovieNameForFormat(const std::string& entered, int format, std::string& stored);
 
+// The name an AVI movie is written under until it is complete: beside it,
+// ending in ".avi", because Video for Windows picks a file's handler by its
+// extension.
+std::string AviWritingName(const std::string& target);
+
 // The browse dialog's filter and default extension of each format.
 const char* MovieBrowseFilter(int format);
 const char* MovieBrowseDefaultExtension(int format);

@@ -61,6 +61,8 @@ public:
     const std::string& LastError() const { return lastError; }
     // The movie file or the sequence's folder.
     const std::string& ResultPath() const { return request.name; }
+    // The file the AVI movie is written to until it is complete.
+    const std::string& AviWritingPath() const { return aviTemp; }
     // The private folder of the temporary frames, empty when there is none.
     const std::string& TemporaryFolder() const { return tempFolder; }
 
