@@ -111,15 +111,18 @@ void CMovieProgressDlg::ShowNumbers()
     ::SetDlgItemInt(m_hWnd, IDC_MOVIE_TOTAL, static_cast<UINT>(total), FALSE);
 }
 
-// Every way out: the timer stops, an unfinished movie is stopped (its
-// temporary files removed), a failure or a finished movie's note is shown,
+// Every way out: the timer stops, an unfinished movie is abandoned or
+// stopped (its temporary files removed), a failure or a finished movie's note is shown,
 // and the dialog closes.
 void CMovieProgressDlg::End(Outcome how, const std::string& text)
 {
     ::KillTimer(m_hWnd, kFrameTimer);
     ready = 0;
     host.SetMovieRunning(0);
-    if (output && how != Outcome::Finished)
+    // A cancelled movie leaves nothing; a failed AVI keeps the frames it has.
+    if (output && how == Outcome::Cancelled)
+        output->Abandon();
+    else if (output && how != Outcome::Finished)
         output->Stop();
     outcome = how;
     error = text;

@@ -64,7 +64,7 @@ CMovieOutput::CMovieOutput(MovieRequest movieRequest, MovieServices movieService
 
 CMovieOutput::~CMovieOutput()
 {
-    Stop();
+    Abandon();
 }
 
 bool CMovieOutput::Fail(const std::string& text)
@@ -111,7 +111,8 @@ MovieStart CMovieOutput::Begin(HWND owner)
     case MOVIE_BMP_SEQUENCE:
     case MOVIE_JPEG_SEQUENCE:
     case MOVIE_GIF_SEQUENCE:
-        if (!CreateDirectoryA(request.name.c_str(), nullptr)) {
+        madeFolder = CreateDirectoryA(request.name.c_str(), nullptr) != 0;
+        if (!madeFolder) {
             // An earlier sequence's folder is written again; a file of that
             // name is in the way.
             const DWORD attributes = GetFileAttributesA(request.name.c_str());
@@ -161,8 +162,11 @@ bool CMovieOutput::WriteFrame(int number, CRasterImage& frame)
         CRasterImage indexed;
         if (!MakeGifFrame(frame, indexed))
             return Fail("Cannot reduce the frame to 256 colours.");
-        if (request.format == MOVIE_GIF_SEQUENCE)
-            return SaveFrame(indexed, SequenceFramePath(request.name, number, extension.c_str()), RASTER_FORMAT_GIF);
+        if (request.format == MOVIE_GIF_SEQUENCE) {
+            const std::string path = SequenceFramePath(request.name, number, extension.c_str());
+            sequenceFrames.push_back(path);
+            return SaveFrame(indexed, path, RASTER_FORMAT_GIF);
+        }
         const std::string path = tempFolder + "\\" + TemporaryFrameName(number, extension.c_str());
         if (!SaveFrame(indexed, path, RASTER_FORMAT_GIF))
             return false;
@@ -177,9 +181,11 @@ bool CMovieOutput::WriteFrame(int number, CRasterImage& frame)
         return true;
     }
     case MOVIE_BMP_SEQUENCE:
-        return SaveFrame(frame, SequenceFramePath(request.name, number, extension.c_str()), RASTER_FORMAT_BMP);
-    case MOVIE_JPEG_SEQUENCE:
-        return SaveFrame(frame, SequenceFramePath(request.name, number, extension.c_str()), RASTER_FORMAT_JPEG);
+    case MOVIE_JPEG_SEQUENCE: {
+        const std::string path = SequenceFramePath(request.name, number, extension.c_str());
+        sequenceFrames.push_back(path);
+        return SaveFrame(frame, path, request.format == MOVIE_BMP_SEQUENCE ? RASTER_FORMAT_BMP : RASTER_FORMAT_JPEG);
+    }
     }
     return Fail("Unknown movie format.");
 }
@@ -252,6 +258,7 @@ MovieFinish CMovieOutput::Finish()
         break;
     }
     RemoveTemporaries();
+    sequenceFrames.clear();
     started = false;
     if (!complete)
         return MovieFinish::Failed;
@@ -273,6 +280,26 @@ void CMovieOutput::Stop()
                 DeleteFileA(aviTemp.c_str());
         }
     }
+    RemoveTemporaries();
+    sequenceFrames.clear();
+    started = false;
+}
+
+void CMovieOutput::Abandon()
+{
+    if (avi) {
+        avi.reset();
+        if (aviTemp != aviTarget)
+            DeleteFileA(aviTemp.c_str());
+    }
+    if (started) {
+        for (const std::string& frame : sequenceFrames)
+            DeleteFileA(frame.c_str());
+        // Only a folder this movie made, and only when nothing else came into it.
+        if (madeFolder)
+            RemoveDirectoryA(request.name.c_str());
+    }
+    sequenceFrames.clear();
     RemoveTemporaries();
     started = false;
 }

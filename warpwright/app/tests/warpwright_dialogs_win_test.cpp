@@ -22,6 +22,7 @@
 #include <commctrl.h>
 #include <cstdio>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -967,6 +968,87 @@ TEST(MovieProgressDialog, CancelEndsTheMovieAndRendersNoMore)
     EXPECT_EQ(host.running.back(), 0);
     EXPECT_FALSE(anyOpened);
     EXPECT_FALSE(std::filesystem::exists(folder / "ANIM.GIF"));
+}
+
+// Cancels the movie once `cancelAt` renders have been asked for: the frames
+// before have been written.
+class CancellingRenderHost : public InstantRenderHost {
+public:
+    void RequestRender() override
+    {
+        InstantRenderHost::RequestRender();
+        if (static_cast<int>(positions.size()) == cancelAt) {
+            if (HWND dialog = testsupport::FindOwnDialog("Movie Generating..."))
+                ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    }
+    int cancelAt = 3;
+};
+
+std::vector<std::string> FolderListing(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(std::filesystem::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(MovieProgressDialog, CancelAfterSomeFramesLeavesNothingAndReplacesNoFile)
+{
+    TestApp();
+    const struct {
+        const char* label;
+        int format;
+        const char* name;
+        bool fileThere;  // a file of the movie's name was there before
+    } rows[] = {
+        {"AVI", MOVIE_AVI, "CLIP.AVI", false},
+        {"AVI over a file", MOVIE_AVI, "CLIP.AVI", true},
+        {"BMP sequence", MOVIE_BMP_SEQUENCE, "CLIP", false},
+        {"JPEG sequence", MOVIE_JPEG_SEQUENCE, "CLIP", false},
+        {"GIF sequence", MOVIE_GIF_SEQUENCE, "CLIP", false},
+        {"GIF movie over a file", MOVIE_GIF, "CLIP.GIF", true},
+        {"SWF movie over a file", MOVIE_SWF, "CLIP.SWF", true},
+    };
+    const std::string old = "old";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        TestApp().boxes.clear();
+        testsupport::TempFolder folder("movie-cancel-written");
+        if (row.fileThere)
+            std::ofstream(folder / row.name, std::ios::binary) << old;
+        CancellingRenderHost host;
+        MovieRequest request;
+        request.name = (folder / row.name).string();
+        request.format = row.format;
+        request.frames = 10;
+        request.fps = 10;
+        bool anyOpened = false;
+        MovieServices services;
+        services.chooseCompressor = [](HWND, PAVISTREAM, AVICOMPRESSOPTIONS* options) {
+            options->fccType = streamtypeVIDEO;
+            options->fccHandler = mmioFOURCC('D', 'I', 'B', ' ');
+            options->dwFlags = AVICOMPRESSF_VALID;
+            return true;
+        };
+        services.openResult = [&](const std::string&) { return anyOpened = true; };
+        CMovieProgressDlg dialog(nullptr, host, request, services);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(dialog.outcome, CMovieProgressDlg::Outcome::Cancelled);
+        EXPECT_GE(dialog.current, 3) << "cancelled before two frames were written";
+        EXPECT_LT(host.positions.size(), 10u);
+        EXPECT_TRUE(TestApp().boxes.empty()) << TestApp().boxes.front();
+        EXPECT_FALSE(anyOpened);
+        if (row.fileThere) {
+            EXPECT_EQ(FolderListing(folder.Path()), std::vector<std::string>{row.name});
+            std::ifstream in(folder / row.name, std::ios::binary);
+            const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(kept == old) << "the file of the movie's name was replaced (" << kept.size() << " bytes now)";
+        } else {
+            EXPECT_EQ(FolderListing(folder.Path()), std::vector<std::string>{}) << "the cancelled movie left files";
+        }
+    }
 }
 
 TEST(MovieProgressDialog, AFinishedMovieTheShellCannotOpenIsKeptAndSaidSoOnce)

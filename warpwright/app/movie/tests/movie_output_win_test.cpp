@@ -37,6 +37,15 @@ bool Exists(const std::string& path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The names in a folder.
+std::vector<std::string> Listing(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
 // The frame at `position` (0 to 100) between a source and a target picture
 // of 4 x 4 blocks: at most 16 x 12 colours, so GIF frames keep them exactly.
 // Rows from the top.
@@ -425,6 +434,65 @@ TEST_F(MovieOutput, TheAviIsWrittenUnderANameWindowsGivesTheAviHandler)
     DeleteFileA(writing.c_str());
 }
 
+TEST_F(MovieOutput, ACancelledMovieLeavesNothingAndNoFileIsReplaced)
+{
+    const std::vector<uint8_t> old{'o', 'l', 'd'};
+    const struct {
+        const char* label;
+        int format;
+        const char* name;
+        bool fileThere;     // a file of the movie's name is there before
+        bool folderThere;   // the sequence's folder is there before, with a file of the user's
+    } rows[] = {
+        {"AVI", MOVIE_AVI, "abandoned.avi", false, false},
+        {"AVI over a file", MOVIE_AVI, "abandoned_over.avi", true, false},
+        {"GIF movie over a file", MOVIE_GIF, "abandoned_over.gif", true, false},
+        {"SWF movie", MOVIE_SWF, "abandoned.swf", false, false},
+        {"BMP sequence", MOVIE_BMP_SEQUENCE, "ABANDONED_BMP", false, false},
+        {"JPEG sequence", MOVIE_JPEG_SEQUENCE, "ABANDONED_JPG", false, false},
+        {"GIF sequence", MOVIE_GIF_SEQUENCE, "ABANDONED_GIF", false, false},
+        {"BMP sequence into a folder of the user's", MOVIE_BMP_SEQUENCE, "ABANDONED_MINE", false, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        const std::string path = Out(r.name);
+        if (r.fileThere)
+            testsupport::WriteFile(path, old);
+        if (r.folderThere) {
+            CreateDirectoryA(path.c_str(), nullptr);
+            testsupport::WriteFile(path + "\\mine.txt", old);
+        }
+        MovieRequest request;
+        request.name = path;
+        request.format = r.format;
+        request.width = kWidth;
+        request.height = kHeight;
+        request.frames = kFrames;
+        std::string temp;
+        {
+            CMovieOutput movie(request, Services());
+            ASSERT_EQ(movie.Begin(nullptr), MovieStart::Ok) << movie.LastError();
+            temp = movie.TemporaryFolder();
+            for (int i = 1; i <= 2; ++i) {
+                CRasterImage frame;
+                ToImage(FrameAt(MovieFramePosition(i, kFrames)), frame);
+                ASSERT_TRUE(movie.WriteFrame(i, frame)) << movie.LastError();
+            }
+            movie.Abandon();
+        }
+        if (r.fileThere)
+            EXPECT_EQ(testsupport::ReadFile(path), old) << "the file of the movie's name was touched";
+        else if (r.folderThere)
+            EXPECT_EQ(Listing(path), std::vector<std::string>{"mine.txt"});
+        else
+            EXPECT_FALSE(Exists(path)) << "the cancelled movie left " << path;
+        EXPECT_FALSE(Exists(path + ".saving"));
+        EXPECT_FALSE(Exists(AviWritingName(path)));
+        EXPECT_TRUE(temp.empty() || !Exists(temp)) << "temporary folder left: " << temp;
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(MovieOutput, StoppedAviKeepsItsFrames)
 {
     MovieRequest request;
@@ -440,7 +508,8 @@ TEST_F(MovieOutput, StoppedAviKeepsItsFrames)
             ToImage(FrameAt(MovieFramePosition(i, kFrames)), frame);
             ASSERT_TRUE(movie.WriteFrame(i, frame));
         }
-        // Cancelled by the user: the movie object goes.
+        // A frame that could not be written ends the movie.
+        movie.Stop();
     }
     EXPECT_TRUE(Exists(Out("stopped.avi")));
     EXPECT_FALSE(Exists(Out("stopped.avi.saving")));

@@ -39,7 +39,7 @@ enum class MovieFinish { Opened, NotOpened, Failed };
 class CMovieOutput {
 public:
     explicit CMovieOutput(MovieRequest movieRequest, MovieServices movieServices = MovieServices());
-    // Stops a movie that was not finished.
+    // Abandons a movie that was neither finished nor stopped.
     ~CMovieOutput();
     CMovieOutput(const CMovieOutput&) = delete;
     CMovieOutput& operator=(const CMovieOutput&) = delete;
@@ -54,9 +54,12 @@ public:
     // put in place, or rookwell's or pellow's result checked), removes the
     // temporary files, and only then opens the result.
     MovieFinish Finish();
-    // Ends an unfinished movie: the AVI frames written so far are kept, the
+    // Ends a movie that failed: the AVI frames written so far are kept, the
     // temporary files removed.
     void Stop();
+    // Ends a movie the user cancelled: nothing it wrote is left, and a file
+    // of the movie's name stays as it was.
+    void Abandon();
 
     const std::string& LastError() const { return lastError; }
     // The movie file or the sequence's folder.
@@ -80,6 +83,8 @@ private:
     std::string aviTarget;                // where it goes when complete
     std::string tempFolder;
     std::vector<std::string> tempFrames;  // written frames in the temporary folder
+    std::vector<std::string> sequenceFrames; // frame files written into the sequence's folder
+    bool madeFolder = false;              // the sequence's folder was made by this movie
     bool started = false;
     std::string lastError;
 };
