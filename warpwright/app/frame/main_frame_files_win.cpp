@@ -4,10 +4,12 @@
 #include "main_frame_win.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include "app/movie_options_dlg_win.h"
 #include "app/movie_progress_dlg_win.h"
 #include "imagelib/raster_image.h"
+#include "movie/movie_format.h"
 #include "frame/warpwright_app_win.h"
 #include "app/warpwright_doc_win.h"
 #include "app/warpwright_ids.h"
@@ -45,6 +47,16 @@ private:
     CMainFrame& frame;
 };
 
+// The user's documents folder; empty when the system names none.
+std::string DocumentsFolder()
+{
+    char path[MAX_PATH] = "";
+    if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path))) {
+        return std::string();
+    }
+    return path;
+}
+
 }  // namespace
 
 void CMainFrame::OnProduceAnimation()
@@ -57,7 +69,9 @@ void CMainFrame::OnProduceAnimation()
         return;
     }
     MovieRequest request;
-    request.name = options.storedName;
+    // A name without a folder goes beside the project, else into the
+    // documents, never into whatever folder a file dialog left current.
+    request.name = MovieFullPath(options.storedName, MovieFolderFor(state.projectPath, DocumentsFolder()));
     request.format = options.format;
     request.frames = options.frames;
     request.fps = options.fps;

@@ -38,7 +38,80 @@ bool EndsWith(const std::string& s, const std::string& end)
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool HasDrive(const std::string& path)
+{
+    return path.size() >= 2 && IsLetter(path[0]) && path[1] == ':';
+}
+
+bool IsShare(const std::string& path)
+{
+    return path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+}
+
+// "C:" of "C:\x", "\\server\share" of "\\server\share\x"; empty otherwise.
+std::string RootOf(const std::string& folder)
+{
+    if (HasDrive(folder))
+        return folder.substr(0, 2);
+    if (!IsShare(folder))
+        return std::string();
+    size_t end = 2;
+    for (int part = 0; part < 2 && end < folder.size(); ++part) {
+        while (end < folder.size() && !IsSeparator(folder[end]))
+            ++end;
+        if (part == 0 && end < folder.size())
+            ++end;
+    }
+    return folder.substr(0, end);
+}
+
+std::string Joined(std::string folder, const std::string& name)
+{
+    while (!folder.empty() && IsSeparator(folder.back()))
+        folder.pop_back();
+    return folder + "\\" + name;
+}
+
 } // namespace
+
+std::string MovieFullPath(const std::string& stored, const std::string& folder)
+{
+    if (folder.empty() || stored.empty() || IsShare(stored))
+        return stored;
+    if (HasDrive(stored)) {
+        if (stored.size() > 2 && IsSeparator(stored[2]))
+            return stored;
+        // "D:name" is relative to a current folder of drive D: the folder's,
+        // when it is on that drive, else the drive's root.
+        const std::string root = RootOf(folder);
+        const bool sameDrive = HasDrive(root) && Upper(root) == Upper(stored.substr(0, 2));
+        return sameDrive ? Joined(folder, stored.substr(2)) : stored.substr(0, 2) + "\\" + stored.substr(2);
+    }
+    if (IsSeparator(stored[0])) {
+        const std::string root = RootOf(folder);
+        return root.empty() ? stored : root + stored;
+    }
+    return Joined(folder, stored);
+}
+
+std::string MovieFolderFor(const std::string& projectPath, const std::string& documentsFolder)
+{
+    const size_t slash = projectPath.find_last_of("\\/");
+    if (slash == std::string::npos)
+        return documentsFolder;
+    // "C:\proj.mor" lies in "C:\", not in "C:".
+    return projectPath.substr(0, slash == 2 && HasDrive(projectPath) ? 3 : slash);
+}
 
 std::string AviWritingName(const std::string& target)
 {

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include "frame_test_app_win.h"
 #include "movie/movie_format.h"
 #include "movie/movie_output_win.h"
@@ -185,7 +187,7 @@ protected:
         PumpFor(20);
     }
 
-    // Runs "&Produce Animation" with the name typed (a full path) and the
+    // Runs "&Produce Animation" with the name typed and the
     // format chosen, with the current folder and the system's temporary
     // folder pointed at folders of the test's for its duration.
     MovieRun Produce(const std::string& name, int format)
@@ -222,12 +224,12 @@ protected:
         FrameTestApp().boxes.clear();
         MovieServices services;
         services.chooseCompressor = ChooseFullFrames;
-        services.openResult = [&run](const std::string& path) {
+        services.openResult = [&run, this](const std::string& path) {
             // Everything is in place and nothing temporary is left once the
             // shell is asked.
             LookAround(nullptr, 0, 0, 0);
             run.opened.push_back(path);
-            return true;
+            return shellOpens;
         };
         frame->movieServices = &services;
         const UINT_PTR answer = ::SetTimer(nullptr, 0, 50, AnswerOptions);
@@ -259,6 +261,7 @@ protected:
 
     CMainFrame* frame = nullptr;
     HWND window = nullptr;
+    bool shellOpens = true;
 };
 
 std::set<std::string> SequenceFiles(const char* extension)
@@ -322,6 +325,48 @@ TEST_F(MainFrameMovieTest, EveryFormatIsWrittenWhereNamedAndOpenedWithNothingTem
         } else {
             EXPECT_TRUE(run.temporarySeen.empty()) << *run.temporarySeen.begin();
         }
+    }
+}
+
+std::string DocumentsFolder()
+{
+    char path[MAX_PATH] = "";
+    EXPECT_EQ(::SHGetFolderPathA(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
+    return path;
+}
+
+TEST_F(MainFrameMovieTest, ANameWithoutAFolderGoesBesideTheProjectElseIntoTheDocuments)
+{
+    // The shell cannot open the movies, so the finishing message shows where
+    // each went. The current folder is one of the test's, which must stay
+    // empty of movies (Produce checks).
+    shellOpens = false;
+    testsupport::TempFolder projectFolder("movie project folder");
+    const std::string documents = DocumentsFolder();
+    ASSERT_FALSE(documents.empty());
+    const struct {
+        const char* label;
+        std::string project;   // the project's file, empty for a project never saved
+        const char* typed;
+        int format;
+        std::string result;    // where the movie must land
+    } rows[] = {
+        {"beside the project", (projectFolder / "face.mor").string(), "relative_clip", MOVIE_GIF,
+         (projectFolder / "RELATIVE_CLIP.gif").string()},
+        {"a sequence beside the project", (projectFolder / "face.mor").string(), "frames\\..\\relative_seq",
+         MOVIE_BMP_SEQUENCE, (projectFolder / "FRAMES\\..\\RELATIVE_SEQ").string()},
+        {"into the documents", "", "relative_documents", MOVIE_GIF, documents + "\\RELATIVE_DOCUMENTS.gif"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        frame->state.projectPath = row.project;
+        const MovieRun run = Produce(row.typed, row.format);
+        EXPECT_EQ(run.opened, std::vector<std::string>{row.result});
+        EXPECT_NE(::GetFileAttributesA(row.result.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing at " << row.result;
+        ASSERT_EQ(run.boxes.size(), 1u);
+        EXPECT_NE(run.boxes[0].find(row.result), std::string::npos) << "the message does not say where: " << run.boxes[0];
+        std::error_code ignored;
+        std::filesystem::remove_all(row.result, ignored);
     }
 }
 

@@ -86,6 +86,45 @@ TEST(MovieNames, EachFormatBrowsesForItsOwnFiles)
     EXPECT_STREQ(MovieBrowseFilter(7), "");
 }
 
+TEST(MovieNames, RelativeNamesAreTakenInTheStatedFolder)
+{
+    const struct {
+        const char* stored;
+        const char* folder;
+        const char* full;
+    } rows[] = {
+        {"MORPH.avi", "C:\\Projects", "C:\\Projects\\MORPH.avi"},
+        {"MORPH.avi", "C:\\Projects\\", "C:\\Projects\\MORPH.avi"},
+        {"MORPH.avi", "C:\\", "C:\\MORPH.avi"},
+        {"OUT\\CLIP", "C:\\Été 2004\\图片", "C:\\Été 2004\\图片\\OUT\\CLIP"},
+        {"..\\CLIP", "C:\\A\\B", "C:\\A\\B\\..\\CLIP"},
+        {"D:\\OUT\\M.AVI", "C:\\Projects", "D:\\OUT\\M.AVI"},
+        {"D:/OUT/M.AVI", "C:\\Projects", "D:/OUT/M.AVI"},
+        {"\\\\SERVER\\SHARE\\M.GIF", "C:\\Projects", "\\\\SERVER\\SHARE\\M.GIF"},
+        // Rooted on the folder's drive or share.
+        {"\\OUT\\M.SWF", "C:\\Projects", "C:\\OUT\\M.SWF"},
+        {"\\OUT\\M.SWF", "\\\\server\\share\\Projects", "\\\\server\\share\\OUT\\M.SWF"},
+        // Drive-relative: the folder's own drive, else that drive's root.
+        {"C:M.AVI", "c:\\Projects", "c:\\Projects\\M.AVI"},
+        {"D:M.AVI", "C:\\Projects", "D:\\M.AVI"},
+        // No folder to take it in: as it stands.
+        {"MORPH.avi", "", "MORPH.avi"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.stored) + " in " + r.folder);
+        EXPECT_EQ(MovieFullPath(r.stored, r.folder), r.full);
+    }
+}
+
+TEST(MovieNames, TheFolderIsTheProjectsElseTheDocuments)
+{
+    const std::string documents = "C:\\users\\me\\Documents";
+    EXPECT_EQ(MovieFolderFor("D:\\work\\face.mor", documents), "D:\\work");
+    EXPECT_EQ(MovieFolderFor("D:\\face.mor", documents), "D:\\");
+    EXPECT_EQ(MovieFolderFor("\\\\server\\share\\face.mor", documents), "\\\\server\\share");
+    EXPECT_EQ(MovieFolderFor("", documents), documents);
+}
+
 TEST(MovieNames, AnAviIsWrittenUnderANameEndingInAvi)
 {
     // Video for Windows takes the handler from the extension's first three

@@ -33,6 +33,14 @@ bool IsSequenceFormat(int format);
 // kMaxMovieNameChars.
 bool MovieNameForFormat(const std::string& entered, int format, std::string& stored);
 
+// The movie's full path: a stored name that names no drive or share is taken
+// in `folder` (a name rooted at "\\" on the folder's drive or share), so a
+// movie never lands in whatever folder is current. An empty folder leaves the
+// name as it is.
+std::string MovieFullPath(const std::string& stored, const std::string& folder);
+// The folder relative movie names are taken in: the project file's, else
+// the documents folder.
+std::string MovieFolderFor(const std::string& projectPath, const std::string& documentsFolder);
 // The name an AVI movie is written under until it is complete: beside it,
 // ending in ".avi", because Video for Windows picks a file's handler by its
 // extension.
