@@ -204,10 +204,6 @@ bool TzebSideChannel::ReadProperty(const std::string& Name, const TLayoutValue& 
         R.Enum(V, {"zebMouseOn", "zebMouseClick"});
         return true;
     }
-    if (Name == "Alignment") {
-        R.Enum(V, {"taLeftJustify", "taRightJustify", "taCenter"});
-        return true;
-    }
     if (Name == "SideBarWidth") {
         R.Integer(V); // always 10 in the skins
         return true;

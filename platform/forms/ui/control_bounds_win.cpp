@@ -1,8 +1,10 @@
 // A control's bounds and the alignment of its children within its client
-// area (top, bottom, left, right, then client, each in creation order).
+// area, as far as the control leaves it to them: top (stacked by their Top),
+// bottom, left, right (each in creation order), then client.
 #include "forms/control_win.h"
 
 #include <algorithm>
+#include <vector>
 
 void TControl::UpdateBoundsFromWindow()
 {
@@ -93,8 +95,17 @@ void TControl::AlignControls()
     }
     FAnchorWidth = r.Width();
     FAnchorHeight = r.Height();
+    AdjustClientRect(r);
+    r.Right = std::max(r.Right, r.Left);
+    r.Bottom = std::max(r.Bottom, r.Top);
     for (TAlign a : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
-        for (TControl* c : FControls) {
+        std::vector<TControl*> aligned = FControls;
+        if (a == TAlign::alTop) {
+            // A control placed above another stays above it.
+            std::stable_sort(aligned.begin(), aligned.end(),
+                             [](const TControl* x, const TControl* y) { return x->FBounds.Top < y->FBounds.Top; });
+        }
+        for (TControl* c : aligned) {
             if (!c->FVisible || c->FAlign != a)
                 continue;
             switch (a) {

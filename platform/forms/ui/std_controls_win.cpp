@@ -10,56 +10,11 @@
 #include "forms/menus_win.h"
 #include "forms/timer_win.h"
 
-namespace {
-
-const std::vector<const char*> kBevelNames = {"bvNone", "bvLowered", "bvRaised", "bvSpace"};
-
-void DrawBevel(HDC DC, RECT& R, TPanelBevel Bevel)
-{
-    if (Bevel == TPanelBevel::bvNone)
-        return;
-    if (Bevel != TPanelBevel::bvSpace)
-        DrawEdge(DC, &R, Bevel == TPanelBevel::bvRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
-    InflateRect(&R, -1, -1);
-}
-
-} // namespace
-
 // --- self-drawn
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TControl(AOwner)
 {
     FSelfDrawn = true;
-}
-
-TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner)
-{
-    SetBounds(0, 0, 185, 41);
-}
-
-void TPanel::Paint()
-{
-    HDC DC = Canvas()->Handle();
-    RECT r;
-    GetClientRect(Handle(), &r);
-    DrawBevel(DC, r, BevelOuter);
-    DrawBevel(DC, r, BevelInner);
-    std::string caption = Caption();
-    if (!caption.empty()) {
-        TScopedSelectObject font(DC, Font()->Handle());
-        SetBkMode(DC, TRANSPARENT);
-        SetTextColor(DC, ColorToRGB(Font()->Color()));
-        DrawTextA(DC, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    }
-}
-
-bool TPanel::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
-{
-    if (Name == "BevelInner") BevelInner = static_cast<TPanelBevel>(R.Enum(V, kBevelNames));
-    else if (Name == "BevelOuter") BevelOuter = static_cast<TPanelBevel>(R.Enum(V, kBevelNames));
-    else if (Name == "BorderStyle" || Name == "BevelWidth" || Name == "BorderWidth") R.Enum(V, {"bsNone", "bsSingle"});
-    else return TCustomControl::ReadProperty(Name, V, R);
-    return true;
 }
 
 TPaintBox::TPaintBox(TComponent* AOwner) : TCustomControl(AOwner)

@@ -25,6 +25,26 @@ private:
     HDC FDC;   // owned: released here
 };
 
+// The device context of a whole window, frame included, from GetWindowDC,
+// released by the destructor.
+class TScopedGetWindowDC {
+public:
+    explicit TScopedGetWindowDC(HWND Wnd) : FWnd(Wnd), FDC(GetWindowDC(Wnd)) {}
+    ~TScopedGetWindowDC()
+    {
+        if (FDC)
+            ReleaseDC(FWnd, FDC);
+    }
+    TScopedGetWindowDC(const TScopedGetWindowDC&) = delete;
+    TScopedGetWindowDC& operator=(const TScopedGetWindowDC&) = delete;
+
+    HDC Handle() const { return FDC; } // null when GetWindowDC failed
+
+private:
+    HWND FWnd; // not owned
+    HDC FDC;   // owned: released here
+};
+
 // BeginPaint's device context, ended by the destructor: a paint that throws
 // still gives the context back and shows the caret again.
 class TScopedPaint {

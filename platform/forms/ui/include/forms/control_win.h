@@ -186,6 +186,10 @@ protected:
     // with Color before.
     virtual void Paint();
     virtual void AlignControls();
+    // The area that aligned children share, given the client rectangle: a
+    // container narrows it for its own frame or header. An area narrowed
+    // past nothing counts as empty.
+    virtual void AdjustClientRect(TRect& Rect) { (void)Rect; }
     virtual void Resize();
     // The caption changed (tab sheets pass it on to their tab).
     virtual void TextChanged() {}

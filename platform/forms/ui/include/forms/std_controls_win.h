@@ -16,17 +16,40 @@ public:
 };
 
 enum class TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum class TBorderStyle { bsNone, bsSingle };
 
+// A container with bevels and a caption on one line, vertically centred and
+// placed by Alignment. BorderStyle bsSingle frames the window with a line
+// and BorderWidth insets the client area by a band of the panel's colour,
+// both outside the client rectangle; subclasses narrow the area of their
+// aligned children further through AdjustClientRect.
 class TPanel : public TCustomControl {
 public:
     explicit TPanel(TComponent* AOwner);
     const char* ClassName() const override { return "TPanel"; }
     TPanelBevel BevelInner = TPanelBevel::bvNone;
     TPanelBevel BevelOuter = TPanelBevel::bvRaised;
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value);
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int Value); // negative counts as 0
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
     bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
 
 protected:
+    void CreateParams(TCreateParams& Params) override;
+    LRESULT WndProc(UINT Msg, WPARAM WParam, LPARAM LParam) override;
     void Paint() override;
+
+private:
+    // The window's frame changed: its client area is measured again.
+    void FrameChanged();
+    void PaintBorderBand();
+    TBorderStyle FBorderStyle = TBorderStyle::bsNone;
+    int FBorderWidth = 0;
+    TAlignment FAlignment = TAlignment::taCenter;
 };
 
 class TPaintBox : public TCustomControl {
