@@ -3,6 +3,7 @@
 #include "main_frame_win.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 #include <stdexcept>
 
@@ -164,8 +165,8 @@ bool CMainFrame::GetBackgroundColours(COLORREF* source, COLORREF* target) const
     if (!engine) {
         return false;
     }
-    *source = sourceRecord.background;
-    *target = targetRecord.background;
+    *source = records->source.background;
+    *target = records->target.background;
     return true;
 }
 
@@ -174,9 +175,12 @@ void CMainFrame::SetBackgroundColours(COLORREF source, COLORREF target)
     if (!engine) {
         return;
     }
-    StopWorker();
-    sourceRecord.background = source;
-    targetRecord.background = target;
+    // A pass that would not stop still reads them.
+    if (!StopWorker()) {
+        return;
+    }
+    records->source.background = source;
+    records->target.background = target;
 }
 
 // ---- the worker
@@ -203,9 +207,11 @@ void CMainFrame::DestroyEngine()
     }
     if (StopWorker()) {
         engine.reset();
+        records.reset();
     } else {
-        // The worker would not stop: keep the engine it reads alive.
-        retiredEngine = std::move(engine);
+        // The worker would not stop: keep the engine it reads alive, and
+        // the records the engine reads.
+        retiredEngines.push_back(RetiredEngine{std::move(engine), std::move(records)});
     }
     if (worker) {
         worker->SetEngine(nullptr);
@@ -274,37 +280,56 @@ void CMainFrame::OnStartProject()
     if (!source->GetImage() || !target->GetImage()) {
         return;
     }
+    // An engine a worker still reads goes first, with its records.
+    DestroyEngine();
     CRasterImage& s = *source->GetImage();
     CRasterImage& t = *target->GetImage();
     const ProjectSize size = CommonProjectSize(static_cast<int>(s.GetWidth()), static_cast<int>(s.GetHeight()),
                                                static_cast<int>(t.GetWidth()), static_cast<int>(t.GetHeight()));
-    for (CRasterImage* image : {&s, &t}) {
-        if (static_cast<int>(image->GetWidth()) != size.width || static_cast<int>(image->GetHeight()) != size.height) {
-            image->Resample(size.width, size.height, 1);
+    // Everything the project needs is made inside the check, and kept only
+    // when all of it was: a failure leaves no half-made project behind.
+    std::unique_ptr<MorphRecords> madeRecords;
+    std::unique_ptr<CMorphEngine> madeEngine;
+    std::unique_ptr<CPointHistory> madeHistory;
+    try {
+        if (!MorphEngineTakes(size.width, size.height)) {
+            throw std::length_error(kProjectTooLargeText);
         }
+        for (CRasterImage* image : {&s, &t}) {
+            if (static_cast<int>(image->GetWidth()) != size.width ||
+                static_cast<int>(image->GetHeight()) != size.height) {
+                image->Resample(size.width, size.height, 1);
+            }
+            if (static_cast<int>(image->GetWidth()) != size.width ||
+                static_cast<int>(image->GetHeight()) != size.height) {
+                throw std::bad_alloc();
+            }
+        }
+        morph->CopyImage(&s);
+        madeRecords = std::make_unique<MorphRecords>();
+        madeRecords->source = MakeMorphRecord(s);
+        madeRecords->target = MakeMorphRecord(t);
+        madeEngine = std::make_unique<CMorphEngine>(size.width, size.height);
+        auto initial = std::make_unique<PointSnapshot>();
+        initial->sourceCount = 0;
+        initial->targetCount = 0;
+        madeHistory = std::make_unique<CPointHistory>(*initial);
+        madeHistory->RecordSource(source->GetPoints());
+        madeHistory->RecordTarget(target->GetPoints());
+        madeHistory->SetRecording(1);
+    } catch (const std::exception&) {
+        madeHistory.reset();
+        madeEngine.reset();
+        madeRecords.reset();
+        CloseProject();
+        AfxMessageBox(kProjectTooLargeText, MB_OK | MB_ICONEXCLAMATION);
+        return;
     }
     morph->SetTitle(kProjectTitles[2]);
     morph->SetRole(2);
-    morph->CopyImage(&s);
-
-    sourceRecord = MakeMorphRecord(s);
-    targetRecord = MakeMorphRecord(t);
-
-    DestroyEngine();
-    auto initial = std::make_unique<PointSnapshot>();
-    initial->sourceCount = 0;
-    initial->targetCount = 0;
-    history = std::make_unique<CPointHistory>(*initial);
-    history->RecordSource(source->GetPoints());
-    history->RecordTarget(target->GetPoints());
-    history->SetRecording(1);
-    try {
-        engine = std::make_unique<CMorphEngine>(size.width, size.height);
-    } catch (const std::exception&) {
-        history.reset();
-        AfxMessageBox(kProjectTooLargeText);
-        return;
-    }
+    records = std::move(madeRecords);
+    engine = std::move(madeEngine);
+    history = std::move(madeHistory);
     for (CWarpwrightView* view : views) {
         view->Invalidate();
     }
@@ -358,7 +383,7 @@ bool CMainFrame::PrepareRender()
         return false;
     }
     engine->SetSettings(block);
-    engine->Prepare(&sourceRecord, &targetRecord, *pairs, 100, position, mode);
+    engine->Prepare(&records->source, &records->target, *pairs, 100, position, mode);
     engine->FitWarps();
     if (advanceBar) {
         std::vector<float> morphX, morphY;
@@ -510,8 +535,6 @@ bool CMainFrame::CloseProject()
         advanceBar->ShowPoints(none, none, nullptr, nullptr, 0);
         ::RedrawWindow(advanceBar->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
-    sourceRecord = MorphImageBuffer{};
-    targetRecord = MorphImageBuffer{};
     viewList.RemoveAll();
     CloseProjectDocuments();
     RemovePrivateCopy(SameFileCopy());

@@ -82,7 +82,7 @@ CMainFrame::~CMainFrame() noexcept
     }
     worker.reset();
     engine.reset();
-    retiredEngine.reset();
+    retiredEngines.clear();
     delete viewBar;
 }
 

@@ -43,8 +43,12 @@ public:
     CToolBar mainToolBar;
     CToolBar editToolBar;
     CDialogBar dialogBar;
-    MorphImageBuffer sourceRecord;
-    MorphImageBuffer targetRecord;
+    // The two images as the engine reads them: they go with the engine.
+    struct MorphRecords {
+        MorphImageBuffer source;
+        MorphImageBuffer target;
+    };
+    std::unique_ptr<MorphRecords> records;   // null without a project
     CAdvanceControlBar* advanceBar = nullptr;  // borrowed: set by the bar when it is created
     CWarpwrightView* currentView = nullptr;  // borrowed: the view last under the mouse
     int movieRunning = 0;
@@ -176,7 +180,12 @@ protected:
     // Closes the images a project open opened before it failed.
     void AbandonProjectImages(const std::vector<CWarpwrightDoc*>& docs);
 
-    std::unique_ptr<CMorphEngine> retiredEngine;  // one the worker would not let go of
+    // Engines the worker would not let go of, with the records they read.
+    struct RetiredEngine {
+        std::unique_ptr<CMorphEngine> engine;
+        std::unique_ptr<MorphRecords> records;
+    };
+    std::vector<RetiredEngine> retiredEngines;
     DECLARE_MESSAGE_MAP()
 };
 

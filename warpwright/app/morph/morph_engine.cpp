@@ -67,11 +67,16 @@ int MorphDomainSize(int width, int height)
     return size;
 }
 
+bool MorphEngineTakes(int width, int height)
+{
+    return width >= 1 && height >= 1 && width <= kMorphMaxSide && height <= kMorphMaxSide &&
+           int64_t{width} * height <= kMorphMaxPixels;
+}
+
 CMorphEngine::CMorphEngine(int imageWidth, int imageHeight)
     : width(imageWidth), height(imageHeight)
 {
-    if (imageWidth < 1 || imageHeight < 1 || imageWidth > kMorphMaxSide || imageHeight > kMorphMaxSide ||
-        int64_t{imageWidth} * imageHeight > kMorphMaxPixels)
+    if (!MorphEngineTakes(imageWidth, imageHeight))
         throw std::invalid_argument("morph engine: image size out of range");
 
     sourceStore.assign(kMbaStoreNodes, MbaNode{0.0f, 0.0f});

@@ -20,8 +20,10 @@
 #include "app/point_history.h"
 #include "imagelib/raster_image.h"
 #include "startup_splash_win.h"
+#include "testsupport/largest_allocation.h"
 #include "testsupport/own_dialog_win.h"
 #include "testsupport/pnm.h"
+#include "testsupport/scratch.h"
 #include "app/warpwright_dialog_ids.h"
 #include "app/warpwright_doc_win.h"
 #include "app/warpwright_ids.h"
@@ -175,8 +177,9 @@ TEST_F(MainFrameTest, ANewProjectGivesThreeTitledChildrenOfOneSize)
         EXPECT_EQ(Doc(role)->GetImage()->GetWidth(), 300u);
         EXPECT_EQ(Doc(role)->GetImage()->GetHeight(), 400u);
     }
-    EXPECT_EQ(frame->sourceRecord.width, 300);
-    EXPECT_EQ(frame->targetRecord.height, 400);
+    ASSERT_NE(frame->records, nullptr);
+    EXPECT_EQ(frame->records->source.width, 300);
+    EXPECT_EQ(frame->records->target.height, 400);
 }
 
 TEST_F(MainFrameTest, WithoutPointsTheFramesAtFortyNineAreImageMagicksBlend)
@@ -606,6 +609,73 @@ TEST_F(MainFrameTest, ClosingDuringARenderWaitsForTheWorker)
     EXPECT_EQ(frame->engine, nullptr);
     // The worker takes the next project as usual.
     StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+}
+
+TEST_F(MainFrameTest, AnEngineTheWorkerWouldNotLetGoKeepsTheRecordsItReads)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProject(Oracle("source.bmp"), Oracle("target.bmp")));
+    ASSERT_NE(frame->records, nullptr);
+    StubbornPasses stubborn(frame);
+    stubborn.record = &frame->records->source;
+    const std::vector<BYTE> pixels = frame->records->source.pixels;
+    ASSERT_FALSE(pixels.empty());
+    frame->worker->SetPasses(&stubborn);
+    frame->worker->Start();
+    ASSERT_EQ(::WaitForSingleObject(stubborn.started, 10000), WAIT_OBJECT_0);
+    // The worker holds on past the cancel's wait and the frame's own: the
+    // project closes without it, and only then may the pass go on.
+    EXPECT_TRUE(frame->CloseProject());
+    EXPECT_FALSE(frame->worker->IsIdle());
+    EXPECT_EQ(frame->engine, nullptr);
+    EXPECT_EQ(frame->records, nullptr);
+    ::SetEvent(stubborn.gate);
+    for (int i = 0; i < 1000 && !frame->worker->IsIdle(); ++i) {
+        PumpFor(10);
+    }
+    ASSERT_TRUE(frame->worker->IsIdle());
+    EXPECT_TRUE(stubborn.recordAtEnd == pixels) << "the records went while the worker still read them ("
+                                                << stubborn.recordAtEnd.size() << " of " << pixels.size()
+                                                << " bytes left)";
+}
+
+// A 24-bit BMP of the size, in one grey.
+void WriteGreyBmp(const std::string& path, long width, long height)
+{
+    CRasterImage image(width, height, 24, 0);
+    ASSERT_TRUE(image.IsValid());
+    image.Clear(128);
+    ASSERT_TRUE(image.Save(path.c_str(), RASTER_FORMAT_BMP));
+}
+
+TEST_F(MainFrameTest, ImagesTooLargeToMorphAreRefusedBeforeAnythingIsMadeAndNoWindowStays)
+{
+    // Each image is small; their common size, 65535 x 1100, is above what
+    // an engine takes.
+    testsupport::TempFolder folder("too large");
+    const std::string wide = (folder / "wide line.bmp").string();
+    const std::string tall = (folder / "tall line.bmp").string();
+    ASSERT_NO_FATAL_FAILURE(WriteGreyBmp(wide, 65535, 1));
+    ASSERT_NO_FATAL_FAILURE(WriteGreyBmp(tall, 1, 1100));
+    ASSERT_FALSE(MorphEngineTakes(65535, 1100));
+    FrameTestApp().boxes.clear();
+    testsupport::ResetLargestAllocation();
+    frame->StartNewProject(wide.c_str(), tall.c_str());
+    for (int i = 0; i < 1000 && FrameTestApp().boxes.empty(); ++i) {
+        PumpFor(10);
+    }
+    PumpFor(50);
+    // Nothing of the common size was made: a record alone would take
+    // 65535 x 1100 x 4 bytes.
+    EXPECT_LT(testsupport::LargestAllocation(), size_t{16} << 20);
+    EXPECT_EQ(FrameTestApp().boxes, std::vector<std::string>{"The images are too large to be morphed."});
+    EXPECT_EQ(ChildTitles(), std::vector<std::string>{}) << "a half-made project stayed";
+    EXPECT_EQ(frame->engine, nullptr);
+    EXPECT_EQ(frame->records, nullptr);
+    EXPECT_EQ(frame->history, nullptr);
+    EXPECT_EQ(frame->viewList.GetCount(), 0);
+    // The next project starts as usual.
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    EXPECT_EQ(ChildTitles(), (std::vector<std::string>{"Morph Image", "Source Image", "Target Image"}));
 }
 
 TEST_F(MainFrameTest, TheSplashTakesTheFirstKeyOrButton)

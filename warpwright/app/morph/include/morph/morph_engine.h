@@ -17,6 +17,10 @@ constexpr int kMorphMaxSide = 65535;
 // take about 20 bytes per pixel.
 constexpr int64_t kMorphMaxPixels = int64_t{1} << 26;
 
+// Whether an engine of that size can be made: 1..kMorphMaxSide a side and at
+// most kMorphMaxPixels.
+bool MorphEngineTakes(int width, int height);
+
 // Side of the square that the warps cover: the smallest power of two 2^k
 // (k = 1..16) at least as large as the larger side; that side itself when it
 // is 1 or less, or above 65536.
