@@ -1,5 +1,6 @@
-// Times the JPEG class on one file: full-size decode, one-eighth decode, and
-// the fitted decode into a 1024 x 768 box. Prints the best of N runs in ms.
+// Times the JPEG class on one file: the first full-size decode of the process,
+// then full-size decode, one-eighth decode, and the fitted decode into a
+// 1024 x 768 box. Prints the best of N runs in ms.
 #include "bench_timing.h"
 #include "formats/jpeg.h"
 
@@ -36,6 +37,9 @@ int main(int argc, char** argv)
             jpeg.DIBNeeded();
         };
         TBitmap target;
+        // The first decode of the process finds no memory kept from an
+        // earlier picture: what opening the first photo costs.
+        std::printf("full_first %.2f\n", BestMs(1, [&] { decode(TJPEGScale::jsFullSize, nullptr); }));
         std::printf("full %.2f\n", BestMs(runs, [&] { decode(TJPEGScale::jsFullSize, nullptr); }));
         std::printf("eighth %.2f\n", BestMs(runs, [&] { decode(TJPEGScale::jsEighth, nullptr); }));
         std::printf("fitted %.2f\n", BestMs(runs, [&] { decode(TJPEGScale::jsFullSize, &target); }));

@@ -22,6 +22,7 @@ make_tiny_inputs "$work"
 
 runs=7
 ours=$($runner "$bench" "$work/photo.jpg" "$runs" | tr -d '\r')
+full_first=$(field full_first <<< "$ours")
 full=$(field full <<< "$ours")
 eighth=$(field eighth <<< "$ours")
 fitted=$(field fitted <<< "$ours")
@@ -52,5 +53,6 @@ printf '  %-8s %8s %10s %8s %10s %12s %10s\n' eighth "$eighth" "$pillow_eighth" 
     "$tj_eighth" "$djpeg_eighth" "$(ratio "$eighth" "$djpeg_eighth")"
 echo "  (ratio = ours / the peer's. Pillow holds the whole picture as we do: target at most 1.0."
 echo "   tjbench reuses one buffer and djpeg streams its rows: neither pays for a fresh picture, so they show the limit.)"
+echo "  full size, the process's first decode (no memory kept from an earlier picture): $full_first"
 echo "  fitted into 1024x768 (${size}): $fitted"
 echo "  of the full-size decode, sizing the 24-bit bitmap alone: $bitmap"

@@ -3,6 +3,7 @@
 
 #include "bitmap_pixels.h"
 #include "forms/exceptions.h"
+#include "kept_blocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,38 @@
 #include <string>
 
 using namespace bitmap_pixels;
+
+TBitmap::Block::Block(Block&& Other) noexcept : FData(Other.FData), FCapacity(Other.FCapacity)
+{
+    Other.FData = nullptr;
+    Other.FCapacity = 0;
+}
+
+TBitmap::Block& TBitmap::Block::operator=(Block&& Other) noexcept
+{
+    if (this != &Other) {
+        reset();
+        FData = Other.FData;
+        FCapacity = Other.FCapacity;
+        Other.FData = nullptr;
+        Other.FCapacity = 0;
+    }
+    return *this;
+}
+
+bool TBitmap::Block::Allocate(size_t Bytes)
+{
+    reset();
+    FData = kept_blocks::Take(Bytes, FCapacity);
+    return FData != nullptr;
+}
+
+void TBitmap::Block::reset()
+{
+    kept_blocks::Give(FData, FCapacity);
+    FData = nullptr;
+    FCapacity = 0;
+}
 
 TBitmap::TBitmap()
 {
@@ -76,8 +109,7 @@ TBitmap::Storage TBitmap::Allocate(int32_t Width, int32_t Height, TPixelFormat F
         s.Colors.clear();
     }
     if (bytes != 0) {
-        s.Bits.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
-        if (!s.Bits)
+        if (!s.Bits.Allocate(static_cast<size_t>(bytes)))
             throw EOutOfMemory("Out of memory for a bitmap of " + std::to_string(Width) + " x " +
                                   std::to_string(Height) + " pixels");
         if (Zeroed)

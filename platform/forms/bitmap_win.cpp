@@ -198,8 +198,8 @@ void TBitmap::ReleaseHandle()
     }
     GdiFlush();
     const size_t bytes = static_cast<size_t>(FStrideBytes) * FHeight;
-    std::unique_ptr<uint8_t[]> heap(new (std::nothrow) uint8_t[bytes]);
-    if (!heap)
+    Block heap;
+    if (!heap.Allocate(bytes))
         throw EOutOfMemory();
     std::memcpy(heap.get(), FBits, bytes);
     FHeapBits = std::move(heap);

@@ -2,6 +2,7 @@
 #include "forms/streams.h"
 
 #include "forms/exceptions.h"
+#include "kept_blocks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,7 +65,7 @@ int64_t TStream::CopyFrom(TStream& Source, int64_t Count)
 
 TMemoryStream::~TMemoryStream()
 {
-    std::free(FMemory);
+    kept_blocks::Give(FMemory, static_cast<size_t>(FCapacity));
 }
 
 void TMemoryStream::Reserve(int64_t NewCapacity)
@@ -73,11 +74,29 @@ void TMemoryStream::Reserve(int64_t NewCapacity)
         return;
     if (static_cast<uint64_t>(NewCapacity) > std::numeric_limits<size_t>::max())
         throw EStreamError("Out of memory while expanding memory stream");
-    void* grown = std::realloc(FMemory, static_cast<size_t>(NewCapacity));
+    if (static_cast<size_t>(NewCapacity) < kept_blocks::kKeptMinBytes) {
+        void* grown = std::realloc(FMemory, static_cast<size_t>(NewCapacity));
+        if (!grown)
+            throw EStreamError("Out of memory while expanding memory stream");
+        FMemory = static_cast<uint8_t*>(grown);
+        FCapacity = NewCapacity;
+        return;
+    }
+    // Large streams (a whole picture file) take kept blocks, and grow by half
+    // at a time so that a stream written in small pieces is not copied over
+    // and over.
+    const int64_t wanted = std::max(NewCapacity, FCapacity + FCapacity / 2);
+    size_t capacity = 0;
+    uint8_t* grown = kept_blocks::Take(static_cast<size_t>(wanted), capacity);
+    if (!grown)
+        grown = kept_blocks::Take(static_cast<size_t>(NewCapacity), capacity);
     if (!grown)
         throw EStreamError("Out of memory while expanding memory stream");
-    FMemory = static_cast<uint8_t*>(grown);
-    FCapacity = NewCapacity;
+    if (FSize > 0)
+        std::memcpy(grown, FMemory, static_cast<size_t>(FSize));
+    kept_blocks::Give(FMemory, static_cast<size_t>(FCapacity));
+    FMemory = grown;
+    FCapacity = static_cast<int64_t>(capacity);
 }
 
 void TMemoryStream::SetSize(int64_t NewSize)
@@ -95,7 +114,7 @@ void TMemoryStream::SetSize(int64_t NewSize)
 
 void TMemoryStream::Clear()
 {
-    std::free(FMemory);
+    kept_blocks::Give(FMemory, static_cast<size_t>(FCapacity));
     FMemory = nullptr;
     FSize = FCapacity = FPosition = 0;
 }

@@ -32,6 +32,7 @@
 
 #include "win_types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -141,13 +142,32 @@ private:
     friend struct TBitmapDevice;
     friend class TBitmapCanvas;
 
+    // Pixel memory, kept for the next bitmap when freed (kept_blocks.h).
+    class Block {
+    public:
+        Block() = default;
+        ~Block() { reset(); }
+        Block(Block&& Other) noexcept;
+        Block& operator=(Block&& Other) noexcept;
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        // False, owning nothing, when memory is exhausted.
+        bool Allocate(size_t Bytes);
+        uint8_t* get() const { return FData; }
+        explicit operator bool() const { return FData != nullptr; }
+        void reset();
+
+    private:
+        uint8_t* FData = nullptr;
+        size_t FCapacity = 0;
+    };
     struct Storage {
         int32_t Width = 0;
         int32_t Height = 0;
         TPixelFormat Format = pfDevice;
         int32_t StrideBytes = 0;
         std::vector<RGBQUAD> Colors;
-        std::unique_ptr<uint8_t[]> Bits;
+        Block Bits;
     };
     // Replaces the image by a new one; frees the device side first.
     void Commit(Storage&& S);
@@ -168,7 +188,7 @@ private:
     TPixelFormat FPixelFormat = pfDevice;
     int32_t FStrideBytes = 0;
     std::vector<RGBQUAD> FColors;
-    std::unique_ptr<uint8_t[]> FHeapBits; // owned; null while the DIB section holds the pixels
+    Block FHeapBits;                      // owned; empty while the DIB section holds the pixels
     uint8_t* FBits = nullptr;             // FHeapBits or the DIB section's bits
     TColor FFillColor = clWhite;
     TColor FTransparentColor = clDefault;
