@@ -51,6 +51,27 @@ std::vector<RGBQUAD> ColorMapTable(const jpeg_decompress_struct& D)
     return table;
 }
 
+// For a fitted decode: the library's smallest scale of whole eighths, no
+// larger than the one asked for, whose output still covers the fitted size,
+// so that a large picture never exists at full size when only its fitted view
+// is wanted. The scaled inverse transforms make each smaller block from the
+// whole of its block, and the sink averages the rest of the way.
+void ReduceToCover(jpeg_decompress_struct& D, int32_t FitWidth, int32_t FitHeight)
+{
+    const unsigned asked = 8 * D.scale_num / D.scale_denom; // 8, 4, 2 or 1 eighths
+    const unsigned askedNum = D.scale_num, askedDenom = D.scale_denom;
+    for (unsigned eighths = 1; eighths < asked; ++eighths) {
+        D.scale_num = eighths;
+        D.scale_denom = 8;
+        jpeg_calc_output_dimensions(&D);
+        if (int64_t(D.output_width) >= FitWidth && int64_t(D.output_height) >= FitHeight)
+            return;
+    }
+    D.scale_num = askedNum;
+    D.scale_denom = askedDenom;
+    jpeg_calc_output_dimensions(&D);
+}
+
 } // namespace
 
 // Everything one decode holds; the library context is released with it.
@@ -238,6 +259,12 @@ void TJpegPicture::DecodeRows(DecodeState& S)
     // claims a huge image is refused first; and refused too when what is left
     // of the file cannot fill the picture (the file ends before its image).
     dec.Call([&] { jpeg_calc_output_dimensions(&d); });
+    int32_t fitWidth = 0, fitHeight = 0;
+    if (TargetBitmap) {
+        FitSizeInBox(static_cast<int32_t>(d.output_width), static_cast<int32_t>(d.output_height), MaxWidth,
+                     MaxHeight, fitWidth, fitHeight);
+        dec.Call([&] { ReduceToCover(d, fitWidth, fitHeight); });
+    }
     const int32_t width = static_cast<int32_t>(d.output_width);
     const int32_t height = static_cast<int32_t>(d.output_height);
     TBitmap::ImageBytes(width, height, FBitmap->PixelFormat());
@@ -247,8 +274,6 @@ void TJpegPicture::DecodeRows(DecodeState& S)
     dec.Call([&] { jpeg_start_decompress(&d); });
 
     if (TargetBitmap) {
-        int32_t fitWidth = 0, fitHeight = 0;
-        FitSizeInBox(width, height, MaxWidth, MaxHeight, fitWidth, fitHeight);
         S.Sink = std::make_unique<TTargetRowSink>(*TargetBitmap, static_cast<TColor>(BackgroundColor & 0xFFFFFF),
                                                   width, height, fitWidth, fitHeight, false, 1);
     }

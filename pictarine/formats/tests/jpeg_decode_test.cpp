@@ -293,14 +293,18 @@ double AreaAverage(const Pnm& src, int32_t tw, int32_t th, int32_t tx, int32_t t
     return sum / area;
 }
 
-TEST(JpegFittedDecode, TargetHoldsTheAreaAverage)
+TEST(JpegFittedDecode, DecodesAtTheSmallestCoveringEighthAndTargetHoldsItsAreaAverage)
 {
+    // 640 x 480 into each box: the fitted size, and the fewest eighths whose
+    // decode still covers it (djpeg -scale k/8 makes the oracle).
     struct Case {
-        int32_t MaxW, MaxH, W, H;
+        int32_t MaxW, MaxH, W, H, Eighths;
     };
-    const Pnm full = ReadPnm(OracleFile("big.plain.s1.pnm"));
-    for (const Case& c : {Case{160, 160, 160, 120}, Case{1000, 100, 133, 100}, Case{333, 333, 333, 250}}) {
+    for (const Case& c : {Case{160, 160, 160, 120, 2}, Case{1000, 100, 133, 100, 2}, Case{333, 333, 333, 250, 5},
+                          Case{633, 475, 633, 475, 8}, Case{79, 59, 78, 59, 1}, Case{81, 500, 81, 60, 2}}) {
         SCOPED_TRACE(testing::Message() << "box " << c.MaxW << "x" << c.MaxH);
+        const Pnm decoded = ReadPnm(OracleFile(c.Eighths == 8 ? std::string("big.plain.s1.pnm")
+                                                              : "big.plain.e" + std::to_string(c.Eighths) + ".pnm"));
         TBitmap target;
         TJpegPicture jpeg;
         jpeg.TargetBitmap = &target;
@@ -308,21 +312,55 @@ TEST(JpegFittedDecode, TargetHoldsTheAreaAverage)
         jpeg.MaxHeight = c.MaxH;
         jpeg.BackgroundColor = 0x00FF00FF;
         jpeg.LoadFromFile(OracleFile("big.jpg"));
+        EXPECT_EQ(jpeg.Width(), 640); // the header's size until the decode
         jpeg.DIBNeeded();
         ASSERT_EQ(target.Width(), c.W);
         ASSERT_EQ(target.Height(), c.H);
         ASSERT_EQ(target.PixelFormat(), pf24bit);
-        // The own bitmap still holds the whole image.
-        EXPECT_EQ(CountDifferences(jpeg.Bitmap(), full), 0);
+        // The own bitmap holds the reduced decode, never more.
+        ASSERT_EQ(jpeg.Bitmap().Width(), decoded.Width);
+        ASSERT_EQ(jpeg.Bitmap().Height(), decoded.Height);
+        EXPECT_EQ(CountDifferences(jpeg.Bitmap(), decoded), 0);
         int worst = 0;
         for (int32_t y = 0; y < c.H; ++y)
             for (int32_t x = 0; x < c.W; ++x) {
                 uint8_t rgb[3];
                 BitmapRGB(target, x, y, rgb);
                 for (int ch = 0; ch < 3; ++ch)
-                    worst = std::max(worst, std::abs(rgb[ch] - int(std::floor(AreaAverage(full, c.W, c.H, x, y, ch) + 1e-9))));
+                    worst = std::max(worst,
+                                     std::abs(rgb[ch] - int(std::floor(AreaAverage(decoded, c.W, c.H, x, y, ch) + 1e-9))));
             }
         EXPECT_LE(worst, 1);
+    }
+}
+
+// A scale asked for is the largest the fitted decode uses; a box it already
+// fits keeps it.
+TEST(JpegFittedDecode, AskedScaleIsTheLargest)
+{
+    struct Case {
+        TJPEGScale Scale;
+        int32_t MaxW, MaxH;
+        const char* Oracle;
+        int32_t W, H;
+    };
+    for (const Case& c : {Case{TJPEGScale::jsHalf, 1000, 1000, "big.plain.s2.pnm", 320, 240},
+                          Case{TJPEGScale::jsHalf, 100, 100, "big.plain.e2.pnm", 100, 75},
+                          Case{TJPEGScale::jsQuarter, 150, 150, "big.plain.s4.pnm", 150, 113},
+                          Case{TJPEGScale::jsEighth, 10, 10, "big.plain.s8.pnm", 10, 7}}) {
+        SCOPED_TRACE(c.Oracle);
+        const Pnm decoded = ReadPnm(OracleFile(c.Oracle));
+        TBitmap target;
+        TJpegPicture jpeg;
+        jpeg.SetScale(c.Scale);
+        jpeg.TargetBitmap = &target;
+        jpeg.MaxWidth = c.MaxW;
+        jpeg.MaxHeight = c.MaxH;
+        jpeg.LoadFromFile(OracleFile("big.jpg"));
+        jpeg.DIBNeeded();
+        EXPECT_EQ(target.Width(), c.W);
+        EXPECT_EQ(target.Height(), c.H);
+        EXPECT_EQ(CountDifferences(jpeg.Bitmap(), decoded), 0);
     }
 }
 
@@ -345,7 +383,9 @@ TEST(JpegFittedDecode, BoxAtLeastTheImageCopiesRows)
 // averaged down the other way, never written past the target.
 TEST(JpegFittedDecode, OneSideShrink)
 {
-    const Pnm full = ReadPnm(OracleFile("t1x57.plain.s1.pnm"));
+    // 57 rows into 10: two eighths (15 rows) still cover them.
+    const Pnm decoded = ReadPnm(OracleFile("t1x57.plain.e2.pnm"));
+    ASSERT_EQ(decoded.Height, 15);
     TBitmap target;
     TJpegPicture jpeg;
     jpeg.TargetBitmap = &target;
@@ -355,11 +395,12 @@ TEST(JpegFittedDecode, OneSideShrink)
     jpeg.DIBNeeded();
     ASSERT_EQ(target.Width(), 1);
     ASSERT_EQ(target.Height(), 10);
+    EXPECT_EQ(CountDifferences(jpeg.Bitmap(), decoded), 0);
     for (int32_t y = 0; y < 10; ++y) {
         uint8_t rgb[3];
         BitmapRGB(target, 0, y, rgb);
         for (int ch = 0; ch < 3; ++ch)
-            EXPECT_NEAR(rgb[ch], AreaAverage(full, 1, 10, 0, y, ch), 1.0) << y;
+            EXPECT_NEAR(rgb[ch], AreaAverage(decoded, 1, 10, 0, y, ch), 1.0) << y;
     }
 }
 

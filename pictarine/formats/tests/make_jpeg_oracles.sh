@@ -64,6 +64,12 @@ decode() { # name variant djpeg-options...
 for name in base420 base444 prog restart restartb imq85 improg cmyk cmykprog big t1x1 t1x57 t57x1 t17x13 h200prog truncated corrupt; do
     decode "$name" plain
 done
+# The fitted decode's scales of whole eighths.
+for name in big t1x57 base420; do
+    for k in 1 2 3 4 5 6 7; do
+        djpeg -scale "$k/8" -pnm -outfile "$name.plain.e$k.pnm" "$name.jpg"
+    done
+done
 # Greyscale output is quantized to 236 levels.
 decode grey plain -colors 236
 decode base420 colors -colors 236

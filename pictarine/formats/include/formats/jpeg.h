@@ -128,7 +128,10 @@ public:
     TJPEGPerformance Performance;
 
     // ---- the fitted decode
-    TBitmap* TargetBitmap = nullptr; // the caller's; null for an ordinary decode
+    // The caller's; null for an ordinary decode. With a target the library
+    // decodes at the smallest scale of whole eighths (at most Scale) that
+    // still covers the fitted size, and the own bitmap holds that decode.
+    TBitmap* TargetBitmap = nullptr;
     int32_t MaxWidth = 0;
     int32_t MaxHeight = 0;
     uint32_t BackgroundColor = 0; // red in the low byte
