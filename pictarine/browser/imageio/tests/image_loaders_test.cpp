@@ -220,10 +220,12 @@ TEST(LoadImageFile, JpegFittedAndFullSize)
     EXPECT_EQ(w, 700);
     EXPECT_EQ(h, 500);
     EXPECT_GT(calls, 0);
-    const Bgr decoded = ReadPnm(OracleFile("j700x500.s1.pnm"));
+    // Fitted: decoded at the fewest eighths that cover the fitted size, then
+    // averaged down.
     int32_t fw = 0, fh = 0;
     FitSizeInBox(700, 500, 160, 120, fw, fh);
-    EXPECT_EQ(MaxDifference(FromBitmap(dest), ReferenceResample(decoded, fw, fh)), 0);
+    EXPECT_EQ(MaxDifference(FromBitmap(dest), ReferenceResample(ReadPnm(OracleFile("j700x500.e2.pnm")), fw, fh)), 0);
+    const Bgr decoded = ReadPnm(OracleFile("j700x500.s1.pnm"));
 
     ASSERT_TRUE(LoadImageFile(OracleFile("j700x500.jpg"), dest, nullptr, clWhite, 160, 120, w, h, true, nullptr,
                               nullptr, nullptr));

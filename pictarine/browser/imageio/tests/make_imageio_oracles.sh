@@ -39,6 +39,8 @@ jpeg j100x80 100x80
 jpeg j481x400 481x400
 jpeg j400x300 400x300
 jpeg j700x500 700x500
+# Its fitted decode into 160 x 120 works at two eighths.
+djpeg -scale 2/8 -pnm -outfile j700x500.e2.pnm j700x500.jpg
 jpeg j2000x1500 2000x1500
 jpeg j961x40 961x40
 jpeg jprog 900x700 -progressive
