@@ -1,0 +1,33 @@
+// Splits a range of rows into slices and runs them on every core at once:
+// the calling thread and a team of threads made once for the process and
+// kept waiting between splits.
+//
+//     parallel_rows::ForSlices(0, height, 1, [&](int32_t first, int32_t end) {
+//         for (int32_t y = first; y < end; ++y)
+//             FilterRow(y);                   // touches row y only
+//     });
+//
+// The work of one slice must not depend on another's: every row is done
+// exactly once, in no particular order. A split made while another runs (from
+// another thread, or from inside a slice) runs on its caller's thread alone,
+// so splits never wait for each other.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace parallel_rows {
+
+// The threads a split uses: the machine's cores, or fewer when limited.
+int Threads();
+// Limit 1 runs every split on its caller's thread (the one-core result that
+// the tests compare with); 0 lifts the limit.
+void SetThreadLimit(int Limit);
+
+// Calls Work(First', End') for slices that cover [First, End) once; slice
+// starts other than First are First plus a multiple of Align (at least 1).
+// Returns when every slice is done. An exception from a slice is passed on
+// after all slices ended.
+void ForSlices(int32_t First, int32_t End, int32_t Align, const std::function<void(int32_t, int32_t)>& Work);
+
+} // namespace parallel_rows
