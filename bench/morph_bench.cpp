@@ -1,6 +1,7 @@
 // Times one morph frame: the fit of both warps and each of the three passes,
-// on one thread, for two images and a point file made by morph_vs_imagemagick.sh.
-//   morph_bench <source.ppm> <target.ppm> <points.txt> <repeats>
+// for two images and a point file made by morph_vs_imagemagick.sh, on the
+// given number of threads (0, the default: every core).
+//   morph_bench <source.ppm> <target.ppm> <points.txt> <repeats> [threads]
 // points.txt: one "sx sy tx ty" line per control point pair.
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 
 #include "morph/morph_engine.h"
 #include "morph_point_pairs.h"
+#include "parallel/parallel_rows.h"
 
 namespace {
 
@@ -58,8 +60,8 @@ double Best(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: morph_bench source.ppm target.ppm points.txt repeats\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: morph_bench source.ppm target.ppm points.txt repeats [threads]\n");
         return 2;
     }
     MorphImageBuffer source;
@@ -71,6 +73,7 @@ int main(int argc, char** argv)
     }
     const std::unique_ptr<ControlPointPairs> pairs = ReadMorphPointPairs(argv[3]);
     const int repeats = std::max(1, std::atoi(argv[4]));
+    parallel_rows::SetThreadLimit(argc == 6 ? std::atoi(argv[5]) : 0);
 
     // Cross-fade at the middle frame: the same job as the peer's two warps and blend.
     auto settings = std::make_unique<MorphSettingsBlock>();
@@ -105,8 +108,8 @@ int main(int argc, char** argv)
     const double c = Best(coarse);
     const double m = Best(medium);
     const double n = Best(fine);
-    std::printf("%dx%d points=%d lattice=%d/%d fit_ms=%.2f coarse_ms=%.2f medium_ms=%.2f fine_ms=%.2f frame_ms=%.2f\n",
-                source.width, source.height, pairs->count, engine.SourceLatticeSize(), engine.TargetLatticeSize(), f,
+    std::printf("%dx%d threads=%d points=%d lattice=%d/%d fit_ms=%.2f coarse_ms=%.2f medium_ms=%.2f fine_ms=%.2f frame_ms=%.2f\n",
+                source.width, source.height, parallel_rows::Threads(), pairs->count, engine.SourceLatticeSize(), engine.TargetLatticeSize(), f,
                 c, m, n, f + c + m + n);
     return 0;
 }

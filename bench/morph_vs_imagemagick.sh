@@ -2,7 +2,8 @@
 # The morph engine against ImageMagick on the same images and control points.
 # One frame: our fit and three passes for the middle frame of a cross-fade
 # morph, against ImageMagick's control-point warp (-distort Shepards) of both
-# images plus a 50 % blend. Both on one core.
+# images plus a 50 % blend. Both on one core; ours also on every core
+# (all_cores_ms, the frame's fit and passes with the rows split across cores).
 # Timing: ours inside its process (morph_bench, best of the repeats);
 # ImageMagick as a whole process, best of 3, less its start-up: the same
 # command on two 8 x 8 pictures with one point, in the same run.
@@ -48,7 +49,8 @@ make_tiny_inputs "$work"
 startup=$(best_us 3 convert -limit thread 1 "$work/tiny.ppm" -distort Shepards "1,1 2,2" \
     \( "$work/tiny.ppm" -distort Shepards "2,2 1,1" \) -compose blend -define compose:args=50 -composite "$work/peer.ppm")
 
-printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7s\n' size points fit_ms coarse_ms medium_ms fine_ms frame_ms magick_ms ratio
+printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7s %12s %6s\n' size points fit_ms coarse_ms medium_ms fine_ms frame_ms magick_ms ratio \
+    all_cores_ms cores
 for size in 640x480 1024x768; do
     w=${size%x*}
     h=${size#*x}
@@ -60,18 +62,21 @@ for size in 640x480 1024x768; do
         src_args=$(awk '{ printf "%s,%s %s,%s ", $1, $2, ($1 + $3) / 2, ($2 + $4) / 2 }' "$work/points.txt")
         tgt_args=$(awk '{ printf "%s,%s %s,%s ", $3, $4, ($1 + $3) / 2, ($2 + $4) / 2 }' "$work/points.txt")
 
-        ours=$($runner "$bench" "$work/source.ppm" "$work/target.ppm" "$work/points.txt" "$repeats")
+        ours=$($runner "$bench" "$work/source.ppm" "$work/target.ppm" "$work/points.txt" "$repeats" 1)
+        all=$($runner "$bench" "$work/source.ppm" "$work/target.ppm" "$work/points.txt" "$repeats" 0)
         best=$(net_ms "$(best_us 3 convert -limit thread 1 "$work/source.ppm" -distort Shepards "$src_args" \
             \( "$work/target.ppm" -distort Shepards "$tgt_args" \) \
             -compose blend -define compose:args=50 -composite "$work/peer.ppm")" "$startup")
-        value_of() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$ours"; }
+        value_of() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"${2:-$ours}"; }
         frame=$(value_of frame_ms)
-        printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7.1f\n' "$size" "$n" "$(value_of fit_ms)" "$(value_of coarse_ms)" \
-            "$(value_of medium_ms)" "$(value_of fine_ms)" "$frame" "$best" "$(ratio "$best" "$frame")"
+        printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7.1f %12s %6s\n' "$size" "$n" "$(value_of fit_ms)" "$(value_of coarse_ms)" \
+            "$(value_of medium_ms)" "$(value_of fine_ms)" "$frame" "$best" "$(ratio "$best" "$frame")" \
+            "$(value_of frame_ms "$all")" "$(value_of threads "$all")"
     done
 done
 echo "ratio = ImageMagick time / our frame time (fit + three passes); ImageMagick's start-up ($(net_ms "$startup" 0) ms"
 echo "on 8 x 8 pictures) is subtracted; its time still includes reading and writing the two small pictures."
+echo "all_cores_ms = our frame with the rows split across the cores (threads used in the cores column)."
 
 # ---- whole movies
 frames=30

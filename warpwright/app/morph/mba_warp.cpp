@@ -238,7 +238,7 @@ CSplineRowSampler::CSplineRowSampler(int side, const MbaStore& lattice, int base
     }
 }
 
-int CSplineRowSampler::EvalRow(int y, int x0, int step, std::vector<float>* outX, std::vector<float>* outY)
+int CSplineRowSampler::EvalRow(int y, int x0, int step, std::vector<float>* outX, std::vector<float>* outY) const
 {
     const int count = x0 < width ? (width - 1 - x0) / step + 1 : 0;
     outX->assign(count, 0.0f);

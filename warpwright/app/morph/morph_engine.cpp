@@ -2,6 +2,8 @@
 // progressive passes and the blend of the two warped images.
 #include "morph/morph_engine.h"
 
+#include "parallel/parallel_rows.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -197,59 +199,78 @@ bool CMorphEngine::WarpPass(Pass pass, const MorphImageBuffer* record, int latti
     BYTE* pixels = out.pixels.data();
     auto at = [pixels, outWidth](int x, int y) { return pixels + (static_cast<size_t>(y) * outWidth + x) * kMorphBytesPerPixel; };
 
-    CSplineRowSampler sampler(latticeSize, store, domainSize / (latticeSize - 3), outWidth);
-    std::vector<float> xs;
-    std::vector<float> ys;
+    const CSplineRowSampler sampler(latticeSize, store, domainSize / (latticeSize - 3), outWidth);
     const int passIndex = static_cast<int>(pass);
 
-    for (int y = 0; y < height; ++y) {
-        if (cancel.PollCancel())
-            return false;
-
-        int x0 = 0;
-        int step = 1;
-        if (ComputedColumns(passIndex, y, &x0, &step)) {
-            const int computed = sampler.EvalRow(y, x0, step, &xs, &ys);
-            for (int i = 0; i < computed; ++i) {
-                BYTE* p = at(x0 + i * step, y);
-                const float sx = xs[i];
-                const float sy = ys[i];
-                if (sx >= 0.0f && sx < widthF && sy >= 0.0f && sy < heightF) {
-                    // An integer index: a single-precision sum could round up to the
-                    // next row, past the record's end on its last row.
-                    const size_t index = static_cast<size_t>(static_cast<int>(sy)) * recordWidth + static_cast<int>(sx);
-                    std::memcpy(p, recordPixels + index * kMorphBytesPerPixel, kMorphBytesPerPixel);
-                } else {
-                    p[kMorphRed] = bgRed;
-                    p[kMorphGreen] = bgGreen;
-                    p[kMorphBlue] = bgBlue;
+    auto renderRows = [&](int first, int end) {
+        std::vector<float> xs;
+        std::vector<float> ys;
+        for (int y = first; y < end; ++y) {
+            int x0 = 0;
+            int step = 1;
+            if (ComputedColumns(passIndex, y, &x0, &step)) {
+                const int computed = sampler.EvalRow(y, x0, step, &xs, &ys);
+                for (int i = 0; i < computed; ++i) {
+                    BYTE* p = at(x0 + i * step, y);
+                    const float sx = xs[i];
+                    const float sy = ys[i];
+                    if (sx >= 0.0f && sx < widthF && sy >= 0.0f && sy < heightF) {
+                        // An integer index: a single-precision sum could round up to the
+                        // next row, past the record's end on its last row.
+                        const size_t index =
+                            static_cast<size_t>(static_cast<int>(sy)) * recordWidth + static_cast<int>(sx);
+                        std::memcpy(p, recordPixels + index * kMorphBytesPerPixel, kMorphBytesPerPixel);
+                    } else {
+                        p[kMorphRed] = bgRed;
+                        p[kMorphGreen] = bgGreen;
+                        p[kMorphBlue] = bgBlue;
+                    }
                 }
             }
-        }
 
-        // Copies from pixels this pass has already computed: a whole row where
-        // every pixel copies the row above's anchors, else within the row.
-        switch (pass) {
-        case Pass::Coarse:
-            if (y % 4 != 0) {
-                std::memcpy(at(0, y), at(0, y & ~3), rowBytes);
-            } else {
-                for (int x = 0; x < outWidth; ++x)
-                    if (x % 4 != 0)
-                        std::memcpy(at(x, y), at(x & ~3, y), kMorphBytesPerPixel);
+            // Copies from pixels this pass has already computed: a whole row where
+            // every pixel copies the row above's anchors, else within the row.
+            // Both stay inside the row's group of four.
+            switch (pass) {
+            case Pass::Coarse:
+                if (y % 4 != 0) {
+                    std::memcpy(at(0, y), at(0, y & ~3), rowBytes);
+                } else {
+                    for (int x = 0; x < outWidth; ++x)
+                        if (x % 4 != 0)
+                            std::memcpy(at(x, y), at(x & ~3, y), kMorphBytesPerPixel);
+                }
+                break;
+            case Pass::Medium:
+                if (y % 2 != 0) {
+                    std::memcpy(at(0, y), at(0, y - 1), rowBytes);
+                } else {
+                    for (int x = 1; x < outWidth; x += 2)
+                        std::memcpy(at(x, y), at(x - 1, y), kMorphBytesPerPixel);
+                }
+                break;
+            case Pass::Fine:
+                break;
             }
-            break;
-        case Pass::Medium:
-            if (y % 2 != 0) {
-                std::memcpy(at(0, y), at(0, y - 1), rowBytes);
-            } else {
-                for (int x = 1; x < outWidth; x += 2)
-                    std::memcpy(at(x, y), at(x - 1, y), kMorphBytesPerPixel);
-            }
-            break;
-        case Pass::Fine:
-            break;
         }
+    };
+
+    // Bands of rows, each split across the cores in groups of four rows. The
+    // cancel is asked once per row, before the band's rows are made: a cancel
+    // seen before row k leaves rows k on as they were.
+    const int band = 16 * parallel_rows::Threads();
+    for (int first = 0; first < height; first += band) {
+        const int end = std::min(height, first + band);
+        int stop = end;
+        for (int y = first; y < end; ++y) {
+            if (cancel.PollCancel()) {
+                stop = y;
+                break;
+            }
+        }
+        parallel_rows::ForSlices(first, stop, 4, renderRows);
+        if (stop < end)
+            return false;
     }
     return true;
 }
@@ -282,10 +303,11 @@ void CMorphEngine::BlendTransparence(int g)
     const BYTE* src = sourceWarp.pixels.data();
     const BYTE* tgt = targetWarp.pixels.data();
     BYTE* out = morph.pixels.data();
-    const size_t pixels = static_cast<size_t>(width) * height;
-    for (size_t i = 0; i < pixels; ++i) {
-        MixPixel(out, src, tgt, i * kMorphBytesPerPixel, g);
-    }
+    const size_t rowPixels = static_cast<size_t>(width);
+    parallel_rows::ForSlices(0, height, 1, [&](int first, int end) {
+        for (size_t i = first * rowPixels; i < end * rowPixels; ++i)
+            MixPixel(out, src, tgt, i * kMorphBytesPerPixel, g);
+    });
 }
 
 void CMorphEngine::BlendWipe(int type, int percent)
@@ -301,25 +323,27 @@ void CMorphEngine::BlendWipe(int type, int percent)
     const BYTE* src = sourceWarp.pixels.data();
     const BYTE* tgt = targetWarp.pixels.data();
     BYTE* out = morph.pixels.data();
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            int r = 0;
-            switch (type) {
-            case kBlendTopToBottom: r = y; break;
-            case kBlendBottomToUp: r = height - 1 - y; break;
-            case kBlendLeftToRight: r = x; break;
-            default: r = width - 1 - x; break;
-            }
-            const size_t o = (static_cast<size_t>(y) * width + x) * kMorphBytesPerPixel;
-            if ((r - half) * 100 > limit) {
-                std::memcpy(out + o + kMorphRed, src + o + kMorphRed, 3);
-            } else if ((r + half) * 100 < limit) {
-                std::memcpy(out + o + kMorphRed, tgt + o + kMorphRed, 3);
-            } else {
-                MixPixel(out, src, tgt, o, ((limit / 100) - r) * 100 / bandDivisor + 50);
+    parallel_rows::ForSlices(0, height, 1, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            for (int x = 0; x < width; ++x) {
+                int r = 0;
+                switch (type) {
+                case kBlendTopToBottom: r = y; break;
+                case kBlendBottomToUp: r = height - 1 - y; break;
+                case kBlendLeftToRight: r = x; break;
+                default: r = width - 1 - x; break;
+                }
+                const size_t o = (static_cast<size_t>(y) * width + x) * kMorphBytesPerPixel;
+                if ((r - half) * 100 > limit) {
+                    std::memcpy(out + o + kMorphRed, src + o + kMorphRed, 3);
+                } else if ((r + half) * 100 < limit) {
+                    std::memcpy(out + o + kMorphRed, tgt + o + kMorphRed, 3);
+                } else {
+                    MixPixel(out, src, tgt, o, ((limit / 100) - r) * 100 / bandDivisor + 50);
+                }
             }
         }
-    }
+    });
 }
 
 void CMorphEngine::BlendRandom(int percent)
@@ -327,10 +351,12 @@ void CMorphEngine::BlendRandom(int percent)
     const BYTE* src = sourceWarp.pixels.data();
     const BYTE* tgt = targetWarp.pixels.data();
     BYTE* out = morph.pixels.data();
-    const size_t pixels = static_cast<size_t>(width) * height;
-    for (size_t i = 0; i < pixels; ++i) {
-        const BYTE* from = (dissolve[i] < percent || percent == 100) ? tgt : src;
-        const size_t o = i * kMorphBytesPerPixel;
-        std::memcpy(out + o + kMorphRed, from + o + kMorphRed, 3);
-    }
+    const size_t rowPixels = static_cast<size_t>(width);
+    parallel_rows::ForSlices(0, height, 1, [&](int first, int end) {
+        for (size_t i = first * rowPixels; i < end * rowPixels; ++i) {
+            const BYTE* from = (dissolve[i] < percent || percent == 100) ? tgt : src;
+            const size_t o = i * kMorphBytesPerPixel;
+            std::memcpy(out + o + kMorphRed, from + o + kMorphRed, 3);
+        }
+    });
 }

@@ -65,7 +65,8 @@ public:
 
     // Positions for the columns x0, x0 + step, ... below the width, at row y.
     // Returns how many columns were evaluated.
-    int EvalRow(int y, int x0, int step, std::vector<float>* outX, std::vector<float>* outY);
+    // Reads the sampler only, so threads may share one.
+    int EvalRow(int y, int x0, int step, std::vector<float>* outX, std::vector<float>* outY) const;
 
 private:
     struct Level {
