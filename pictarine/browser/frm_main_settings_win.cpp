@@ -51,18 +51,11 @@ void TfrmMain::LoadSettings()
     Definition::ShowTipsAtStartup = FSettings.Value("Startup", "ShowTips").Number != 0;
 
     // Each folder, when it exists, becomes its tree's selection; one the tree
-    // cannot show (outside its root) is left out rather than ending the start.
+    // cannot show (outside its root) is reported rather than ending the start.
     const std::pair<const char*, TShellTreeView*> trees[] = {
         {"Folders", stvFileListFolders}, {"MyPictures", stvFileListMyPictures}, {"Captures", stvFileListCaptures}};
-    for (const auto& t : trees) {
-        const std::string& path = FSettings.Value("Path", t.first).Text;
-        if (DirectoryExists(path)) {
-            try {
-                t.second->SetPath(path);
-            } catch (const Exception&) {
-            }
-        }
-    }
+    for (const auto& t : trees)
+        SelectExistingFolder(t.second, FSettings.Value("Path", t.first).Text);
 
     sideFileInfo->SetWidth(FSettings.Value("Exif", "Width").Number);
     lvExif->SetColumnWidth(0, FSettings.Value("Exif", "Col1").Number);

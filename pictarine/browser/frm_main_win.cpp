@@ -236,15 +236,10 @@ void TfrmMain::FormCreate(TObject*)
     Definition::ExifBadgeSelected = new TBitmap();
     Definition::ExifBadgeSelected->Assign(imgExifSelected->Picture()->Bitmap());
 
-    // A folder on the command line wins over the settings; one the tree
-    // cannot show leaves the tree as the settings put it.
+    // A folder on the command line wins over the settings; an argument that
+    // is no folder leaves the tree as the settings put it.
     const std::string folder = FolderArgument ? FolderArgument() : std::string();
-    if (!folder.empty()) {
-        try {
-            stvFileListFolders->SetPath(folder);
-        } catch (const Exception&) {
-        }
-    }
+    SelectExistingFolder(stvFileListFolders, folder);
     edLocation->SetText(stvFileListFolders->Path());
     ApplyCommandStates();
 }
@@ -314,6 +309,11 @@ std::string TfrmMain::ActiveTreePath()
     return ActiveTree()->Path();
 }
 
+bool TfrmMain::SelectExistingFolder(TShellTreeView* Tree, const std::string& Path)
+{
+    return DirectoryExists(Path) && Guarded([&] { Tree->SetPath(Path); });
+}
+
 void TfrmMain::ListActiveFolder()
 {
     FHandshake.ThumbnailsStarted();
@@ -350,18 +350,13 @@ void TfrmMain::edLocationKeyPress(TObject*, char& Key)
         return;
     Key = 0;
     std::string path = edLocation->Text();
-    if (DirectoryExists(path)) {
-        if (path.back() != '\\')
-            path += '\\';
-        try {
-            stvFileListFolders->SetPath(path);
-            HideFilePanels();
-            FHandshake.ThumbnailsStarted();
-            FThumbnail->SetFolder(stvFileListFolders->Path());
-            return;
-        } catch (const Exception&) {
-            // Not in the tree: as any address that is no folder.
-        }
+    if (DirectoryExists(path) && path.back() != '\\')
+        path += '\\';
+    if (SelectExistingFolder(stvFileListFolders, path)) {
+        HideFilePanels();
+        FHandshake.ThumbnailsStarted();
+        FThumbnail->SetFolder(stvFileListFolders->Path());
+        return;
     }
     edLocation->SetText(stvFileListFolders->Path());
 }

@@ -39,7 +39,7 @@ void WriteIni(const std::string& Text)
 
 std::string MakePictureFolder(const std::string& Name, int Count)
 {
-    const std::filesystem::path folder = testsupport::ScratchFolder() / Name;
+    const std::filesystem::path folder = testsupport::ScratchFolder() / std::filesystem::u8path(Name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     for (int i = 0; i < Count; ++i) {
@@ -48,9 +48,9 @@ std::string MakePictureFolder(const std::string& Name, int Count)
         b.SetSize(40, 30);
         char name[32];
         std::snprintf(name, sizeof(name), "pic%02d.bmp", i);
-        b.SaveToFile((folder / name).string());
+        b.SaveToFile((folder / name).u8string());
     }
-    return folder.string();
+    return folder.u8string();
 }
 
 void Pump()

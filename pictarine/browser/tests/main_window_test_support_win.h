@@ -11,8 +11,9 @@ std::string ProgramFolder();
 std::string IniPath();
 void RemoveIni();
 void WriteIni(const std::string& Text);
-// A fresh folder Name in the scratch folder with Count 40x30 BMP files
-// "pic00.bmp", ...; its path without a trailing backslash.
+// A fresh folder Name (UTF-8, may hold several levels) in the scratch folder
+// with Count 40x30 BMP files "pic00.bmp", ...; its UTF-8 path without a
+// trailing backslash.
 std::string MakePictureFolder(const std::string& Name, int Count);
 // Handles messages until Done or the time runs out; Done's last answer.
 template <class F>

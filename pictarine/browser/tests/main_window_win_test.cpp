@@ -103,11 +103,15 @@ TEST_F(MainWindow, AFolderArgumentWinsOverTheSettings)
     const std::string stored = MakePictureFolder("stored", 1), argument = MakePictureFolder("argument", 1);
     TfrmMain::FolderArgument = [&] { return argument; };
     // A [Path] folder its tree cannot show (outside the My pictures root)
-    // leaves that tree alone instead of ending the start.
+    // leaves that tree alone and is reported instead of ending the start.
+    std::vector<std::string> messages;
+    Application->OnException = [&](TObject*, const std::string& Message) { messages.push_back(Message); };
     Start("[Path]\r\nFolders=" + stored + "\r\nMyPictures=C:\\windows\r\n");
+    Application->OnException = nullptr;
     EXPECT_EQ(frmMain->stvFileListFolders->Path(), argument);
     EXPECT_EQ(frmMain->edLocation->Text(), argument);
     EXPECT_EQ(frmMain->stvFileListMyPictures->Path(), "");
+    EXPECT_EQ(messages.size(), 1u);
 }
 
 TEST_F(MainWindow, ABadFolderArgumentKeepsTheSettings)

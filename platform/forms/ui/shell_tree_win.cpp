@@ -3,6 +3,7 @@
 #include "forms/shell_tree_win.h"
 
 #include "forms/layout_reader.h"
+#include "forms/sysutils.h"
 #include "utf8names/utf8_names.h"
 
 #include <algorithm>
@@ -50,6 +51,9 @@ struct TShellTreeView::TShellNode {
     LPITEMIDLIST Pidl = nullptr; // owned, from the desktop
     std::string Path;            // empty for a virtual folder
     bool Loaded = false;
+    // Added on the way to a selected path though the shell's listing leaves
+    // it out (a hidden folder): kept for as long as it exists.
+    bool Unlisted = false;
     ~TShellNode() { ILFree(Pidl); }
 };
 
@@ -227,7 +231,8 @@ void TShellTreeView::LoadChildren(TTreeNode Node, bool Refresh)
         for (TTreeNode c = FirstChild(Node); c; c = NextSibling(c)) {
             auto it = std::find_if(found.begin(), found.end(), [&](LPITEMIDLIST p) { return same(p, Data(c)->Pidl); });
             if (it == found.end()) {
-                gone.push_back(c);
+                if (!(Data(c)->Unlisted && DirectoryExists(Data(c)->Path)))
+                    gone.push_back(c);
             } else {
                 ILFree(*it);
                 found.erase(it);
@@ -253,6 +258,33 @@ void TShellTreeView::LoadChildren(TTreeNode Node, bool Refresh)
     item.hItem = Node;
     item.cChildren = FirstChild(Node) ? 1 : 0;
     SendMessageA(Handle(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+TTreeNode TShellTreeView::InsertUnlisted(TTreeNode Parent, LPITEMIDLIST AbsolutePidl)
+{
+    if (!AbsolutePidl)
+        return nullptr;
+    // Only a file-system folder: the shell lists every virtual one.
+    wchar_t path[MAX_PATH] = {};
+    if (!SHGetPathFromIDListW(AbsolutePidl, path) || !DirectoryExists(WideToUtf8(path))) {
+        ILFree(AbsolutePidl);
+        return nullptr;
+    }
+    TTreeNode node = nullptr;
+    try {
+        node = InsertNode(Parent, AbsolutePidl);
+    } catch (...) {
+        ILFree(AbsolutePidl);
+        throw;
+    }
+    Data(node)->Unlisted = true;
+    SortChildren(Parent);
+    TVITEMA item{};
+    item.mask = TVIF_CHILDREN;
+    item.hItem = Parent;
+    item.cChildren = 1;
+    SendMessageA(Handle(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    return node;
 }
 
 void TShellTreeView::SortChildren(TTreeNode Node)
@@ -285,14 +317,14 @@ std::string TShellTreeView::Path()
 void TShellTreeView::SetPath(const std::string& Value)
 {
     const std::string path = Normalised(Value);
-    std::wstring w = Utf8ToWide(path);
-    const DWORD a = GetFileAttributesW(w.c_str());
-    if (path.empty() || a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY))
+    if (path.empty() || !DirectoryExists(path))
         throw EShellTreeError("'" + Value + "' is not a folder");
+    std::wstring w = Utf8ToWide(path);
     TTreeNode node = RootNode();
     LPITEMIDLIST target = nullptr;
     if (!node || !FDesktop || FAILED(FDesktop->ParseDisplayName(nullptr, nullptr, &w[0], nullptr, &target, nullptr)))
         throw EShellTreeError("'" + Value + "' is not a folder");
+    const std::unique_ptr<ITEMIDLIST, void (*)(LPITEMIDLIST)> owned(target, [](LPITEMIDLIST p) { ILFree(p); });
     auto matches = [&](TTreeNode n) {
         LPCITEMIDLIST p = Data(n)->Pidl;
         LPITEMIDLIST head = Prefix(target, ItemCount(p));
@@ -308,11 +340,12 @@ void TShellTreeView::SetPath(const std::string& Value)
         for (TTreeNode c = FirstChild(node); c && !next; c = NextSibling(c))
             if (matches(c))
                 next = c;
+        if (!next)
+            next = InsertUnlisted(node, Prefix(target, ItemCount(Data(node)->Pidl) + 1));
         inside = next != nullptr;
         if (next)
             node = next;
     }
-    ILFree(target);
     if (!inside)
         throw EShellTreeError("'" + Value + "' lies outside the tree's root");
     SetSelected(node);

@@ -135,6 +135,9 @@ private:
     void edLocationKeyPress(TObject* Sender, char& Key);
     void ListActiveFolder();
     TShellTreeView* ActiveTree();
+    // Selects Path in Tree when it names an existing folder; one the tree
+    // cannot show is reported. True when it was selected.
+    static bool SelectExistingFolder(TShellTreeView* Tree, const std::string& Path);
 
     // ---- browser and preview events
     void OnThumbnailProgress(TObject* Sender, int32_t Percent);

@@ -1,12 +1,13 @@
 // The shell folder tree under Wine: its folders against what find lists in a
 // folder the oracle script made, with the paths winepath gives; selecting by
 // path, refusals of files and of folders outside the root, the desktop as
-// root, and a new folder appearing by itself.
+// root, a new folder appearing by itself, and folders below hidden ones.
 #include "forms/application_win.h"
 #include "forms/form_win.h"
 #include "forms/shell_tree_win.h"
 #include "forms/std_controls_win.h"
 #include "testsupport/scratch.h"
+#include "utf8names/utf8_names.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -197,6 +199,69 @@ TEST_F(ShellTree, FoldersNamedOutsideAscii)
         EXPECT_EQ(tree->Path(), path);
         EXPECT_EQ(tree->NodeText(tree->Selected()), f.utf8);
     }
+}
+
+// Folders below hidden ones (every dot-folder under Wine, AppData on
+// Windows): the tree does not list the hidden ones, yet selects any folder
+// below them by its path, from its root or from the desktop, and keeps them
+// while they exist when their parent is listed again.
+TEST_F(ShellTree, FoldersBelowHiddenOnesAreSelected)
+{
+    testsupport::TempFolder album("shell tree hidden");
+    const std::filesystem::path base = album.Path();
+    const std::filesystem::path dot = base / L".hidden d\u00E9p\u00F4t";  // ".hidden dépôt"
+    const std::filesystem::path marked = base / L"Marked \u56FE\u7247"; // "Marked 图片"
+    const std::filesystem::path old = base / L".old";
+    std::filesystem::create_directories(dot / L"\u00C9t\u00E9 2004" / L"inner");
+    std::filesystem::create_directories(marked / L"sub");
+    std::filesystem::create_directories(old);
+    std::filesystem::create_directories(base / L"shown");
+    ASSERT_TRUE(SetFileAttributesW(marked.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    for (const auto& hidden : {dot, marked, old}) {
+        const DWORD a = GetFileAttributesW(hidden.c_str());
+        ASSERT_TRUE(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_HIDDEN)) << hidden.u8string();
+    }
+    const std::string root = base.u8string();
+    const std::string dotName = ".hidden d\xC3\xA9p\xC3\xB4t", markedName = "Marked \xE5\x9B\xBE\xE7\x89\x87";
+    const std::string inner = root + "\\" + dotName + "\\\xC3\x89t\xC3\xA9 2004\\inner";
+
+    tree->SetRoot(root);
+    tree->SetAutoRefresh(true);
+    form->Show();
+    EXPECT_EQ(tree->ChildCaptions(tree->RootNode()), std::vector<std::string>{"shown"});
+    for (const std::string& path :
+         {inner, root + "\\" + markedName + "\\sub", root + "\\" + dotName, root + "\\.old", inner}) {
+        SCOPED_TRACE(path);
+        tree->SetPath(path);
+        EXPECT_EQ(tree->Path(), path);
+    }
+    EXPECT_EQ(tree->NodeText(tree->Selected()), "inner");
+
+    // A change in the root lists it again: the hidden folders stay while
+    // they exist.
+    auto waitFor = [&](auto Done) {
+        for (int i = 0; i < 100 && !Done(); ++i) {
+            Application->ProcessMessages();
+            Sleep(50);
+        }
+        return Done();
+    };
+    auto shown = [&] { return SortedNoCase(tree->ChildCaptions(tree->RootNode())); };
+    ASSERT_EQ(shown(), SortedNoCase({dotName, ".old", markedName, "shown"}));
+    std::filesystem::remove(old);
+    std::filesystem::create_directories(base / "added");
+    EXPECT_TRUE(waitFor([&] {
+        const auto names = shown();
+        return std::find(names.begin(), names.end(), "added") != names.end();
+    }));
+    EXPECT_EQ(shown(), SortedNoCase({"added", dotName, markedName, "shown"}));
+    EXPECT_EQ(tree->Path(), inner);
+
+    // From the desktop, down through My Computer and the drive.
+    tree->SetAutoRefresh(false); // the watches let the folders go
+    tree->SetRoot("");
+    tree->SetPath(inner);
+    EXPECT_TRUE(lstrcmpiW(Utf8ToWide(tree->Path()).c_str(), Utf8ToWide(inner).c_str()) == 0) << tree->Path();
 }
 
 } // namespace

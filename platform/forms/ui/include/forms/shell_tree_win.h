@@ -44,7 +44,8 @@ public:
     // --- the selected folder
     std::string Path();
     // Selects the folder, loading the nodes down to it; EShellTreeError for a
-    // path that is no folder or lies outside the root.
+    // path that is no folder or lies outside the root. Folders the tree does
+    // not list (hidden ones) are added on the way down.
     void SetPath(const std::string& Value);
 
     bool AutoRefresh() const { return FAutoRefresh; }
@@ -71,6 +72,9 @@ private:
     // Adds Node's child folders once; Refresh adds new and drops gone ones.
     void LoadChildren(TTreeNode Node, bool Refresh);
     TTreeNode InsertNode(TTreeNode Parent, LPITEMIDLIST AbsolutePidl);
+    // A child folder the shell does not list (a hidden one), on the way to a
+    // selected path; takes AbsolutePidl. None when it is no folder on disk.
+    TTreeNode InsertUnlisted(TTreeNode Parent, LPITEMIDLIST AbsolutePidl);
     void SortChildren(TTreeNode Node);
     static int CALLBACK CompareNodes(LPARAM A, LPARAM B, LPARAM Desktop);
     void FreeSubtree(TTreeNode Node);
