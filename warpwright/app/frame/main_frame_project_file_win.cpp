@@ -70,7 +70,8 @@ std::string ReplaceQuestion(const std::string& path)
     return path + " already exists.\nDo you want to replace it?";
 }
 
-void ShowFault(ProjectFault fault) { AfxMessageBox(ProjectFaultText(fault), MB_OK | MB_ICONEXCLAMATION); }
+// The project's messages are stored in GBK (the ASCII ones read the same).
+void ShowFault(ProjectFault fault) { GbkMessageBox(ProjectFaultText(fault), MB_OK | MB_ICONEXCLAMATION); }
 } // namespace
 
 // ---- commands
@@ -133,13 +134,13 @@ BOOL CMainFrame::ReadProject(LPCTSTR path)
 
     CWarpwrightDoc* source = OpenRoleImage(sourcePath, 0, false);
     if (!source) {
-        AfxMessageBox(kProjectSourceImageText, MB_OK | MB_ICONEXCLAMATION);
+        GbkMessageBox(kProjectSourceImageText, MB_OK | MB_ICONEXCLAMATION);
         AbandonProjectImages({});
         return FALSE;
     }
     CWarpwrightDoc* target = OpenRoleImage(targetPath, 1, lstrcmpiA(sourcePath.c_str(), targetPath.c_str()) == 0);
     if (!target) {
-        AfxMessageBox(kProjectTargetImageText, MB_OK | MB_ICONEXCLAMATION);
+        GbkMessageBox(kProjectTargetImageText, MB_OK | MB_ICONEXCLAMATION);
         AbandonProjectImages({source});
         return FALSE;
     }

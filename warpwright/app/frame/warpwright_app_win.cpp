@@ -239,11 +239,50 @@ BOOL CWarpwrightApp::OnOpenRecentProject(UINT id)
     // cannot name a file it could open, and the open project stays.
     const CString path = (*m_pRecentFileList)[index];
     if (std::strlen(path) >= kRecentPathChars) {
-        AfxMessageBox(ProjectFaultText(ProjectFault::PathTooLong), MB_OK | MB_ICONEXCLAMATION);
+        GbkMessageBox(ProjectFaultText(ProjectFault::PathTooLong), MB_OK | MB_ICONEXCLAMATION);
         return TRUE;
     }
     if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) {
         frame->ReadProject(path);
     }
     return TRUE;
+}
+
+// ---- messages in GBK
+
+std::wstring GbkToWide(const char* gbk)
+{
+    const UINT kGbk = 936;
+    const int n = gbk ? ::MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, gbk, -1, nullptr, 0) : 0;
+    if (n <= 0) {
+        return std::wstring();
+    }
+    std::wstring text(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, gbk, -1, &text[0], n);
+    text.resize(static_cast<size_t>(n) - 1);
+    return text;
+}
+
+int CWarpwrightApp::DoGbkMessageBox(const char* gbk, UINT type) noexcept
+{
+    const std::wstring text = GbkToWide(gbk);
+    if (text.empty()) {
+        return AfxMessageBox(gbk, type);
+    }
+    // Owned as every other box: by this thread's active window, else the main window.
+    HWND owner = ::GetActiveWindow();
+    if (owner == nullptr && m_pMainWnd != nullptr) {
+        owner = m_pMainWnd->m_hWnd;
+    }
+    wchar_t title[256] = L"";
+    ::MultiByteToWideChar(CP_ACP, 0, m_pszAppName ? m_pszAppName : "", -1, title, 256);
+    return ::MessageBoxW(owner, text.c_str(), title, type);
+}
+
+int GbkMessageBox(const char* gbk, UINT type)
+{
+    if (CWarpwrightApp* app = WarpwrightApp()) {
+        return app->DoGbkMessageBox(gbk, type);
+    }
+    return AfxMessageBox(gbk, type);
 }

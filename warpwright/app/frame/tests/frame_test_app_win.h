@@ -19,6 +19,8 @@ public:
         boxes.push_back(lpszPrompt ? lpszPrompt : "");
         return (nType & 0xF) == MB_OK ? IDOK : answer;
     }
+    // Messages stored in GBK are recorded in their bytes.
+    int DoGbkMessageBox(const char* gbk, UINT type) noexcept override { return DoMessageBox(gbk, type, 0); }
 };
 
 // The application, started once: template, cursors and settings, no frame.

@@ -4,9 +4,11 @@
 // damaged files that open nothing, and the save dialog behind the close
 // question's Yes.
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "app/control_point_list.h"
 #include "main_frame_fixture_win.h"
 #include "app/point_history.h"
+#include "project/project_file.h"
 #include "imagelib/raster_image.h"
 #include "testsupport/files.h"
 #include "testsupport/scratch.h"
@@ -530,6 +533,71 @@ TEST_F(ProjectFileTest, YesToTheCloseQuestionAsksForANameAndCancelKeepsTheProjec
     EXPECT_STRCASEEQ(RecentList().front().c_str(), (folder / written[0]).string().c_str());
     EXPECT_EQ(frame->engine, nullptr);
     EXPECT_TRUE(ChildTitles().empty());
+}
+
+
+// This process's visible message box, or null.
+HWND OwnMessageBox()
+{
+    struct Search {
+        HWND found = nullptr;
+        static BOOL CALLBACK Match(HWND window, LPARAM param)
+        {
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(window, &process);
+            char className[16] = "";
+            ::GetClassNameA(window, className, sizeof className);
+            if (process == ::GetCurrentProcessId() && std::string(className) == "#32770" &&
+                ::IsWindowVisible(window) && ::GetDlgItem(window, 0xFFFF)) {
+                reinterpret_cast<Search*>(param)->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        }
+    } search;
+    ::EnumWindows(&Search::Match, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST(GbkMessages, ReadInChineseWhateverTheSystemsCodePage)
+{
+    // The test prefix's code page is not GBK's: through the narrow API the
+    // bytes would show as Western letters.
+    ASSERT_NE(::GetACP(), 936u);
+    FrameTestApp();
+    const struct {
+        const char* label;
+        const char* stored;
+        const wchar_t* shown;
+    } rows[] = {
+        {"source image", kProjectSourceImageText, L"\u6253\u4e0d\u5f00\u8d77\u59cb\u6587\u4ef6"},
+        {"project file", ProjectFaultText(ProjectFault::CannotRead), L"\u4e0d\u80fd\u6253\u5f00\u6587\u4ef6"},
+        {"save", ProjectFaultText(ProjectFault::CannotWrite), L"\u4e0d\u80fd\u521b\u5efa\u6b64\u6587\u4ef6"},
+        {"an English one", kProjectTargetImageText, L"Cannot Open Target Image!"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::wstring seen;
+        std::atomic<bool> done{false};
+        std::thread reader([&] {
+            for (int i = 0; i < 1000 && !done; ++i) {
+                if (HWND box = OwnMessageBox()) {
+                    wchar_t text[256] = L"";
+                    ::GetWindowTextW(::GetDlgItem(box, 0xFFFF), text, 256);
+                    seen = text;
+                    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+                    return;
+                }
+                ::Sleep(10);
+            }
+        });
+        // The program's own box, not the test application's recorder.
+        const int answer = FrameTestApp().CWarpwrightApp::DoGbkMessageBox(row.stored, MB_OK | MB_ICONEXCLAMATION);
+        done = true;
+        reader.join();
+        EXPECT_EQ(answer, IDOK);
+        EXPECT_TRUE(seen == row.shown) << "the box showed " << seen.size() << " characters, not the message";
+    }
 }
 
 } // namespace

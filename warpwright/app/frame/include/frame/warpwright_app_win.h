@@ -73,6 +73,12 @@ public:
     int GetControlPointStyle() const override { return settings.controlPointStyle; }
     HCURSOR GetToolCursor(ToolCursor cursor) const override;
 
+    // ---- messages
+    // Shows a message stored in code page 936 (GBK) through the wide API, so
+    // that it reads right whatever the system's code page; tests replace it
+    // to read the bytes.
+    virtual int DoGbkMessageBox(const char* gbk, UINT type) noexcept;
+
     // ---- overridables
     BOOL InitInstance() noexcept override;
     int ExitInstance() noexcept override;
@@ -87,3 +93,7 @@ public:
 
 // The application object, or null in a program without one.
 CWarpwrightApp* WarpwrightApp();
+// The text of GBK bytes; empty when they are no GBK text.
+std::wstring GbkToWide(const char* gbk);
+// Shows a message stored in GBK through the application (DoGbkMessageBox).
+int GbkMessageBox(const char* gbk, UINT type);
