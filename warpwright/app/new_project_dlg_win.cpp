@@ -72,7 +72,8 @@ int CNewProjectDlg::ChooseImage(int side, LPCTSTR path) noexcept
     CString& keptPath = source ? sourcePath : targetPath;
 
     // An image that does not load would only fail again when the project
-    // opens it: it leaves the side unchosen and nothing of it on show.
+    // opens it: it leaves the side unchosen and nothing of it on show, and
+    // the user is told why.
     if (preview.LoadPicture(path) == 0) {
         preview.SetPicture(nullptr);
         chosen = 0;
@@ -80,6 +81,8 @@ int CNewProjectDlg::ChooseImage(int side, LPCTSTR path) noexcept
         SetDlgItemText(controls.path, "");
         SetDlgItemText(controls.width, "");
         SetDlgItemText(controls.height, "");
+        AfxMessageBox(("The file " + std::string(path) + " is not an image that can be opened.").c_str(),
+                      MB_OK | MB_ICONEXCLAMATION);
         return chosen;
     }
     chosen = 1;

@@ -209,6 +209,7 @@ private:
 TEST(NewProjectDialog, OkWaitsForTwoImagesThatLoad)
 {
     TestApp();
+    TestApp().boxes.clear();
     const ImageFolder images;
     const std::string source = images.Path("two_halves_64x48.bmp");
     const std::string target = images.Path("blue_30x40.png");
@@ -242,6 +243,10 @@ TEST(NewProjectDialog, OkWaitsForTwoImagesThatLoad)
             ASSERT_TRUE(answer.found) << "no dialog titled \"Select  Target Image\"";
         }
         EXPECT_EQ(dlg.targetChosen, 0);
+        // It says so, naming the file.
+        ASSERT_EQ(TestApp().boxes.size(), 1u) << "a file that is no image was dropped without a word";
+        EXPECT_NE(TestApp().boxes[0].find("broken.png"), std::string::npos) << TestApp().boxes[0];
+        EXPECT_NE(TestApp().boxes[0].find("not an image"), std::string::npos) << TestApp().boxes[0];
         EXPECT_EQ(dlg.targetPreview.GetPicture(), nullptr);
         EXPECT_EQ(ItemText(hDlg, IDC_NEWPROJ_TARGET_PATH), "");
         EXPECT_EQ(ItemText(hDlg, IDC_NEWPROJ_TARGET_WIDTH), "");
@@ -260,6 +265,7 @@ TEST(NewProjectDialog, OkWaitsForTwoImagesThatLoad)
         EXPECT_EQ(ItemText(hDlg, IDC_NEWPROJ_TARGET_HEIGHT), "40p");
         Click(hDlg, IDOK);
         EXPECT_FALSE(dlg.ContinueModal()) << "OK did not close the dialog with both images chosen";
+        EXPECT_EQ(TestApp().boxes.size(), 1u) << "images that load are chosen without a message";
     };
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(sourceType, "Supported files");
