@@ -47,6 +47,21 @@ bool MakePrivateFolder(std::string& folder)
     return false;
 }
 
+// Why rookwell made no movie, in words.
+std::string RookwellFailureText(int result)
+{
+    switch (result) {
+    case ROOKWELL_BAD_INPUT:
+        return "a frame could not be read back.";
+    case ROOKWELL_WRITE_FAILED:
+        return "the file could not be written.";
+    case ROOKWELL_BAD_ARGUMENTS:
+        return "the frames were not handed over in order.";
+    default:
+        return "the animation could not be made.";
+    }
+}
+
 } // namespace
 
 bool OpenWithShell(const std::string& path)
@@ -103,6 +118,10 @@ MovieStart CMovieOutput::Begin(HWND owner)
     }
     case MOVIE_GIF:
     case MOVIE_SWF:
+        // Checked before any frame is rendered, as the AVI file and the
+        // sequence's folder are.
+        if (!CheckMovieCanBeWritten())
+            return MovieStart::Failed;
         if (!MakePrivateFolder(tempFolder)) {
             Fail("Cannot create a temporary folder for the frames.");
             return MovieStart::Failed;
@@ -129,6 +148,38 @@ MovieStart CMovieOutput::Begin(HWND owner)
     }
     started = true;
     return MovieStart::Ok;
+}
+
+bool CMovieOutput::CheckMovieCanBeWritten()
+{
+    const std::string what =
+        std::string("Cannot make the ") + (request.format == MOVIE_GIF ? "GIF" : "SWF") + " movie " + request.name;
+    const DWORD attributes = GetFileAttributesA(request.name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Fail(what + ": a folder of that name is in the way.");
+    // A file made beside the movie's name and gone again at once shows that
+    // its folder is there and takes new files.
+    const SaveTarget<char> target = ResolveSaveTarget(request.name.c_str());
+    if (target.inPlace)
+        return true;
+    const std::string probe = target.path + kTempSuffix;
+    HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return true;
+    }
+    switch (GetLastError()) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return true; // a leftover of an earlier movie, replaced when this one is done
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+        return Fail(what + ": its folder does not exist.");
+    default:
+        return Fail(what + ": its folder cannot be written.");
+    }
 }
 
 bool CMovieOutput::SaveFrame(CRasterImage& image, const std::string& path, DWORD format)
@@ -198,8 +249,7 @@ bool CMovieOutput::FinishGif()
         argv.push_back(&arg[0]);
     const int result = RookwellMain(static_cast<int>(argv.size()), argv.data());
     if (result != ROOKWELL_OK || !FileIsThere(request.name))
-        return Fail("Cannot make the GIF movie " + request.name + " (rookwell failed with " + std::to_string(result) +
-                    ").");
+        return Fail("Cannot make the GIF movie " + request.name + ": " + RookwellFailureText(result));
     return true;
 }
 

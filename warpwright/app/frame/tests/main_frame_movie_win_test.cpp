@@ -394,7 +394,9 @@ TEST_F(MainFrameMovieTest, AFailedMovieIsReportedAndNothingIsOpened)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
         const std::set<std::string> before = Entries(Oracle(kMovieFolder));
+        const int slider = frame->GetSliderPosition();
         const MovieRun run = Produce(MoviePath(row.typed), row.format);
+        EXPECT_EQ(frame->GetSliderPosition(), slider) << "frames were rendered for a movie that could not be written";
         EXPECT_TRUE(run.opened.empty()) << "opened " << run.opened.front();
         ASSERT_EQ(run.boxes.size(), 1u) << "the failure is reported once";
         EXPECT_NE(run.boxes[0].find(row.named), std::string::npos) << run.boxes[0];

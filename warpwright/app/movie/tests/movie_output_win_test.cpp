@@ -319,6 +319,29 @@ TEST_F(MovieOutput, FailuresAreReportedAndNothingIsOpened)
         EXPECT_EQ(movie.Begin(nullptr), MovieStart::Failed);
         EXPECT_NE(movie.LastError(), "");
     }
+    // GIF and SWF movies whose folder is missing, or whose name is a
+    // folder's: refused before any frame, in words.
+    CreateDirectoryA(Out("FOLDER.SWF").c_str(), nullptr);
+    const struct {
+        const char* name;
+        int format;
+        const char* says;
+    } unwritable[] = {
+        {"missing\\x.gif", MOVIE_GIF, "Cannot make the GIF movie"},
+        {"missing\\x.swf", MOVIE_SWF, "its folder does not exist"},
+        {"FOLDER.SWF", MOVIE_SWF, "a folder of that name is in the way"},
+    };
+    for (const auto& u : unwritable) {
+        SCOPED_TRACE(u.name);
+        request.name = Out(u.name);
+        request.format = u.format;
+        CMovieOutput movie(request, Services());
+        EXPECT_EQ(movie.Begin(nullptr), MovieStart::Failed);
+        EXPECT_NE(movie.LastError().find(u.says), std::string::npos) << movie.LastError();
+        EXPECT_NE(movie.LastError().find(request.name), std::string::npos) << movie.LastError();
+        EXPECT_EQ(movie.TemporaryFolder(), "");
+    }
+    request.format = MOVIE_AVI;
     // A sequence folder that cannot be created.
     request.name = Out("missing\\SEQ");
     request.format = MOVIE_BMP_SEQUENCE;
@@ -369,7 +392,8 @@ TEST_F(MovieOutput, FailuresAreReportedAndNothingIsOpened)
         std::fputs("GIF89a", f); // cut short
         std::fclose(f);
         EXPECT_EQ(movie.Finish(), MovieFinish::Failed);
-        EXPECT_NE(movie.LastError().find("rookwell"), std::string::npos) << movie.LastError();
+        EXPECT_NE(movie.LastError().find("a frame could not be read back"), std::string::npos) << movie.LastError();
+        EXPECT_EQ(movie.LastError().find("rookwell"), std::string::npos) << "said in words: " << movie.LastError();
         EXPECT_FALSE(Exists(temp));
     }
     EXPECT_FALSE(Exists(Out("broken.gif")));

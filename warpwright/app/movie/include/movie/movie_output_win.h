@@ -71,6 +71,8 @@ public:
 
 private:
     bool Fail(const std::string& text);
+    // The GIF or SWF movie's name is no folder and its folder takes files.
+    bool CheckMovieCanBeWritten();
     bool SaveFrame(CRasterImage& image, const std::string& path, DWORD format);
     bool FinishGif();
     bool FinishSwf();
