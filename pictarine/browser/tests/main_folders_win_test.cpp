@@ -1,17 +1,20 @@
 // The main window opens folders below hidden ones (every dot-folder under
 // Wine, AppData on Windows) from the command line, from [Path] and from the
 // address box, and lists them; an existing folder a tree cannot show is
-// reported, not dropped.
+// reported, not dropped. A click on a folder of the tree, made with real
+// mouse input, lists that folder, and so do the arrow keys.
 #include "main_window_test_support_win.h"
 
 #include "browser/frm_main_win.h"
 #include "browser/start.h"
 
 #include "forms/application_win.h"
+#include "forms/shell_tree_win.h"
 #include "utf8names/utf8_names.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,97 @@ TEST_F(MainFolders, AnExistingFolderATreeCannotShowIsReported)
     EXPECT_EQ(frmMain->stvFileListMyPictures->Path(), "");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(elsewhere), std::string::npos) << messages[0];
+}
+
+// Presses and releases the left button at a point of the screen, as the
+// mouse does: the input goes to whatever window lies there.
+void ClickAt(POINT At)
+{
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in[3] = {};
+    const DWORD flags[3] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    for (int i = 0; i < 3; ++i) {
+        in[i].type = INPUT_MOUSE;
+        in[i].mi.dx = (At.x * 65535 + w / 2) / (w - 1);
+        in[i].mi.dy = (At.y * 65535 + h / 2) / (h - 1);
+        in[i].mi.dwFlags = flags[i] | MOUSEEVENTF_ABSOLUTE;
+    }
+    SendInput(3, in, sizeof(INPUT));
+}
+
+void PressKey(WORD Key)
+{
+    INPUT in[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        in[i].type = INPUT_KEYBOARD;
+        in[i].ki.wVk = Key;
+        in[i].ki.dwFlags = i ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(2, in, sizeof(INPUT));
+}
+
+TEST_F(MainFolders, OneClickListsTheFolderClicked)
+{
+    const struct {
+        const char* name;
+        int count;
+    } folders[] = {{"two", 2}, {"three", 3}, {"one", 1}}; // not in the tree's order
+    std::string parent;
+    for (const auto& f : folders) {
+        const std::string made = MakePictureFolder(std::string("clicks\\") + f.name, f.count);
+        parent = made.substr(0, made.find_last_of('\\'));
+    }
+    Start(parent, "");
+    TShellTreeView* tree = frmMain->stvFileListFolders;
+    // Above every other window of the shared screen, so that the clicks reach it.
+    SetWindowPos(frmMain->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ASSERT_EQ(ShownCount(), 0);
+    tree->Expand(tree->Selected());
+    Pump();
+
+    auto listed = [&](const std::string& Folder) {
+        return PumpUntil([&] {
+            return frmMain->Thumbnail()->Folder() == Folder + "\\" && frmMain->Handshake().ThumbsFinished();
+        });
+    };
+    for (const auto& f : folders) {
+        SCOPED_TRACE(f.name);
+        const std::string path = parent + "\\" + f.name;
+        TTreeNode node = nullptr;
+        for (TTreeNode c = tree->FirstChild(tree->Selected()); c; c = tree->NextSibling(c))
+            if (tree->NodeText(c) == f.name)
+                node = c;
+        if (!node) // a folder clicked earlier is the selection now
+            for (TTreeNode c = tree->FirstChild(tree->NodeParent(tree->Selected())); c; c = tree->NextSibling(c))
+                if (tree->NodeText(c) == f.name)
+                    node = c;
+        ASSERT_NE(node, nullptr);
+        RECT r{};
+        std::memcpy(&r, &node, sizeof node); // the item goes in, its rectangle comes out
+        ASSERT_TRUE(SendMessageA(tree->Handle(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+        POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(tree->Handle(), &at);
+        ClickAt(at);
+        EXPECT_TRUE(listed(path));
+        EXPECT_EQ(tree->Path(), path);
+        EXPECT_EQ(frmMain->edLocation->Text(), path);
+        EXPECT_EQ(frmMain->Thumbnail()->Count(), f.count);
+    }
+
+    // The tree keeps the focus: the arrow keys move through the folders,
+    // each listed as it is reached (the shell orders them one, three, two).
+    ASSERT_EQ(GetFocus(), tree->Handle());
+    const struct {
+        WORD key;
+        const char* name;
+        int count;
+    } steps[] = {{VK_DOWN, "three", 3}, {VK_DOWN, "two", 2}, {VK_UP, "three", 3}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        PressKey(s.key);
+        EXPECT_TRUE(listed(parent + "\\" + s.name));
+        EXPECT_EQ(frmMain->Thumbnail()->Count(), s.count);
+    }
 }
 
 } // namespace

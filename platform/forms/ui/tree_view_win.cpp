@@ -5,6 +5,7 @@
 #include "utf8names/utf8_names.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 
@@ -135,10 +136,15 @@ bool TTreeView::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
     Result = 0;
     switch (h->code) {
     case TVN_SELCHANGEDA:
-    case TVN_SELCHANGEDW:
+    case TVN_SELCHANGEDW: {
+        auto* tv = reinterpret_cast<NMTREEVIEWA*>(LParam);
         if (OnChange)
-            OnChange(this, reinterpret_cast<NMTREEVIEWA*>(LParam)->itemNew.hItem);
+            OnChange(this, tv->itemNew.hItem);
+        // A node chosen with the keyboard is clicked, as in a list box.
+        if (tv->action == TVC_BYKEYBOARD)
+            Click();
         return true;
+    }
     case TVN_ITEMEXPANDINGA:
     case TVN_ITEMEXPANDINGW: {
         auto* tv = reinterpret_cast<NMTREEVIEWA*>(LParam);
@@ -149,9 +155,19 @@ bool TTreeView::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
         }
         return true;
     }
-    case NM_CLICK:
+    case NM_CLICK: {
+        // The native tree tells of a click before it selects the node
+        // clicked: select it first, so that OnClick finds it selected.
+        const DWORD at = GetMessagePos();
+        TVHITTESTINFO hit{};
+        hit.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+        ::ScreenToClient(Handle(), &hit.pt);
+        auto node = reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        if (node && (hit.flags & TVHT_ONITEM))
+            SetSelected(node);
         Click();
         return true;
+    }
     case NM_DBLCLK:
         if (OnDblClick)
             OnDblClick(this);
