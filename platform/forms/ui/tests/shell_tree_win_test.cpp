@@ -22,9 +22,10 @@
 
 namespace {
 
+// Path is UTF-8: the build folder may lie below a folder named outside ASCII.
 std::vector<std::string> ReadLines(const std::string& Path)
 {
-    std::ifstream in(Path);
+    std::ifstream in(std::filesystem::u8path(Path));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         if (!line.empty())
