@@ -132,6 +132,9 @@ void CMainFrame::DeletePointPair(int index)
     if (history) {
         history->RecordBoth(s, t);
     }
+    // The pair goes from both views, whichever it was deleted in.
+    source->Invalidate(FALSE);
+    target->Invalidate(FALSE);
     PostMessage(WM_COMMAND, ID_RENDER_FRAME, 0);
 }
 
@@ -266,6 +269,13 @@ void CMainFrame::StartNewProject(const char* sourcePath, const char* targetPath)
     PostMessage(WM_COMMAND, ID_START_PROJECT, 0);
     PostMessage(WM_COMMAND, ID_ARRANGE_1, 0);
     state.projectPath.clear();
+    // The two images show as soon as they are open, not once the project
+    // has started.
+    for (CWarpwrightView* view : {GetSourceView(), GetTargetView()}) {
+        if (view) {
+            view->UpdateWindow();
+        }
+    }
 }
 
 void CMainFrame::OnStartProject()
@@ -330,8 +340,10 @@ void CMainFrame::OnStartProject()
     records = std::move(madeRecords);
     engine = std::move(madeEngine);
     history = std::move(madeHistory);
+    // The images show now, before the first render is prepared.
     for (CWarpwrightView* view : views) {
         view->Invalidate();
+        view->UpdateWindow();
     }
     PostMessage(WM_COMMAND, ID_RENDER_FRAME, 0);
 }

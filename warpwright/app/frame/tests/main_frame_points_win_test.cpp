@@ -86,4 +86,47 @@ TEST_F(PointsTest, ClosingTheProjectEmptiesThePointListAtOnce)
     EXPECT_FALSE(WaitsForPaint(PointList())) << "the old rows stay on the screen";
 }
 
+
+TEST_F(PointsTest, ADeletedPairGoesFromBothViews)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProject(Oracle("source.bmp"), Oracle("target.bmp")));
+    AppendControlPoint(Doc(0)->GetPoints(), PackControlPoint(10, 20));
+    AppendControlPoint(Doc(1)->GetPoints(), PackControlPoint(12, 22));
+    Render();
+    PumpFor(50);
+    for (int role : {0, 1}) {
+        ASSERT_TRUE(::IsWindowVisible(View(role)));
+        ASSERT_FALSE(WaitsForPaint(View(role))) << role;
+    }
+    frame->DeletePointPair(0);
+    EXPECT_EQ(Count(0), 0);
+    EXPECT_EQ(Count(1), 0);
+    EXPECT_TRUE(WaitsForPaint(View(0))) << "the source view still shows the pair";
+    EXPECT_TRUE(WaitsForPaint(View(1))) << "the target view still shows the pair";
+}
+
+TEST_F(PointsTest, TheViewsPaintAsSoonAsTheirImagesExist)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProject(Oracle("source.bmp"), Oracle("target.bmp")));
+    frame->StartNewProject(Oracle("wide.bmp").c_str(), Oracle("tall.bmp").c_str());
+    // Before any posted message runs: the images are open and on show.
+    for (int role : {0, 1}) {
+        ASSERT_NE(frame->GetView(role), nullptr);
+        EXPECT_TRUE(::IsWindowVisible(View(role)));
+        EXPECT_FALSE(WaitsForPaint(View(role))) << "view " << role << " waits to paint its image";
+    }
+    // Once the project has started, before its first render is prepared.
+    bool started = false;
+    MSG msg;
+    for (int i = 0; i < 1000 && !started && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        started = msg.message == WM_COMMAND && LOWORD(msg.wParam) == ID_START_PROJECT;
+        ::DispatchMessageA(&msg);
+    }
+    ASSERT_TRUE(started);
+    for (int role : {0, 1, 2}) {
+        EXPECT_FALSE(WaitsForPaint(View(role))) << "view " << role << " waits to paint its image";
+    }
+    WaitForFrame();
+}
+
 } // namespace
