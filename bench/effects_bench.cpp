@@ -3,17 +3,20 @@
 // The CPU time is the calling thread's, so other loads on a shared machine
 // show up in the wall time only; the checksum of the result's pixels shows
 // when a faster routine no longer gives the same picture.
-//   effects_bench [--ppm FILE] [NAME...]
+//   effects_bench [--ppm FILE] [--threads N] [NAME...]
 // --ppm first writes the input image as a PPM file, for a peer tool to run
-// on; names pick routines (all by default).
+// on; --threads limits the threads that routines split their rows across
+// (0, the default: every core); names pick routines (all by default).
 #include "effects/functions.h"
 
 #include "forms/bitmap.h"
+#include "parallel/parallel_rows.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -114,6 +117,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--ppm" && i + 1 < argc)
             WritePpm(input, argv[++i]);
+        else if (std::string(argv[i]) == "--threads" && i + 1 < argc)
+            parallel_rows::SetThreadLimit(std::atoi(argv[++i]));
         else
             names.push_back(argv[i]);
     }

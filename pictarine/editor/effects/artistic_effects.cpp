@@ -77,29 +77,30 @@ void Apply3DGrid(TBitmap& Bitmap, int32_t CellWidth, int32_t CellHeight, uint8_t
             p[c] = ClampByte(p[c] - Shadow);
     };
     const int32_t last = static_cast<int32_t>(rows.size()) - 1;
-    for (int32_t y = 0; y <= last; ++y) {
-        const int32_t py = y % periodY;
-        uint8_t* p = rows[y];
-        int32_t px = 0;
-        for (int32_t x = 0; x < width; ++x, p += 3) {
-            if (py <= cellHeight) {
-                if (px == 0)
-                    lighten(p);
-                else if (px == cellWidth)
-                    darken(p);
-            }
-            if (px < cellWidth) {
-                if (py == 0)
-                    lighten(p);
-                else if (py == cellHeight)
-                    darken(p);
-            }
-            if (++px == periodX)
-                px = 0;
-        }
-        if (!ReportProgress(OnProgress, y, last))
-            return;
-    }
+    effects_detail::SplitRows(rows, static_cast<size_t>(width) * 3, 0, last, OnProgress, nullptr, 1,
+                              [&](int32_t first, int32_t end) {
+                                  for (int32_t y = first; y < end; ++y) {
+                                      const int32_t py = y % periodY;
+                                      uint8_t* p = rows[y];
+                                      int32_t px = 0;
+                                      for (int32_t x = 0; x < width; ++x, p += 3) {
+                                          if (py <= cellHeight) {
+                                              if (px == 0)
+                                                  lighten(p);
+                                              else if (px == cellWidth)
+                                                  darken(p);
+                                          }
+                                          if (px < cellWidth) {
+                                              if (py == 0)
+                                                  lighten(p);
+                                              else if (py == cellHeight)
+                                                  darken(p);
+                                          }
+                                          if (++px == periodX)
+                                              px = 0;
+                                      }
+                                  }
+                              });
 }
 
 void ApplySketch(TBitmap& Bitmap, bool Crayon, const TFilterProgressEvent& OnProgress)

@@ -5,8 +5,11 @@
 #include "effects/clamp.h"
 #include "effects_internal.h"
 
+#include <mutex>
+
 using effects_detail::ReportProgress;
 using effects_detail::Rows24;
+using effects_detail::SplitRows;
 
 namespace {
 
@@ -15,16 +18,16 @@ void MapChannels(std::vector<uint8_t*>& Rows, int32_t Width, const uint8_t (&Tab
                  const TFilterProgressEvent& OnProgress)
 {
     const int32_t last = static_cast<int32_t>(Rows.size()) - 1;
-    for (int32_t y = 0; y <= last; ++y) {
-        uint8_t* p = Rows[y];
-        for (int32_t x = 0; x < Width; ++x, p += 3) {
-            p[0] = Table[0][p[0]];
-            p[1] = Table[1][p[1]];
-            p[2] = Table[2][p[2]];
+    SplitRows(Rows, static_cast<size_t>(Width) * 3, 0, last, OnProgress, nullptr, 1, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) {
+            uint8_t* p = Rows[y];
+            for (int32_t x = 0; x < Width; ++x, p += 3) {
+                p[0] = Table[0][p[0]];
+                p[1] = Table[1][p[1]];
+                p[2] = Table[2][p[2]];
+            }
         }
-        if (!ReportProgress(OnProgress, y, last))
-            return;
-    }
+    });
 }
 
 } // namespace
@@ -39,14 +42,23 @@ void AdjustColorChannels(TBitmap& Bitmap, int32_t OffsetRed, int32_t OffsetGreen
     const int32_t width = Bitmap.Width();
 
     // Per channel in byte order: blue, green, red.
+    // Whole-number sums: any order of adding gives the same.
     uint64_t sums[3] = {0, 0, 0};
-    for (const uint8_t* p : rows) {
-        for (int32_t x = 0; x < width; ++x, p += 3) {
-            sums[0] += p[0];
-            sums[1] += p[1];
-            sums[2] += p[2];
+    std::mutex adding;
+    parallel_rows::ForSlices(0, static_cast<int32_t>(rows.size()), 1, [&](int32_t first, int32_t end) {
+        uint64_t part[3] = {0, 0, 0};
+        for (int32_t y = first; y < end; ++y) {
+            const uint8_t* p = rows[y];
+            for (int32_t x = 0; x < width; ++x, p += 3) {
+                part[0] += p[0];
+                part[1] += p[1];
+                part[2] += p[2];
+            }
         }
-    }
+        std::lock_guard<std::mutex> lock(adding);
+        for (int c = 0; c < 3; ++c)
+            sums[c] += part[c];
+    });
     const uint64_t pixels = uint64_t(width) * rows.size();
     const int64_t offsets[3] = {OffsetBlue, OffsetGreen, OffsetRed};
     const int64_t contrasts[3] = {ContrastBlue, ContrastGreen, ContrastRed};
@@ -83,18 +95,18 @@ void ApplySaturation(TBitmap& Bitmap, int32_t Amount, const TFilterProgressEvent
     }
     const int32_t width = Bitmap.Width();
     const int32_t last = static_cast<int32_t>(rows.size()) - 1;
-    for (int32_t y = 0; y <= last; ++y) {
-        uint8_t* p = rows[y];
-        for (int32_t x = 0; x < width; ++x, p += 3) {
-            const int32_t grey = third[p[0]] + third[p[1]] + third[p[2]];
-            const int32_t base = grey - scaled[grey];
-            p[0] = ClampByte(base + scaled[p[0]]);
-            p[1] = ClampByte(base + scaled[p[1]]);
-            p[2] = ClampByte(base + scaled[p[2]]);
+    SplitRows(rows, static_cast<size_t>(width) * 3, 0, last, OnProgress, nullptr, 1, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) {
+            uint8_t* p = rows[y];
+            for (int32_t x = 0; x < width; ++x, p += 3) {
+                const int32_t grey = third[p[0]] + third[p[1]] + third[p[2]];
+                const int32_t base = grey - scaled[grey];
+                p[0] = ClampByte(base + scaled[p[0]]);
+                p[1] = ClampByte(base + scaled[p[1]]);
+                p[2] = ClampByte(base + scaled[p[2]]);
+            }
         }
-        if (!ReportProgress(OnProgress, y, last))
-            return;
-    }
+    });
 }
 
 void ApplyThreshold(TBitmap& Bitmap, int32_t Level, const TFilterProgressEvent& OnProgress)
@@ -105,15 +117,15 @@ void ApplyThreshold(TBitmap& Bitmap, int32_t Level, const TFilterProgressEvent& 
     const int32_t level = ClampRange(Level, 0, 255);
     const int32_t width = Bitmap.Width();
     const int32_t last = static_cast<int32_t>(rows.size()) - 1;
-    for (int32_t y = 0; y <= last; ++y) {
-        uint8_t* p = rows[y];
-        for (int32_t x = 0; x < width; ++x, p += 3) {
-            const uint8_t v = (p[0] + p[1] + p[2]) / 3 < level ? 0 : 255;
-            p[0] = p[1] = p[2] = v;
+    SplitRows(rows, static_cast<size_t>(width) * 3, 0, last, OnProgress, nullptr, 1, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) {
+            uint8_t* p = rows[y];
+            for (int32_t x = 0; x < width; ++x, p += 3) {
+                const uint8_t v = (p[0] + p[1] + p[2]) / 3 < level ? 0 : 255;
+                p[0] = p[1] = p[2] = v;
+            }
         }
-        if (!ReportProgress(OnProgress, y, last))
-            return;
-    }
+    });
 }
 
 void ApplySolarize(TBitmap& Bitmap, const TFilterProgressEvent& OnProgress)

@@ -20,15 +20,12 @@ std::vector<uint8_t*> Rows24(TBitmap& Bitmap)
 
 Snapshot::Snapshot(const TBitmap& Source)
 {
-    const int32_t height = Source.Height();
-    const size_t rowBytes = static_cast<size_t>(Source.Width()) * 3;
-    Bytes.resize(rowBytes * height);
+    Copy.Assign(&Source);
+    const int32_t height = Copy.Height();
     Rows.resize(static_cast<size_t>(height));
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* to = Bytes.data() + rowBytes * y;
-        std::memcpy(to, Source.ScanLine(y), rowBytes);
-        Rows[y] = to;
-    }
+    for (int32_t y = 0; y < height; ++y)
+        Rows[y] = static_cast<const uint8_t*>(Copy.ScanLine(y));
+    Stride = Copy.StrideBytes();
 }
 
 } // namespace effects_detail

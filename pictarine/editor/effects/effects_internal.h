@@ -6,7 +6,10 @@
 #include "effects/filter_progress.h"
 
 #include "forms/bitmap.h"
+#include "parallel/parallel_rows.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -19,11 +22,13 @@ namespace effects_detail {
 // before any mean or progress division by the pixel count.
 std::vector<uint8_t*> Rows24(TBitmap& Bitmap);
 
-// A copy of the input that the filters read while they write the bitmap.
+// A copy of the input that the filters read while they write the bitmap. A
+// bitmap of its own, so that its memory is the block the last copy freed.
 struct Snapshot {
     explicit Snapshot(const TBitmap& Source);
-    std::vector<uint8_t> Bytes;
+    TBitmap Copy;
     std::vector<const uint8_t*> Rows;
+    ptrdiff_t Stride = 0; // bytes from one row to the next
 };
 
 // The shared progress rule: after finishing loop index I of a loop whose
@@ -33,6 +38,48 @@ inline bool ReportProgress(const TFilterProgressEvent& OnProgress, int32_t I, in
     if (!OnProgress)
         return true;
     return OnProgress(Last > 0 ? static_cast<int32_t>(int64_t(I) * 100 / Last) : 100);
+}
+
+// Runs Work(First', End') over the rows First..Last of a loop, split across
+// the cores, and keeps the progress and stop rule of a row-by-row loop: rows
+// are made a band at a time, then each row of the band is reported in order
+// (ReportProgress with Last). When a report answers false, the rows after it
+// are put back as they were, from Originals (the rows as they were before the
+// routine, when it keeps them) or from a copy of the band made first, and the
+// answer is false. Loop index y writes Rows[y] alone; Align as ForSlices.
+template <class Work>
+bool SplitRows(std::vector<uint8_t*>& Rows, size_t RowBytes, int32_t First, int32_t Last,
+               const TFilterProgressEvent& OnProgress, const std::vector<const uint8_t*>* Originals, int32_t Align,
+               Work work)
+{
+    if (Last < First)
+        return true;
+    const std::function<void(int32_t, int32_t)> slices = work;
+    if (!OnProgress) {
+        parallel_rows::ForSlices(First, Last + 1, Align, slices);
+        return true;
+    }
+    // Sixteen bands: a stop waits for at most a sixteenth of the work.
+    const int32_t count = Last - First + 1;
+    int32_t band = std::max<int32_t>(parallel_rows::Threads() * 2 * Align, (count + 15) / 16);
+    band = (band + Align - 1) / Align * Align;
+    std::vector<uint8_t> saved(Originals ? 0 : static_cast<size_t>(std::min(band, count)) * RowBytes);
+    for (int32_t start = First; start <= Last; start += band) {
+        const int32_t end = std::min<int32_t>(Last + 1, start + band);
+        if (!Originals)
+            for (int32_t y = start; y < end; ++y)
+                std::memcpy(saved.data() + static_cast<size_t>(y - start) * RowBytes, Rows[y], RowBytes);
+        parallel_rows::ForSlices(start, end, Align, slices);
+        for (int32_t y = start; y < end; ++y) {
+            if (ReportProgress(OnProgress, y, Last))
+                continue;
+            for (int32_t r = y + 1; r < end; ++r)
+                std::memcpy(Rows[r], Originals ? (*Originals)[r] : saved.data() + static_cast<size_t>(r - start) * RowBytes,
+                            RowBytes);
+            return false;
+        }
+    }
+    return true;
 }
 
 // First and last index of a rank filter's window around Index along an axis
@@ -54,9 +101,9 @@ void MedianFilter(TBitmap& Bitmap, std::vector<uint8_t*>& Rows, int64_t SizeX, i
                   const TFilterProgressEvent& OnProgress);
 
 // Calls RowFn(up, mid, down, out, rowBytes) for rows 1..H-2 of a 24-bit
-// bitmap of at least 3 by 3 pixels; smaller ones are left as they are. Two row
-// buffers keep the input of the rows above and at the centre, which are
-// overwritten; the row below is not written yet. Reports progress per row.
+// bitmap of at least 3 by 3 pixels; smaller ones are left as they are. The
+// rows above, at and below come from a copy of the input; the rows are split
+// across the cores (SplitRows), with progress per row.
 template <class RowFn>
 void ForEachInnerRow(TBitmap& Bitmap, const TFilterProgressEvent& OnProgress, RowFn rowFn)
 {
@@ -66,17 +113,11 @@ void ForEachInnerRow(TBitmap& Bitmap, const TFilterProgressEvent& OnProgress, Ro
     if (width < 3 || height < 3)
         return;
     const size_t rowBytes = static_cast<size_t>(width) * 3;
-    std::vector<uint8_t> above(rows[0], rows[0] + rowBytes);
-    std::vector<uint8_t> centre(rowBytes);
-    const int32_t last = height - 2;
-    for (int32_t y = 1; y <= last; ++y) {
-        std::memcpy(centre.data(), rows[y], rowBytes);
-        rowFn(static_cast<const uint8_t*>(above.data()), static_cast<const uint8_t*>(centre.data()),
-              static_cast<const uint8_t*>(rows[y + 1]), rows[y], rowBytes);
-        above.swap(centre);
-        if (!ReportProgress(OnProgress, y, last))
-            return;
-    }
+    const Snapshot in(Bitmap);
+    SplitRows(rows, rowBytes, 1, height - 2, OnProgress, &in.Rows, 1, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y)
+            rowFn(in.Rows[y - 1], in.Rows[y], in.Rows[y + 1], rows[y], rowBytes);
+    });
 }
 
 // Holds the program-wide generator for a run of draws (one row of noise or

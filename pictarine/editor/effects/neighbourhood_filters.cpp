@@ -10,6 +10,7 @@
 using effects_detail::ForEachInnerRow;
 using effects_detail::ReportProgress;
 using effects_detail::Rows24;
+using effects_detail::SplitRows;
 
 namespace {
 
@@ -129,22 +130,22 @@ void ApplyEmboss(TBitmap& Bitmap, uint8_t Depth, uint8_t Direction, const TFilte
         plusColumn[x] = 3 * ClampRange(x + offset(samples.PlusX), 0, width - 1);
         minusColumn[x] = 3 * ClampRange(x + offset(samples.MinusX), 0, width - 1);
     }
-    effects_detail::Snapshot in(Bitmap);
+    const effects_detail::Snapshot in(Bitmap);
     const int32_t last = height - 1;
-    for (int32_t y = 0; y <= last; ++y) {
-        const uint8_t* plus = in.Rows[ClampRange(y + offset(samples.PlusY), 0, last)];
-        const uint8_t* minus = in.Rows[ClampRange(y + offset(samples.MinusY), 0, last)];
-        uint8_t* out = rows[y];
-        for (int32_t x = 0; x < width; ++x, out += 3) {
-            const uint8_t* p = plus + plusColumn[x];
-            const uint8_t* m = minus + minusColumn[x];
-            out[0] = ClampByte(p[0] - m[0] + 127);
-            out[1] = ClampByte(p[1] - m[1] + 127);
-            out[2] = ClampByte(p[2] - m[2] + 127);
+    SplitRows(rows, static_cast<size_t>(width) * 3, 0, last, OnProgress, &in.Rows, 1, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) {
+            const uint8_t* plus = in.Rows[ClampRange(y + offset(samples.PlusY), 0, last)];
+            const uint8_t* minus = in.Rows[ClampRange(y + offset(samples.MinusY), 0, last)];
+            uint8_t* out = rows[y];
+            for (int32_t x = 0; x < width; ++x, out += 3) {
+                const uint8_t* p = plus + plusColumn[x];
+                const uint8_t* m = minus + minusColumn[x];
+                out[0] = ClampByte(p[0] - m[0] + 127);
+                out[1] = ClampByte(p[1] - m[1] + 127);
+                out[2] = ClampByte(p[2] - m[2] + 127);
+            }
         }
-        if (!ReportProgress(OnProgress, y, last))
-            return;
-    }
+    });
 }
 
 namespace {
@@ -165,30 +166,30 @@ void ApplyMotionBlur(TBitmap& Bitmap, uint8_t Level, uint8_t Direction, const TF
     const TrailStep step = kTrailSteps[Direction - 1];
     const int32_t width = Bitmap.Width();
     const int32_t height = static_cast<int32_t>(rows.size());
-    effects_detail::Snapshot in(Bitmap);
-    const ptrdiff_t stride = static_cast<ptrdiff_t>(width) * 3; // the snapshot's rows are contiguous
-    const ptrdiff_t stepBytes = step.Y * stride + step.X * 3;
+    const effects_detail::Snapshot in(Bitmap);
+    const ptrdiff_t stepBytes = step.Y * in.Stride + step.X * 3;
     const int32_t last = height - 1;
-    for (int32_t y = 0; y <= last; ++y) {
-        // Whole steps to the edge along each axis of the trail.
-        const int32_t roomY = step.Y < 0 ? y : step.Y > 0 ? last - y : Level;
-        uint8_t* out = rows[y];
-        const uint8_t* first = in.Rows[y];
-        for (int32_t x = 0; x < width; ++x, out += 3, first += 3) {
-            const int32_t roomX = step.X < 0 ? x : step.X > 0 ? width - 1 - x : Level;
-            const int32_t n = std::min<int32_t>({roomX, roomY, Level});
-            uint32_t b = 0, g = 0, r = 0;
-            for (int32_t i = 0; i <= n; ++i) {
-                const uint8_t* p = first + i * stepBytes;
-                b += p[0];
-                g += p[1];
-                r += p[2];
+    SplitRows(rows, static_cast<size_t>(width) * 3, 0, last, OnProgress, &in.Rows, 1, [&](int32_t firstRow,
+                                                                                           int32_t endRow) {
+        for (int32_t y = firstRow; y < endRow; ++y) {
+            // Whole steps to the edge along each axis of the trail.
+            const int32_t roomY = step.Y < 0 ? y : step.Y > 0 ? last - y : Level;
+            uint8_t* out = rows[y];
+            const uint8_t* first = in.Rows[y];
+            for (int32_t x = 0; x < width; ++x, out += 3, first += 3) {
+                const int32_t roomX = step.X < 0 ? x : step.X > 0 ? width - 1 - x : Level;
+                const int32_t n = std::min<int32_t>({roomX, roomY, Level});
+                uint32_t b = 0, g = 0, r = 0;
+                for (int32_t i = 0; i <= n; ++i) {
+                    const uint8_t* p = first + i * stepBytes;
+                    b += p[0];
+                    g += p[1];
+                    r += p[2];
+                }
+                out[0] = ClampByte(static_cast<int32_t>(b / (n + 1)));
+                out[1] = ClampByte(static_cast<int32_t>(g / (n + 1)));
+                out[2] = ClampByte(static_cast<int32_t>(r / (n + 1)));
             }
-            out[0] = ClampByte(static_cast<int32_t>(b / (n + 1)));
-            out[1] = ClampByte(static_cast<int32_t>(g / (n + 1)));
-            out[2] = ClampByte(static_cast<int32_t>(r / (n + 1)));
         }
-        if (!ReportProgress(OnProgress, y, last))
-            return;
-    }
+    });
 }

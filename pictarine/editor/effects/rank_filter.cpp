@@ -69,28 +69,25 @@ void ExtremeFilter(std::vector<uint8_t*>& Rows, int32_t Width, int64_t SizeX, in
     auto better = [](uint8_t a, uint8_t b) { return Larger ? a > b : a < b; };
     const int32_t height = static_cast<int32_t>(Rows.size());
     const size_t rowBytes = static_cast<size_t>(Width) * 3;
+    // The horizontal pass of every row first, before any row is written.
     std::vector<uint8_t> across(rowBytes * height);
-    std::vector<uint8_t> extreme(rowBytes);
-    std::vector<int32_t> queue(static_cast<size_t>(Width) + 1);
-    int32_t ready = -1;
-    const int32_t last = height - 1;
-    for (int32_t y = 0; y <= last; ++y) {
-        const Span window = WindowSpan(y, SizeY, height);
-        while (ready < window.Last) {
-            ++ready;
-            SlideExtreme(Rows[ready], 3, across.data() + rowBytes * ready, 3, Width, SizeX, queue, better);
+    parallel_rows::ForSlices(0, height, 1, [&](int32_t first, int32_t end) {
+        std::vector<int32_t> queue(static_cast<size_t>(Width) + 1);
+        for (int32_t y = first; y < end; ++y)
+            SlideExtreme(Rows[y], 3, across.data() + rowBytes * y, 3, Width, SizeX, queue, better);
+    });
+    effects_detail::SplitRows(Rows, rowBytes, 0, height - 1, OnProgress, nullptr, 1, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) {
+            const Span window = WindowSpan(y, SizeY, height);
+            uint8_t* acc = Rows[y];
+            std::memcpy(acc, across.data() + rowBytes * window.First, rowBytes);
+            for (int32_t r = window.First + 1; r <= window.Last; ++r) {
+                const uint8_t* row = across.data() + rowBytes * r;
+                for (size_t i = 0; i < rowBytes; ++i)
+                    acc[i] = Larger ? std::max(acc[i], row[i]) : std::min(acc[i], row[i]);
+            }
         }
-        uint8_t* acc = extreme.data();
-        std::memcpy(acc, across.data() + rowBytes * window.First, rowBytes);
-        for (int32_t r = window.First + 1; r <= window.Last; ++r) {
-            const uint8_t* row = across.data() + rowBytes * r;
-            for (size_t i = 0; i < rowBytes; ++i)
-                acc[i] = Larger ? std::max(acc[i], row[i]) : std::min(acc[i], row[i]);
-        }
-        std::memcpy(Rows[y], acc, rowBytes);
-        if (!ReportProgress(OnProgress, y, last))
-            return;
-    }
+    });
 }
 
 } // namespace

@@ -171,9 +171,10 @@ std::vector<const uint8_t*> SourceRows(const TBitmap& Source, const TBitmap& Des
 // pixel without a source point (Valid 0) shows the source pixel at its own
 // place.
 struct RowPoints {
-    explicit RowPoints(int32_t Width) : X(Width), Y(Width), Valid(Width, 1) {}
+    explicit RowPoints(int32_t Width) : X(Width), Y(Width), Valid(Width, 1), Distances(Width), Angles(Width) {}
     std::vector<float> X, Y;
     std::vector<uint8_t> Valid;
+    std::vector<float> Distances, Angles; // a row map's own working space
 };
 
 // Runs MapRow(y, points) for every destination row, which sets the row's
@@ -194,29 +195,31 @@ void Warp(const TBitmap& Source, TBitmap& Dest, const TFilterProgressEvent& OnPr
     if (Dest.Width() != width || Dest.Height() != Source.Height())
         Dest.Assign(&Source);
     auto dest = effects_detail::Rows24(Dest);
-    RowPoints points(width);
-    std::vector<SamplePoint> samples(static_cast<size_t>(width));
     constexpr int32_t kAhead = 16;
     const int32_t last = static_cast<int32_t>(dest.size()) - 1;
-    for (int32_t y = 0; y <= last; ++y) {
-        mapRow(y, points);
-        for (int32_t x = 0; x < width; ++x) {
-            const float sx = points.X[x], sy = points.Y[x];
-            samples[x] = points.Valid[x] && std::isfinite(sx) && std::isfinite(sy)
-                             ? effects_detail::Locate(source, width, sx, sy)
-                             : effects_detail::Itself(source[y] + 3 * x);
-        }
-        uint8_t* out = dest[y];
-        for (int32_t x = 0; x < width; ++x, out += 3) {
-            if (x + kAhead < width) {
-                __builtin_prefetch(samples[x + kAhead].TopLeft);
-                __builtin_prefetch(samples[x + kAhead].BottomLeft);
+    // Rows split across the cores, each slice with its own points.
+    effects_detail::SplitRows(dest, static_cast<size_t>(width) * 3, 0, last, OnProgress, nullptr, 1,
+                              [&](int32_t first, int32_t end) {
+        RowPoints points(width);
+        std::vector<SamplePoint> samples(static_cast<size_t>(width));
+        for (int32_t y = first; y < end; ++y) {
+            mapRow(y, points);
+            for (int32_t x = 0; x < width; ++x) {
+                const float sx = points.X[x], sy = points.Y[x];
+                samples[x] = points.Valid[x] && std::isfinite(sx) && std::isfinite(sy)
+                                 ? effects_detail::Locate(source, width, sx, sy)
+                                 : effects_detail::Itself(source[y] + 3 * x);
             }
-            effects_detail::Blend(samples[x], out);
+            uint8_t* out = dest[y];
+            for (int32_t x = 0; x < width; ++x, out += 3) {
+                if (x + kAhead < width) {
+                    __builtin_prefetch(samples[x + kAhead].TopLeft);
+                    __builtin_prefetch(samples[x + kAhead].BottomLeft);
+                }
+                effects_detail::Blend(samples[x], out);
+            }
         }
-        if (!ReportProgress(OnProgress, y, last))
-            return;
-    }
+    });
 }
 
 } // namespace
@@ -290,10 +293,11 @@ void ApplyTwist(const TBitmap& Source, TBitmap& Dest, int32_t Level, const TFilt
     const float cx = static_cast<float>((width - 1) / 2.0);
     const float cy = static_cast<float>((Source.Height() - 1) / 2.0);
     const double level = Level < 1 ? 1 : Level; // 0 would divide by zero
-    // A row's distances and angles, worked out before the turns: short
-    // loops let the processor overlap the long series of neighbouring pixels.
-    std::vector<float> distances(static_cast<size_t>(width)), angles(static_cast<size_t>(width));
     Warp(Source, Dest, OnProgress, [&](int32_t y, RowPoints& points) {
+        // The row's distances and angles, worked out before the turns: short
+        // loops let the processor overlap the long series of neighbouring pixels.
+        std::vector<float>& distances = points.Distances;
+        std::vector<float>& angles = points.Angles;
         const float dy = static_cast<float>(y - double(cy));
         const double dy2 = double(dy) * dy;
         // The angle of (dx, dy), given the arc tangent Atan of dy / dx.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "parallel/parallel_rows.h"
+
 #include <functional>
 #include <string>
 
@@ -189,6 +191,75 @@ TEST(EffectRoutines, OtherPixelFormatsAreConvertedTo24Bits)
             EXPECT_EQ(bmp->PixelFormat(), pf24bit);
             EXPECT_EQ(bmp->Width(), 6);
             EXPECT_EQ(bmp->Height(), 5);
+        }
+    }
+}
+
+// Routines whose rows do not draw from the shared generator give, on every
+// core, the bytes they give on one, with or without a progress callback.
+bool DrawsRandomNumbers(const Routine& R)
+{
+    return std::string(R.Name) == "AddNoise" || std::string(R.Name) == "ApplySplash";
+}
+
+struct ThreadLimit {
+    explicit ThreadLimit(int Limit) { parallel_rows::SetThreadLimit(Limit); }
+    ~ThreadLimit() { parallel_rows::SetThreadLimit(0); }
+};
+
+// The pixels after running R on a 173 x 211 pattern with the thread limit,
+// stopped when the report number StopAt (from 0) answers false; -1 runs
+// without a callback, and a StopAt past the last report never stops.
+std::vector<Bgr> RunWith(const Routine& R, int Limit, int StopAt)
+{
+    ThreadLimit limit(Limit);
+    auto bmp = PatternBitmap(173, 211, 11);
+    int calls = 0;
+    if (StopAt < 0)
+        R.Run(*bmp, nullptr);
+    else
+        R.Run(*bmp, [&](int32_t) { return calls++ != StopAt; });
+    return Pixels(*bmp);
+}
+
+TEST(EffectRoutines, EveryCoreGivesTheOneCoreResult)
+{
+    for (const Routine& r : kRoutines) {
+        if (DrawsRandomNumbers(r))
+            continue;
+        SCOPED_TRACE(r.Name);
+        const std::vector<Bgr> one = RunWith(r, 1, -1);
+        EXPECT_EQ(RunWith(r, 0, -1), one);
+        EXPECT_EQ(RunWith(r, 0, 100000), one);
+        EXPECT_EQ(RunWith(r, 3, 100000), one);
+    }
+}
+
+// A stop in the middle of the picture, wherever the bands of rows fall:
+// the rows reported keep their new values, the others their old ones, as on
+// one core.
+TEST(EffectRoutines, AStopMidwayKeepsTheRowsReportedOnEveryCore)
+{
+    const auto before = Pixels(*PatternBitmap(173, 211, 11));
+    for (const Routine& r : kRoutines) {
+        if (DrawsRandomNumbers(r))
+            continue;
+        SCOPED_TRACE(r.Name);
+        const std::vector<Bgr> full = RunWith(r, 1, -1);
+        for (int stopAt : {0, 13, 100, 171}) {
+            SCOPED_TRACE(stopAt);
+            const std::vector<Bgr> one = RunWith(r, 1, stopAt);
+            EXPECT_EQ(RunWith(r, 0, stopAt), one);
+            EXPECT_EQ(RunWith(r, 3, stopAt), one);
+            if (r.Frame == Loop::BlockColumns)
+                continue;
+            // Report k follows row k, or row k + 1 of the inner rows.
+            const int32_t lastDone = r.Frame == Loop::InnerRows ? stopAt + 1 : stopAt;
+            for (int32_t y = 0; y < 211; ++y)
+                for (int32_t x = 0; x < 173; ++x) {
+                    const size_t i = static_cast<size_t>(y) * 173 + x;
+                    ASSERT_EQ(one[i], y <= lastDone ? full[i] : before[i]) << "at " << x << "," << y;
+                }
         }
     }
 }
