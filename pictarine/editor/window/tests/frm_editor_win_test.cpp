@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -540,6 +541,89 @@ TEST_F(EditorWindowTest, PrintHandsOverACopyOfTheShownImageAndTheFileName)
     // The editor frees the copy once the print dialog is done with it.
     ASSERT_NE(copyHandle, nullptr);
     EXPECT_EQ(GetObjectType(copyHandle), 0u);
+}
+
+// ---- commands given while an effect runs
+
+// Lets the held run go on, once the window serves its messages: only a
+// command that waits for the run, serving messages meanwhile, sees it end.
+void CALLBACK OpenTheGate(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    KillTimer(nullptr, Id);
+    if (gGated)
+        gGated->Open();
+}
+
+TEST_F(EditorWindowTest, CommandsGivenWhileAnEffectRunsWaitForItsEnd)
+{
+    GatedRoutine gated;
+    TfrmEditor::EffectRoutines = gated.Table();
+    const auto picture = Pattern(40, 30);
+    // The threshold run makes every pixel its level's grey.
+    const auto finished = Grey(40, 30, 128);
+    const auto pasted = Grey(40, 30, 77);
+    const std::string saved = SavedFolder() + "while running.bmp";
+    auto oldPrint = TfrmEditor::PrintImage;
+    TBitmap printed;
+    TfrmEditor::PrintImage = [&](TBitmap* Bitmap, const std::string&) { printed.Assign(Bitmap); };
+    struct Row {
+        const char* Label;
+        std::function<void()> Command;
+        std::function<void()> Check; // once the run has ended
+    } rows[] = {
+        {"Save as writes the finished picture",
+         [&] {
+             DeleteFileW(Utf8ToWide(saved).c_str());
+             chosenNames = {saved};
+             frmEditor->muFileSaveAs->Click();
+         },
+         [&] {
+             TBitmap file;
+             file.LoadFromFile(saved);
+             file.SetPixelFormat(pf24bit);
+             EXPECT_TRUE(SamePixels(file, *finished));
+         }},
+        {"Print hands over the finished picture",
+         [&] {
+             printed.SetSize(0, 0);
+             frmEditor->muFilePrint->Click();
+         },
+         [&] { EXPECT_TRUE(SamePixels(printed, *finished)); }},
+        {"Copy puts the finished picture on the clipboard",
+         [&] {
+             Clipboard()->SetAsText("not yet");
+             frmEditor->muEditCopy->Click();
+         },
+         [&] {
+             TBitmap copied;
+             ASSERT_TRUE(Clipboard()->GetPicture(copied, CF_DIB));
+             copied.SetPixelFormat(pf24bit);
+             EXPECT_TRUE(SamePixels(copied, *finished));
+         }},
+        {"Paste replaces the finished picture",
+         [&] {
+             Clipboard()->Assign(*pasted);
+             frmEditor->muEditPaste->Click();
+         },
+         [&] {
+             EXPECT_TRUE(frmEditor->Modified());
+             EXPECT_TRUE(SamePixels(frmEditor->Editor()->Display(), *pasted));
+         }},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.Label);
+        Open(*picture, SavedFolder() + "cat.jpg");
+        ResetEvent(gated.Holding);
+        gated.HoldAt = 50;
+        frmEditor->Threshold(128); // holds half done
+        ASSERT_EQ(WaitForSingleObject(gated.Holding, 10000), WAIT_OBJECT_0);
+        SetTimer(nullptr, 0, 10, OpenTheGate);
+        row.Command();
+        ASSERT_TRUE(WaitRun());
+        row.Check();
+    }
+    TfrmEditor::PrintImage = oldPrint;
+    TfrmEditor::EffectRoutines = DefaultEffectRoutines();
 }
 
 TEST_F(EditorWindowTest, AnEffectItemShowsItsDialogModally)
