@@ -1,6 +1,9 @@
 // The defaults and tables of the browser, set before any window exists.
 #include "browser/definition.h"
 
+#include "forms/exceptions.h"
+#include "forms/sysutils.h"
+
 namespace Definition {
 
 int ThumbCellWidth = 130;
@@ -55,6 +58,14 @@ std::string IncludeTrailingBackslash(const std::string& Path)
     if (Path.empty() || Path.back() == '\\')
         return Path;
     return Path + '\\';
+}
+
+std::string HelpFile()
+{
+    const std::string path = AppDir + HelpFileName;
+    if (!FileExists(path))
+        throw Exception("Help is not available: the help file \"" + path + "\" was not found");
+    return path;
 }
 
 } // namespace Definition

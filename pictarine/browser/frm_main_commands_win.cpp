@@ -140,7 +140,7 @@ void TfrmMain::btnViewModeClick(TObject*)
 
 void TfrmMain::btnHelpClick(TObject*)
 {
-    OpenWithShell(Definition::AppDir + Definition::HelpFileName);
+    OpenWithShell(Definition::HelpFile());
 }
 
 void TfrmMain::muHelpHelpClick(TObject* Sender)

@@ -291,7 +291,7 @@ void TfrmViewer::muViewLastClick(TObject*)
 
 void TfrmViewer::muHelpHelpClick(TObject*)
 {
-    OpenWithShell(Definition::AppDir + Definition::HelpFileName, SW_SHOWMAXIMIZED);
+    OpenWithShell(Definition::HelpFile(), SW_SHOWMAXIMIZED);
 }
 
 void TfrmViewer::muHelpHomeClick(TObject*)

@@ -1,10 +1,14 @@
 // The browser's tables, and the folder rules at start.
 #include "browser/definition.h"
+#include "testsupport/files.h"
 #include "testsupport/scratch.h"
+
+#include "forms/exceptions.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -54,6 +58,35 @@ TEST(Definition, TrailingBackslash)
         SCOPED_TRACE(c.in);
         EXPECT_EQ(IncludeTrailingBackslash(c.in), c.out);
     }
+}
+
+TEST(Definition, TheHelpFileIsLookedForBesideTheProgram)
+{
+    // A program folder with a space and names outside ASCII.
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        testsupport::ScratchFolder() / fs::u8path("Programme \xC3\xA9t\xC3\xA9 \xE5\x9B\xBE\xE7\x89\x87");
+    fs::create_directories(folder);
+    const std::string saved = AppDir;
+    AppDir = folder.u8string() + static_cast<char>(fs::path::preferred_separator);
+    const std::string help = AppDir + "PictarineHelp.chm";
+    struct Case {
+        const char* label;
+        bool present;
+    } cases[] = {{"missing", false}, {"beside the program", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.present)
+            testsupport::WriteFile(fs::u8path(help), {'I', 'T', 'S', 'F'});
+        try {
+            EXPECT_EQ(HelpFile(), help);
+            EXPECT_TRUE(c.present);
+        } catch (const Exception& e) {
+            EXPECT_FALSE(c.present);
+            EXPECT_EQ(std::string(e.what()), "Help is not available: the help file \"" + help + "\" was not found");
+        }
+    }
+    AppDir = saved;
 }
 
 #ifdef _WIN32

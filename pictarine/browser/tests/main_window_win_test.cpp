@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -248,6 +249,9 @@ TEST_F(MainWindow, EveryShortcutReachesItsCommand)
         return list.size();
     };
     auto viewerReady = [&] { return !f.Viewer()->Loading() && !f.Viewer()->CurrentFile().empty(); };
+    const std::string help = ProgramFolder() + "PictarineHelp.chm";
+    std::vector<std::string> errors;
+    Application->OnException = [&](TObject*, const std::string& Message) { errors.push_back(Message); };
 
     struct Row {
         const char* label;
@@ -289,10 +293,17 @@ TEST_F(MainWindow, EveryShortcutReachesItsCommand)
              OpenClipboard(nullptr), EmptyClipboard(), CloseClipboard();
          },
          [&] { return Clipboard()->HasFormat(CF_BITMAP); }},
-        {"F1: help", VK_F1, false, false, false, {},
-         [&] { return !shell.empty() && shell.back() == Definition::AppDir + "PictarineHelp.chm"; }},
+        {"F1: help", VK_F1, false, false, false, [&] { std::fclose(std::fopen(help.c_str(), "wb")); },
+         [&] { return !shell.empty() && shell.back() == help; }},
         {"Ctrl+H: home page", 'H', true, false, false, {},
          [&] { return shell.size() == 2 && shell.back().rfind("http://", 0) == 0; }},
+        {"F1 without the help file says what is missing", VK_F1, false, false, false,
+         [&] { DeleteFileA(help.c_str()); },
+         [&] {
+             return shell.size() == 2
+                 && errors == std::vector<std::string>{"Help is not available: the help file \"" + help
+                                                       + "\" was not found"};
+         }},
     };
     for (Row& r : rows) {
         SCOPED_TRACE(r.label);
@@ -302,6 +313,7 @@ TEST_F(MainWindow, EveryShortcutReachesItsCommand)
         EXPECT_TRUE(PumpUntil(r.reached, 5000));
     }
     TfrmMain::OpenWithShell = {};
+    Application->OnException = nullptr;
 }
 
 TEST_F(MainWindow, AShowKeepsTheCommandsOfTheCurrentFile)

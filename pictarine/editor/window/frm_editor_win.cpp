@@ -409,7 +409,7 @@ void TfrmEditor::muEffectClick(TObject* Sender)
 
 void TfrmEditor::muHelpHelpClick(TObject*)
 {
-    OpenWithShell(Definition::HelpFileName, SW_SHOWMAXIMIZED);
+    OpenWithShell(Definition::HelpFile(), SW_SHOWMAXIMIZED);
 }
 
 void TfrmEditor::muHelpHomeClick(TObject*)

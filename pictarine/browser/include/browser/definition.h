@@ -79,6 +79,10 @@ std::string MyPicturesFolder();
 std::string MyDocumentsFolder();
 std::string TempFolder();
 
+// AppDir + HelpFileName; an Exception naming it when no such file is there,
+// so that Help says what is missing instead of doing nothing.
+std::string HelpFile();
+
 // Sets AppDir, TempDir, MyPicturesDir and CapturesDir as the main window does
 // when it is created, creating the Captures folder with its parents. Returns
 // whether the Captures folder exists afterwards.

@@ -6,10 +6,13 @@
 
 #include "editor_support_win.h"
 
+#include "browser/definition.h"
+
 #include "effects/functions.h"
 
 #include "forms/application_win.h"
 #include "forms/clipboard_win.h"
+#include "forms/exceptions.h"
 #include "forms/sysutils.h"
 #include "utf8names/utf8_names.h"
 
@@ -510,12 +513,35 @@ TEST_F(EditorWindowTest, HelpAndHomeOpenThroughTheShell)
 {
     const auto picture = Pattern(40, 30);
     Open(*picture, SavedFolder() + "cat.jpg");
+    // The help file lies in the program's folder, never in the current one.
+    const std::string program = CurrentFolder() + "program folder\\";
+    CreateDirectoryA(program.c_str(), nullptr);
+    const std::string saved = Definition::AppDir;
+    Definition::AppDir = program;
+    for (const std::string& folder : {CurrentFolder(), program}) {
+        FILE* f = OpenUtf8File(folder + "PictarineHelp.chm", "wb");
+        ASSERT_TRUE(f);
+        std::fclose(f);
+    }
     frmEditor->muHelpHelp->Click();
     frmEditor->muHelpHome->Click();
     ASSERT_EQ(shell.size(), 2u);
-    EXPECT_EQ(shell[0], "PictarineHelp.chm " + std::to_string(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(shell[0], program + "PictarineHelp.chm " + std::to_string(SW_SHOWMAXIMIZED));
     EXPECT_EQ(shell[1].substr(0, 4), "http");
     EXPECT_EQ(shell[1].substr(shell[1].size() - 2), " " + std::to_string(SW_SHOWNORMAL));
+
+    // Without it there, Help says what is missing and opens nothing.
+    DeleteFileA((program + "PictarineHelp.chm").c_str());
+    shell.clear();
+    try {
+        frmEditor->muHelpHelp->Click();
+        ADD_FAILURE() << "no report of the missing help file";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Help is not available: the help file \"" + program + "PictarineHelp.chm\" was not found");
+    }
+    EXPECT_EQ(shell, std::vector<std::string>{});
+    Definition::AppDir = saved;
 }
 
 TEST_F(EditorWindowTest, PrintHandsOverACopyOfTheShownImageAndTheFileName)
