@@ -11,12 +11,14 @@
 #include "browser/start.h"
 
 #include "forms/bitmap.h"
+#include "forms/exceptions.h"
 
 #include "testsupport/file_printer_win.h"
 #include "testsupport/scratch.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -204,6 +206,30 @@ TEST_F(EditorHandOff, EditOpensTheEditorAndASaveOverTheFileReloadsTheBrowser)
         EditThrough([] { frmViewer->btnEdit->Click(); }, file);
         frmViewer->Close();
         Pump();
+    }
+    {
+        SCOPED_TRACE("Edit on a file that cannot be loaded");
+        const std::string broken = folder + "\\broken.bmp";
+        std::FILE* f = std::fopen(broken.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs("BM not a bitmap", f);
+        std::fclose(f);
+        frmMain->RefreshThumbnails();
+        ASSERT_TRUE(PumpUntil([] { return frmMain->Handshake().ThumbsFinished() && frmMain->Thumbnail()->Count() == 3; }));
+        frmMain->Thumbnail()->SelectByName(broken);
+        ASSERT_TRUE(PumpUntil([&] { return frmMain->CurrentFile() == broken && !frmMain->Viewer()->Loading(); }));
+        ASSERT_TRUE(frmMain->btnEdit->Enabled());
+        gSeen = Seen{};
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, LookAndClose);
+        try {
+            frmMain->btnEdit->Click();
+            ADD_FAILURE() << "nothing said about the file";
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()), "There is nothing to edit: \"" + broken + "\" could not be loaded");
+        }
+        Pump();
+        KillTimer(nullptr, timer);
+        EXPECT_FALSE(gSeen.Shown) << "no editor on an empty picture";
     }
 }
 

@@ -11,6 +11,7 @@
 #include "formats/jpeg.h"
 
 #include "forms/application_win.h"
+#include "forms/exceptions.h"
 #include "forms/sysutils.h"
 #include "utf8names/utf8_names.h"
 
@@ -168,8 +169,10 @@ void TfrmEditor::SetFileName(const std::string& Name)
 
 void TfrmEditor::EditImage(const TBitmap& Bitmap, const std::string& FileName)
 {
+    // A file that could not be loaded leaves no picture: say so, rather than
+    // doing nothing.
     if (Bitmap.GetEmpty())
-        return;
+        throw Exception("There is nothing to edit: \"" + FileName + "\" could not be loaded");
     LoadImage(Bitmap);
     SetFileName(FileName);
     ShowModal();
