@@ -229,9 +229,25 @@ void TfrmMain::muEditCopyClick(TObject*) { FThumbnail->CopyToClipboard(); }
 void TfrmMain::muEditCopyImageClick(TObject*) { FViewer->CopyToClipboard(); }
 void TfrmMain::muEditPasteClick(TObject*) { FThumbnail->PasteFromClipboard(); }
 void TfrmMain::muEditDeleteClick(TObject*) { FThumbnail->DeleteSelected(); }
-void TfrmMain::muEditSelectAllClick(TObject*) { FThumbnail->SelectAll(); }
-void TfrmMain::muEditSelectNoneClick(TObject*) { FThumbnail->SelectNone(); }
-void TfrmMain::muEditInvertClick(TObject*) { FThumbnail->InvertSelection(); }
+// The browser reports no selection change for these three: the commands on
+// the selection follow here.
+void TfrmMain::muEditSelectAllClick(TObject*)
+{
+    FThumbnail->SelectAll();
+    FollowSelection();
+}
+
+void TfrmMain::muEditSelectNoneClick(TObject*)
+{
+    FThumbnail->SelectNone();
+    FollowSelection();
+}
+
+void TfrmMain::muEditInvertClick(TObject*)
+{
+    FThumbnail->InvertSelection();
+    FollowSelection();
+}
 void TfrmMain::muViewFirstClick(TObject*) { FThumbnail->First(); }
 void TfrmMain::muViewLastClick(TObject*) { FThumbnail->Last(); }
 

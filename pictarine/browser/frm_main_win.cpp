@@ -433,6 +433,11 @@ void TfrmMain::OnThumbnailSelectionChanged(TObject*, int32_t, int32_t SelectedCo
     ApplyCommandStates();
 }
 
+void TfrmMain::FollowSelection()
+{
+    OnThumbnailSelectionChanged(FThumbnail, -1, FThumbnail->NoneSelected() ? 0 : 1);
+}
+
 void TfrmMain::OnThumbnailDeleted(TObject*, bool CurrentDeleted)
 {
     if (CurrentDeleted)

@@ -316,6 +316,53 @@ TEST_F(MainWindow, EveryShortcutReachesItsCommand)
     Application->OnException = nullptr;
 }
 
+TEST_F(MainWindow, SelectingFromTheMenuSetsTheCommandsOnTheSelection)
+{
+    Start("");
+    ShowOn(MakePictureFolder("select", 3));
+    TfrmMain& f = *frmMain;
+    TThumbnail& t = *f.Thumbnail();
+    ASSERT_TRUE(f.CurrentFile().empty()); // a new listing: no current file
+    std::vector<std::string> recycled;
+    t.SetShellFileOps({[](HWND, const std::vector<std::string>&, const std::string&) { return true; },
+                       [&](HWND, const std::vector<std::string>& files) {
+                           recycled = files;
+                           return true;
+                       }});
+    auto commands = [&] {
+        std::string on;
+        for (TMenuItem* m : {f.muEditCopy, f.muEditDelete})
+            on += m->Enabled() ? '1' : '0';
+        for (TToolButton* b : {f.btnEMail, f.btnContactSheet, f.btnClear})
+            on += b->Enabled() ? '1' : '0';
+        for (TToolButton* b : f.btnSizes)
+            on += b->Enabled() ? '1' : '0';
+        return on;
+    };
+    const std::string allOn(13, '1'), allOff(13, '0');
+    ASSERT_EQ(commands(), allOff);
+    const struct {
+        const char* label;
+        WORD key;
+        bool anySelected;
+    } rows[] = {
+        {"Ctrl+A: select all", 'A', true},
+        {"Ctrl+N: select none", 'N', false},
+        {"Ctrl+I: invert selection", 'I', true},
+        {"Ctrl+I again", 'I', false},
+        {"Ctrl+A again", 'A', true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        SendKey(r.key, true, false, false);
+        ASSERT_EQ(t.NoneSelected(), !r.anySelected);
+        EXPECT_EQ(commands(), r.anySelected ? allOn : allOff) << "Copy, Delete, EMail, C.Sheet, Clear, the sizes";
+    }
+    // Select all, then Delete: the three files go to the recycle bin.
+    SendKey(VK_DELETE, true, false, false);
+    EXPECT_EQ(recycled.size(), 3u);
+}
+
 TEST_F(MainWindow, AShowKeepsTheCommandsOfTheCurrentFile)
 {
     // As after the viewer window handed back: the file is shown again, and

@@ -146,6 +146,9 @@ private:
     void OnThumbnailSelect(TObject* Sender, const std::string& FileName, uint32_t FileTime, int64_t FileSize,
                            int32_t Width, int32_t Height, uint8_t BitsPerPixel, int32_t Count, int32_t Position);
     void OnThumbnailSelectionChanged(TObject* Sender, int32_t FirstSelected, int32_t SelectedCount);
+    // The commands on the selection follow what the browser holds selected
+    // (only whether any file is: that is all they depend on).
+    void FollowSelection();
     void OnThumbnailDeleted(TObject* Sender, bool CurrentDeleted);
     void OnThumbnailOpen(TObject* Sender, const std::string& FileName);
     void OnPreviewFinished(TObject* Sender);
