@@ -440,8 +440,14 @@ void TfrmMain::FollowSelection()
 
 void TfrmMain::OnThumbnailDeleted(TObject*, bool CurrentDeleted)
 {
-    if (CurrentDeleted)
-        ClearPreview();
+    if (!CurrentDeleted)
+        return;
+    // The file is gone: nothing may act on it or show its name any more.
+    ClearPreview();
+    FCurrentFile.clear();
+    HideFilePanels();
+    UpdateCommandStates(FStates, FThumbnail->Count(), 0);
+    ApplyCommandStates();
 }
 
 void TfrmMain::OnThumbnailOpen(TObject*, const std::string&)

@@ -363,6 +363,35 @@ TEST_F(MainWindow, SelectingFromTheMenuSetsTheCommandsOnTheSelection)
     EXPECT_EQ(recycled.size(), 3u);
 }
 
+TEST_F(MainWindow, DeletingTheCurrentFileLeavesNoCurrentFile)
+{
+    Start("");
+    const std::string folder = MakePictureFolder("delete current", 3);
+    ShowOn(folder);
+    TfrmMain& f = *frmMain;
+    TThumbnail& t = *f.Thumbnail();
+    t.SetShellFileOps({[](HWND, const std::vector<std::string>&, const std::string&) { return true; },
+                       [](HWND, const std::vector<std::string>& files) {
+                           for (const std::string& file : files)
+                               DeleteFileA(file.c_str());
+                           return true;
+                       }});
+    t.First();
+    ASSERT_TRUE(PumpUntil([&] { return !f.Viewer()->Loading() && f.CurrentFile() == folder + "\\pic00.bmp"; }));
+    ASSERT_GT(f.StatusBar->Panel(1).Width, 0);
+    ASSERT_TRUE(f.btnEdit->Enabled());
+    SendKey('A', true, false, false);
+    SendKey(VK_DELETE, true, false, false);
+    ASSERT_TRUE(PumpUntil([&] { return f.Handshake().ThumbsFinished() && t.Count() == 0; }));
+    EXPECT_EQ(f.CurrentFile(), "");
+    EXPECT_EQ(f.Viewer()->CurrentFile(), "");
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(f.StatusBar->Panel(i).Width, 0) << "status panel " << i;
+    for (TToolButton* b : {f.btnEdit, f.btnPrint, f.btnWallpaper})
+        EXPECT_FALSE(b->Enabled()) << b->Caption();
+    EXPECT_FALSE(f.muEditCopyImage->Enabled());
+}
+
 TEST_F(MainWindow, AShowKeepsTheCommandsOfTheCurrentFile)
 {
     // As after the viewer window handed back: the file is shown again, and
