@@ -1,5 +1,6 @@
-// The PCX reader: header, palette, the whole pixel data decoded at once, then
-// the rows top-down, each handed to the target and the progress report.
+// The PCX reader: header, palette, then the pixel data decoded a line at a
+// time into the rows top-down, each handed to the target and the progress
+// report.
 #include "formats/pcx_reader.h"
 
 #include "formats/graphic_compression.h"
@@ -9,12 +10,86 @@
 
 #include "forms/exceptions.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 const char* const sNotPCX = "Not a PCX or SCR file.";
 const char* const sWrongFormat = "PCX: wrong pixel format";
+
+// The decoded lines of the pixel data, one at a time, from the stream's
+// position on: at most DataSize bytes are read, in pieces.
+class TPcxLines {
+public:
+    TPcxLines(TStream& Stream, int64_t DataSize, bool RunLength, size_t LineSize)
+        : FStream(Stream), FLeft(DataSize), FRunLength(RunLength), FLine(LineSize), FPiece(kPieceBytes)
+    {
+    }
+
+    const uint8_t* Next()
+    {
+        uint8_t* out = FLine.data();
+        uint8_t* const end = out + FLine.size();
+        while (out < end) {
+            if (FRepeat > 0) {
+                const size_t n = std::min<size_t>(FRepeat, size_t(end - out));
+                std::memset(out, FValue, n);
+                out += n;
+                FRepeat -= n;
+                continue;
+            }
+            if (FAt == FEnd && !Fill())
+                break;
+            if (!FRunLength) {
+                const size_t n = std::min<size_t>(FEnd - FAt, size_t(end - out));
+                std::memcpy(out, FAt, n);
+                out += n;
+                FAt += n;
+                continue;
+            }
+            const uint8_t b = *FAt++;
+            if (b < 0xC0) {
+                *out++ = b;
+                continue;
+            }
+            if (FAt == FEnd && !Fill())
+                break; // a count with no value after it ends the data
+            FValue = *FAt++;
+            FRepeat = b & 0x3F;
+        }
+        if (out < end) {
+            std::memset(out, 0, size_t(end - out));
+            FRepeat = 0;
+        }
+        return FLine.data();
+    }
+
+private:
+    bool Fill()
+    {
+        if (FLeft <= 0)
+            return false;
+        const int64_t n = std::min<int64_t>(FLeft, int64_t(kPieceBytes));
+        FStream.ReadBuffer(FPiece.data(), n);
+        FLeft -= n;
+        FAt = FPiece.data();
+        FEnd = FAt + n;
+        return true;
+    }
+
+    TStream& FStream;
+    int64_t FLeft;
+    bool FRunLength;
+    std::vector<uint8_t> FLine;
+    static constexpr size_t kPieceBytes = 65536;
+    std::vector<uint8_t> FPiece;
+    const uint8_t* FAt = nullptr;
+    const uint8_t* FEnd = nullptr;
+    size_t FRepeat = 0; // bytes of the current run still to come
+    uint8_t FValue = 0;
+};
 
 } // namespace
 
@@ -110,24 +185,15 @@ void TPCXGraphic::LoadFromStream(TStream& Stream)
     if (!palette.empty())
         SetColorTable(palette);
     SetSize(width, height);
-    std::vector<uint8_t> data(static_cast<size_t>(std::max<int64_t>(dataSize, 0)));
-    if (!data.empty())
-        Stream.ReadBuffer(data.data(), int64_t(data.size()));
-    std::vector<uint8_t> decoded(static_cast<size_t>(decodedSize), 0);
-    if (runLength) {
-        const uint8_t* src = data.data();
-        TPCXRLE rle;
-        // Files larger than 2 GB hold no more than their image.
-        rle.Decode(src, decoded.data(), static_cast<int32_t>(std::min<int64_t>(int64_t(data.size()), INT32_MAX)),
-                   static_cast<int32_t>(decoded.size()));
-    } else if (!data.empty()) {
-        std::memcpy(decoded.data(), data.data(), std::min(data.size(), decoded.size()));
-    }
-
+    // The pixel data is read a piece at a time and decoded a line at a time,
+    // so no copy of the whole file or of the decoded image is made. Runs go
+    // on across lines, as when the whole image is decoded at once; lines the
+    // data does not reach stay zero.
+    TPcxLines lines(Stream, std::max<int64_t>(dataSize, 0), runLength, static_cast<size_t>(lineSize));
     std::unique_ptr<TTargetRowSink> sink = SetupTarget(width, height, +1);
     std::vector<uint8_t> bgr(sink ? size_t(width) * 3 : 0);
     for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* in = decoded.data() + size_t(y) * size_t(lineSize);
+        const uint8_t* in = lines.Next();
         auto* out = static_cast<uint8_t*>(ScanLine(y));
         if (format == pf1bit) {
             std::memcpy(out, in, size_t(width + 7) / 8);

@@ -306,6 +306,46 @@ TEST(PcxReader, RunLengthPackets)
     EXPECT_EQ(std::vector<uint8_t>(row, row + 4), (std::vector<uint8_t>{0x41, 0x41, 0x41, 0x42}));
 }
 
+// Runs go on from one line to the next, as in a decode of the whole image,
+// and lines the data does not reach are zero.
+TEST(PcxReader, RunsCrossLinesAndMissingLinesAreZero)
+{
+    // 4 x 3: C6 33 gives six bytes 33 (line 0 and half of line 1), then 51
+    // and a count with no value: the data ends inside line 1.
+    auto file = PcxHeader(5, 8, 1, 4, 3, 4, 2, true);
+    for (uint8_t b : {0xC6, 0x33, 0x51, 0xC9})
+        file.push_back(b);
+    TPCXGraphic reader;
+    LoadBytes(reader, file);
+    const std::vector<std::vector<uint8_t>> expected = {
+        {0x33, 0x33, 0x33, 0x33}, {0x33, 0x33, 0x51, 0x00}, {0x00, 0x00, 0x00, 0x00}};
+    for (int32_t y = 0; y < 3; ++y) {
+        const auto* row = static_cast<const uint8_t*>(reader.ScanLine(y));
+        EXPECT_EQ(std::vector<uint8_t>(row, row + 4), expected[y]) << y;
+    }
+}
+
+// A 24-bit file larger than the pieces the reader reads at a time:
+// every plane of every line lands in its pixels.
+TEST(PcxReader, PlanesOfManyPiecesLandInTheirPixels)
+{
+    const int w = 301, h = 250, bpl = 302;
+    auto file = PcxHeader(5, 8, 3, w, h, bpl);
+    for (int y = 0; y < h; ++y)
+        for (int p = 0; p < 3; ++p)
+            for (int x = 0; x < bpl; ++x)
+                file.push_back(uint8_t(x * 3 + y * 7 + p * 50));
+    TPCXGraphic reader;
+    LoadBytes(reader, file);
+    ASSERT_EQ(reader.PixelFormat(), pf24bit);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(reader.ScanLine(y));
+        for (int x = 0; x < w; ++x)
+            for (int p = 0; p < 3; ++p) // red, green, blue planes into blue, green, red bytes
+                ASSERT_EQ(row[3 * x + 2 - p], uint8_t(x * 3 + y * 7 + p * 50)) << x << "," << y << " plane " << p;
+    }
+}
+
 TEST(PcxReader, ProgressAndAbort)
 {
     TPCXGraphic reader;
