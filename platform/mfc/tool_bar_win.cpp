@@ -63,9 +63,10 @@ CToolBar::~CToolBar() noexcept
 BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) noexcept
 {
     m_dwStyle = dwStyle & CBRS_ALL;
-    DWORD dwCtrlStyle = CCS_NOPARENTALIGN | CCS_NOMOVEY | CCS_NODIVIDER | CCS_NORESIZE;
-    if (dwStyle & CBRS_TOOLTIPS)
-        dwCtrlStyle |= TBSTYLE_TOOLTIPS;
+    // The control always keeps a tooltip for its buttons; whether a tip shows
+    // is the bar style's CBRS_TOOLTIPS when it is asked for, so that the flag
+    // may come later through SetBarStyle.
+    DWORD dwCtrlStyle = CCS_NOPARENTALIGN | CCS_NOMOVEY | CCS_NODIVIDER | CCS_NORESIZE | TBSTYLE_TOOLTIPS;
     CRect rect(0, 0, 0, 0);
     if (!CWnd::Create(TOOLBARCLASSNAMEA, nullptr, (dwStyle & ~CBRS_ALL) | dwCtrlStyle, rect, pParentWnd, nID))
         return FALSE;
@@ -394,7 +395,8 @@ BOOL CToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) noexcept
     if (pNMHDR->code == TTN_NEEDTEXTA || pNMHDR->code == TTN_NEEDTEXTW) {
         UINT nID = (UINT)pNMHDR->idFrom;
         CString full, tip;
-        if (nID != 0 && AfxLoadString(nID, full))
+        const bool tips = (m_dwStyle & CBRS_TOOLTIPS) != 0;
+        if (tips && nID != 0 && AfxLoadString(nID, full))
             AfxExtractSubString(tip, full, 1);
         if (pNMHDR->code == TTN_NEEDTEXTA) {
             auto* p = (NMTTDISPINFOA*)pNMHDR;
@@ -409,7 +411,7 @@ BOOL CToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) noexcept
             p->hinst = nullptr;
         }
         // The fly-by help of the same command, while the tip shows.
-        if ((m_dwStyle & CBRS_FLYBY) && m_pDockSite != nullptr)
+        if (tips && (m_dwStyle & CBRS_FLYBY) && m_pDockSite != nullptr)
             m_pDockSite->SetMessageText(nID);
         if (pResult != nullptr)
             *pResult = 0;

@@ -385,6 +385,37 @@ TEST(ToolBar, TooltipIsTheSecondPartOfTheCommandString)
     }
 }
 
+TEST(ToolBar, TooltipsAddedThroughTheBarStyleShowAndTakenAwayDoNot)
+{
+    CBarsFrame& f = Frame();
+    CToolBar late;
+    ASSERT_TRUE(late.Create(&f, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE8F0));
+    ASSERT_TRUE(late.LoadToolBar(kToolBarId));
+    const auto tipOf = [&](UINT id) {
+        NMTTDISPINFOA info{};
+        info.hdr.hwndFrom = f.m_hWnd;
+        info.hdr.idFrom = id;
+        info.hdr.code = TTN_NEEDTEXTA;
+        late.SendMessage(WM_NOTIFY, id, (LPARAM)&info);
+        return std::string(info.lpszText ? info.lpszText : "");
+    };
+    f.status.SetWindowText("Ready");
+    EXPECT_EQ(tipOf(ID_CMD_FRAME), "") << "a bar without CBRS_TOOLTIPS shows no tip";
+    EXPECT_EQ(PaneText(f.status, 0), "Ready");
+
+    late.SetBarStyle(late.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
+    const HWND tooltip = (HWND)late.SendMessage(TB_GETTOOLTIPS);
+    ASSERT_NE(tooltip, nullptr) << "the buttons have no tooltip";
+    EXPECT_GE(::SendMessageA(tooltip, TTM_GETTOOLCOUNT, 0, 0), 3) << "not every button is a tool of the tooltip";
+    EXPECT_EQ(tipOf(ID_CMD_FRAME), "Frame command");
+    EXPECT_EQ(PaneText(f.status, 0), "Runs the frame's command") << "no fly-by text";
+
+    late.SetBarStyle(late.GetBarStyle() & ~(CBRS_TOOLTIPS | CBRS_FLYBY));
+    EXPECT_EQ(tipOf(ID_CMD_FRAME), "");
+    late.DestroyWindow();
+    f.RecalcLayout();
+}
+
 TEST(ToolBar, LaysOutInARow)
 {
     CBarsFrame& f = Frame();

@@ -166,6 +166,32 @@ TEST_F(MainFrameTest, BarsDockWhereTheFrameWantsThem)
     EXPECT_LE(dialogBar.bottom, statusBar.top + 2);
 }
 
+TEST_F(MainFrameTest, BothToolBarsShowTipsAndFlyByText)
+{
+    for (CToolBar* bar : {&frame->mainToolBar, &frame->editToolBar}) {
+        SCOPED_TRACE(bar == &frame->mainToolBar ? "main tool bar" : "edit tool bar");
+        ASSERT_NE((HWND)bar->SendMessage(TB_GETTOOLTIPS), nullptr);
+        int tips = 0;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            if (bar->GetButtonStyle(i) & TBBS_SEPARATOR) {
+                continue;
+            }
+            const UINT id = bar->GetItemID(i);
+            frame->statusBar.SetPaneText(0, "Ready");
+            NMTTDISPINFOA info{};
+            info.hdr.hwndFrom = (HWND)bar->SendMessage(TB_GETTOOLTIPS);
+            info.hdr.idFrom = id;
+            info.hdr.code = TTN_NEEDTEXTA;
+            bar->SendMessage(WM_NOTIFY, id, (LPARAM)&info);
+            const std::string tip = info.lpszText ? info.lpszText : "";
+            EXPECT_NE(tip, "") << "no tip for command " << id;
+            EXPECT_NE(std::string(frame->statusBar.GetPaneText(0)), "Ready") << "no fly-by text for command " << id;
+            tips += !tip.empty();
+        }
+        EXPECT_GT(tips, 0);
+    }
+}
+
 TEST_F(MainFrameTest, ANewProjectGivesThreeTitledChildrenOfOneSize)
 {
     StartProject(Oracle("wide.bmp"), Oracle("tall.bmp"));
