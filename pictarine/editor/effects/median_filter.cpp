@@ -75,70 +75,68 @@ private:
 };
 
 // Windows of few rows: two rows at a time, each value compared with both
-// cursors as it is counted. The second row is held back until the first
-// has been reported, so a stop leaves it as it was.
+// cursors as it is counted. Rows Y and, when Two, Y + 1 into OutA and OutB.
+void MedianPairRows(const Snapshot& in, int32_t width, int32_t height, int64_t SizeX, int64_t SizeY, int32_t y,
+                    bool two, uint8_t* outA, uint8_t* outB)
+{
+    const Span a = WindowSpan(y, SizeY, height);
+    const Span b = two ? WindowSpan(y + 1, SizeY, height) : a;
+    // Rows of both windows, of the first only and of the second only
+    // (b starts at most one row after a, and ends no earlier).
+    const Span both{b.First, a.Last}, first{a.First, b.First - 1}, next{a.Last + 1, two ? b.Last : a.Last};
+    MedianPair histograms[3];
+    // Adds or removes column x of the windows' rows.
+    auto column = [&](int32_t x, auto delta) {
+        constexpr int D = decltype(delta)::value;
+        for (int32_t r = both.First; r <= both.Last; ++r) {
+            const uint8_t* p = in.Rows[r] + 3 * x;
+            histograms[0].Both<D>(p[0]);
+            histograms[1].Both<D>(p[1]);
+            histograms[2].Both<D>(p[2]);
+        }
+        for (int32_t r = first.First; r <= first.Last; ++r) {
+            const uint8_t* p = in.Rows[r] + 3 * x;
+            for (int c = 0; c < 3; ++c)
+                histograms[c].One<D>(0, p[c]);
+        }
+        for (int32_t r = next.First; r <= next.Last; ++r) {
+            const uint8_t* p = in.Rows[r] + 3 * x;
+            for (int c = 0; c < 3; ++c)
+                histograms[c].One<D>(1, p[c]);
+        }
+    };
+    const int32_t rowsA = a.Last - a.First + 1, rowsB = b.Last - b.First + 1;
+    int32_t added = -1;
+    int32_t kept = 0; // the first column still in the histograms
+    for (int32_t x = 0; x < width; ++x) {
+        const Span span = WindowSpan(x, SizeX, width);
+        while (added < span.Last)
+            column(++added, std::integral_constant<int, 1>());
+        while (kept < span.First)
+            column(kept++, std::integral_constant<int, -1>());
+        const int32_t columns = span.Last - span.First + 1;
+        for (int c = 0; c < 3; ++c)
+            outA[3 * x + c] = histograms[c].Median(0, rowsA * columns);
+        if (two)
+            for (int c = 0; c < 3; ++c)
+                outB[3 * x + c] = histograms[c].Median(1, rowsB * columns);
+    }
+}
+
+// The pairs of rows split across the cores; the rows are reported one by one.
 void MedianInPairs(TBitmap& Bitmap, std::vector<uint8_t*>& Rows, int64_t SizeX, int64_t SizeY,
-                  const TFilterProgressEvent& OnProgress)
+                   const TFilterProgressEvent& OnProgress)
 {
     const int32_t width = Bitmap.Width();
     const int32_t height = static_cast<int32_t>(Rows.size());
     const Snapshot in(Bitmap);
-    const int32_t last = height - 1;
-    std::vector<uint8_t> second(static_cast<size_t>(width) * 3);
-    for (int32_t y = 0; y <= last; y += 2) {
-        const bool two = y < last;
-        const Span a = WindowSpan(y, SizeY, height);
-        const Span b = two ? WindowSpan(y + 1, SizeY, height) : a;
-        // Rows of both windows, of the first only and of the second only
-        // (b starts at most one row after a, and ends no earlier).
-        const Span both{b.First, a.Last}, first{a.First, b.First - 1}, next{a.Last + 1, two ? b.Last : a.Last};
-        MedianPair histograms[3];
-        // Adds or removes column x of the windows' rows.
-        auto column = [&](int32_t x, auto delta) {
-            constexpr int D = decltype(delta)::value;
-            for (int32_t r = both.First; r <= both.Last; ++r) {
-                const uint8_t* p = in.Rows[r] + 3 * x;
-                histograms[0].Both<D>(p[0]);
-                histograms[1].Both<D>(p[1]);
-                histograms[2].Both<D>(p[2]);
-            }
-            for (int32_t r = first.First; r <= first.Last; ++r) {
-                const uint8_t* p = in.Rows[r] + 3 * x;
-                for (int c = 0; c < 3; ++c)
-                    histograms[c].One<D>(0, p[c]);
-            }
-            for (int32_t r = next.First; r <= next.Last; ++r) {
-                const uint8_t* p = in.Rows[r] + 3 * x;
-                for (int c = 0; c < 3; ++c)
-                    histograms[c].One<D>(1, p[c]);
-            }
-        };
-        const int32_t rowsA = a.Last - a.First + 1, rowsB = b.Last - b.First + 1;
-        int32_t added = -1;
-        int32_t kept = 0; // the first column still in the histograms
-        uint8_t* outA = Rows[y];
-        uint8_t* outB = second.data();
-        for (int32_t x = 0; x < width; ++x, outA += 3, outB += 3) {
-            const Span span = WindowSpan(x, SizeX, width);
-            while (added < span.Last)
-                column(++added, std::integral_constant<int, 1>());
-            while (kept < span.First)
-                column(kept++, std::integral_constant<int, -1>());
-            const int32_t columns = span.Last - span.First + 1;
-            for (int c = 0; c < 3; ++c)
-                outA[c] = histograms[c].Median(0, rowsA * columns);
-            if (two)
-                for (int c = 0; c < 3; ++c)
-                    outB[c] = histograms[c].Median(1, rowsB * columns);
-        }
-        if (!ReportProgress(OnProgress, y, last))
-            return;
-        if (two) {
-            std::memcpy(Rows[y + 1], second.data(), second.size());
-            if (!ReportProgress(OnProgress, y + 1, last))
-                return;
-        }
-    }
+    SplitRows(Rows, static_cast<size_t>(width) * 3, 0, height - 1, OnProgress, &in.Rows, 2,
+              [&](int32_t first, int32_t end) {
+                  for (int32_t y = first; y < end; y += 2) {
+                      const bool two = y + 1 < end;
+                      MedianPairRows(in, width, height, SizeX, SizeY, y, two, Rows[y], two ? Rows[y + 1] : nullptr);
+                  }
+              });
 }
 
 // Rows done at once for windows of more than kManyRows rows: the rows all
@@ -383,7 +381,7 @@ void MedianRows(const Snapshot& In, int32_t Width, int32_t Height, int64_t SizeX
     }
 }
 
-// Windows of many rows, four rows at a time.
+// Windows of many rows, four rows at a time, the fours split across the cores.
 void MedianInFours(TBitmap& Bitmap, std::vector<uint8_t*>& Rows, int64_t SizeX, int64_t SizeY,
                    const TFilterProgressEvent& OnProgress)
 {
@@ -391,20 +389,16 @@ void MedianInFours(TBitmap& Bitmap, std::vector<uint8_t*>& Rows, int64_t SizeX, 
     const int32_t height = static_cast<int32_t>(Rows.size());
     const size_t rowBytes = static_cast<size_t>(width) * 3;
     const Snapshot in(Bitmap);
-    std::vector<WindowGroup> groups(3);
-    std::vector<uint8_t> done(rowBytes * kRowsAtOnce);
-    const int32_t last = height - 1;
-    for (int32_t y = 0; y <= last; y += kRowsAtOnce) {
-        const int32_t count = std::min(kRowsAtOnce, height - y);
-        MedianRows(in, width, height, SizeX, SizeY, y, count, groups.data(), done.data());
-        // Each row is written once the one before it has been reported, so
-        // that a stop leaves the rows after it as they were.
-        for (int32_t k = 0; k < count; ++k) {
-            std::memcpy(Rows[y + k], done.data() + rowBytes * k, rowBytes);
-            if (!ReportProgress(OnProgress, y + k, last))
-                return;
+    SplitRows(Rows, rowBytes, 0, height - 1, OnProgress, &in.Rows, kRowsAtOnce, [&](int32_t first, int32_t end) {
+        std::vector<WindowGroup> groups(3);
+        std::vector<uint8_t> done(rowBytes * kRowsAtOnce);
+        for (int32_t y = first; y < end; y += kRowsAtOnce) {
+            const int32_t count = std::min(kRowsAtOnce, end - y);
+            MedianRows(in, width, height, SizeX, SizeY, y, count, groups.data(), done.data());
+            for (int32_t k = 0; k < count; ++k)
+                std::memcpy(Rows[y + k], done.data() + rowBytes * k, rowBytes);
         }
-    }
+    });
 }
 
 } // namespace

@@ -52,6 +52,8 @@ const Routine kRoutines[] = {
      [](TBitmap& b, const TFilterProgressEvent& c) { RankFilter(b, 3, 3, rmMaximum, c); }},
     {"RankFilter median", Loop::AllRows,
      [](TBitmap& b, const TFilterProgressEvent& c) { RankFilter(b, 3, 3, rmMedian, c); }},
+    {"RankFilter median of tall windows", Loop::AllRows,
+     [](TBitmap& b, const TFilterProgressEvent& c) { RankFilter(b, 5, 17, rmMedian, c); }},
     {"RankFilter min", Loop::AllRows,
      [](TBitmap& b, const TFilterProgressEvent& c) { RankFilter(b, 3, 3, rmMinimum, c); }},
     {"ApplyEmboss", Loop::AllRows, [](TBitmap& b, const TFilterProgressEvent& c) { ApplyEmboss(b, 3, 2, c); }},
