@@ -71,7 +71,7 @@ void DrawMenuWindowBorder(HWND Window, TColor FrameColor, TColor LineColor)
     const int L = 0, T = 0, R = screen.right - screen.left, B = screen.bottom - screen.top;
     FrameInColor(dc.Handle(), RECT{L, T + 1, R - 1, B - 1}, FrameColor);
     FrameInColor(dc.Handle(), RECT{L + 1, T + 2, R - 2, B - 2}, clWhite);
-    TScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, static_cast<COLORREF>(LineColor)));
+    const TScopedGdiObject<HPEN> pen = NewPen(PS_SOLID, 1, static_cast<COLORREF>(LineColor));
     TScopedSelectObject selected(dc.Handle(), pen.Handle());
     MoveToEx(dc.Handle(), L, B - 1, nullptr);
     LineTo(dc.Handle(), R - 1, B - 1);

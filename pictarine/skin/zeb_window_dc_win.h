@@ -7,26 +7,12 @@
 
 #include <windows.h>
 
-class TScopedWindowDC {
-public:
-    explicit TScopedWindowDC(HWND Wnd) : FWnd(Wnd), FDC(GetWindowDC(Wnd)) {}
-    ~TScopedWindowDC()
-    {
-        if (FDC)
-            ReleaseDC(FWnd, FDC);
-    }
-    TScopedWindowDC(const TScopedWindowDC&) = delete;
-    TScopedWindowDC& operator=(const TScopedWindowDC&) = delete;
-    HDC Handle() const { return FDC; } // null when GetWindowDC failed
-
-private:
-    HWND FWnd; // not owned
-    HDC FDC;   // owned: released here
-};
+// The whole window's context comes from the form library's holders.
+using TScopedWindowDC = TScopedGetWindowDC;
 
 // A one-pixel frame of R in Color.
 inline void FrameInColor(HDC DC, const RECT& R, TColor Color)
 {
-    TScopedGdiObject<HBRUSH> brush(CreateSolidBrush(static_cast<COLORREF>(Color)));
+    const TScopedGdiObject<HBRUSH> brush = NewSolidBrush(static_cast<COLORREF>(Color));
     FrameRect(DC, &R, brush.Handle());
 }

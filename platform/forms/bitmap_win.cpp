@@ -34,9 +34,8 @@ public:
             return;
         SetHandle(nullptr);
         if (FOldBitmap)
-            SelectObject(FMemoryDC, FOldBitmap);
-        DeleteDC(FMemoryDC);
-        FMemoryDC = nullptr;
+            SelectObject(FMemoryDC->Handle(), FOldBitmap);
+        FMemoryDC.reset();
         FOldBitmap = nullptr;
     }
 
@@ -46,17 +45,18 @@ protected:
     void CreateHandle() override
     {
         HBITMAP section = FOwner->GetEmpty() ? nullptr : FOwner->Handle();
-        FMemoryDC = CreateCompatibleDC(nullptr);
-        if (!FMemoryDC)
+        auto dc = std::make_unique<TScopedMemoryDC>(nullptr);
+        if (!dc->Handle())
             throw EOutOfResources();
+        FMemoryDC = std::move(dc);
         if (section)
-            FOldBitmap = SelectObject(FMemoryDC, section);
-        SetHandle(FMemoryDC);
+            FOldBitmap = SelectObject(FMemoryDC->Handle(), section);
+        SetHandle(FMemoryDC->Handle());
     }
 
 private:
     TBitmap* FOwner;              // the bitmap that owns this canvas
-    HDC FMemoryDC = nullptr;      // owned
+    std::unique_ptr<TScopedMemoryDC> FMemoryDC; // while the canvas has a handle
     HGDIOBJ FOldBitmap = nullptr; // the context's own bitmap, put back before deleting
 };
 
@@ -160,15 +160,15 @@ HBITMAP TBitmap::Handle()
         return FDevice->Bitmap.Handle();
     const std::vector<uint8_t> info = BitmapInfo(*this);
     void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
-                                       &bits, nullptr, 0);
-    if (!section || !bits)
+    TScopedGdiObject<HBITMAP> section =
+        NewDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), &bits);
+    if (!section.Handle() || !bits)
         throw EOutOfResources();
     std::memcpy(bits, FBits, static_cast<size_t>(FStrideBytes) * FHeight);
-    FDevice->Bitmap.Reset(section);
+    FDevice->Bitmap = std::move(section);
     FBits = static_cast<uint8_t*>(bits);
     FHeapBits.reset();
-    return section;
+    return FDevice->Bitmap.Handle();
 }
 
 HBITMAP TBitmap::MaskHandle()
@@ -183,11 +183,11 @@ HBITMAP TBitmap::MaskHandle()
         for (int32_t x = 0; x < FWidth; ++x)
             if (values[static_cast<size_t>(y) * FWidth + x])
                 bits[y * stride + x / 8] |= uint8_t(0x80 >> (x % 8));
-    HBITMAP mask = CreateBitmap(FWidth, FHeight, 1, 1, bits.data());
-    if (!mask)
+    TScopedGdiObject<HBITMAP> mask = NewMonochromeBitmap(FWidth, FHeight, bits.data());
+    if (!mask.Handle())
         throw EOutOfResources();
-    FDevice->Mask.Reset(mask);
-    return mask;
+    FDevice->Mask = std::move(mask);
+    return FDevice->Mask.Handle();
 }
 
 void TBitmap::ReleaseHandle()
@@ -232,7 +232,7 @@ HPALETTE TBitmap::GetPalette()
             lp->palPalEntry[i].peBlue = FColors[i].rgbBlue;
             lp->palPalEntry[i].peFlags = 0;
         }
-        FDevice->Palette.Reset(CreatePalette(lp));
+        FDevice->Palette = NewPalette(lp);
     }
     return FDevice->Palette.Handle();
 }
@@ -252,7 +252,7 @@ void TBitmap::SetPalette(HPALETTE Value)
     for (UINT i = 0; i < count; ++i)
         colors[i] = RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
     SetColorTable(colors);
-    FDevice->Palette.Reset(given.Release());
+    FDevice->Palette = std::move(given);
 }
 
 void TBitmap::Draw(TCanvas& ACanvas, const TRect& R)
@@ -319,12 +319,10 @@ void TBitmap::SaveToClipboardFormat(uint16_t& AFormat, HANDLE& AData, HPALETTE& 
     DeviceFlush();
     const std::vector<uint8_t> info = BitmapInfo(*this);
     void* bits = nullptr;
-    HBITMAP copy = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
-                                    &bits, nullptr, 0);
-    if (!copy || !bits)
+    TScopedGdiObject<HBITMAP> copy = NewDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), &bits);
+    if (!copy.Handle() || !bits)
         throw EOutOfResources();
     std::memcpy(bits, FBits, static_cast<size_t>(FStrideBytes) * FHeight);
-    AData = copy;
     if (HPALETTE own = GetPalette()) {
         PALETTEENTRY entries[256];
         const UINT n = GetPaletteEntries(own, 0, 256, entries);
@@ -333,8 +331,10 @@ void TBitmap::SaveToClipboardFormat(uint16_t& AFormat, HANDLE& AData, HPALETTE& 
         lp->palVersion = 0x300;
         lp->palNumEntries = static_cast<WORD>(n);
         std::memcpy(lp->palPalEntry, entries, sizeof(PALETTEENTRY) * n);
-        APalette = CreatePalette(lp);
+        APalette = NewPalette(lp).Release();
     }
+    // Both handles are the caller's from here.
+    AData = copy.Release();
 }
 
 void TBitmap::LoadFromClipboardFormat(uint16_t AFormat, HANDLE AData, HPALETTE)

@@ -21,21 +21,12 @@ TColor FromColorRef(COLORREF c)
 
 // ---- pen, brush, font
 
-TGraphicsObject::~TGraphicsObject()
-{
-    if (FHandle)
-        DeleteObject(FHandle);
-}
-
 void TGraphicsObject::Changed()
 {
     // The owner deselects the old object first: a selected object cannot be deleted.
     if (OnChange)
         OnChange(this);
-    if (FHandle) {
-        DeleteObject(FHandle);
-        FHandle = nullptr;
-    }
+    FHandle.Reset();
 }
 
 void TPen::Assign(const TPersistent* Source)
@@ -76,13 +67,14 @@ void TPen::SetStyle(TPenStyle Value)
 
 HPEN TPen::Handle()
 {
-    if (!FHandle) {
+    if (!FHandle.Handle()) {
         static const int kStyles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
-        FHandle = CreatePen(kStyles[static_cast<int>(FStyle)], FWidth, ToColorRef(FColor));
-        if (!FHandle)
+        TScopedGdiObject<HPEN> pen = NewPen(kStyles[static_cast<int>(FStyle)], FWidth, ToColorRef(FColor));
+        if (!pen.Handle())
             throw EOutOfResources();
+        FHandle.Reset(pen.Release());
     }
-    return static_cast<HPEN>(FHandle);
+    return static_cast<HPEN>(FHandle.Handle());
 }
 
 void TBrush::Assign(const TPersistent* Source)
@@ -119,12 +111,13 @@ HBRUSH TBrush::Handle()
     // A clear brush is the stock null brush, which is not ours to delete.
     if (FStyle == TBrushStyle::bsClear)
         return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    if (!FHandle) {
-        FHandle = CreateSolidBrush(ToColorRef(FColor));
-        if (!FHandle)
+    if (!FHandle.Handle()) {
+        TScopedGdiObject<HBRUSH> brush = NewSolidBrush(ToColorRef(FColor));
+        if (!brush.Handle())
             throw EOutOfResources();
+        FHandle.Reset(brush.Release());
     }
-    return static_cast<HBRUSH>(FHandle);
+    return static_cast<HBRUSH>(FHandle.Handle());
 }
 
 void TFont::Assign(const TPersistent* Source)
@@ -185,7 +178,7 @@ void TFont::SetStyle(TFontStyles Value)
 
 HFONT TFont::Handle()
 {
-    if (!FHandle) {
+    if (!FHandle.Handle()) {
         LOGFONTW lf = {};
         lf.lfHeight = FHeight;
         lf.lfWeight = (FStyle & fsBold) ? FW_BOLD : FW_NORMAL;
@@ -196,11 +189,12 @@ HFONT TFont::Handle()
         // Face names are UTF-8 text, so that a layout can name a font such
         // as "宋体" whatever the system's ANSI code page.
         lstrcpynW(lf.lfFaceName, Utf8ToWide(FName).c_str(), LF_FACESIZE);
-        FHandle = CreateFontIndirectW(&lf);
-        if (!FHandle)
+        TScopedGdiObject<HFONT> font = NewFont(lf);
+        if (!font.Handle())
             throw EOutOfResources();
+        FHandle.Reset(font.Release());
     }
-    return static_cast<HFONT>(FHandle);
+    return static_cast<HFONT>(FHandle.Handle());
 }
 
 // ---- canvas
@@ -445,10 +439,11 @@ void TControlCanvas::SetWindow(HWND Window)
 void TControlCanvas::CreateHandle()
 {
     if (FWindow && !FWindowDC) {
-        FWindowDC = GetDC(FWindow);
-        if (!FWindowDC)
+        auto dc = std::make_unique<TScopedGetDC>(FWindow);
+        if (!dc->Handle())
             throw EOutOfResources();
-        SetHandle(FWindowDC);
+        FWindowDC = std::move(dc);
+        SetHandle(FWindowDC->Handle());
     }
 }
 
@@ -456,7 +451,6 @@ void TControlCanvas::FreeHandle()
 {
     if (FWindowDC) {
         SetHandle(nullptr);
-        ReleaseDC(FWindow, FWindowDC);
-        FWindowDC = nullptr;
+        FWindowDC.reset();
     }
 }

@@ -4,6 +4,7 @@
 
 #include "forms/canvas_win.h"
 #include "forms/exceptions.h"
+#include "forms/gdi_scope_win.h"
 #include "forms/streams.h"
 
 #include <png.h>
@@ -58,16 +59,13 @@ HICON IconFromPng(const uint8_t* Data, uint32_t Bytes)
     header.bV5BlueMask = 0x000000FF;
     header.bV5AlphaMask = 0xFF000000;
     void* bits = nullptr;
-    HBITMAP color = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits,
-                                     nullptr, 0);
-    if (!color) {
+    TScopedGdiObject<HBITMAP> color = NewDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&header), &bits);
+    if (!color.Handle()) {
         png_image_free(&image);
         throw EOutOfResources();
     }
-    if (!png_image_finish_read(&image, nullptr, bits, 0, nullptr)) {
-        DeleteObject(color);
+    if (!png_image_finish_read(&image, nullptr, bits, 0, nullptr))
         throw EInvalidGraphic("Invalid icon image");
-    }
     GdiFlush();
     // The mask, set where a pixel is fully transparent, as the system's icon
     // maker derives it; its rows are padded to whole words.
@@ -78,15 +76,13 @@ HICON IconFromPng(const uint8_t* Data, uint32_t Bytes)
         for (int x = 0; x < w; ++x)
             if (bgra[(static_cast<size_t>(y) * w + x) * 4 + 3] == 0)
                 maskBits[maskRow * y + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-    HBITMAP mask = CreateBitmap(w, h, 1, 1, maskBits.data());
+    TScopedGdiObject<HBITMAP> mask = NewMonochromeBitmap(w, h, maskBits.data());
     ICONINFO info{};
     info.fIcon = TRUE;
-    info.hbmMask = mask;
-    info.hbmColor = color;
-    HICON icon = mask ? CreateIconIndirect(&info) : nullptr;
-    if (mask)
-        DeleteObject(mask);
-    DeleteObject(color);
+    info.hbmMask = mask.Handle();
+    info.hbmColor = color.Handle();
+    // The icon copies both bitmaps.
+    HICON icon = mask.Handle() ? CreateIconIndirect(&info) : nullptr;
     if (!icon)
         throw EInvalidGraphic("Invalid icon image");
     return icon;
@@ -104,18 +100,15 @@ void TIcon::Take(HICON Handle, std::vector<uint8_t> FileBytes)
 {
     int32_t w = 0, h = 0;
     if (Handle) {
-        ICONINFO info{};
-        if (!GetIconInfo(Handle, &info)) {
+        const TScopedIconInfo icon(Handle);
+        if (!icon.Valid()) {
             DestroyIcon(Handle);
             throw EInvalidGraphic("Invalid icon handle");
         }
         BITMAP bm{};
-        GetObjectA(info.hbmMask, sizeof bm, &bm);
+        GetObjectA(icon.Info().hbmMask, sizeof bm, &bm);
         w = bm.bmWidth;
-        h = info.hbmColor ? bm.bmHeight : bm.bmHeight / 2; // a monochrome icon stacks its mask and image
-        DeleteObject(info.hbmMask);
-        if (info.hbmColor)
-            DeleteObject(info.hbmColor);
+        h = icon.Info().hbmColor ? bm.bmHeight : bm.bmHeight / 2; // a monochrome icon stacks its mask and image
     }
     if (FHandle)
         DestroyIcon(FHandle);

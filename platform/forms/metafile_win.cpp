@@ -4,6 +4,7 @@
 
 #include "forms/canvas_win.h"
 #include "forms/exceptions.h"
+#include "forms/gdi_scope_win.h"
 #include "forms/streams.h"
 
 namespace {
@@ -19,9 +20,8 @@ constexpr int64_t kMaxMetafileBytes = int64_t(256) << 20;
 
 int ScreenPixelsPerInch(int Axis)
 {
-    HDC dc = GetDC(nullptr);
-    const int value = GetDeviceCaps(dc, Axis);
-    ReleaseDC(nullptr, dc);
+    const TScopedGetDC screen(nullptr);
+    const int value = GetDeviceCaps(screen.Handle(), Axis);
     return value > 0 ? value : 96;
 }
 

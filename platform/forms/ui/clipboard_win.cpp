@@ -5,6 +5,7 @@
 #include "forms/application_win.h"
 #include "forms/drop_files.h"
 #include "forms/exceptions.h"
+#include "forms/gdi_scope_win.h"
 #include "forms/graphic.h"
 #include "utf8names/utf8_names.h"
 
@@ -96,35 +97,31 @@ void TClipboard::Assign(TGraphic& Picture)
         return;
     uint16_t format = 0;
     HANDLE data = nullptr;
-    HPALETTE palette = nullptr;
+    HPALETTE raw = nullptr;
     // Until the clipboard takes them, the handles are ours to free: GDI
     // objects for bitmaps, global memory for the other formats.
-    auto freeData = [&] {
-        if (format == CF_BITMAP)
-            DeleteObject(data);
-        else
-            GlobalFree(data);
-    };
+    TScopedGdiObject<HGDIOBJ> bitmap;
+    TScopedGdiObject<HPALETTE> palette;
     try {
         ClipboardOpen open;
         EmptyClipboard();
-        Picture.SaveToClipboardFormat(format, data, palette);
+        Picture.SaveToClipboardFormat(format, data, raw);
+        palette.Reset(raw);
+        if (format == CF_BITMAP)
+            bitmap.Reset(data);
         if (data) {
             if (!SetClipboardData(format, data))
                 throw EClipboardException("Cannot set clipboard data");
             data = nullptr;
-            if (palette && SetClipboardData(CF_PALETTE, palette))
-                palette = nullptr;
+            bitmap.Release(); // the clipboard's now
+            if (palette.Handle() && SetClipboardData(CF_PALETTE, palette.Handle()))
+                palette.Release();
         }
     } catch (...) {
-        if (data)
-            freeData();
-        if (palette)
-            DeleteObject(palette);
+        if (data && format != CF_BITMAP)
+            GlobalFree(data);
         throw;
     }
-    if (palette)
-        DeleteObject(palette);
 }
 
 bool TClipboard::GetPicture(TGraphic& Picture, UINT Format) const

@@ -16,7 +16,7 @@ namespace {
 class DoubleBuffer {
 public:
     DoubleBuffer(HDC target, int w, int h)
-        : FTarget(target), FW(w), FH(h), FBitmap(CreateCompatibleBitmap(target, std::max(w, 1), std::max(h, 1))),
+        : FTarget(target), FW(w), FH(h), FBitmap(NewCompatibleBitmap(target, std::max(w, 1), std::max(h, 1))),
           FDC(target), FSelect(FDC.Handle(), FBitmap.Handle())
     {
     }
@@ -57,8 +57,8 @@ void TControl::EraseBackground(HDC DC)
 {
     RECT r;
     GetClientRect(FHandle, &r);
-    if (FBrush)
-        FillRect(DC, &r, FBrush);
+    if (FBrush.Handle())
+        FillRect(DC, &r, FBrush.Handle());
 }
 
 void TControl::DoPaint()
@@ -127,9 +127,9 @@ void TControl::SetParentColor(bool Value)
 
 void TControl::UpdateBrush()
 {
-    if (FBrush)
-        DeleteObject(FBrush);
-    FBrush = FColor == clNone ? nullptr : CreateSolidBrush(ColorToRGB(FColor));
+    FBrush.Reset();
+    if (FColor != clNone)
+        FBrush = NewSolidBrush(ColorToRGB(FColor));
     if (FHandle)
         InvalidateRect(FHandle, nullptr, TRUE);
 }

@@ -122,8 +122,6 @@ TControl::~TControl()
     DestroyWnd();
     delete FCanvas;
     FFont.OnChange = nullptr;
-    if (FBrush)
-        DeleteObject(FBrush);
 }
 
 TControl* TControl::FromHandle(HWND Wnd)
@@ -331,8 +329,8 @@ bool TControl::Notify(UINT Msg, WPARAM WParam, LPARAM, LRESULT& Result)
         HDC dc = reinterpret_cast<HDC>(WParam);
         SetTextColor(dc, ColorToRGB(FFont.Color()));
         SetBkColor(dc, ColorToRGB(FColor));
-        Result = reinterpret_cast<LRESULT>(FBrush);
-        return FBrush != nullptr;
+        Result = reinterpret_cast<LRESULT>(FBrush.Handle());
+        return FBrush.Handle() != nullptr;
     }
     default:
         return false;

@@ -2,6 +2,7 @@
 #include "forms/ext_controls_win.h"
 
 #include "forms/form_win.h"
+#include "forms/gdi_scope_win.h"
 #include "forms/layout_reader.h"
 #include "forms/menus_win.h"
 #include "forms/streams.h"
@@ -25,25 +26,18 @@ void LoadBitmapResource(const std::string& Name, TBitmap& Bitmap)
 
 TImageList::TImageList(TComponent* AOwner) : TComponent(AOwner) {}
 
-TImageList::~TImageList()
-{
-    if (FHandle)
-        ImageList_Destroy(FHandle);
-}
+TImageList::~TImageList() = default;
 
 HIMAGELIST TImageList::Handle()
 {
-    if (!FHandle)
+    if (!FHandle.Handle())
         Recreate();
-    return FHandle;
+    return FHandle.Handle();
 }
 
 void TImageList::Recreate()
 {
-    if (FHandle)
-        ImageList_Destroy(FHandle);
-    FHandle = ImageList_Create(FWidth, FHeight, ILC_COLOR24 | ILC_MASK, 4, 4);
-    if (!FHandle)
+    if (!FHandle.Create(FWidth, FHeight, ILC_COLOR24 | ILC_MASK, 4, 4))
         throw EOutOfResources();
 }
 
@@ -58,7 +52,7 @@ void TImageList::SetSize(int AWidth, int AHeight)
 
 int TImageList::Count() const
 {
-    return FHandle ? ImageList_GetImageCount(FHandle) : 0;
+    return FHandle.Handle() ? ImageList_GetImageCount(FHandle.Handle()) : 0;
 }
 
 int TImageList::Add(TBitmap* Image, TColor MaskColor)
@@ -76,8 +70,8 @@ int TImageList::Add(TBitmap* Image, TColor MaskColor)
 
 void TImageList::Clear()
 {
-    if (FHandle)
-        ImageList_RemoveAll(FHandle);
+    if (FHandle.Handle())
+        ImageList_RemoveAll(FHandle.Handle());
 }
 
 void TImageList::GetBitmap(int Index, TBitmap* Image)
@@ -89,7 +83,7 @@ void TImageList::GetBitmap(int Index, TBitmap* Image)
     TCanvas* canvas = Image->Canvas();
     canvas->Brush()->SetColor(clWhite);
     canvas->FillRect(Rect(0, 0, FWidth, FHeight));
-    ImageList_Draw(FHandle, Index, canvas->Handle(), 0, 0, ILD_NORMAL);
+    ImageList_Draw(FHandle.Handle(), Index, canvas->Handle(), 0, 0, ILD_NORMAL);
 }
 
 void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled)
@@ -98,7 +92,7 @@ void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled)
         return;
     IMAGELISTDRAWPARAMS p{};
     p.cbSize = sizeof(p);
-    p.himl = FHandle;
+    p.himl = FHandle.Handle();
     p.i = Index;
     p.hdcDst = Canvas->Handle();
     p.x = X;

@@ -119,7 +119,7 @@ void TPanel::PaintBorderBand()
     if (!dc.Handle())
         return;
     ExcludeClipRect(dc.Handle(), client.left, client.top, client.right, client.bottom);
-    TScopedGdiObject<HBRUSH> brush(CreateSolidBrush(ColorToRGB(Color())));
+    const TScopedGdiObject<HBRUSH> brush = NewSolidBrush(ColorToRGB(Color()));
     FillRect(dc.Handle(), &band, brush.Handle());
 }
 

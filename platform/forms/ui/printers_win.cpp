@@ -107,17 +107,18 @@ std::string TPrinter::PrinterName()
 
 void TPrinter::MakeDC()
 {
-    FDC = CreateDCA(nullptr, FName.c_str(), nullptr, Mode());
-    if (!FDC)
+    auto dc = std::make_unique<TScopedDeviceDC>(FName.c_str(), Mode());
+    if (!dc->Handle())
         throw EPrinter(kNoDefaultPrinter);
+    FOwnedDC = std::move(dc);
+    FDC = FOwnedDC->Handle();
 }
 
 void TPrinter::FreeDC()
 {
     if (FCanvas)
         FCanvas->SetHandle(nullptr);
-    if (FDC)
-        DeleteDC(FDC);
+    FOwnedDC.reset();
     FDC = nullptr;
 }
 

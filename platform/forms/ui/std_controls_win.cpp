@@ -246,9 +246,8 @@ LRESULT TGroupBox::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
     if (Msg == WM_ERASEBKGND && Color() != clNone) {
         RECT r;
         GetClientRect(Handle(), &r);
-        HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
-        FillRect(reinterpret_cast<HDC>(WParam), &r, brush);
-        DeleteObject(brush);
+        const TScopedGdiObject<HBRUSH> brush = NewSolidBrush(ColorToRGB(Color()));
+        FillRect(reinterpret_cast<HDC>(WParam), &r, brush.Handle());
         return 1;
     }
     return TControl::WndProc(Msg, WParam, LParam);

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "forms/colors.h"
+#include "forms/gdi_scope_win.h"
 #include "forms/graphic.h"
 #include "forms/types.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -23,13 +25,12 @@ constexpr TCopyMode cmSrcCopy = SRCCOPY;
 // A pen, brush or font: settings and the GDI object made from them on demand.
 class TGraphicsObject : public TPersistent {
 public:
-    ~TGraphicsObject() override;
     TNotifyEvent OnChange;
 
 protected:
     TGraphicsObject() = default;
     void Changed();
-    HGDIOBJ FHandle = nullptr; // owned; dropped when a setting changes
+    TScopedGdiObject<HGDIOBJ> FHandle; // made on demand; dropped when a setting changes
 };
 
 class TPen : public TGraphicsObject {
@@ -189,5 +190,5 @@ protected:
 
 private:
     HWND FWindow = nullptr; // not owned
-    HDC FWindowDC = nullptr; // from GetDC, released here
+    std::unique_ptr<TScopedGetDC> FWindowDC; // the window's, while the canvas draws on it
 };

@@ -224,7 +224,7 @@ private:
 
     HWND FHandle = nullptr;          // owned: destroyed with the control
     WNDPROC FDefWndProc = nullptr;   // the native class's procedure
-    HBRUSH FBrush = nullptr;         // owned
+    TScopedGdiObject<HBRUSH> FBrush; // of Color; none for clNone
     TControl* FParent = nullptr;     // not owned
     std::vector<TControl*> FControls; // children, not owned (the owner frees them)
     TRect FBounds;

@@ -46,7 +46,7 @@ public:
 
 private:
     void Recreate();
-    HIMAGELIST FHandle = nullptr; // owned
+    TScopedImageList FHandle;
     int FWidth = 16, FHeight = 16;
 };
 

@@ -7,6 +7,7 @@
 
 #include "forms/canvas_win.h"
 #include "forms/exceptions.h"
+#include "forms/gdi_scope_win.h"
 
 #include <windows.h>
 
@@ -65,7 +66,8 @@ private:
 
     std::string FName;             // empty until a printer is chosen
     std::vector<uint8_t> FDevMode; // its settings, with the driver's extra bytes
-    HDC FDC = nullptr;
+    std::unique_ptr<TScopedDeviceDC> FOwnedDC; // made on demand
+    HDC FDC = nullptr;                          // FOwnedDC's, while it lives
     std::unique_ptr<TCanvas> FCanvas;
     bool FPrinting = false, FAborted = false;
 };
