@@ -1,6 +1,7 @@
 // TCanvas and its pen, brush and font over GDI.
 #include "forms/canvas_win.h"
 
+#include "forms/bitmap.h"
 #include "forms/exceptions.h"
 
 #include "utf8names/utf8_names.h"
@@ -82,6 +83,7 @@ void TBrush::Assign(const TPersistent* Source)
     if (const auto* b = dynamic_cast<const TBrush*>(Source)) {
         FColor = b->FColor;
         FStyle = b->FStyle;
+        FBitmap = b->FBitmap;
         Changed();
         return;
     }
@@ -94,6 +96,14 @@ void TBrush::SetColor(TColor Value)
         FColor = Value;
         // Choosing a colour makes a cleared brush solid again.
         FStyle = TBrushStyle::bsSolid;
+        Changed();
+    }
+}
+
+void TBrush::SetBitmap(TBitmap* Value)
+{
+    if (Value != FBitmap) {
+        FBitmap = Value;
         Changed();
     }
 }
@@ -112,7 +122,8 @@ HBRUSH TBrush::Handle()
     if (FStyle == TBrushStyle::bsClear)
         return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     if (!FHandle.Handle()) {
-        TScopedGdiObject<HBRUSH> brush = NewSolidBrush(ToColorRef(FColor));
+        TScopedGdiObject<HBRUSH> brush = FBitmap && !FBitmap->Empty() ? NewPatternBrush(FBitmap->Handle())
+                                                                       : NewSolidBrush(ToColorRef(FColor));
         if (!brush.Handle())
             throw EOutOfResources();
         FHandle.Reset(brush.Release());
@@ -273,6 +284,7 @@ void TCanvas::Select(bool pen, bool brush, bool font)
             FOldPen = old;
     }
     if (brush) {
+        AlignBrush(dc);
         HGDIOBJ old = SelectObject(dc, FBrush.Handle());
         if (!FOldBrush)
             FOldBrush = old;
@@ -305,10 +317,18 @@ void TCanvas::Deselect()
     FOldPen = FOldBrush = FOldFont = nullptr;
 }
 
+void TCanvas::AlignBrush(HDC DC)
+{
+    POINT viewport{0, 0};
+    GetViewportOrgEx(DC, &viewport);
+    SetBrushOrgEx(DC, viewport.x + FBrushOrigin.X, viewport.y + FBrushOrigin.Y, nullptr);
+}
+
 void TCanvas::FillRect(const TRect& R)
 {
     Changing();
     const RECT rc = {R.Left, R.Top, R.Right, R.Bottom};
+    AlignBrush(Handle());
     ::FillRect(Handle(), &rc, FBrush.Handle());
     Changed();
 }
@@ -317,6 +337,7 @@ void TCanvas::FrameRect(const TRect& R)
 {
     Changing();
     const RECT rc = {R.Left, R.Top, R.Right, R.Bottom};
+    AlignBrush(Handle());
     ::FrameRect(Handle(), &rc, FBrush.Handle());
     Changed();
 }
@@ -334,6 +355,43 @@ void TCanvas::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
     Changing();
     Select(true, true, false);
     ::Ellipse(FHandle, X1, Y1, X2, Y2);
+    Changed();
+}
+
+void TCanvas::RoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3)
+{
+    Changing();
+    Select(true, true, false);
+    ::RoundRect(FHandle, X1, Y1, X2, Y2, X3, Y3);
+    Changed();
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& Points)
+{
+    if (Points.empty())
+        return;
+    Changing();
+    Select(true, true, false);
+    std::vector<POINT> points;
+    points.reserve(Points.size());
+    for (const TPoint& p : Points)
+        points.push_back(POINT{p.X, p.Y});
+    ::Polygon(FHandle, points.data(), static_cast<int>(points.size()));
+    Changed();
+}
+
+void TCanvas::DrawFocusRect(const TRect& R)
+{
+    // The dots invert: black and white are the colours of the system's
+    // pattern, whatever the font's and brush's colours are now.
+    Changing();
+    HDC dc = Handle();
+    const COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
+    const COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
+    const RECT rc = {R.Left, R.Top, R.Right, R.Bottom};
+    ::DrawFocusRect(dc, &rc);
+    SetTextColor(dc, text);
+    SetBkColor(dc, back);
     Changed();
 }
 
@@ -357,7 +415,8 @@ void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text)
 {
     Changing();
     Select(false, true, true);
-    ::TextOutA(FHandle, X, Y, Text.c_str(), static_cast<int>(Text.size()));
+    const std::wstring wide = Utf8ToWide(Text);
+    ::TextOutW(FHandle, X, Y, wide.c_str(), static_cast<int>(wide.size()));
     FPenPos = Point(X + TextWidth(Text), Y);
     Changed();
 }
@@ -368,15 +427,52 @@ void TCanvas::TextRect(const TRect& R, int32_t X, int32_t Y, const std::string& 
     Select(false, true, true);
     const RECT rc = {R.Left, R.Top, R.Right, R.Bottom};
     const UINT opaque = FBrush.Style() == TBrushStyle::bsClear ? 0 : ETO_OPAQUE;
-    ExtTextOutA(FHandle, X, Y, ETO_CLIPPED | opaque, &rc, Text.c_str(), static_cast<UINT>(Text.size()), nullptr);
+    const std::wstring wide = Utf8ToWide(Text);
+    ExtTextOutW(FHandle, X, Y, ETO_CLIPPED | opaque, &rc, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
     Changed();
+}
+
+int32_t TCanvas::TextRect(TRect& R, const std::string& Text, TTextFormat Format)
+{
+    const bool measure = (Format & tfCalcRect) != 0;
+    UINT flags = 0;
+    if (Format & tfCenter)
+        flags |= DT_CENTER;
+    else if (Format & tfRight)
+        flags |= DT_RIGHT;
+    if (Format & tfVerticalCenter)
+        flags |= DT_VCENTER;
+    else if (Format & tfBottom)
+        flags |= DT_BOTTOM;
+    if (Format & tfSingleLine)
+        flags |= DT_SINGLELINE;
+    if (Format & tfWordBreak)
+        flags |= DT_WORDBREAK;
+    if (Format & tfNoPrefix)
+        flags |= DT_NOPREFIX;
+    if (Format & tfEndEllipsis)
+        flags |= DT_END_ELLIPSIS;
+    if (measure)
+        flags |= DT_CALCRECT;
+    else
+        Changing();
+    Select(false, true, true);
+    RECT rc = {R.Left, R.Top, R.Right, R.Bottom};
+    const std::wstring wide = Utf8ToWide(Text);
+    const int height = DrawTextW(FHandle, wide.c_str(), static_cast<int>(wide.size()), &rc, flags);
+    if (measure)
+        R = Rect(rc.left, rc.top, rc.right, rc.bottom);
+    else
+        Changed();
+    return height;
 }
 
 TPoint TCanvas::TextExtent(const std::string& Text)
 {
     Select(false, false, true);
     SIZE size = {0, 0};
-    GetTextExtentPoint32A(FHandle, Text.c_str(), static_cast<int>(Text.size()), &size);
+    const std::wstring wide = Utf8ToWide(Text);
+    GetTextExtentPoint32W(FHandle, wide.c_str(), static_cast<int>(wide.size()), &size);
     return Point(size.cx, size.cy);
 }
 

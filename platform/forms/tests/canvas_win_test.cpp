@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -423,4 +426,223 @@ TEST(Canvas, WorkerFillsABitmapWhileTheInterfaceThreadDrawsAnother)
     worker.join();
     EXPECT_GT(draws, 0);
     EXPECT_EQ(screen.Pixel(1, 1), clBlue);
+}
+
+TEST(BitmapCanvas, APatternBrushRepeatsItsPictureFromTheBrushOrigin)
+{
+    // A 5 x 3 picture whose every pixel differs, repeated over a 16 x 9
+    // target: from the canvas's origin, from a moved brush origin, and
+    // through a shifted viewport (a parent painting under a child) that
+    // must not shift the pattern.
+    auto pattern = Bitmap24(5, 3);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 5; ++x) {
+            auto* p = static_cast<uint8_t*>(pattern->ScanLine(y)) + 3 * x;
+            p[0] = 0x40, p[1] = static_cast<uint8_t>(40 * y), p[2] = static_cast<uint8_t>(40 * x);
+        }
+    struct Case {
+        const char* what;
+        TPoint origin, viewport;
+    } cases[] = {{"origin", {0, 0}, {0, 0}}, {"brush origin moved", {2, 1}, {0, 0}},
+                 {"viewport shifted", {0, 0}, {-7, -4}}, {"both", {3, 2}, {-1, -6}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto dst = Bitmap24(16, 9);
+        TCanvas* canvas = dst->Canvas();
+        canvas->Brush()->SetBitmap(pattern.get());
+        canvas->SetBrushOrigin(c.origin);
+        SetViewportOrgEx(canvas->Handle(), c.viewport.X, c.viewport.Y, nullptr);
+        canvas->FillRect(Rect(-c.viewport.X, -c.viewport.Y, 16 - c.viewport.X, 9 - c.viewport.Y));
+        SetViewportOrgEx(canvas->Handle(), 0, 0, nullptr);
+        int wrong = 0;
+        for (int32_t y = 0; y < 9; ++y)
+            for (int32_t x = 0; x < 16; ++x) {
+                // The canvas coordinates of device pixel (x, y).
+                const int32_t lx = x - c.viewport.X - c.origin.X, ly = y - c.viewport.Y - c.origin.Y;
+                wrong += At(*dst, x, y) != At(*pattern, (lx % 5 + 5) % 5, (ly % 3 + 3) % 3);
+            }
+        EXPECT_EQ(wrong, 0);
+        canvas->Brush()->SetBitmap(nullptr);
+    }
+    // Without its picture the brush is plain again.
+    auto dst = Bitmap24(4, 4);
+    dst->Canvas()->Brush()->SetBitmap(pattern.get());
+    dst->Canvas()->Brush()->SetBitmap(nullptr);
+    dst->Canvas()->Brush()->SetColor(clRed);
+    dst->Canvas()->FillRect(Rect(0, 0, 4, 4));
+    EXPECT_EQ(At(*dst, 3, 3), kRed);
+}
+
+TEST(BitmapCanvas, RoundedRectanglesPolygonsAndFocusRectangles)
+{
+    auto bmp = Bitmap24(24, 20);
+    TCanvas* c = bmp->Canvas();
+    c->Pen()->SetColor(clBlack);
+    c->Brush()->SetColor(clRed);
+    c->RoundRect(0, 0, 20, 16, 10, 10);
+    EXPECT_EQ(At(*bmp, 0, 0), kWhite); // the corner is cut
+    EXPECT_EQ(At(*bmp, 19, 15), kWhite);
+    EXPECT_EQ(At(*bmp, 10, 0), kBlack); // the edges in the pen
+    EXPECT_EQ(At(*bmp, 0, 8), kBlack);
+    EXPECT_EQ(At(*bmp, 10, 8), kRed); // the inside in the brush
+    EXPECT_EQ(At(*bmp, 21, 8), kWhite);
+
+    bmp = Bitmap24(24, 20);
+    c = bmp->Canvas();
+    c->Brush()->SetColor(clRed);
+    c->Pen()->SetColor(clBlack);
+    c->Polygon({Point(2, 2), Point(20, 2), Point(2, 18)});
+    EXPECT_EQ(At(*bmp, 10, 2), kBlack);
+    EXPECT_EQ(At(*bmp, 2, 10), kBlack);
+    EXPECT_EQ(At(*bmp, 6, 6), kRed);
+    EXPECT_EQ(At(*bmp, 18, 16), kWhite); // beyond the slanted side
+    c->Polygon({});                      // nothing to draw
+
+    // Dots around the rectangle, every other pixel inverted, the inside left
+    // alone; a second time puts everything back.
+    bmp = Bitmap24(12, 8);
+    c = bmp->Canvas();
+    c->Font()->SetColor(clRed);
+    c->Brush()->SetColor(clRed);
+    c->DrawFocusRect(Rect(1, 1, 11, 7));
+    int black = 0, white = 0;
+    for (int32_t x = 1; x < 11; ++x) {
+        const Bgr p = At(*bmp, x, 1);
+        black += p == kBlack;
+        white += p == kWhite;
+    }
+    EXPECT_EQ(black, 5);
+    EXPECT_EQ(white, 5);
+    EXPECT_EQ(At(*bmp, 5, 4), kWhite);
+    EXPECT_EQ(At(*bmp, 0, 0), kWhite);
+    c->DrawFocusRect(Rect(1, 1, 11, 7));
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 12; ++x)
+            ASSERT_EQ(At(*bmp, x, y), kWhite) << x << "," << y;
+}
+
+// The pixels that differ from white, as a box; empty when none do.
+TRect Ink(TBitmap& bmp)
+{
+    TRect box = Rect(bmp.Width(), bmp.Height(), -1, -1);
+    for (int32_t y = 0; y < bmp.Height(); ++y)
+        for (int32_t x = 0; x < bmp.Width(); ++x)
+            if (At(bmp, x, y) != kWhite) {
+                box.Left = std::min(box.Left, x);
+                box.Top = std::min(box.Top, y);
+                box.Right = std::max(box.Right, x + 1);
+                box.Bottom = std::max(box.Bottom, y + 1);
+            }
+    return box;
+}
+
+TEST(BitmapCanvas, TextIsUtf8AndMeasuredAsDrawn)
+{
+    // "é" and "文" are two and three bytes of UTF-8 but one character each:
+    // measured and drawn as the wide functions do with the character.
+    auto bmp = Bitmap24(80, 30);
+    TCanvas* c = bmp->Canvas();
+    c->Font()->SetColor(clBlack);
+    c->Brush()->SetStyle(TBrushStyle::bsClear);
+    for (const auto& [utf8, wide] : {std::pair<const char*, const wchar_t*>{"caf\xC3\xA9", L"caf\u00E9"},
+                                     {"\xE4\xB8\xAD\xE6\x96\x87", L"\u4E2D\u6587"}}) {
+        SCOPED_TRACE(utf8);
+        SIZE size{};
+        HDC dc = c->Handle();
+        c->TextExtent(""); // the font selected
+        GetTextExtentPoint32W(dc, wide, static_cast<int>(wcslen(wide)), &size);
+        EXPECT_EQ(c->TextExtent(utf8).X, size.cx);
+        EXPECT_EQ(c->TextExtent(utf8).Y, size.cy);
+        auto mine = Bitmap24(80, 30), theirs = Bitmap24(80, 30);
+        mine->Canvas()->Font()->Assign(c->Font());
+        mine->Canvas()->Brush()->SetStyle(TBrushStyle::bsClear);
+        mine->Canvas()->TextOut(2, 2, utf8);
+        theirs->Canvas()->Font()->Assign(c->Font());
+        theirs->Canvas()->TextExtent("");
+        SetBkMode(theirs->Canvas()->Handle(), TRANSPARENT);
+        SetTextColor(theirs->Canvas()->Handle(), RGB(0, 0, 0));
+        TextOutW(theirs->Canvas()->Handle(), 2, 2, wide, static_cast<int>(wcslen(wide)));
+        int differ = 0;
+        for (int32_t y = 0; y < 30; ++y)
+            for (int32_t x = 0; x < 80; ++x)
+                differ += At(*mine, x, y) != At(*theirs, x, y);
+        EXPECT_EQ(differ, 0);
+        EXPECT_NE(Ink(*mine).Right, -1);
+        EXPECT_EQ(mine->Canvas()->PenPos().X, 2 + size.cx);
+    }
+}
+
+TEST(BitmapCanvas, TextRectPlacesMeasuresMarksAndShortens)
+{
+    auto probe = Bitmap24(4, 4);
+    TCanvas* m = probe->Canvas();
+    m->Font()->SetHeight(-13);
+    const TPoint word = m->TextExtent("File");
+    const TPoint marked = m->TextExtent("&File");
+
+    // Measured: "&" marks the next letter and takes no room, unless it is
+    // shown; the rectangle keeps its corner and takes the text's size.
+    TRect r = Rect(5, 6, 200, 100);
+    EXPECT_EQ(m->TextRect(r, "&File", tfSingleLine | tfCalcRect), word.Y);
+    EXPECT_EQ(r, Rect(5, 6, 5 + word.X, 6 + word.Y));
+    r = Rect(5, 6, 200, 100);
+    m->TextRect(r, "&File", tfSingleLine | tfNoPrefix | tfCalcRect);
+    EXPECT_EQ(r.Width(), marked.X);
+    // Broken between words, two lines.
+    r = Rect(0, 0, word.X + 2, 100);
+    m->TextRect(r, "File File", tfWordBreak | tfCalcRect);
+    EXPECT_EQ(r.Height(), 2 * word.Y);
+
+    // Drawn: where Format puts it on one line, the brush left clear.
+    struct Case {
+        const char* what;
+        TTextFormat format;
+    } cases[] = {{"left top", tfSingleLine},
+                 {"centre middle", tfSingleLine | tfCenter | tfVerticalCenter},
+                 {"right bottom", tfSingleLine | tfRight | tfBottom}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto bmp = Bitmap24(120, 40);
+        TCanvas* canvas = bmp->Canvas();
+        canvas->Font()->SetHeight(-13);
+        canvas->Font()->SetColor(clBlack);
+        canvas->Brush()->SetStyle(TBrushStyle::bsClear);
+        TRect box = Rect(10, 5, 110, 35);
+        canvas->TextRect(box, "File", c.format);
+        const TRect ink = Ink(*bmp);
+        ASSERT_GT(ink.Right, ink.Left);
+        // The ink lies inside the text's cell at its place.
+        int left = 10, top = 5;
+        if (c.format & tfCenter)
+            left = 10 + (100 - word.X) / 2;
+        if (c.format & tfRight)
+            left = 110 - word.X;
+        if (c.format & tfVerticalCenter)
+            top = 5 + (30 - word.Y) / 2;
+        if (c.format & tfBottom)
+            top = 35 - word.Y;
+        EXPECT_GE(ink.Left, left - 1);
+        EXPECT_LE(ink.Right, left + word.X + 1);
+        EXPECT_GE(ink.Top, top);
+        EXPECT_LE(ink.Bottom, top + word.Y);
+    }
+
+    // Too long for its rectangle: ended by "..." inside it, where the plain
+    // text is cut off at the edge.
+    const std::string longText = "A caption far too long";
+    auto shortened = Bitmap24(120, 20), cut = Bitmap24(120, 20);
+    for (TBitmap* b : {shortened.get(), cut.get()}) {
+        b->Canvas()->Font()->SetHeight(-13);
+        b->Canvas()->Font()->SetColor(clBlack);
+        b->Canvas()->Brush()->SetStyle(TBrushStyle::bsClear);
+    }
+    TRect narrow = Rect(0, 0, 60, 20);
+    shortened->Canvas()->TextRect(narrow, longText, tfSingleLine | tfEndEllipsis);
+    cut->Canvas()->TextRect(narrow, longText, tfSingleLine);
+    EXPECT_LE(Ink(*shortened).Right, 60);
+    int differ = 0;
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 60; ++x)
+            differ += At(*shortened, x, y) != At(*cut, x, y);
+    EXPECT_GT(differ, 0);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum class TBrushStyle { bsSolid, bsClear };
@@ -21,6 +22,27 @@ enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeO
 using TFontStyles = uint8_t;
 using TCopyMode = DWORD; // a raster operation such as SRCCOPY
 constexpr TCopyMode cmSrcCopy = SRCCOPY;
+
+// How TCanvas::TextRect lays text out in its rectangle: across and down, on
+// one line or broken between words, with "&" underlining the character after
+// it (shown as it is with tfNoPrefix), and "..." ending a line that does not
+// fit. tfCalcRect draws nothing and measures.
+using TTextFormat = uint32_t;
+enum : TTextFormat {
+    tfLeft = 0,
+    tfCenter = 1,
+    tfRight = 2,
+    tfTop = 0,
+    tfVerticalCenter = 4,
+    tfBottom = 8,
+    tfSingleLine = 16,
+    tfWordBreak = 32,
+    tfNoPrefix = 64,
+    tfEndEllipsis = 128,
+    tfCalcRect = 256,
+};
+
+class TBitmap;
 
 // A pen, brush or font: settings and the GDI object made from them on demand.
 class TGraphicsObject : public TPersistent {
@@ -59,11 +81,16 @@ public:
     void SetColor(TColor Value);
     TBrushStyle Style() const { return FStyle; }
     void SetStyle(TBrushStyle Value);
+    // A picture the brush repeats instead of its colour (copied when the
+    // brush is made; not owned); none for a plain brush.
+    TBitmap* Bitmap() const { return FBitmap; }
+    void SetBitmap(TBitmap* Value);
     HBRUSH Handle();
 
 private:
     TColor FColor = clWhite;
     TBrushStyle FStyle = TBrushStyle::bsSolid;
+    TBitmap* FBitmap = nullptr; // not owned
 };
 
 class TFont : public TGraphicsObject {
@@ -115,6 +142,11 @@ public:
     TFont* Font() { return &FFont; }
     TCopyMode CopyMode() const { return FCopyMode; }
     void SetCopyMode(TCopyMode Value) { FCopyMode = Value; }
+    // Where a pattern brush's picture starts, in the canvas's coordinates,
+    // so that a pattern drawn through a shifted origin (a parent painting
+    // under a child) lines up with the same pattern drawn unshifted.
+    TPoint BrushOrigin() const { return FBrushOrigin; }
+    void SetBrushOrigin(const TPoint& Value) { FBrushOrigin = Value; }
 
     // One thread at a time draws on a locked canvas; the lock is recursive.
     void Lock();
@@ -127,11 +159,22 @@ public:
     void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
     void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
     void Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    // A rectangle with corners rounded by ellipses X3 wide and Y3 high.
+    void RoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3);
+    // The closed outline through the points in the pen, filled with the brush.
+    void Polygon(const std::vector<TPoint>& Points);
+    // The system's dotted focus rectangle, inverting what lies under it:
+    // drawn twice, it is gone.
+    void DrawFocusRect(const TRect& R);
     void MoveTo(int32_t X, int32_t Y);
     void LineTo(int32_t X, int32_t Y);
     TPoint PenPos() const { return FPenPos; }
     void TextOut(int32_t X, int32_t Y, const std::string& Text);
     void TextRect(const TRect& R, int32_t X, int32_t Y, const std::string& Text);
+    // Text laid out in R by Format, in the font, on the brush unless it is
+    // clear. With tfCalcRect nothing is drawn and R becomes the rectangle the
+    // text takes (its left and top kept). Returns the text's height.
+    int32_t TextRect(TRect& R, const std::string& Text, TTextFormat Format);
     TPoint TextExtent(const std::string& Text); // X width, Y height
     int32_t TextWidth(const std::string& Text) { return TextExtent(Text).X; }
     int32_t TextHeight(const std::string& Text) { return TextExtent(Text).Y; }
@@ -163,11 +206,14 @@ private:
     // go back before the context is given up.
     void Select(bool pen, bool brush, bool font);
     void Deselect();
+    // Puts the brush origin in device terms for the coming fill.
+    void AlignBrush(HDC DC);
 
     TPen FPen;
     TBrush FBrush;
     TFont FFont;
     TCopyMode FCopyMode = cmSrcCopy;
+    TPoint FBrushOrigin;
     TPoint FPenPos;
     std::recursive_mutex FLock;
     HGDIOBJ FOldPen = nullptr;
