@@ -88,17 +88,10 @@ void DrawControlBorder(TControl* Control, TColor BorderColor, TColor InnerColor,
 
 void DrawParentBackground(TControl* Control, TCanvas& Canvas)
 {
-    TControl* parent = Control ? Control->Parent() : nullptr;
-    if (!parent)
-        return;
-    HDC dc = Canvas.Handle();
-    HWND parentWnd = parent->Handle();
-    const int saved = SaveDC(dc);
-    OffsetViewportOrgEx(dc, -Control->Left(), -Control->Top(), nullptr);
-    IntersectClipRect(dc, 0, 0, parent->ClientWidth(), parent->ClientHeight());
-    SendMessageW(parentWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    SendMessageW(parentWnd, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-    RestoreDC(dc, saved);
+    // The form library's controls paint their parent's background the same
+    // way, so that skinned and plain transparent controls look alike.
+    if (Control && Control->Parent())
+        Control->PaintParentBackground(Canvas.Handle());
 }
 
 bool IsFormActive(TForm* Form)

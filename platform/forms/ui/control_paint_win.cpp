@@ -53,8 +53,27 @@ HDC TGivenPaintDC::Current()
     return tGivenPaintDC;
 }
 
+void TControl::PaintParentBackground(HDC DC)
+{
+    if (!FParent || !DC)
+        return;
+    HWND parent = FParent->Handle();
+    const int saved = SaveDC(DC);
+    OffsetViewportOrgEx(DC, -Left(), -Top(), nullptr);
+    RECT client;
+    GetClientRect(parent, &client);
+    IntersectClipRect(DC, client.left, client.top, client.right, client.bottom);
+    SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
+    SendMessageW(parent, WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    RestoreDC(DC, saved);
+}
+
 void TControl::EraseBackground(HDC DC)
 {
+    if (ShowsParentBackground()) {
+        PaintParentBackground(DC);
+        return;
+    }
     RECT r;
     GetClientRect(FHandle, &r);
     if (FBrush.Handle())

@@ -13,7 +13,28 @@
 TImage::TImage(TComponent* AOwner) : TCustomControl(AOwner)
 {
     SetBounds(0, 0, 105, 105);
-    FPicture.OnChange = [this](TObject*) { Invalidate(); };
+    FPicture.OnChange = [this](TObject*) {
+        PassTransparency();
+        Invalidate();
+    };
+}
+
+void TImage::SetTransparent(bool Value)
+{
+    if (Value == FTransparent)
+        return;
+    FTransparent = Value;
+    PassTransparency();
+    Invalidate();
+}
+
+void TImage::PassTransparency()
+{
+    // A new graphic takes the image's setting; a graphic already
+    // transparent stays so.
+    TGraphic* g = FPicture.Graphic();
+    if (FTransparent && g && !g->Transparent())
+        g->SetTransparent(true);
 }
 
 void TImage::Paint()
@@ -37,7 +58,8 @@ bool TImage::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayou
         Invalidate();
     } else if (Name == "Stretch") Stretch = R.Boolean(V);
     else if (Name == "Center") Center = R.Boolean(V);
-    else if (Name == "Transparent" || Name == "AutoSize" || Name == "Proportional") R.Boolean(V);
+    else if (Name == "Transparent") SetTransparent(R.Boolean(V));
+    else if (Name == "AutoSize" || Name == "Proportional") R.Boolean(V);
     else return TCustomControl::ReadProperty(Name, V, R);
     return true;
 }

@@ -112,6 +112,7 @@ bool TSpeedButton::ReadProperty(const std::string& Name, const TLayoutValue& V, 
 {
     if (Name == "Glyph" || Name == "Glyph.Data") LoadBitmapResource(R.String(V), FGlyph);
     else if (Name == "Flat") Flat = R.Boolean(V);
+    else if (Name == "Transparent") Transparent = R.Boolean(V);
     else if (Name == "GroupIndex") GroupIndex = static_cast<int>(R.Integer(V));
     else if (Name == "AllowAllUp") AllowAllUp = R.Boolean(V);
     else if (Name == "Down") FDown = R.Boolean(V) && GroupIndex > 0;

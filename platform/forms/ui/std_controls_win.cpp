@@ -59,7 +59,10 @@ bool TLabel::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
         return true;
     }
     if (Msg == WM_CTLCOLORSTATIC && Transparent) {
+        // The static control asks just before it draws its text: the
+        // parent's background goes under it first.
         HDC dc = reinterpret_cast<HDC>(WParam);
+        PaintParentBackground(dc);
         SetTextColor(dc, ColorToRGB(Font()->Color()));
         SetBkMode(dc, TRANSPARENT);
         Result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));

@@ -151,6 +151,11 @@ public:
     bool CanFocus();
     void BringToFront();
     void SendToBack();
+    // Paints into DC, in this control's client coordinates, what its parent
+    // shows under it: the parent erases and paints into DC shifted by this
+    // control's place, clipped to its own client area. Nothing without a
+    // parent.
+    void PaintParentBackground(HDC DC);
     virtual void Click();
     // Buttons answer Enter and Esc for their form: bits of TButtonRole.
     virtual unsigned ButtonRole() const { return 0; }
@@ -195,6 +200,9 @@ protected:
     virtual void TextChanged() {}
     // Enabled changed; self-drawn controls repaint in their other look.
     virtual void EnabledChanged() { Invalidate(); }
+    // Whether the background is the parent's (PaintParentBackground) rather
+    // than Color: transparent labels, images and speed buttons.
+    virtual bool ShowsParentBackground() const { return false; }
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // The height of the native window for a control Height high (a combo
     // box's window includes its drop-down list).

@@ -75,13 +75,20 @@ public:
     TPicture* Picture() { return &FPicture; }
     bool Stretch = false;
     bool Center = false;
+    // The picture draws with its transparent colour left out, over the
+    // parent's background.
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
     bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
 
 protected:
     void Paint() override;
+    bool ShowsParentBackground() const override { return FTransparent; }
 
 private:
+    void PassTransparency();
     TPicture FPicture;
+    bool FTransparent = false;
 };
 
 class TSpeedButton : public TCustomControl {
@@ -90,6 +97,7 @@ public:
     const char* ClassName() const override { return "TSpeedButton"; }
     TBitmap* Glyph() { return &FGlyph; }
     bool Flat = false;
+    bool Transparent = false; // the parent's background under the face
     int GroupIndex = 0;   // > 0: buttons of one group stay down one at a time
     bool AllowAllUp = false;
     bool Down() const { return FDown; }
@@ -100,6 +108,7 @@ public:
 protected:
     void Paint() override;
     LRESULT WndProc(UINT Msg, WPARAM WParam, LPARAM LParam) override;
+    bool ShowsParentBackground() const override { return Transparent; }
 
 private:
     TBitmap FGlyph;

@@ -68,7 +68,7 @@ public:
     explicit TLabel(TComponent* AOwner);
     const char* ClassName() const override { return "TLabel"; }
     bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
-    bool Transparent = false;
+    bool Transparent = false; // the parent's background under the text
 
 protected:
     void CreateParams(TCreateParams& Params) override;
