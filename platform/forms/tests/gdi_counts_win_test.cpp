@@ -199,6 +199,16 @@ TEST(GdiCounts, DrawingAThousandTimesLeavesEveryCountUnchanged)
         {"Draw 1-bit", [&](TCanvas& c) { c.Draw(4, 4, &glyph); }},
         {"Draw icon", [&](TCanvas& c) { c.Draw(0, 0, &icon); }},
         {"CopyRect", [&](TCanvas& c) { c.CopyRect(Rect(0, 0, 6, 4), picture->Canvas(), Rect(0, 0, 6, 4)); }},
+        {"RoundRect", [&](TCanvas& c) { c.Pen()->SetColor(colour()); c.RoundRect(1, 1, 30, 20, 8, 8); }},
+        {"Polygon", [&](TCanvas& c) { c.Brush()->SetColor(colour());
+                                      c.Polygon({Point(1, 1), Point(30, 4), Point(9, 20)}); }},
+        {"DrawFocusRect", [&](TCanvas& c) { c.DrawFocusRect(Rect(2, 2, 30, 20)); }},
+        {"pattern brush", [&](TCanvas& c) { c.Brush()->SetBitmap(turn++ % 2 ? picture.get() : nullptr);
+                                            c.SetBrushOrigin(Point(turn % 5, 1)); c.FillRect(Rect(0, 0, 20, 20)); }},
+        {"TextRect formatted", [&](TCanvas& c) { TRect r = Rect(0, 0, 40, 14);
+                                                 c.Font()->SetHeight(-10 - turn++ % 3);
+                                                 c.TextRect(r, "&Long caption", tfSingleLine | tfEndEllipsis | tfCenter);
+                                                 c.TextRect(r, "caf\xC3\xA9", tfCalcRect); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
