@@ -21,21 +21,34 @@ const char kUnsupportedDepth[] = "Unsupported TGA depth";
 const char kWriteFailed[] = "Error writing TGA file";
 
 // Pixels of a file row, plain or run-length, read through one state that
-// lets a run carry on into the next row.
+// lets a run carry on into the next row. The file is read a piece at a time
+// (a call per pixel cost more than the decoding), and what was read ahead is
+// given back when the reader ends.
 class TgaPixels {
 public:
-    TgaPixels(CByteStream* stream, int pixelBytes, bool runLength) : file(stream), bytes(pixelBytes), rle(runLength) {}
+    TgaPixels(CByteStream* stream, int pixelBytes, bool runLength)
+        : file(stream), bytes(pixelBytes), rle(runLength), piece(kPieceBytes)
+    {
+    }
+    ~TgaPixels()
+    {
+        if (end > at)
+            file->Seek(-static_cast<long>(end - at), SEEK_CUR);
+    }
+    TgaPixels(const TgaPixels&) = delete;
+    TgaPixels& operator=(const TgaPixels&) = delete;
+
     bool Next(BYTE* pixel)
     {
         if (!rle)
-            return file->Read(pixel, 1, bytes) == static_cast<size_t>(bytes);
+            return Take(pixel, bytes);
         if (left == 0) {
-            const long c = file->GetC();
-            if (c < 0)
+            BYTE c;
+            if (!Take(&c, 1))
                 return false;
             repeat = (c & 0x80) != 0;
             left = (c & 0x7F) + 1;
-            if (repeat && file->Read(value, 1, bytes) != static_cast<size_t>(bytes))
+            if (repeat && !Take(value, bytes))
                 return false;
         }
         --left;
@@ -43,16 +56,45 @@ public:
             memcpy(pixel, value, bytes);
             return true;
         }
-        return file->Read(pixel, 1, bytes) == static_cast<size_t>(bytes);
+        return Take(pixel, bytes);
     }
 
 private:
+    static constexpr size_t kPieceBytes = 65536;
+
+    // Count bytes into Out; false when the file ends first.
+    bool Take(BYTE* out, size_t count)
+    {
+        if (end - at >= count) {
+            memcpy(out, piece.data() + at, count);
+            at += count;
+            return true;
+        }
+        while (count > 0) {
+            if (at == end) {
+                at = 0;
+                end = file->Read(piece.data(), 1, piece.size());
+                if (end == 0)
+                    return false;
+            }
+            const size_t n = std::min(count, end - at);
+            memcpy(out, piece.data() + at, n);
+            at += n;
+            out += n;
+            count -= n;
+        }
+        return true;
+    }
+
     CByteStream* file;
     size_t bytes;
     bool rle;
     long left = 0;
     bool repeat = false;
     BYTE value[4];
+    std::vector<BYTE> piece;
+    size_t at = 0;  // next unread byte of the piece
+    size_t end = 0; // bytes in the piece
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 // The Targa, PCX and WBMP codecs: layouts byte by byte, refusals and bad input.
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -53,6 +54,41 @@ TEST(Tga, PixelLayouts)
     f.insert(f.end(), {1, 2, 3, 0});
     ASSERT_TRUE(DecodeAs(image, f, RASTER_FORMAT_TGA));
     EXPECT_FALSE(image.HasAlpha());
+}
+
+// A run-length file of many pieces, decoded from a stream: the pixels of a
+// run that goes on into the next row, and the stream left just after the
+// pixel data, with the bytes behind it unread.
+TEST(Tga, LongRunLengthFileLeavesTheStreamAfterItsPixels)
+{
+    const WORD w = 300, h = 400;
+    Bytes f = TgaHeader(10, w, h, 24, 0x20); // top-down
+    for (long i = 0; i < long(w) * h;) {
+        const long n = std::min(128L, long(w) * h - i);
+        if ((i / 128) % 2) {
+            f.push_back(static_cast<BYTE>(0x80 | (n - 1))); // a run of one pixel
+            f.insert(f.end(), {BYTE(i), BYTE(i >> 8), 7});
+        } else {
+            f.push_back(static_cast<BYTE>(n - 1)); // n raw pixels
+            for (long k = 0; k < n; ++k)
+                f.insert(f.end(), {BYTE(i + k), BYTE((i + k) >> 8), 9});
+        }
+        i += n;
+    }
+    const size_t pixelsEnd = f.size();
+    f.insert(f.end(), {'T', 'R', 'U', 'E', 'V', 'I', 'S', 'I', 'O', 'N'});
+    CMemoryStream stream(f.data(), static_cast<DWORD>(f.size()));
+    CRasterImage image;
+    ASSERT_TRUE(image.Decode(&stream, RASTER_FORMAT_TGA)) << image.GetLastError();
+    EXPECT_EQ(stream.Tell(), static_cast<long>(pixelsEnd));
+    for (long i = 0; i < long(w) * h; i += 97) {
+        const long run = i / 128 * 128;
+        const bool repeated = (i / 128) % 2;
+        const long v = repeated ? run : i;
+        EXPECT_TRUE(SameColour(image.GetPixelColor(i % w, h - 1 - i / w),
+                               RGBQUAD{BYTE(v), BYTE(v >> 8), BYTE(repeated ? 7 : 9), 0}))
+            << i;
+    }
 }
 
 TEST(Tga, SavedLayout)
