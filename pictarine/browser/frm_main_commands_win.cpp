@@ -276,7 +276,6 @@ void TfrmMain::ToggleViewerOnly()
 {
     SaveLayout();
     ApplyViewChange(::ToggleViewerOnly(FView));
-    FViewer->Refresh();
 }
 
 void TfrmMain::ApplyViewChange(const TViewChange& Change)
@@ -286,6 +285,9 @@ void TfrmMain::ApplyViewChange(const TViewChange& Change)
     SetLayout(Change.Layout, false);
     if (Change.CheckedMode >= vmFull && Change.CheckedMode <= vmBrowserOnly)
         pmViewModes[static_cast<size_t>(Change.CheckedMode - 1)]->SetChecked(true);
+    // The preview's area has another size: a picture fitted to the old one
+    // would be shown stretched.
+    FViewer->Refresh();
 }
 
 void TfrmMain::SetLayout(int32_t Layout, bool FullScreen)

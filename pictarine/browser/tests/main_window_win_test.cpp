@@ -10,6 +10,7 @@
 #include "browser/start.h"
 
 #include "forms/application_win.h"
+#include "forms/bitmap.h"
 #include "forms/clipboard_win.h"
 
 #include <gtest/gtest.h>
@@ -390,6 +391,55 @@ TEST_F(MainWindow, DeletingTheCurrentFileLeavesNoCurrentFile)
     for (TToolButton* b : {f.btnEdit, f.btnPrint, f.btnWallpaper})
         EXPECT_FALSE(b->Enabled()) << b->Caption();
     EXPECT_FALSE(f.muEditCopyImage->Enabled());
+}
+
+TEST_F(MainWindow, EveryLayoutChangeFitsThePictureAgain)
+{
+    Start("");
+    const std::string folder = MakePictureFolder("refit", 1);
+    {
+        TBitmap big; // larger than every layout's preview
+        big.SetPixelFormat(pf24bit);
+        big.SetSize(800, 600);
+        big.SaveToFile(folder + "\\big.bmp");
+    }
+    ShowOn(folder);
+    TfrmMain& f = *frmMain;
+    TViewer& v = *f.Viewer();
+    f.Thumbnail()->SelectByName(folder + "\\big.bmp");
+    ASSERT_TRUE(PumpUntil([&] { return f.CurrentFile() == folder + "\\big.bmp"; }));
+    // Fitted: inside the preview's area and as wide or as high as it.
+    std::string seen;
+    auto fitted = [&] {
+        const int w = v.PaintBox()->Width(), h = v.PaintBox()->Height();
+        seen = "area " + std::to_string(w) + "x" + std::to_string(h) + ", picture " + std::to_string(v.Image().Width())
+            + "x" + std::to_string(v.Image().Height()) + (v.Loading() ? ", loading" : "");
+        return !v.Loading() && v.CurrentFile() == folder + "\\big.bmp" && v.Image().Width() <= w
+            && v.Image().Height() <= h && (v.Image().Width() == w || v.Image().Height() == h);
+    };
+    ASSERT_TRUE(PumpUntil(fitted)) << seen;
+    const struct {
+        const char* label;
+        std::function<void()> change;
+    } rows[] = {
+        {"V.Mode: viewer+browser", [&] { f.btnViewMode->Click(); }},
+        {"V.Mode: viewer only", [&] { f.btnViewMode->Click(); }},
+        {"F8: full mode", [&] { SendKey(VK_F8, false, false, false); }},
+        {"F5: viewer only", [&] { SendKey(VK_F5, false, false, false); }},
+        {"F7: viewer+browser", [&] { SendKey(VK_F7, false, false, false); }},
+        {"F6 then F8: browser only, then full", [&] {
+             SendKey(VK_F6, false, false, false);
+             SendKey(VK_F8, false, false, false);
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        const TRect before = v.PaintBox()->BoundsRect();
+        r.change();
+        Pump();
+        EXPECT_NE(v.PaintBox()->BoundsRect(), before) << "the layout gives the preview another size";
+        EXPECT_TRUE(PumpUntil(fitted)) << seen;
+    }
 }
 
 TEST_F(MainWindow, AShowKeepsTheCommandsOfTheCurrentFile)
