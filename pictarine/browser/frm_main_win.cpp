@@ -320,11 +320,23 @@ void TfrmMain::ListActiveFolder()
     FThumbnail->SetFolder(ActiveTreePath());
 }
 
+void TfrmMain::ListChosenFolder(const std::string& Path)
+{
+    // The folder shown, chosen again: listed again, since its files may have
+    // changed outside the program; the current file stays.
+    if (!Path.empty() && Definition::IncludeTrailingBackslash(Path) == FThumbnail->Folder()) {
+        RefreshThumbnails();
+        return;
+    }
+    HideFilePanels();
+    FHandshake.ThumbnailsStarted();
+    FThumbnail->SetFolder(Path);
+}
+
 void TfrmMain::stvFilelistClick(TObject*)
 {
-    HideFilePanels();
     edLocation->SetText(stvFileListFolders->Path());
-    ListActiveFolder();
+    ListChosenFolder(ActiveTreePath());
 }
 
 void TfrmMain::pageFileListChange(TObject* Sender)
@@ -353,9 +365,7 @@ void TfrmMain::edLocationKeyPress(TObject*, char& Key)
     if (DirectoryExists(path) && path.back() != '\\')
         path += '\\';
     if (SelectExistingFolder(stvFileListFolders, path)) {
-        HideFilePanels();
-        FHandshake.ThumbnailsStarted();
-        FThumbnail->SetFolder(stvFileListFolders->Path());
+        ListChosenFolder(stvFileListFolders->Path());
         return;
     }
     edLocation->SetText(stvFileListFolders->Path());

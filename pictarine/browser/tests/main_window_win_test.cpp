@@ -442,6 +442,48 @@ TEST_F(MainWindow, EveryLayoutChangeFitsThePictureAgain)
     }
 }
 
+TEST_F(MainWindow, ChoosingTheShownFolderAgainListsItAgain)
+{
+    Start("");
+    const std::string folder = MakePictureFolder("chosen again", 2);
+    ShowOn(folder);
+    TfrmMain& f = *frmMain;
+    f.Thumbnail()->First();
+    ASSERT_TRUE(PumpUntil([&] { return f.CurrentFile() == folder + "\\pic00.bmp"; }));
+    // Each row first adds a picture outside the program.
+    auto addPicture = [&](const char* Name) {
+        TBitmap b;
+        b.SetPixelFormat(pf24bit);
+        b.SetSize(40, 30);
+        b.SaveToFile(folder + "\\" + Name);
+    };
+    const struct {
+        const char* label;
+        const char* added;
+        std::function<void()> choose;
+    } rows[] = {
+        {"a click on the shown folder", "new1.bmp", [&] { f.stvFileListFolders->Click(); }},
+        {"Enter on its address", "new2.bmp",
+         [&] {
+             f.edLocation->SetText(folder);
+             SendMessageA(f.edLocation->Handle(), WM_CHAR, '\r', 1);
+         }},
+    };
+    int expected = 2;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        addPicture(r.added);
+        ++expected;
+        r.choose();
+        EXPECT_TRUE(PumpUntil([&] { return f.Handshake().ThumbsFinished() && f.Thumbnail()->Count() == expected; }))
+            << f.Thumbnail()->Count() << " files listed";
+        EXPECT_EQ(f.StatusBar->Panel(0).Text.rfind("Total " + std::to_string(expected) + " images", 0), 0u);
+        // Listed again, not anew: the current file and its panels stay.
+        EXPECT_EQ(f.CurrentFile(), folder + "\\pic00.bmp");
+        EXPECT_GT(f.StatusBar->Panel(1).Width, 0);
+    }
+}
+
 TEST_F(MainWindow, AShowKeepsTheCommandsOfTheCurrentFile)
 {
     // As after the viewer window handed back: the file is shown again, and

@@ -134,6 +134,8 @@ private:
     void edLocationExit(TObject* Sender);
     void edLocationKeyPress(TObject* Sender, char& Key);
     void ListActiveFolder();
+    // A folder chosen in a tree or the address box.
+    void ListChosenFolder(const std::string& Path);
     TShellTreeView* ActiveTree();
     // Selects Path in Tree when it names an existing folder; one the tree
     // cannot show is reported. True when it was selected.
