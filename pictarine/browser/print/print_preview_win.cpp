@@ -173,6 +173,9 @@ void TPrintPreview::Print()
         if (!FTitle.empty()) {
             c->Font()->SetName(FTitleFontName);
             c->Font()->SetSize(kTitlePrintSize);
+            // Fitted to a landscape page the image reaches the title: a box
+            // behind the text would hide the image's top.
+            c->Brush()->SetStyle(TBrushStyle::bsClear);
             c->TextOut(FLayout.PrintTitleX(), FLayout.PrintTitleY(), FTitle);
         }
     } catch (...) {

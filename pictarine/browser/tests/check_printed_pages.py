@@ -8,7 +8,8 @@ name, PostScript file, dpi=, sheet=WxH, landscape=0|1, image=X,Y,W,H on the
 sheet, title=centre X,top Y,text height), the pages' PostScript and
 source.ppm, the printed image. Each page is rasterised at the printer's
 resolution and checked: the page size and orientation, the image's rectangle
-(within 2 device pixels), its colours against the source, and the title's
+(within 2 device pixels), its colours against the source, nothing white
+inside it (the title is printed transparent), and the title's
 ink centred across the printable area at its top. The rasters are kept as
 NAME.png beside the pages.
 """
@@ -99,6 +100,13 @@ def check_case(folder, case, source, errors):
     if any(abs(a - b) > EDGE_TOLERANCE for a, b in zip(box, expected)):
         fail("image at %s, expected %s" % (box, expected))
 
+    # Nothing white inside it: a title printed over the image leaves the
+    # image showing between its letters.
+    inner = page.crop((x + EDGE_TOLERANCE, y + EDGE_TOLERANCE, x + w - EDGE_TOLERANCE, y + h - EDGE_TOLERANCE))
+    white = near_colour(inner, (255, 255, 255), MASK_TOLERANCE).getbbox()
+    if white is not None:
+        fail("white inside the image at %s" % (tuple(v + (x, y)[i % 2] + EDGE_TOLERANCE for i, v in enumerate(white)),))
+
     # Its colours: each quadrant's centre against the source's.
     for qy in range(2):
         for qx in range(2):
@@ -114,7 +122,8 @@ def check_case(folder, case, source, errors):
     # area, starting 20 device pixels below its top.
     centre_x, top_y, text_h = case["title"]
     band_bottom = min(y - EDGE_TOLERANCE - 1, top_y + 4 * text_h) if y > top_y else top_y + 4 * text_h
-    band = page.crop((0, 0, sheet_w, band_bottom)).convert("L").point(lambda v: 255 if v < 128 else 0)
+    # Ink is the text's black; the image's darkest colour is far lighter.
+    band = page.crop((0, 0, sheet_w, band_bottom)).convert("L").point(lambda v: 255 if v < 48 else 0)
     ink = band.getbbox()
     if ink is None:
         fail("no title ink above the image")
@@ -135,7 +144,7 @@ def main():
     folder = sys.argv[1]
     cases = parse_cases(os.path.join(folder, "cases.txt"))
     names = sorted(c["name"] for c in cases)
-    if names != ["landscape", "portrait", "rightbottom"]:
+    if names != ["landscape", "landscapefit", "portrait", "rightbottom"]:
         print("cases.txt names %s" % names)
         return 1
     source = Image.open(os.path.join(folder, "source.ppm")).convert("RGB")

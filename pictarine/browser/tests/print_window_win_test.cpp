@@ -42,16 +42,16 @@ std::filesystem::path PagesFolder()
 // The four quadrant colours of the sample image, as red, green, blue.
 const uint8_t kQuadrants[4][3] = {{0x20, 0x60, 0xC0}, {0xE0, 0xA0, 0x20}, {0x30, 0xB0, 0x50}, {0x80, 0x20, 0x90}};
 
-// 100 x 50, one colour per quadrant: top left, top right, bottom left,
-// bottom right.
-void MakeSample(TBitmap& B)
+// 100 x 50 unless told, one colour per quadrant: top left, top right,
+// bottom left, bottom right.
+void MakeSample(TBitmap& B, int32_t Width = 100, int32_t Height = 50)
 {
     B.SetPixelFormat(pf24bit);
-    B.SetSize(100, 50);
-    for (int32_t y = 0; y < 50; ++y) {
+    B.SetSize(Width, Height);
+    for (int32_t y = 0; y < Height; ++y) {
         auto* row = static_cast<uint8_t*>(B.ScanLine(y));
-        for (int32_t x = 0; x < 100; ++x) {
-            const uint8_t* c = kQuadrants[(y >= 25 ? 2 : 0) + (x >= 50 ? 1 : 0)];
+        for (int32_t x = 0; x < Width; ++x) {
+            const uint8_t* c = kQuadrants[(y >= Height / 2 ? 2 : 0) + (x >= Width / 2 ? 1 : 0)];
             row[3 * x + 0] = c[2];
             row[3 * x + 1] = c[1];
             row[3 * x + 2] = c[0];
@@ -500,7 +500,17 @@ TEST_F(PrintWindow, PrintedPagesForTheOracle)
     ASSERT_EQ(Printer()->Orientation(), TPrinterOrientation::poLandscape);
     PrintCase("landscape");
 
+    // Fitted to a landscape page, a tall picture reaches the title: the
+    // title is printed over it, transparent.
+    TBitmap tall;
+    MakeSample(tall, 60, 80);
+    frmPrint->SetImage(&tall, kTitle);
+    frmPrint->rgOrientation->SetItemIndex(1);
+    ASSERT_EQ(Printer()->Orientation(), TPrinterOrientation::poLandscape);
+    PrintCase("landscapefit");
+
     frmPrint->SetImage(&m_sample, kTitle);
+    frmPrint->rgOrientation->SetItemIndex(0);
     frmPrint->cboxBestFit->SetChecked(false);
     frmPrint->rgPosition->SetItemIndex(8);
     PrintCase("rightbottom");
