@@ -150,7 +150,7 @@ TEST_F(ShellTree, ANewFolderAppearsAndAGoneOneGoes)
     tree->SetAutoRefresh(true);
     form->Show();
     const std::string made = root + "\\delta new";
-    ASSERT_TRUE(CreateDirectoryA(made.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(Utf8ToWide(made).c_str(), nullptr));
     auto has = [&](const char* name) {
         auto names = tree->ChildCaptions(tree->RootNode());
         return std::find(names.begin(), names.end(), name) != names.end();
@@ -163,7 +163,7 @@ TEST_F(ShellTree, ANewFolderAppearsAndAGoneOneGoes)
         return has("delta new") == present;
     };
     EXPECT_TRUE(waitFor(true));
-    ASSERT_TRUE(RemoveDirectoryA(made.c_str()));
+    ASSERT_TRUE(RemoveDirectoryW(Utf8ToWide(made).c_str()));
     EXPECT_TRUE(waitFor(false));
     EXPECT_EQ(SortedNoCase(tree->ChildCaptions(tree->RootNode())), SortedNoCase(expected));
 }
