@@ -6,6 +6,11 @@
 
 #include <oleauto.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 // Frees the VARIANT on every path.
@@ -21,13 +26,56 @@ struct TScopedBstr {
     ~TScopedBstr() { SysFreeString(S); }
 };
 
+// Whether a running server object is registered, as a helper thread last
+// found out. The running object table is kept by the RpcSs service: asking
+// it may start that service and wait for it, for seconds on end in a new
+// Wine prefix, and the reader is used on the user-interface thread for every
+// file the browser probes. So the table is asked on a thread of its own, and
+// the caller waits for the answer a short while only: without one it goes on
+// as when no object runs.
+enum class TRunning { Asking, None, Found };
+
+struct TRunningQuestion {
+    std::mutex Lock;
+    std::condition_variable Answered;
+    TRunning State = TRunning::None;
+};
+
+constexpr auto kRunningAnswerWait = std::chrono::milliseconds(100);
+
+TRunning AskForRunningObject()
+{
+    // Never freed: a helper still asking when the program ends may touch it.
+    static auto* question = new TRunningQuestion;
+    std::unique_lock<std::mutex> lock(question->Lock);
+    // An earlier question still unanswered: the table is slow to answer.
+    if (question->State == TRunning::Asking)
+        return TRunning::Asking;
+    question->State = TRunning::Asking;
+    std::thread([] {
+        const HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        IUnknown* running = nullptr;
+        const bool found = SUCCEEDED(GetActiveObject(CLSID_Exif, nullptr, &running)) && running;
+        if (running)
+            running->Release();
+        if (SUCCEEDED(init))
+            CoUninitialize();
+        std::lock_guard<std::mutex> answer(question->Lock);
+        question->State = found ? TRunning::Found : TRunning::None;
+        question->Answered.notify_all();
+    }).detach();
+    question->Answered.wait_for(lock, kRunningAnswerWait, [] { return question->State != TRunning::Asking; });
+    return question->State;
+}
+
 } // namespace
 
 HRESULT ConnectTagloom(IExif** Exif)
 {
     *Exif = nullptr;
     IUnknown* running = nullptr;
-    if (SUCCEEDED(GetActiveObject(CLSID_Exif, nullptr, &running)) && running) {
+    if (AskForRunningObject() == TRunning::Found && SUCCEEDED(GetActiveObject(CLSID_Exif, nullptr, &running)) &&
+        running) {
         const HRESULT hr = running->QueryInterface(IID_IExif, reinterpret_cast<void**>(Exif));
         running->Release();
         if (SUCCEEDED(hr) && *Exif)

@@ -61,5 +61,6 @@ private:
     IExif* FExif = nullptr; // owned reference
 };
 
-// The connector of TExif(): GetActiveObject, else CoCreateInstance.
+// The connector of TExif(): GetActiveObject when a helper thread has just
+// found a running object, else CoCreateInstance.
 HRESULT ConnectTagloom(IExif** Exif);

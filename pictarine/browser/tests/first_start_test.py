@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Pictarine's first start in a new Wine prefix: `wineboot -i`, then the
+program on a folder of ten small pictures that ImageMagick draws, on a
+display of its own. Once its window shows, the ten thumbnails must be drawn
+within 10 s (they took a minute and more while every EXIF probe waited for a
+service the new prefix was still starting).
+
+    first_start_test.py OUTDIR PICTARINE_EXE
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+out, exe = sys.argv[1:3]
+WINDOW_LIMIT_S = 180   # Wine's start of a program in a new prefix, not ours
+DRAWN_LIMIT_S = 10     # from the window's first appearance
+COLOURS = [(i * 25, 120, 250 - i * 25) for i in range(10)]
+MIN_PIXELS = 1000      # of each colour: an 80x60 picture has 4800
+
+
+def wine_binary(name, fallback):
+    return shutil.which(name) or fallback
+
+
+def screenshot(display, path):
+    subprocess.run(['import', '-window', 'root', '-display', display, path], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return Image.open(path).convert('RGB')
+
+
+def counts(img):
+    return {c: n for n, c in img.getcolors(maxcolors=1 << 22)}
+
+
+def main():
+    shutil.rmtree(out, ignore_errors=True)
+    pictures = os.path.join(out, 'pictures')
+    os.makedirs(pictures)
+    os.makedirs(os.path.join(out, 'home'))
+    for i, c in enumerate(COLOURS):
+        subprocess.run(['convert', '-size', '80x60', 'xc:rgb(%d,%d,%d)' % c,
+                        'BMP3:' + os.path.join(pictures, 'pic%d.bmp' % i)], check=True)
+
+    wine = wine_binary('wine64', '/usr/lib/wine/wine64')
+    server = wine_binary('wineserver', '/usr/lib/wine/wineserver64')
+    env = dict(os.environ, WINEPREFIX=os.path.join(out, 'prefix'), HOME=os.path.join(out, 'home'),
+               WINEDEBUG='-all', WINEARCH='win64',
+               WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d')
+    env.pop('WINELOADERNOEXEC', None)
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24',
+                             '-nolisten', 'tcp'], pass_fds=(write,), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    os.close(write)
+    program = None
+    try:
+        with os.fdopen(read) as f:
+            env['DISPLAY'] = ':' + f.readline().strip()
+        display = env['DISPLAY']
+        subprocess.run([wine, 'wineboot', '-i'], env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240)
+        folder = subprocess.run([wine, 'winepath', '-w', pictures], env=env, capture_output=True,
+                                text=True, timeout=120).stdout.strip()
+        if not folder:
+            sys.exit('winepath gave no Windows path for ' + pictures)
+        program = subprocess.Popen([wine, exe, folder], env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shot = os.path.join(out, 'screen.png')
+        start = time.monotonic()
+        while True:
+            img = screenshot(display, shot)
+            if img.getbbox():
+                break
+            if time.monotonic() - start > WINDOW_LIMIT_S:
+                sys.exit('no window within %d s' % WINDOW_LIMIT_S)
+            time.sleep(0.2)
+        shown = time.monotonic()
+        print('window after %.1f s' % (shown - start))
+        while True:
+            have = counts(img)
+            missing = [c for c in COLOURS if have.get(c, 0) < MIN_PIXELS]
+            if not missing:
+                break
+            if time.monotonic() - shown > DRAWN_LIMIT_S:
+                img.save(os.path.join(out, 'late.png'))
+                sys.exit('%d of the ten thumbnails were not drawn %d s after the window showed, '
+                         'missing %s (late.png)' % (len(missing), DRAWN_LIMIT_S, missing))
+            img = screenshot(display, shot)
+        print('thumbnails drawn %.1f s after the window showed' % (time.monotonic() - shown))
+        img.save(os.path.join(out, 'drawn.png'))
+    finally:
+        if program:
+            program.kill()
+        subprocess.run([server, '-k'], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run([server, '-w'], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=60)
+        xvfb.terminate()
+        xvfb.wait()
+        shutil.rmtree(os.path.join(out, 'prefix'), ignore_errors=True)
+
+
+main()
