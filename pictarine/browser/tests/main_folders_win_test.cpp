@@ -113,7 +113,8 @@ void ClickAt(POINT At)
         in[i].type = INPUT_MOUSE;
         in[i].mi.dx = (At.x * 65535 + w / 2) / (w - 1);
         in[i].mi.dy = (At.y * 65535 + h / 2) / (h - 1);
-        in[i].mi.dwFlags = flags[i] | MOUSEEVENTF_ABSOLUTE;
+        // Each event carries the point: another program may move the pointer between them.
+        in[i].mi.dwFlags = flags[i] | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     }
     SendInput(3, in, sizeof(INPUT));
 }
