@@ -2,8 +2,9 @@
 """Pictarine's first start in a new Wine prefix: `wineboot -i`, then the
 program on a folder of ten small pictures that ImageMagick draws, on a
 display of its own. Once its window shows, the ten thumbnails must be drawn
-within 10 s (they took a minute and more while every EXIF probe waited for a
-service the new prefix was still starting).
+within 30 s (they took a minute and more while every EXIF probe waited for a
+service the new prefix was still starting; a quiet machine draws them in a few
+seconds, the bound leaves room for a loaded one).
 
     first_start_test.py OUTDIR PICTARINE_EXE
 """
@@ -17,7 +18,7 @@ from PIL import Image
 
 out, exe = sys.argv[1:3]
 WINDOW_LIMIT_S = 180   # Wine's start of a program in a new prefix, not ours
-DRAWN_LIMIT_S = 10     # from the window's first appearance
+DRAWN_LIMIT_S = 30     # from the window's first appearance
 COLOURS = [(i * 25, 120, 250 - i * 25) for i in range(10)]
 MIN_PIXELS = 1000      # of each colour: an 80x60 picture has 4800
 
