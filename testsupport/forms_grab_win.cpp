@@ -25,7 +25,7 @@ void GrabClient(HWND Wnd, TBitmap& Shown)
     void* bits = nullptr;
     TScopedGetDC dc(Wnd);
     TScopedMemoryDC mem(dc.Handle());
-    TScopedGdiObject<HBITMAP> dib(CreateDIBSection(dc.Handle(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    TScopedGdiObject<HBITMAP> dib = NewDIBSection(dc.Handle(), &info, &bits);
     if (!bits)
         return;
     TScopedSelectObject select(mem.Handle(), dib.Handle());
@@ -35,6 +35,12 @@ void GrabClient(HWND Wnd, TBitmap& Shown)
     const size_t stride = (static_cast<size_t>(r.right) * 3 + 3) & ~size_t(3);
     for (int32_t y = 0; y < r.bottom; ++y)
         std::memcpy(Shown.ScanLine(y), static_cast<uint8_t*>(bits) + stride * y, static_cast<size_t>(r.right) * 3);
+}
+
+TColor ShownAt(TBitmap& Shown, int X, int Y)
+{
+    const auto* p = static_cast<const uint8_t*>(Shown.ScanLine(Y)) + X * 3;
+    return static_cast<TColor>(p[2] | p[1] << 8 | p[0] << 16);
 }
 
 } // namespace testsupport

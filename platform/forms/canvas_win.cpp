@@ -319,6 +319,9 @@ void TCanvas::Deselect()
 
 void TCanvas::AlignBrush(HDC DC)
 {
+    // Only a pattern brush has an origin to keep; spare plain fills the calls.
+    if (!FBrush.Bitmap())
+        return;
     POINT viewport{0, 0};
     GetViewportOrgEx(DC, &viewport);
     SetBrushOrgEx(DC, viewport.x + FBrushOrigin.X, viewport.y + FBrushOrigin.Y, nullptr);

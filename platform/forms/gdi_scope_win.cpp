@@ -18,11 +18,6 @@ TGdiCounts GdiLiveCounts()
     return counts;
 }
 
-long GdiLiveCount(TGdiKind Kind)
-{
-    return gLive[static_cast<int>(Kind)].load();
-}
-
 void GdiCountMade(TGdiKind Kind)
 {
     ++gLive[static_cast<int>(Kind)];

@@ -11,4 +11,7 @@ namespace testsupport {
 // as a 24-bit bitmap (empty when the window has no area or the read fails).
 void GrabClient(HWND Wnd, TBitmap& Shown);
 
+// The colour a grabbed bitmap shows at (X, Y), as a TColor.
+TColor ShownAt(TBitmap& Shown, int X, int Y);
+
 } // namespace testsupport

@@ -7,6 +7,7 @@
 #include "forms/std_controls_win.h"
 
 #include "testsupport/forms_grab_win.h"
+#include "testsupport/pattern_panel_win.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +17,7 @@ namespace {
 
 constexpr TColor kMark = 0x00FF00;
 
-// Paints a pixel of its own colour everywhere, on the screen and into a
-// context it is handed: red its x, green its y, blue 0x80.
-class TPatternPanel : public TPanel {
-public:
-    explicit TPatternPanel(TComponent* AOwner) : TPanel(AOwner)
-    {
-        BevelOuter = TPanelBevel::bvNone;
-        FPattern.SetPixelFormat(pf24bit);
-        FPattern.SetSize(256, 256);
-        for (int32_t y = 0; y < 256; ++y)
-            for (int32_t x = 0; x < 256; ++x) {
-                auto* p = static_cast<uint8_t*>(FPattern.ScanLine(y)) + 3 * x;
-                p[0] = 0x80, p[1] = static_cast<uint8_t>(y), p[2] = static_cast<uint8_t>(x);
-            }
-    }
-    static TColor Shows(int X, int Y) { return static_cast<TColor>(X | Y << 8 | 0x80 << 16); }
-
-protected:
-    void Paint() override { Canvas()->Draw(0, 0, &FPattern); }
-
-private:
-    TBitmap FPattern;
-};
+using testsupport::TPatternPanel;
 
 // A transparent skinned control: its parent's background, then a mark.
 class TSeeThrough : public TCustomControl {
@@ -53,12 +32,6 @@ protected:
         Canvas()->FillRect(Rect(2, 2, 5, 5));
     }
 };
-
-TColor At(TBitmap& Shown, int X, int Y)
-{
-    const auto* p = static_cast<const uint8_t*>(Shown.ScanLine(Y)) + X * 3;
-    return static_cast<TColor>(p[2] | p[1] << 8 | p[0] << 16);
-}
 
 } // namespace
 
@@ -91,7 +64,7 @@ TEST(ParentBackgroundOnScreen, AControlShowsThePatternOfItsParentUnderItsMark)
             for (int x = c.left; x < std::min(c.left + 30, 240); ++x) {
                 const bool mark = x - c.left >= 2 && x - c.left < 5 && y - c.top >= 2 && y - c.top < 5;
                 marked += mark;
-                wrong += At(shown, x, y) != (mark ? kMark : TPatternPanel::Shows(x, y));
+                wrong += testsupport::ShownAt(shown, x, y) != (mark ? kMark : TPatternPanel::Shows(x, y));
             }
         EXPECT_EQ(wrong, 0);
         EXPECT_EQ(marked, 9);

@@ -98,14 +98,12 @@ void TControl::AlignControls()
     AdjustClientRect(r);
     r.Right = std::max(r.Right, r.Left);
     r.Bottom = std::max(r.Bottom, r.Top);
+    // A control placed above another stays above it.
+    std::vector<TControl*> byTop = FControls;
+    std::stable_sort(byTop.begin(), byTop.end(),
+                     [](const TControl* x, const TControl* y) { return x->FBounds.Top < y->FBounds.Top; });
     for (TAlign a : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
-        std::vector<TControl*> aligned = FControls;
-        if (a == TAlign::alTop) {
-            // A control placed above another stays above it.
-            std::stable_sort(aligned.begin(), aligned.end(),
-                             [](const TControl* x, const TControl* y) { return x->FBounds.Top < y->FBounds.Top; });
-        }
-        for (TControl* c : aligned) {
+        for (TControl* c : a == TAlign::alTop ? byTop : FControls) {
             if (!c->FVisible || c->FAlign != a)
                 continue;
             switch (a) {

@@ -21,7 +21,6 @@ constexpr int kGdiKindCount = 8;
 // What the holders own now, per kind.
 using TGdiCounts = std::array<long, kGdiKindCount>;
 TGdiCounts GdiLiveCounts();
-long GdiLiveCount(TGdiKind Kind);
 // The holders' bookkeeping.
 void GdiCountMade(TGdiKind Kind);
 void GdiCountGone(TGdiKind Kind);
@@ -138,11 +137,6 @@ private:
 class TScopedDeviceDC {
 public:
     TScopedDeviceDC(const char* Device, const DEVMODEA* Mode) : FDC(CreateDCA(nullptr, Device, nullptr, Mode))
-    {
-        if (FDC)
-            GdiCountMade(TGdiKind::gkDC);
-    }
-    TScopedDeviceDC(const wchar_t* Device, const DEVMODEW* Mode) : FDC(CreateDCW(nullptr, Device, nullptr, Mode))
     {
         if (FDC)
             GdiCountMade(TGdiKind::gkDC);

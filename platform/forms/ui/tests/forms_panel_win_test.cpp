@@ -84,12 +84,6 @@ protected:
     }
 };
 
-TColor At(TBitmap& Shown, int X, int Y)
-{
-    const auto* p = static_cast<const uint8_t*>(Shown.ScanLine(Y)) + X * 3;
-    return static_cast<TColor>(p[2] | p[1] << 8 | p[0] << 16);
-}
-
 class FormsPanel : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterStandardControls(); }
@@ -201,14 +195,14 @@ TEST_F(FormsPanel, TheBorderLineAndBandFrameTheClientArea)
         ASSERT_FALSE(shown.Empty());
         const int x = 210, y = 10;
         if (c.style == TBorderStyle::bsSingle) {
-            EXPECT_NE(At(shown, x, y + 20), band);
+            EXPECT_NE(testsupport::ShownAt(shown, x, y + 20), band);
         }
         for (int d = edge - c.width; d < edge; ++d) {
-            EXPECT_EQ(At(shown, x + d, y + 20), band) << d;
-            EXPECT_EQ(At(shown, x + 30, y + 39 - d), band) << d;
+            EXPECT_EQ(testsupport::ShownAt(shown, x + d, y + 20), band) << d;
+            EXPECT_EQ(testsupport::ShownAt(shown, x + 30, y + 39 - d), band) << d;
         }
-        EXPECT_EQ(At(shown, x + edge, y + edge), inside);
-        EXPECT_EQ(At(shown, x + 59 - edge, y + 39 - edge), inside);
+        EXPECT_EQ(testsupport::ShownAt(shown, x + edge, y + edge), inside);
+        EXPECT_EQ(testsupport::ShownAt(shown, x + 59 - edge, y + 39 - edge), inside);
         delete panel;
     }
 }
@@ -234,7 +228,7 @@ TEST_F(FormsPanel, TheCaptionLiesWhereAlignmentPutsIt)
         int first = 240, last = -1, top = 30, bottom = -1;
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 240; ++x)
-                if (At(shown, x, y) != clWhite) {
+                if (testsupport::ShownAt(shown, x, y) != clWhite) {
                     first = std::min(first, x);
                     last = std::max(last, x);
                     top = std::min(top, y);

@@ -7,6 +7,7 @@
 #include "forms/std_controls_win.h"
 
 #include "testsupport/forms_grab_win.h"
+#include "testsupport/pattern_panel_win.h"
 
 #include <gtest/gtest.h>
 
@@ -15,35 +16,7 @@
 
 namespace {
 
-// Paints every pixel of its own in a colour of its own: red its x, green
-// its y, blue 0x80.
-class TPatternPanel : public TPanel {
-public:
-    explicit TPatternPanel(TComponent* AOwner) : TPanel(AOwner)
-    {
-        BevelOuter = TPanelBevel::bvNone;
-        FPattern.SetPixelFormat(pf24bit);
-        FPattern.SetSize(256, 256);
-        for (int32_t y = 0; y < 256; ++y)
-            for (int32_t x = 0; x < 256; ++x) {
-                auto* p = static_cast<uint8_t*>(FPattern.ScanLine(y)) + 3 * x;
-                p[0] = 0x80, p[1] = static_cast<uint8_t>(y), p[2] = static_cast<uint8_t>(x);
-            }
-    }
-    static TColor Shows(int X, int Y) { return static_cast<TColor>(X | Y << 8 | 0x80 << 16); }
-
-protected:
-    void Paint() override { Canvas()->Draw(0, 0, &FPattern); }
-
-private:
-    TBitmap FPattern;
-};
-
-TColor At(TBitmap& Shown, int X, int Y)
-{
-    const auto* p = static_cast<const uint8_t*>(Shown.ScanLine(Y)) + X * 3;
-    return static_cast<TColor>(p[2] | p[1] << 8 | p[0] << 16);
-}
+using testsupport::TPatternPanel;
 
 // The pixels of Box (in the parent) that do not show the pattern, as a box.
 TRect Foreign(TBitmap& Shown, const TRect& Box)
@@ -51,7 +24,7 @@ TRect Foreign(TBitmap& Shown, const TRect& Box)
     TRect found = Rect(Box.Right, Box.Bottom, Box.Left, Box.Top);
     for (int y = Box.Top; y < Box.Bottom; ++y)
         for (int x = Box.Left; x < Box.Right; ++x)
-            if (At(Shown, x, y) != TPatternPanel::Shows(x, y)) {
+            if (testsupport::ShownAt(Shown, x, y) != TPatternPanel::Shows(x, y)) {
                 found.Left = std::min(found.Left, x);
                 found.Top = std::min(found.Top, y);
                 found.Right = std::max(found.Right, x + 1);
@@ -125,7 +98,7 @@ TEST_F(ParentBackground, ATransparentImageShowsItWhereItsPictureIsClear)
         Grab(shown);
         const TRect foreign = Foreign(shown, Rect(91, 33, 111, 43));
         EXPECT_EQ(foreign, Rect(101, 33, 111, 43));
-        EXPECT_EQ(At(shown, 105, 38), clRed);
+        EXPECT_EQ(testsupport::ShownAt(shown, 105, 38), clRed);
     }
 }
 
