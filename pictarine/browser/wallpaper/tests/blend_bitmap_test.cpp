@@ -92,9 +92,12 @@ TEST(BlendBitmap, ClipsAtEveryEdge)
         TBitmap dest, source, mask;
         MakeSolid(dest, 8, 6, grey);
         MakeBitmap(source, c.sourceWidth, c.sourceHeight, sourcePixel);
-        // Black where the source is, white beside it: a mask read at the
-        // destination's place would keep grey somewhere.
-        MakeBitmap(mask, c.sourceWidth, c.sourceHeight, [](int32_t, int32_t) { return Bgr{0, 0, 0}; });
+        // Black where the source lands on the destination, white elsewhere: a
+        // mask read at the destination's place would keep grey somewhere.
+        MakeBitmap(mask, c.sourceWidth, c.sourceHeight, [&](int32_t x, int32_t y) {
+            const int32_t dx = x + c.x, dy = y + c.y;
+            return dx >= 0 && dx < 8 && dy >= 0 && dy < 6 ? Bgr{0, 0, 0} : Bgr{255, 255, 255};
+        });
         BlendBitmap(dest, source, c.mask ? &mask : nullptr, c.x, c.y, 0, false);
         for (int32_t y = 0; y < 6; ++y)
             for (int32_t x = 0; x < 8; ++x) {
