@@ -294,9 +294,9 @@ void TfrmMain::SetLayout(int32_t Layout, bool FullScreen)
 {
     FFullScreen = FullScreen;
     HWND pane = plViewerBackground->Handle();
-    LONG_PTR style = GetWindowLongPtrA(pane, GWL_STYLE);
+    LONG_PTR style = GetWindowLongPtrW(pane, GWL_STYLE);
     style = FullScreen ? style & ~static_cast<LONG_PTR>(WS_BORDER) : style | WS_BORDER;
-    SetWindowLongPtrA(pane, GWL_STYLE, style);
+    SetWindowLongPtrW(pane, GWL_STYLE, style);
     SetWindowPos(pane, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (FullScreen) {
         SetBounds(0, 0, Screen->Width(), Screen->Height());

@@ -36,7 +36,7 @@ TfrmMain::TfrmMain(TComponent* Owner)
       FHandshake(TCloseJobs{
           [this] { FThumbnail->Stop(); },
           [this] { FViewer->Stop(); },
-          [this] { PostMessageA(Handle(), kCloseAgainMessage, 0, 0); },
+          [this] { PostMessageW(Handle(), kCloseAgainMessage, 0, 0); },
       })
 {
     TLayoutBinding b;

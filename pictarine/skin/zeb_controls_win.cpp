@@ -149,17 +149,17 @@ bool TzebTrackBar::ReadProperty(const std::string& Name, const TLayoutValue& V, 
     if (Name == "Orientation") {
         Orientation = R.Enum(V, {"zebHorizontal", "zebVertical"}) == 0 ? TTrackBarOrientation::trHorizontal
                                                                       : TTrackBarOrientation::trVertical;
-        LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(TBS_VERT);
+        LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(TBS_VERT);
         if (Orientation == TTrackBarOrientation::trVertical)
             style |= TBS_VERT;
-        SetWindowLongPtrA(Handle(), GWL_STYLE, style);
+        SetWindowLongPtrW(Handle(), GWL_STYLE, style);
         return true;
     }
     // Page and line steps from 0 to Max; others are ignored.
     if (Name == "PageSize" || Name == "LineSize") {
         const int64_t step = R.Integer(V);
         if (step >= 0 && step <= Max())
-            SendMessageA(Handle(), Name == "PageSize" ? TBM_SETPAGESIZE : TBM_SETLINESIZE, 0,
+            SendMessageW(Handle(), Name == "PageSize" ? TBM_SETPAGESIZE : TBM_SETLINESIZE, 0,
                          static_cast<LPARAM>(step));
         return true;
     }

@@ -42,11 +42,11 @@ void TzebForm::ApplyTitleBar()
     if (!form || !form->HandleAllocated())
         return;
     HWND wnd = form->Handle();
-    const LONG_PTR style = GetWindowLongPtrA(wnd, GWL_STYLE);
+    const LONG_PTR style = GetWindowLongPtrW(wnd, GWL_STYLE);
     const LONG_PTR wanted = FTitleBarVisible ? style | WS_CAPTION : style & ~static_cast<LONG_PTR>(WS_CAPTION);
     if (wanted == style)
         return;
-    SetWindowLongPtrA(wnd, GWL_STYLE, wanted);
+    SetWindowLongPtrW(wnd, GWL_STYLE, wanted);
     SetWindowPos(wnd, nullptr, 0, 0, 0, 0,
         SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -4,6 +4,7 @@
 #include "testsupport/scratch.h"
 
 #include "forms/bitmap.h"
+#include "utf8names/utf8_names.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -12,9 +13,9 @@ namespace mainwindow_test {
 
 std::string ProgramFolder()
 {
-    char exe[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    std::string path = exe;
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    const std::string path = WideToUtf8(exe);
     return path.substr(0, path.find_last_of('\\') + 1);
 }
 
@@ -25,14 +26,14 @@ std::string IniPath()
 
 void RemoveIni()
 {
-    DeleteFileA(IniPath().c_str());
-    RemoveDirectoryA(IniPath().c_str());
+    DeleteFileW(Utf8ToWide(IniPath()).c_str());
+    RemoveDirectoryW(Utf8ToWide(IniPath()).c_str());
 }
 
 void WriteIni(const std::string& Text)
 {
     RemoveIni();
-    FILE* f = std::fopen(IniPath().c_str(), "wb");
+    FILE* f = OpenUtf8File(IniPath(), "wb");
     std::fwrite(Text.data(), 1, Text.size(), f);
     std::fclose(f);
 }

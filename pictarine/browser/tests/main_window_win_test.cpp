@@ -12,7 +12,9 @@
 #include "forms/application_win.h"
 #include "forms/bitmap.h"
 #include "forms/clipboard_win.h"
+#include "utf8names/utf8_names.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -523,6 +525,43 @@ TEST_F(MainWindow, StatusTextsOfAFile)
     EXPECT_EQ(f.StatusBar->Panel(2).Text.rfind("3.5 KB , ", 0), 0u) << f.StatusBar->Panel(2).Text;
     for (int i = 0; i < 4; ++i)
         EXPECT_GT(f.StatusBar->Panel(i).Width, 0);
+}
+
+// A folder and a file named in Latin-1 and Chinese, with spaces, show their
+// own names in the folder tree, the address box and the status bar; each is
+// read back through the wide API.
+TEST_F(MainWindow, NamesOutsideAsciiShowWhole)
+{
+    const std::string album = "\xC3\x89t\xC3\xA9 2004 \xE5\x9B\xBE\xE7\x89\x87"; // "Été 2004 图片"
+    const std::string folder = MakePictureFolder(album, 2);
+    const std::string cafe = folder + "\\caf\xC3\xA9.bmp";
+    ASSERT_TRUE(MoveFileW(Utf8ToWide(folder + "\\pic00.bmp").c_str(), Utf8ToWide(cafe).c_str()));
+    TfrmMain::FolderArgument = [&] { return folder; };
+    Start("");
+    TfrmMain& f = *frmMain;
+    f.Show();
+    ASSERT_TRUE(PumpUntil([&] { return f.Handshake().ThumbsFinished(); }));
+    ASSERT_EQ(f.Thumbnail()->Count(), 2);
+
+    wchar_t node[MAX_PATH] = {};
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = f.stvFileListFolders->Selected();
+    item.pszText = node;
+    item.cchTextMax = MAX_PATH;
+    SendMessageW(f.stvFileListFolders->Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(std::wstring(node), Utf8ToWide(album));
+
+    wchar_t address[MAX_PATH] = {};
+    GetWindowTextW(f.edLocation->Handle(), address, MAX_PATH);
+    EXPECT_EQ(std::wstring(address), Utf8ToWide(folder));
+
+    f.Thumbnail()->SelectByName("caf\xC3\xA9.bmp");
+    Pump();
+    ASSERT_EQ(f.CurrentFile(), cafe);
+    wchar_t status[MAX_PATH] = {};
+    SendMessageW(f.StatusBar->Handle(), SB_GETTEXTW, 1, reinterpret_cast<LPARAM>(status));
+    EXPECT_EQ(std::wstring(status), Utf8ToWide(cafe));
 }
 
 TEST_F(MainWindow, WheelOverThePreviewAndOverTheBrowser)

@@ -75,7 +75,7 @@ void TMakeThumbnailThread::Execute()
         FHandOver.SourceIndex = std::move(merged.SourceIndex);
         FHandOver.Total = merged.Total;
     }
-    PostMessageA(FWindow, WM_THUMBNAIL, kThumbsListed, static_cast<LPARAM>(merged.Total));
+    PostMessageW(FWindow, WM_THUMBNAIL, kThumbsListed, static_cast<LPARAM>(merged.Total));
 
     int32_t done = merged.Done;
     TMakeLoopHooks hooks;
@@ -132,7 +132,7 @@ bool TMakeThumbnailThread::MakeOne(TThumbList& List, int32_t Index, int32_t Done
     }
     // After failures too, so that the last report reaches 100 even when the
     // last file cannot be read.
-    PostMessageA(FWindow, WM_THUMBNAIL, kThumbsProgress, MadePercent(Done, Count));
+    PostMessageW(FWindow, WM_THUMBNAIL, kThumbsProgress, MadePercent(Done, Count));
     return true;
 }
 

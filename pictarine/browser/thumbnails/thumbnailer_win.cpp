@@ -156,8 +156,8 @@ void TThumbnail::JobEnded(TMakeThumbnailThread& Thread)
     // percentage before the end resets it.
     if (!FDestroying && HandleAllocated()) {
         MSG msg;
-        while (PeekMessageA(&msg, Handle(), WM_THUMBNAIL, WM_THUMBNAIL, PM_REMOVE))
-            DispatchMessageA(&msg);
+        while (PeekMessageW(&msg, Handle(), WM_THUMBNAIL, WM_THUMBNAIL, PM_REMOVE))
+            DispatchMessageW(&msg);
     }
     // The end can overtake the posted listing message: take the list now.
     if (!FDestroying && TakeListing(Thread))

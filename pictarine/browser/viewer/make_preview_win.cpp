@@ -32,7 +32,7 @@ bool TMakePreviewThread::Report(int32_t Percent)
     if (!Terminated()) {
         // The view draws the band from Image while this thread waits.
         Synchronize([this, Percent] {
-            SendMessageA(FViewer, WM_PREVIEW_PROGRESS, static_cast<WPARAM>(static_cast<INT_PTR>(Percent)), 0);
+            SendMessageW(FViewer, WM_PREVIEW_PROGRESS, static_cast<WPARAM>(static_cast<INT_PTR>(Percent)), 0);
         });
     }
     if (Terminated())
@@ -89,7 +89,7 @@ void TMakePreviewThread::Play()
             *FAnimation, [this] { return Terminated(); },
             [this](int32_t Index) {
                 Synchronize([this, Index] { FComposer.Compose(*FAnimation, Index, FImage); });
-                PostMessageA(FViewer, WM_PREVIEW_FRAME, 100, 0);
+                PostMessageW(FViewer, WM_PREVIEW_FRAME, 100, 0);
             },
             [this](uint32_t Ms) { WaitMs(Ms); });
     } catch (...) {

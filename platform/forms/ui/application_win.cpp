@@ -6,6 +6,7 @@
 #include "forms/exceptions.h"
 #include "forms/form_win.h"
 #include "forms/guard.h"
+#include "utf8names/utf8_names.h"
 
 #include <commctrl.h>
 
@@ -77,7 +78,7 @@ void TApplication::SetTitle(const std::string& Value)
 {
     FTitle = Value;
     if (FHandle)
-        SetWindowTextA(FHandle, Value.c_str());
+        SetWindowTextW(FHandle, Utf8ToWide(Value).c_str());
 }
 
 std::string TApplication::ExeName() const
@@ -103,7 +104,7 @@ bool TApplication::HandleMessage()
     if (CheckSynchronize())
         return !FTerminated;
     MSG msg;
-    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) {
         FTerminated = true;
         return false;
@@ -116,7 +117,7 @@ void TApplication::ProcessMessages()
 {
     CheckSynchronize();
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             FTerminated = true;
             // Leave it for the loop that owns the program's end.
@@ -147,7 +148,7 @@ bool TApplication::ProcessMessage(MSG& Msg)
     });
     if (!handled) {
         TranslateMessage(&Msg);
-        DispatchMessageA(&Msg);
+        DispatchMessageW(&Msg);
     }
     return true;
 }
@@ -179,7 +180,7 @@ void TApplication::HandleException(std::exception_ptr E)
         return;
     }
     HWND owner = GetActiveWindow();
-    MessageBoxA(owner, text.c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
+    MessageBoxW(owner, Utf8ToWide(text).c_str(), Utf8ToWide(FTitle).c_str(), MB_OK | MB_ICONSTOP);
 }
 
 void TApplication::Queue(std::function<void()> Task)
@@ -189,7 +190,7 @@ void TApplication::Queue(std::function<void()> Task)
         FQueue.push_back(std::move(Task));
     }
     SetEvent(FSyncEvent);
-    PostMessageA(FHandle, SyncMessage(), 0, 0);
+    PostMessageW(FHandle, SyncMessage(), 0, 0);
 }
 
 bool TApplication::CheckSynchronize()
@@ -215,19 +216,20 @@ bool TApplication::CheckSynchronize()
 void TApplication::SetHintTool(HWND Wnd, const std::string& Text)
 {
     if (!FHintWindow && !Text.empty()) {
-        FHintWindow = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FHandle, nullptr, GetModuleHandleA(nullptr), nullptr);
+        FHintWindow = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FHandle, nullptr, GetModuleHandleW(nullptr), nullptr);
     }
     if (!FHintWindow)
         return;
-    TTTOOLINFOA ti{};
+    TTTOOLINFOW ti{};
     ti.cbSize = sizeof(ti);
     ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     ti.hwnd = GetParent(Wnd) ? GetParent(Wnd) : Wnd;
     ti.uId = reinterpret_cast<UINT_PTR>(Wnd);
-    SendMessageA(FHintWindow, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    SendMessageW(FHintWindow, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
     if (Text.empty())
         return;
-    ti.lpszText = const_cast<char*>(Text.c_str());
-    SendMessageA(FHintWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    std::wstring text = Utf8ToWide(Text);
+    ti.lpszText = text.data();
+    SendMessageW(FHintWindow, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
 }

@@ -21,10 +21,11 @@
 #include "forms/form_win.h"
 #include "forms/guard.h"
 #include "forms/timer_win.h"
+#include "utf8names/utf8_names.h"
 
 namespace {
 
-const char* const kAppWindowClass = "FormsApplication";
+const wchar_t* const kAppWindowClass = L"FormsApplication";
 
 // Posted to the application window when it becomes active, so that the form
 // to activate is chosen once the activation has settled.
@@ -60,17 +61,17 @@ std::vector<HWND> FormWindows(bool OnlyShown)
 
 void TApplication::CreateHandle()
 {
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = AppWndProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = kAppWindowClass;
-    RegisterClassExA(&wc);
+    RegisterClassExW(&wc);
     // A caption and a minimise box give the task-bar button its menu; the
     // window itself has no size, so nothing of it is ever seen.
-    FHandle = CreateWindowExA(0, kAppWindowClass, FTitle.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+    FHandle = CreateWindowExW(0, kAppWindowClass, Utf8ToWide(FTitle).c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
-        GetModuleHandleA(nullptr), nullptr);
+        GetModuleHandleW(nullptr), nullptr);
 }
 
 HWND TApplication::OwnerWindowFor(const TControl* Window) const
@@ -157,7 +158,7 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPA
         return 0;
     }
     if (!Application)
-        return DefWindowProcA(Wnd, Msg, WParam, LParam);
+        return DefWindowProcW(Wnd, Msg, WParam, LParam);
     bool handled = true;
     Guarded([&] {
         switch (Msg) {
@@ -166,7 +167,7 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPA
             break;
         case WM_ACTIVATE:
             if (LOWORD(WParam) != WA_INACTIVE)
-                PostMessageA(Wnd, kActivateLastForm, 0, 0);
+                PostMessageW(Wnd, kActivateLastForm, 0, 0);
             break;
         case kActivateLastForm:
             if (GetActiveWindow() == Wnd && !IsIconic(Wnd))
@@ -191,5 +192,5 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPA
             break;
         }
     });
-    return handled ? 0 : DefWindowProcA(Wnd, Msg, WParam, LParam);
+    return handled ? 0 : DefWindowProcW(Wnd, Msg, WParam, LParam);
 }

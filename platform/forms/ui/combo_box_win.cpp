@@ -2,6 +2,7 @@
 #include "forms/com_controls_win.h"
 
 #include "forms/layout_reader.h"
+#include "utf8names/utf8_names.h"
 
 #include <commctrl.h>
 
@@ -26,31 +27,31 @@ void TComboBox::CreateParams(TCreateParams& Params)
 void TComboBox::InitWnd()
 {
     for (const std::string& s : FPendingItems)
-        SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
+        SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToWide(s).c_str()));
     FPendingItems.clear();
-    SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(FPendingIndex), 0);
+    SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(FPendingIndex), 0);
     if (FItemHeight > 0)
-        SendMessageA(Handle(), CB_SETITEMHEIGHT, 0, FItemHeight);
+        SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, FItemHeight);
 }
 
 int TComboBox::ItemCount()
 {
     if (!HandleAllocated())
         return static_cast<int>(FPendingItems.size());
-    return static_cast<int>(SendMessageA(Handle(), CB_GETCOUNT, 0, 0));
+    return static_cast<int>(SendMessageW(Handle(), CB_GETCOUNT, 0, 0));
 }
 
 std::string TComboBox::Items(int Index)
 {
     if (!HandleAllocated())
         return FPendingItems.at(static_cast<size_t>(Index));
-    LRESULT n = SendMessageA(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(Index), 0);
+    LRESULT n = SendMessageW(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(Index), 0);
     if (n == CB_ERR)
         throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    SendMessageA(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(s.data()));
-    s.resize(static_cast<size_t>(n));
-    return s;
+    std::wstring s(static_cast<size_t>(n) + 1, L'\0');
+    n = SendMessageW(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(s.data()));
+    s.resize(static_cast<size_t>(std::max<LRESULT>(n, 0)));
+    return WideToUtf8(s);
 }
 
 void TComboBox::AddItem(const std::string& Item)
@@ -58,14 +59,14 @@ void TComboBox::AddItem(const std::string& Item)
     if (!HandleAllocated())
         FPendingItems.push_back(Item);
     else
-        SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Item.c_str()));
+        SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToWide(Item).c_str()));
 }
 
 void TComboBox::ClearItems()
 {
     FPendingItems.clear();
     if (HandleAllocated())
-        SendMessageA(Handle(), CB_RESETCONTENT, 0, 0);
+        SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
 }
 
 void TComboBox::SetItems(const std::vector<std::string>& Items)
@@ -79,7 +80,7 @@ int TComboBox::ItemIndex()
 {
     if (!HandleAllocated())
         return FPendingIndex;
-    return static_cast<int>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0));
+    return static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
 }
 
 void TComboBox::SetItemIndex(int Value)
@@ -87,7 +88,7 @@ void TComboBox::SetItemIndex(int Value)
     if (!HandleAllocated())
         FPendingIndex = Value;
     else
-        SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(Value), 0);
+        SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(Value), 0);
 }
 
 bool TComboBox::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
@@ -122,7 +123,7 @@ bool TComboBox::ReadProperty(const std::string& Name, const TLayoutValue& V, TLa
     } else if (Name == "ItemHeight") {
         FItemHeight = static_cast<int>(R.Integer(V));
         if (HandleAllocated())
-            SendMessageA(Handle(), CB_SETITEMHEIGHT, 0, FItemHeight);
+            SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, FItemHeight);
     } else if (Name == "DropDownCount") DropDownHeight = static_cast<int>(R.Integer(V)) * 16;
     else if (Name == "OnChange") R.Event(V, OnChange);
     else return TControl::ReadProperty(Name, V, R);

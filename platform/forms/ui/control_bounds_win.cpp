@@ -12,7 +12,7 @@ void TControl::UpdateBoundsFromWindow()
         return;
     RECT r;
     GetWindowRect(FHandle, &r);
-    HWND parent = (GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD) ? GetParent(FHandle) : nullptr;
+    HWND parent = (GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD) ? GetParent(FHandle) : nullptr;
     if (parent)
         MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     FBounds = Rect(r.left, r.top, r.right, r.bottom);

@@ -157,7 +157,7 @@ void TControl::ApplyWindowFont(bool Redraw)
 {
     auto next = std::make_unique<TFont>();
     next->Assign(&FFont);
-    SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(next->Handle()), Redraw);
+    SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(next->Handle()), Redraw);
     FWindowFont = std::move(next); // the old font goes after the window let go of it
     if (Redraw)
         InvalidateRect(FHandle, nullptr, TRUE);

@@ -11,29 +11,33 @@
 
 #include "paint_target_win.h"
 
+#include "utf8names/utf8_names.h"
+
 #include <windowsx.h>
 
 #include <algorithm>
 
-const char* const kFormsWindowClass = "FormsWindow";
+const wchar_t* const kFormsWindowClass = L"FormsWindow";
 
 namespace {
 
-const char* const kControlProp = "FormsControl";
+const wchar_t* const kControlProp = L"FormsControl";
 
 void EnsureClassRegistered()
 {
     static bool registered = false;
     if (registered)
         return;
-    WNDCLASSEXA wc{};
+    // A Unicode class: texts and characters reach the controls whole, not
+    // through the system's code page.
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = FormsWindowProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.lpszClassName = kFormsWindowClass;
-    RegisterClassExA(&wc);
+    RegisterClassExW(&wc);
     registered = true;
 }
 
@@ -58,18 +62,18 @@ TShiftState MouseShift(WPARAM w)
     return s;
 }
 
-LPCSTR CursorResource(TCursor c)
+LPCWSTR CursorResource(TCursor c)
 {
     switch (c) {
-    case crArrow: return reinterpret_cast<LPCSTR>(IDC_ARROW);
-    case crCross: return reinterpret_cast<LPCSTR>(IDC_CROSS);
-    case crIBeam: return reinterpret_cast<LPCSTR>(IDC_IBEAM);
-    case crSizeWE: return reinterpret_cast<LPCSTR>(IDC_SIZEWE);
-    case crSizeNS: return reinterpret_cast<LPCSTR>(IDC_SIZENS);
-    case crHourGlass: return reinterpret_cast<LPCSTR>(IDC_WAIT);
-    case crNo: return reinterpret_cast<LPCSTR>(IDC_NO);
-    case crHandPoint: return reinterpret_cast<LPCSTR>(IDC_HAND);
-    case crSizeAll: return reinterpret_cast<LPCSTR>(IDC_SIZEALL);
+    case crArrow: return reinterpret_cast<LPCWSTR>(IDC_ARROW);
+    case crCross: return reinterpret_cast<LPCWSTR>(IDC_CROSS);
+    case crIBeam: return reinterpret_cast<LPCWSTR>(IDC_IBEAM);
+    case crSizeWE: return reinterpret_cast<LPCWSTR>(IDC_SIZEWE);
+    case crSizeNS: return reinterpret_cast<LPCWSTR>(IDC_SIZENS);
+    case crHourGlass: return reinterpret_cast<LPCWSTR>(IDC_WAIT);
+    case crNo: return reinterpret_cast<LPCWSTR>(IDC_NO);
+    case crHandPoint: return reinterpret_cast<LPCWSTR>(IDC_HAND);
+    case crSizeAll: return reinterpret_cast<LPCWSTR>(IDC_SIZEALL);
     default: return nullptr;
     }
 }
@@ -80,16 +84,16 @@ LRESULT CALLBACK FormsWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPara
 {
     TControl* c = TControl::FromHandle(Wnd);
     if (!c && Msg == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<CREATESTRUCTA*>(LParam);
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(LParam);
         c = static_cast<TControl*>(cs->lpCreateParams);
         if (c) {
-            SetPropA(Wnd, kControlProp, c);
+            SetPropW(Wnd, kControlProp, c);
             c->FHandle = Wnd;
-            c->FDefWndProc = DefWindowProcA;
+            c->FDefWndProc = DefWindowProcW;
         }
     }
     if (!c)
-        return DefWindowProcA(Wnd, Msg, WParam, LParam);
+        return DefWindowProcW(Wnd, Msg, WParam, LParam);
     LRESULT result = 0;
     if (!Guarded([&] { result = c->Dispatch(Msg, WParam, LParam); })) {
         if (Msg == WM_PAINT) {
@@ -126,7 +130,7 @@ TControl::~TControl()
 
 TControl* TControl::FromHandle(HWND Wnd)
 {
-    return Wnd ? static_cast<TControl*>(GetPropA(Wnd, kControlProp)) : nullptr;
+    return Wnd ? static_cast<TControl*>(GetPropW(Wnd, kControlProp)) : nullptr;
 }
 
 TForm* TControl::ParentForm() const
@@ -222,16 +226,17 @@ void TControl::CreateWnd()
     if (!FEnabled)
         p.Style |= WS_DISABLED;
     const bool own = p.WinClassName.empty();
-    HWND wnd = CreateWindowExA(p.ExStyle, own ? kFormsWindowClass : p.WinClassName.c_str(), p.Caption.c_str(), p.Style,
-        FBounds.Left, FBounds.Top, FBounds.Width(), NativeHeight(FBounds.Height()), parentWnd, nullptr, GetModuleHandleA(nullptr),
+    const std::wstring className = Utf8ToWide(p.WinClassName);
+    HWND wnd = CreateWindowExW(p.ExStyle, own ? kFormsWindowClass : className.c_str(), Utf8ToWide(p.Caption).c_str(), p.Style,
+        FBounds.Left, FBounds.Top, FBounds.Width(), NativeHeight(FBounds.Height()), parentWnd, nullptr, GetModuleHandleW(nullptr),
         own ? this : nullptr);
     if (!wnd)
         throw EOutOfResources("Error creating window '" + Name() + "'");
     if (!own) {
         FHandle = wnd;
-        SetPropA(wnd, kControlProp, this);
+        SetPropW(wnd, kControlProp, this);
         FDefWndProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FormsWindowProc)));
+            SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FormsWindowProc)));
     }
     FCaption.clear(); // the window holds it now
     ApplyWindowFont(false);
@@ -262,14 +267,14 @@ void TControl::DestroyWnd()
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
 {
-    return SendMessageA(Handle(), Msg, WParam, LParam);
+    return SendMessageW(Handle(), Msg, WParam, LParam);
 }
 
 LRESULT TControl::DefaultHandler(UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     if (!FDefWndProc)
-        return DefWindowProcA(FHandle, Msg, WParam, LParam);
-    return CallWindowProcA(FDefWndProc, FHandle, Msg, WParam, LParam);
+        return DefWindowProcW(FHandle, Msg, WParam, LParam);
+    return CallWindowProcW(FDefWndProc, FHandle, Msg, WParam, LParam);
 }
 
 LRESULT TControl::Dispatch(UINT Msg, WPARAM WParam, LPARAM LParam)
@@ -277,13 +282,13 @@ LRESULT TControl::Dispatch(UINT Msg, WPARAM WParam, LPARAM LParam)
     if (Msg == WM_NCDESTROY) {
         HWND wnd = FHandle;
         WNDPROC def = FDefWndProc;
-        RemovePropA(wnd, kControlProp);
+        RemovePropW(wnd, kControlProp);
         FHandle = nullptr;
-        if (def && def != DefWindowProcA) {
-            SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(def));
-            return CallWindowProcA(def, wnd, Msg, WParam, LParam);
+        if (def && def != DefWindowProcW) {
+            SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(def));
+            return CallWindowProcW(def, wnd, Msg, WParam, LParam);
         }
-        return DefWindowProcA(wnd, Msg, WParam, LParam);
+        return DefWindowProcW(wnd, Msg, WParam, LParam);
     }
     if (Destroying())
         return DefaultHandler(Msg, WParam, LParam);
@@ -339,7 +344,7 @@ bool TControl::Notify(UINT Msg, WPARAM WParam, LPARAM, LRESULT& Result)
 
 LRESULT TControl::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
 {
-    const bool own = FDefWndProc == DefWindowProcA;
+    const bool own = FDefWndProc == DefWindowProcW;
     switch (Msg) {
     case WM_ERASEBKGND:
         if (own) {
@@ -468,7 +473,9 @@ LRESULT TControl::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
         break;
     }
     case WM_CHAR:
-        if (OnKeyPress) {
+        // The handlers see single-byte characters; a character beyond
+        // ASCII goes to the window whole.
+        if (OnKeyPress && WParam < 0x80) {
             char key = static_cast<char>(WParam);
             OnKeyPress(this, key);
             if (key == 0)
@@ -496,8 +503,8 @@ LRESULT TControl::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
         break;
     case WM_SETCURSOR:
         if (LOWORD(LParam) == HTCLIENT && reinterpret_cast<HWND>(WParam) == FHandle && FCursor != crDefault) {
-            if (LPCSTR res = CursorResource(FCursor)) {
-                ::SetCursor(LoadCursorA(nullptr, res));
+            if (LPCWSTR res = CursorResource(FCursor)) {
+                ::SetCursor(LoadCursorW(nullptr, res));
                 return TRUE;
             }
         }
@@ -549,17 +556,17 @@ std::string TControl::Caption() const
 {
     if (!FHandle)
         return FCaption;
-    int n = GetWindowTextLengthA(FHandle);
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    n = GetWindowTextA(FHandle, s.data(), n + 1);
+    int n = GetWindowTextLengthW(FHandle);
+    std::wstring s(static_cast<size_t>(n) + 1, L'\0');
+    n = GetWindowTextW(FHandle, s.data(), n + 1);
     s.resize(static_cast<size_t>(std::max(n, 0)));
-    return s;
+    return WideToUtf8(s);
 }
 
 void TControl::SetCaption(const std::string& Value)
 {
     if (FHandle)
-        SetWindowTextA(FHandle, Value.c_str());
+        SetWindowTextW(FHandle, Utf8ToWide(Value).c_str());
     else
         FCaption = Value;
     TextChanged();

@@ -104,7 +104,7 @@ void TForm::InitWnd()
 
 void TForm::LoadLayout(const std::string& LayoutName, TLayoutBinding& Binding)
 {
-    HMODULE module = GetModuleHandleA(nullptr);
+    HMODULE module = GetModuleHandleW(nullptr);
     HRSRC res = FindResourceA(module, LayoutName.c_str(), MAKEINTRESOURCEA(10)); // RT_RCDATA
     if (!res)
         throw ELayoutError("Layout " + LayoutName + " is not among the program's resources");
@@ -197,7 +197,7 @@ void TForm::SetVisible(bool Value)
 void TForm::SetOwnerWindow(HWND Owner)
 {
     // For a top-level window this index is its owner.
-    SetWindowLongPtrA(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Owner));
+    SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Owner));
 }
 
 void TForm::BringToFront()
@@ -288,7 +288,7 @@ bool TForm::RunClose(TCloseAction& Action)
     // reported at once) comes back through the message queue once this one
     // has ended; the message goes with the window should the form be freed.
     if (FCloseAgain && !through && HandleAllocated())
-        PostMessageA(Handle(), WM_CLOSE, 0, 0);
+        PostMessageW(Handle(), WM_CLOSE, 0, 0);
     return through;
 }
 
@@ -331,8 +331,8 @@ void TForm::SetBorderStyle(TFormBorderStyle Value)
     CreateParams(p);
     if (IsWindowVisible(Handle()))
         p.Style |= WS_VISIBLE;
-    SetWindowLongPtrA(Handle(), GWL_STYLE, static_cast<LONG_PTR>(p.Style));
-    SetWindowLongPtrA(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(p.ExStyle));
+    SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(p.Style));
+    SetWindowLongPtrW(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(p.ExStyle));
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
         SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -410,7 +410,7 @@ bool TForm::PreProcessKey(MSG& Msg)
                 focused->Click();
                 return true;
             }
-            bool wantsReturn = GetFocus() && (SendMessageA(GetFocus(), WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS);
+            bool wantsReturn = GetFocus() && (SendMessageW(GetFocus(), WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS);
             if (!wantsReturn)
                 if (TControl* b = FindButton(true)) {
                     b->Click();
@@ -442,7 +442,7 @@ bool TForm::PreProcessKey(MSG& Msg)
         }
         return false;
     case WM_CHAR:
-        if (KeyPreview && !toSelf && OnKeyPress) {
+        if (KeyPreview && !toSelf && OnKeyPress && Msg.wParam < 0x80) {
             char key = static_cast<char>(Msg.wParam);
             OnKeyPress(this, key);
             if (key == 0)

@@ -13,7 +13,7 @@
 
 void LoadBitmapResource(const std::string& Name, TBitmap& Bitmap)
 {
-    HMODULE module = GetModuleHandleA(nullptr);
+    HMODULE module = GetModuleHandleW(nullptr);
     HRSRC res = FindResourceA(module, Name.c_str(), MAKEINTRESOURCEA(10)); // RT_RCDATA
     if (!res)
         throw EResNotFound("Resource " + Name + " not found");

@@ -2,10 +2,12 @@
 #include "forms/com_controls_win.h"
 
 #include "forms/layout_reader.h"
+#include "utf8names/utf8_names.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -45,7 +47,7 @@ void TListView::CreateParams(TCreateParams& Params)
 void TListView::InitWnd()
 {
     DWORD ex = (GridLines ? LVS_EX_GRIDLINES : 0) | (RowSelect ? LVS_EX_FULLROWSELECT : 0);
-    SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT, ex);
+    SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT, ex);
     InsertColumns();
 }
 
@@ -53,15 +55,16 @@ void TListView::InsertColumns()
 {
     if (!HandleAllocated())
         return;
-    while (SendMessageA(Handle(), LVM_DELETECOLUMN, 0, 0)) {
+    while (SendMessageW(Handle(), LVM_DELETECOLUMN, 0, 0)) {
     }
     for (size_t i = 0; i < FColumns.size(); ++i) {
-        LVCOLUMNA col{};
+        std::wstring caption = Utf8ToWide(FColumns[i].Caption);
+        LVCOLUMNW col{};
         col.mask = LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         col.cx = FColumns[i].Width;
-        col.pszText = const_cast<char*>(FColumns[i].Caption.c_str());
+        col.pszText = caption.data();
         col.iSubItem = static_cast<int>(i);
-        SendMessageA(Handle(), LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&col));
+        SendMessageW(Handle(), LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&col));
     }
 }
 
@@ -73,49 +76,51 @@ void TListView::SetColumns(const std::vector<TListColumn>& Columns)
 
 int TListView::ColumnWidth(int Index)
 {
-    return static_cast<int>(SendMessageA(Handle(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(Index), 0));
+    return static_cast<int>(SendMessageW(Handle(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(Index), 0));
 }
 
 void TListView::SetColumnWidth(int Index, int Width)
 {
-    SendMessageA(Handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(Index), MAKELPARAM(Width, 0));
+    SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(Index), MAKELPARAM(Width, 0));
 }
 
 int TListView::AddItem(const std::string& Caption, const std::vector<std::string>& SubItems)
 {
-    LVITEMA item{};
+    std::wstring caption = Utf8ToWide(Caption);
+    LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = ItemCount();
-    item.pszText = const_cast<char*>(Caption.c_str());
-    int index = static_cast<int>(SendMessageA(Handle(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    item.pszText = caption.data();
+    int index = static_cast<int>(SendMessageW(Handle(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
     for (size_t i = 0; i < SubItems.size(); ++i) {
-        LVITEMA sub{};
+        std::wstring text = Utf8ToWide(SubItems[i]);
+        LVITEMW sub{};
         sub.iSubItem = static_cast<int>(i) + 1;
-        sub.pszText = const_cast<char*>(SubItems[i].c_str());
-        SendMessageA(Handle(), LVM_SETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&sub));
+        sub.pszText = text.data();
+        SendMessageW(Handle(), LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&sub));
     }
     return index;
 }
 
 void TListView::ClearItems()
 {
-    SendMessageA(Handle(), LVM_DELETEALLITEMS, 0, 0);
+    SendMessageW(Handle(), LVM_DELETEALLITEMS, 0, 0);
 }
 
 int TListView::ItemCount()
 {
-    return static_cast<int>(SendMessageA(Handle(), LVM_GETITEMCOUNT, 0, 0));
+    return static_cast<int>(SendMessageW(Handle(), LVM_GETITEMCOUNT, 0, 0));
 }
 
 std::string TListView::ItemText(int Item, int Column)
 {
-    char buffer[1024] = {};
-    LVITEMA it{};
+    wchar_t buffer[1024] = {};
+    LVITEMW it{};
     it.iSubItem = Column;
     it.pszText = buffer;
-    it.cchTextMax = sizeof(buffer);
-    SendMessageA(Handle(), LVM_GETITEMTEXTA, static_cast<WPARAM>(Item), reinterpret_cast<LPARAM>(&it));
-    return buffer;
+    it.cchTextMax = static_cast<int>(std::size(buffer));
+    SendMessageW(Handle(), LVM_GETITEMTEXTW, static_cast<WPARAM>(Item), reinterpret_cast<LPARAM>(&it));
+    return WideToUtf8(buffer);
 }
 
 bool TListView::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
@@ -140,16 +145,16 @@ bool TListView::ReadProperty(const std::string& Name, const TLayoutValue& V, TLa
     if (Name == "Columns") SetColumns(ReadColumns(V, R));
     else if (Name == "GridLines") {
         GridLines = R.Boolean(V);
-        SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES, GridLines ? LVS_EX_GRIDLINES : 0);
+        SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES, GridLines ? LVS_EX_GRIDLINES : 0);
     } else if (Name == "RowSelect") {
         RowSelect = R.Boolean(V);
-        SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, RowSelect ? LVS_EX_FULLROWSELECT : 0);
+        SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, RowSelect ? LVS_EX_FULLROWSELECT : 0);
     } else if (Name == "ViewStyle") R.Enum(V, {"vsReport"});
     else if (Name == "ReadOnly" || Name == "ColumnClick" || Name == "HideSelection") R.Boolean(V);
     else if (Name == "ShowColumnHeaders") {
         ShowColumnHeaders = R.Boolean(V);
-        LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(LVS_NOCOLUMNHEADER);
-        SetWindowLongPtrA(Handle(), GWL_STYLE, style | (ShowColumnHeaders ? 0 : LVS_NOCOLUMNHEADER));
+        LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(LVS_NOCOLUMNHEADER);
+        SetWindowLongPtrW(Handle(), GWL_STYLE, style | (ShowColumnHeaders ? 0 : LVS_NOCOLUMNHEADER));
     } else if (Name == "OnColumnClick") R.Event(V, OnColumnClick);
     else if (Name == "OnSelectItem") R.Event(V, OnSelectItem);
     else return TControl::ReadProperty(Name, V, R);

@@ -5,6 +5,7 @@
 #include "forms/form_win.h"
 #include "forms/gdi_scope_win.h"
 #include "forms/layout_reader.h"
+#include "utf8names/utf8_names.h"
 
 #include <algorithm>
 #include <map>
@@ -195,12 +196,12 @@ void TMenuItem::Build(HMENU Into, bool OwnerDraw)
     for (TMenuItem* item : FItems) {
         if (!item->FVisible)
             continue;
-        MENUITEMINFOA mi{};
+        MENUITEMINFOW mi{};
         mi.cbSize = sizeof(mi);
         mi.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA;
-        std::string text = item->FCaption;
+        std::wstring text = Utf8ToWide(item->FCaption);
         if (item->FShortCut)
-            text += "\t" + ShortCutToText(item->FShortCut);
+            text += L"\t" + Utf8ToWide(ShortCutToText(item->FShortCut));
         if (item->FCaption == "-") {
             mi.fType = MFT_SEPARATOR;
         } else {
@@ -221,7 +222,7 @@ void TMenuItem::Build(HMENU Into, bool OwnerDraw)
             mi.fMask |= MIIM_SUBMENU;
             mi.hSubMenu = item->FSubMenu;
         }
-        InsertMenuItemA(Into, GetMenuItemCount(Into), TRUE, &mi);
+        InsertMenuItemW(Into, GetMenuItemCount(Into), TRUE, &mi);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "forms/com_controls_win.h"
 
 #include "forms/layout_reader.h"
+#include "utf8names/utf8_names.h"
 
 #include <commctrl.h>
 
@@ -89,16 +90,16 @@ void TPageControl::UpdateTabs()
 {
     if (!HandleAllocated() || Destroying())
         return;
-    SendMessageA(Handle(), TCM_DELETEALLITEMS, 0, 0);
+    SendMessageW(Handle(), TCM_DELETEALLITEMS, 0, 0);
     for (size_t i = 0; i < FPages.size(); ++i) {
-        std::string caption = FPages[i]->Caption();
-        TCITEMA item{};
+        std::wstring caption = Utf8ToWide(FPages[i]->Caption());
+        TCITEMW item{};
         item.mask = TCIF_TEXT;
         item.pszText = caption.data();
-        SendMessageA(Handle(), TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+        SendMessageW(Handle(), TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
     }
     if (FActive >= 0)
-        SendMessageA(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(FActive), 0);
+        SendMessageW(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(FActive), 0);
     AlignControls();
 }
 
@@ -112,7 +113,7 @@ void TPageControl::SetActivePageIndex(int Value)
         throw EListError("Page index out of bounds (" + std::to_string(Value) + ")");
     FActive = Value;
     if (HandleAllocated())
-        SendMessageA(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(Value), 0);
+        SendMessageW(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(Value), 0);
     for (int i = 0; i < PageCount(); ++i)
         FPages[static_cast<size_t>(i)]->SetVisible(i == Value);
     AlignControls();
@@ -124,7 +125,7 @@ void TPageControl::AlignControls()
         return;
     RECT r;
     GetClientRect(Handle(), &r);
-    SendMessageA(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+    SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
     for (TTabSheet* page : FPages)
         page->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
@@ -141,7 +142,7 @@ bool TPageControl::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Resul
     if (Msg == WM_NOTIFY) {
         auto* h = reinterpret_cast<NMHDR*>(LParam);
         if (h->code == TCN_SELCHANGE) {
-            SetActivePageIndex(static_cast<int>(SendMessageA(Handle(), TCM_GETCURSEL, 0, 0)));
+            SetActivePageIndex(static_cast<int>(SendMessageW(Handle(), TCM_GETCURSEL, 0, 0)));
             if (OnChange)
                 OnChange(this);
         }

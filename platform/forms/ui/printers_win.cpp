@@ -1,6 +1,7 @@
 // The printer object over the spooler: the chosen printer's settings
 // (DEVMODE), a device context made from them on demand, and the job calls.
 #include "forms/printers_win.h"
+#include "utf8names/utf8_names.h"
 
 #include <commdlg.h>
 #include <winspool.h>
@@ -169,10 +170,12 @@ void TPrinter::BeginDoc()
         throw EPrinter("Printing in progress");
     HDC dc = Handle();
     FAborted = false;
-    DOCINFOA info = {};
+    // The job's name is often a file's: the spooler gets it whole.
+    const std::wstring title = Utf8ToWide(Title);
+    DOCINFOW info = {};
     info.cbSize = sizeof(info);
-    info.lpszDocName = Title.c_str();
-    if (StartDocA(dc, &info) <= 0) {
+    info.lpszDocName = title.c_str();
+    if (StartDocW(dc, &info) <= 0) {
         FreeDC();
         throw EPrinter("The printer did not start the print job");
     }

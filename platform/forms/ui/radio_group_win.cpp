@@ -41,7 +41,7 @@ void TRadioGroup::SetItemIndex(int Value)
     FItemIndex = Value;
     for (int i = 0; i < ItemCount(); ++i)
         if (FButtons[static_cast<size_t>(i)]->HandleAllocated())
-            SendMessageA(FButtons[static_cast<size_t>(i)]->Handle(), BM_SETCHECK, i == Value ? BST_CHECKED : BST_UNCHECKED, 0);
+            SendMessageW(FButtons[static_cast<size_t>(i)]->Handle(), BM_SETCHECK, i == Value ? BST_CHECKED : BST_UNCHECKED, 0);
     if (changed && !Loading())
         Click();
 }

@@ -116,8 +116,8 @@ bool TScrollBar::ReadProperty(const std::string& Name, const TLayoutValue& V, TL
     auto integer = [&] { return static_cast<int>(R.Integer(V)); };
     if (Name == "Kind") {
         Kind = static_cast<TScrollBarKind>(R.Enum(V, {"sbHorizontal", "sbVertical"}));
-        LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(SBS_VERT);
-        SetWindowLongPtrA(Handle(), GWL_STYLE, style | (Kind == TScrollBarKind::sbVertical ? SBS_VERT : SBS_HORZ));
+        LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(SBS_VERT);
+        SetWindowLongPtrW(Handle(), GWL_STYLE, style | (Kind == TScrollBarKind::sbVertical ? SBS_VERT : SBS_HORZ));
     } else if (Name == "Min") SetParams(Position(), integer(), Max());
     else if (Name == "Max") SetParams(Position(), Min(), integer());
     else if (Name == "Position") SetPosition(integer());

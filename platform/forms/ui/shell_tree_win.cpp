@@ -84,7 +84,7 @@ void TShellTreeView::InitWnd()
     auto images = reinterpret_cast<HIMAGELIST>(
         SHGetFileInfoW(L"C:\\", 0, &sfi, sizeof(sfi), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     if (images)
-        SendMessageA(Handle(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
+        SendMessageW(Handle(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
     Rebuild();
     SetAutoRefresh(FAutoRefresh);
 }
@@ -120,7 +120,7 @@ void TShellTreeView::SetRootCaption(const std::string& Value)
 void TShellTreeView::Rebuild()
 {
     StopWatching();
-    SendMessageA(Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    SendMessageW(Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     ClearNodes();
     if (!FDesktop)
         return;
@@ -253,11 +253,11 @@ void TShellTreeView::LoadChildren(TTreeNode Node, bool Refresh)
         }
     }
     SortChildren(Node);
-    TVITEMA item{};
+    TVITEMW item{};
     item.mask = TVIF_CHILDREN;
     item.hItem = Node;
     item.cChildren = FirstChild(Node) ? 1 : 0;
-    SendMessageA(Handle(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(Handle(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
 TTreeNode TShellTreeView::InsertUnlisted(TTreeNode Parent, LPITEMIDLIST AbsolutePidl)
@@ -279,11 +279,11 @@ TTreeNode TShellTreeView::InsertUnlisted(TTreeNode Parent, LPITEMIDLIST Absolute
     }
     Data(node)->Unlisted = true;
     SortChildren(Parent);
-    TVITEMA item{};
+    TVITEMW item{};
     item.mask = TVIF_CHILDREN;
     item.hItem = Parent;
     item.cChildren = 1;
-    SendMessageA(Handle(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(Handle(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
     return node;
 }
 
@@ -293,7 +293,7 @@ void TShellTreeView::SortChildren(TTreeNode Node)
     sort.hParent = Node;
     sort.lParam = reinterpret_cast<LPARAM>(FDesktop);
     sort.lpfnCompare = CompareNodes;
-    SendMessageA(Handle(), TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
+    SendMessageW(Handle(), TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
 }
 
 int CALLBACK TShellTreeView::CompareNodes(LPARAM A, LPARAM B, LPARAM Desktop)
@@ -349,7 +349,7 @@ void TShellTreeView::SetPath(const std::string& Value)
     if (!inside)
         throw EShellTreeError("'" + Value + "' lies outside the tree's root");
     SetSelected(node);
-    SendMessageA(Handle(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(node));
+    SendMessageW(Handle(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(node));
 }
 
 std::vector<std::string> TShellTreeView::ChildCaptions(TTreeNode Node)
@@ -396,7 +396,7 @@ void TShellTreeView::UpdateWatches()
             if (!n || wanted.size() >= kMaxWatched)
                 continue;
             TShellNode* d = Data(n);
-            const bool expanded = SendMessageA(Handle(), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(n), TVIS_EXPANDED) &
+            const bool expanded = SendMessageW(Handle(), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(n), TVIS_EXPANDED) &
                 TVIS_EXPANDED;
             if (!d || !d->Loaded || !expanded)
                 continue;
@@ -459,7 +459,7 @@ bool TShellTreeView::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Res
     if (Msg == WM_NOTIFY) {
         auto* h = reinterpret_cast<NMHDR*>(LParam);
         if (h->code == TVN_ITEMEXPANDINGA || h->code == TVN_ITEMEXPANDINGW) {
-            auto* tv = reinterpret_cast<NMTREEVIEWA*>(LParam);
+            auto* tv = reinterpret_cast<NMTREEVIEWW*>(LParam);
             if (tv->action & TVE_EXPAND)
                 LoadChildren(tv->itemNew.hItem, false);
         } else if (h->code == TVN_ITEMEXPANDEDA || h->code == TVN_ITEMEXPANDEDW) {

@@ -6,6 +6,7 @@
 #include "forms/layout_reader.h"
 #include "forms/menus_win.h"
 #include "forms/streams.h"
+#include "utf8names/utf8_names.h"
 
 #include <windowsx.h>
 
@@ -104,7 +105,7 @@ void TSpeedButton::Paint()
         TScopedSelectObject font(dc, Font()->Handle());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, Enabled() ? ColorToRGB(Font()->Color()) : GetSysColor(COLOR_GRAYTEXT));
-        DrawTextA(dc, caption.c_str(), -1, &t, (FGlyph.Empty() ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE);
+        DrawTextW(dc, Utf8ToWide(caption).c_str(), -1, &t, (FGlyph.Empty() ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE);
     }
 }
 

@@ -44,7 +44,7 @@ LRESULT TSplitter::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
     const bool horizontal = Align() == TAlign::alLeft || Align() == TAlign::alRight;
     switch (Msg) {
     case WM_SETCURSOR:
-        ::SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(horizontal ? IDC_SIZEWE : IDC_SIZENS)));
+        ::SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(horizontal ? IDC_SIZEWE : IDC_SIZENS)));
         return TRUE;
     case WM_LBUTTONDOWN: {
         FControl = FindControl();

@@ -2,6 +2,7 @@
 #include "forms/com_controls_win.h"
 
 #include "forms/layout_reader.h"
+#include "utf8names/utf8_names.h"
 
 #include <commctrl.h>
 
@@ -38,11 +39,12 @@ void TStatusBar::UpdatePanels()
     }
     if (!rights.empty())
         rights.back() = -1; // the last panel takes the rest
-    SendMessageA(Handle(), SB_SETPARTS, rights.size(), reinterpret_cast<LPARAM>(rights.data()));
+    SendMessageW(Handle(), SB_SETPARTS, rights.size(), reinterpret_cast<LPARAM>(rights.data()));
     for (size_t i = 0; i < FPanels.size(); ++i) {
         const bool ownerDraw = FPanels[i].Style == TStatusPanelStyle::psOwnerDraw;
-        SendMessageA(Handle(), SB_SETTEXTA, i | (ownerDraw ? SBT_OWNERDRAW : 0),
-            ownerDraw ? static_cast<LPARAM>(i) : reinterpret_cast<LPARAM>(FPanels[i].Text.c_str()));
+        const std::wstring text = Utf8ToWide(FPanels[i].Text);
+        SendMessageW(Handle(), SB_SETTEXTW, i | (ownerDraw ? SBT_OWNERDRAW : 0),
+            ownerDraw ? static_cast<LPARAM>(i) : reinterpret_cast<LPARAM>(text.c_str()));
     }
 }
 
@@ -59,10 +61,10 @@ void TStatusBar::SetPanelText(int Index, const std::string& Text)
         return;
     if (FPanels[static_cast<size_t>(Index)].Style == TStatusPanelStyle::psOwnerDraw) {
         RECT r;
-        SendMessageA(Handle(), SB_GETRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r));
+        SendMessageW(Handle(), SB_GETRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r));
         InvalidateRect(Handle(), &r, TRUE);
     } else {
-        SendMessageA(Handle(), SB_SETTEXTA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(Text.c_str()));
+        SendMessageW(Handle(), SB_SETTEXTW, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(Utf8ToWide(Text).c_str()));
     }
 }
 
@@ -116,8 +118,8 @@ bool TStatusBar::ReadProperty(const std::string& Name, const TLayoutValue& V, TL
         SetPanels(panels);
     } else if (Name == "SizeGrip") {
         SizeGrip = R.Boolean(V);
-        LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(SBARS_SIZEGRIP);
-        SetWindowLongPtrA(Handle(), GWL_STYLE, style | (SizeGrip ? SBARS_SIZEGRIP : 0));
+        LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(SBARS_SIZEGRIP);
+        SetWindowLongPtrW(Handle(), GWL_STYLE, style | (SizeGrip ? SBARS_SIZEGRIP : 0));
     } else if (Name == "SimplePanel") R.Boolean(V);
     else if (Name == "OnDrawPanel") R.Event(V, OnDrawPanel);
     else return TControl::ReadProperty(Name, V, R);

@@ -138,7 +138,7 @@ bool TButtonControl::Checked()
 {
     if (!HandleAllocated())
         return FInitialChecked;
-    return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TButtonControl::SetChecked(bool Value)
@@ -151,7 +151,7 @@ void TButtonControl::SetChecked(bool Value)
         return;
     }
     const bool was = Checked();
-    SendMessageA(Handle(), BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(Handle(), BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0);
     // A change from code fires the click as a change by the user does, but
     // not while the layout loads; a radio button only when it becomes checked.
     if (was != Value && !Loading() && (!radio || Value))
@@ -160,7 +160,7 @@ void TButtonControl::SetChecked(bool Value)
 
 void TButtonControl::InitWnd()
 {
-    SendMessageA(Handle(), BM_SETCHECK, FInitialChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(Handle(), BM_SETCHECK, FInitialChecked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 bool TButtonControl::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
@@ -209,7 +209,7 @@ void TRadioButton::TurnSiblingsOff()
         if (!r || r == this || !InGroupWith(*r))
             continue;
         if (r->HandleAllocated())
-            SendMessageA(r->Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
+            SendMessageW(r->Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
         else
             r->FInitialChecked = false;
     }
@@ -221,7 +221,7 @@ bool TRadioButton::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Resul
 {
     if (Msg == WM_COMMAND && HIWORD(WParam) == BN_CLICKED) {
         if (!Checked()) {
-            SendMessageA(Handle(), BM_SETCHECK, BST_CHECKED, 0);
+            SendMessageW(Handle(), BM_SETCHECK, BST_CHECKED, 0);
             TurnSiblingsOff();
         }
         Click();
@@ -277,24 +277,24 @@ void TEdit::CreateParams(TCreateParams& Params)
 
 bool TEdit::ReadOnly()
 {
-    return HandleAllocated() ? (GetWindowLongA(Handle(), GWL_STYLE) & ES_READONLY) != 0 : FReadOnly;
+    return HandleAllocated() ? (GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY) != 0 : FReadOnly;
 }
 
 void TEdit::SetReadOnly(bool Value)
 {
     FReadOnly = Value;
     if (HandleAllocated())
-        SendMessageA(Handle(), EM_SETREADONLY, Value, 0);
+        SendMessageW(Handle(), EM_SETREADONLY, Value, 0);
 }
 
 void TEdit::SetMaxLength(int Value)
 {
-    SendMessageA(Handle(), EM_LIMITTEXT, static_cast<WPARAM>(Value), 0);
+    SendMessageW(Handle(), EM_LIMITTEXT, static_cast<WPARAM>(Value), 0);
 }
 
 void TEdit::SelectAll()
 {
-    SendMessageA(Handle(), EM_SETSEL, 0, -1);
+    SendMessageW(Handle(), EM_SETSEL, 0, -1);
 }
 
 bool TEdit::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)

@@ -5,6 +5,7 @@
 #include "forms/layout_reader.h"
 #include "forms/menus_win.h"
 #include "forms/streams.h"
+#include "utf8names/utf8_names.h"
 
 #include <windowsx.h>
 
@@ -50,13 +51,13 @@ void TToolButton::SetImageIndex(int Value)
 {
     FImageIndex = Value;
     if (FToolBar && FToolBar->HandleAllocated())
-        SendMessageA(FToolBar->Handle(), TB_CHANGEBITMAP, static_cast<WPARAM>(FCommand), Value >= 0 ? Value : I_IMAGENONE);
+        SendMessageW(FToolBar->Handle(), TB_CHANGEBITMAP, static_cast<WPARAM>(FCommand), Value >= 0 ? Value : I_IMAGENONE);
 }
 
 bool TToolButton::Down()
 {
     if (FToolBar && FToolBar->HandleAllocated())
-        return SendMessageA(FToolBar->Handle(), TB_ISBUTTONCHECKED, static_cast<WPARAM>(FCommand), 0) != 0;
+        return SendMessageW(FToolBar->Handle(), TB_ISBUTTONCHECKED, static_cast<WPARAM>(FCommand), 0) != 0;
     return FDown;
 }
 
@@ -64,21 +65,21 @@ void TToolButton::SetDown(bool Value)
 {
     FDown = Value;
     if (FToolBar && FToolBar->HandleAllocated())
-        SendMessageA(FToolBar->Handle(), TB_CHECKBUTTON, static_cast<WPARAM>(FCommand), MAKELPARAM(Value, 0));
+        SendMessageW(FToolBar->Handle(), TB_CHECKBUTTON, static_cast<WPARAM>(FCommand), MAKELPARAM(Value, 0));
 }
 
 void TToolButton::SetEnabled(bool Value)
 {
     FEnabled = Value;
     if (FToolBar && FToolBar->HandleAllocated())
-        SendMessageA(FToolBar->Handle(), TB_ENABLEBUTTON, static_cast<WPARAM>(FCommand), MAKELPARAM(Value, 0));
+        SendMessageW(FToolBar->Handle(), TB_ENABLEBUTTON, static_cast<WPARAM>(FCommand), MAKELPARAM(Value, 0));
 }
 
 void TToolButton::SetVisible(bool Value)
 {
     FVisible = Value;
     if (FToolBar && FToolBar->HandleAllocated())
-        SendMessageA(FToolBar->Handle(), TB_HIDEBUTTON, static_cast<WPARAM>(FCommand), MAKELPARAM(!Value, 0));
+        SendMessageW(FToolBar->Handle(), TB_HIDEBUTTON, static_cast<WPARAM>(FCommand), MAKELPARAM(!Value, 0));
 }
 
 void TToolButton::Click()
@@ -153,9 +154,9 @@ void TToolBar::CreateParams(TCreateParams& Params)
 
 void TToolBar::InitWnd()
 {
-    SendMessageA(Handle(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageW(Handle(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     // A drop-down button clicks on its face; only its arrow opens the menu.
-    SendMessageA(Handle(), TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
+    SendMessageW(Handle(), TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
     Rebuild();
 }
 
@@ -165,7 +166,7 @@ void TToolBar::SetImages(TImageList* Value)
     if (Value)
         FreeNotification(Value);
     if (HandleAllocated())
-        SendMessageA(Handle(), TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(Value ? Value->Handle() : nullptr));
+        SendMessageW(Handle(), TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(Value ? Value->Handle() : nullptr));
     Rebuild();
 }
 
@@ -175,19 +176,19 @@ void TToolBar::SetHotImages(TImageList* Value)
     if (Value)
         FreeNotification(Value);
     if (HandleAllocated())
-        SendMessageA(Handle(), TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(Value ? Value->Handle() : nullptr));
+        SendMessageW(Handle(), TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(Value ? Value->Handle() : nullptr));
 }
 
 void TToolBar::Rebuild()
 {
     if (!HandleAllocated() || Loading() || Destroying())
         return;
-    while (SendMessageA(Handle(), TB_DELETEBUTTON, 0, 0)) {
+    while (SendMessageW(Handle(), TB_DELETEBUTTON, 0, 0)) {
     }
-    SendMessageA(Handle(), TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(FImages ? FImages->Handle() : nullptr));
+    SendMessageW(Handle(), TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(FImages ? FImages->Handle() : nullptr));
     if (FImages)
-        SendMessageA(Handle(), TB_SETBITMAPSIZE, 0, MAKELPARAM(FImages->Width(), FImages->Height()));
-    SendMessageA(Handle(), TB_SETBUTTONSIZE, 0, MAKELPARAM(ButtonWidth, ButtonHeight));
+        SendMessageW(Handle(), TB_SETBITMAPSIZE, 0, MAKELPARAM(FImages->Width(), FImages->Height()));
+    SendMessageW(Handle(), TB_SETBUTTONSIZE, 0, MAKELPARAM(ButtonWidth, ButtonHeight));
     for (TToolButton* b : FButtons) {
         TBBUTTON tb{};
         tb.idCommand = b->FCommand;
@@ -207,10 +208,12 @@ void TToolBar::Rebuild()
         default: tb.fsStyle = TBSTYLE_BUTTON; break;
         }
         tb.dwData = reinterpret_cast<DWORD_PTR>(b);
-        tb.iString = ShowCaptions && !b->FCaption.empty() ? reinterpret_cast<INT_PTR>(b->FCaption.c_str()) : -1;
-        SendMessageA(Handle(), TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&tb));
+        // The tool bar copies the caption.
+        const std::wstring caption = Utf8ToWide(b->FCaption);
+        tb.iString = ShowCaptions && !caption.empty() ? reinterpret_cast<INT_PTR>(caption.c_str()) : -1;
+        SendMessageW(Handle(), TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&tb));
     }
-    SendMessageA(Handle(), TB_AUTOSIZE, 0, 0);
+    SendMessageW(Handle(), TB_AUTOSIZE, 0, 0);
 }
 
 TToolButton* TToolBar::ButtonByCommand(int Command) const
@@ -254,16 +257,24 @@ bool TToolBar::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
     if (Msg == WM_NOTIFY) {
         auto* h = reinterpret_cast<NMHDR*>(LParam);
         if (h->code == TBN_DROPDOWN) {
-            auto* tb = reinterpret_cast<NMTOOLBARA*>(LParam);
+            auto* tb = reinterpret_cast<NMTOOLBARW*>(LParam);
             TToolButton* b = ButtonByCommand(tb->iItem);
             if (b && b->DropdownMenu) {
                 RECT r;
-                SendMessageA(Handle(), TB_GETRECT, static_cast<WPARAM>(tb->iItem), reinterpret_cast<LPARAM>(&r));
+                SendMessageW(Handle(), TB_GETRECT, static_cast<WPARAM>(tb->iItem), reinterpret_cast<LPARAM>(&r));
                 POINT p{r.left, r.bottom};
                 ::ClientToScreen(Handle(), &p);
                 b->DropdownMenu->Popup(p.x, p.y);
             }
             Result = TBDDRET_DEFAULT;
+            return true;
+        }
+        if (h->code == TTN_GETDISPINFOW) {
+            auto* tip = reinterpret_cast<NMTTDISPINFOW*>(LParam);
+            if (TToolButton* b = ButtonByCommand(static_cast<int>(tip->hdr.idFrom))) {
+                FTipText = Utf8ToWide(b->Hint);
+                tip->lpszText = FTipText.data();
+            }
             return true;
         }
         if (h->code == TTN_GETDISPINFOA) {

@@ -20,16 +20,16 @@ void TTrackBar::CreateParams(TCreateParams& Params)
         | (Orientation == TTrackBarOrientation::trVertical ? TBS_VERT : TBS_HORZ);
 }
 
-int TTrackBar::Min() { return static_cast<int>(SendMessageA(Handle(), TBM_GETRANGEMIN, 0, 0)); }
-int TTrackBar::Max() { return static_cast<int>(SendMessageA(Handle(), TBM_GETRANGEMAX, 0, 0)); }
-void TTrackBar::SetMin(int Value) { SendMessageA(Handle(), TBM_SETRANGEMIN, TRUE, Value); }
-void TTrackBar::SetMax(int Value) { SendMessageA(Handle(), TBM_SETRANGEMAX, TRUE, Value); }
-int TTrackBar::Position() { return static_cast<int>(SendMessageA(Handle(), TBM_GETPOS, 0, 0)); }
+int TTrackBar::Min() { return static_cast<int>(SendMessageW(Handle(), TBM_GETRANGEMIN, 0, 0)); }
+int TTrackBar::Max() { return static_cast<int>(SendMessageW(Handle(), TBM_GETRANGEMAX, 0, 0)); }
+void TTrackBar::SetMin(int Value) { SendMessageW(Handle(), TBM_SETRANGEMIN, TRUE, Value); }
+void TTrackBar::SetMax(int Value) { SendMessageW(Handle(), TBM_SETRANGEMAX, TRUE, Value); }
+int TTrackBar::Position() { return static_cast<int>(SendMessageW(Handle(), TBM_GETPOS, 0, 0)); }
 
 void TTrackBar::SetPosition(int Value)
 {
     // The native control clamps to its range.
-    SendMessageA(Handle(), TBM_SETPOS, TRUE, Value);
+    SendMessageW(Handle(), TBM_SETPOS, TRUE, Value);
     if (Position() != FLastPosition) {
         FLastPosition = Position();
         if (OnChange && !Loading())
@@ -55,13 +55,13 @@ bool TTrackBar::ReadProperty(const std::string& Name, const TLayoutValue& V, TLa
     if (Name == "Min") SetMin(static_cast<int>(R.Integer(V)));
     else if (Name == "Max") SetMax(static_cast<int>(R.Integer(V)));
     else if (Name == "Position") SetPosition(static_cast<int>(R.Integer(V)));
-    else if (Name == "Frequency") SendMessageA(Handle(), TBM_SETTICFREQ, static_cast<WPARAM>(R.Integer(V)), 0);
+    else if (Name == "Frequency") SendMessageW(Handle(), TBM_SETTICFREQ, static_cast<WPARAM>(R.Integer(V)), 0);
     else if (Name == "Orientation") {
         Orientation = static_cast<TTrackBarOrientation>(R.Enum(V, {"trHorizontal", "trVertical"}));
-        LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(TBS_VERT);
+        LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(TBS_VERT);
         if (Orientation == TTrackBarOrientation::trVertical)
             style |= TBS_VERT;
-        SetWindowLongPtrA(Handle(), GWL_STYLE, style);
+        SetWindowLongPtrW(Handle(), GWL_STYLE, style);
     } else if (Name == "OnChange") R.Event(V, OnChange);
     else return TControl::ReadProperty(Name, V, R);
     return true;

@@ -40,18 +40,18 @@ TTreeNode TTreeView::AddChild(TTreeNode Parent, const std::string& Text, void* D
         throw EOutOfResources("Failed to add a tree node");
     if (Parent) {
         // The parent now has children for certain.
-        TVITEMA p{};
+        TVITEMW p{};
         p.mask = TVIF_CHILDREN;
         p.hItem = Parent;
         p.cChildren = 1;
-        SendMessageA(Handle(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&p));
+        SendMessageW(Handle(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&p));
     }
     return node;
 }
 
 void TTreeView::DeleteNode(TTreeNode Node)
 {
-    SendMessageA(Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(Node));
+    SendMessageW(Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(Node));
 }
 
 void TTreeView::DeleteChildren(TTreeNode Node)
@@ -62,17 +62,17 @@ void TTreeView::DeleteChildren(TTreeNode Node)
 
 void TTreeView::Clear()
 {
-    SendMessageA(Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    SendMessageW(Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
 }
 
 TTreeNode TTreeView::Selected()
 {
-    return reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_GETNEXTITEM, TVGN_CARET, 0));
+    return reinterpret_cast<TTreeNode>(SendMessageW(Handle(), TVM_GETNEXTITEM, TVGN_CARET, 0));
 }
 
 void TTreeView::SetSelected(TTreeNode Node)
 {
-    SendMessageA(Handle(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(Node));
+    SendMessageW(Handle(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(Node));
 }
 
 std::string TTreeView::NodeText(TTreeNode Node)
@@ -99,33 +99,33 @@ void TTreeView::SetNodeText(TTreeNode Node, const std::string& Text)
 
 void* TTreeView::NodeData(TTreeNode Node)
 {
-    TVITEMA item{};
+    TVITEMW item{};
     item.mask = TVIF_PARAM;
     item.hItem = Node;
-    SendMessageA(Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
     return reinterpret_cast<void*>(item.lParam);
 }
 
 TTreeNode TTreeView::NodeParent(TTreeNode Node)
 {
-    return reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(Node)));
+    return reinterpret_cast<TTreeNode>(SendMessageW(Handle(), TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(Node)));
 }
 
 TTreeNode TTreeView::FirstChild(TTreeNode Node)
 {
     if (!Node)
-        return reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_GETNEXTITEM, TVGN_ROOT, 0));
-    return reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(Node)));
+        return reinterpret_cast<TTreeNode>(SendMessageW(Handle(), TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    return reinterpret_cast<TTreeNode>(SendMessageW(Handle(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(Node)));
 }
 
 TTreeNode TTreeView::NextSibling(TTreeNode Node)
 {
-    return reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(Node)));
+    return reinterpret_cast<TTreeNode>(SendMessageW(Handle(), TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(Node)));
 }
 
 void TTreeView::Expand(TTreeNode Node)
 {
-    SendMessageA(Handle(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(Node));
+    SendMessageW(Handle(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(Node));
 }
 
 bool TTreeView::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
@@ -137,7 +137,7 @@ bool TTreeView::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
     switch (h->code) {
     case TVN_SELCHANGEDA:
     case TVN_SELCHANGEDW: {
-        auto* tv = reinterpret_cast<NMTREEVIEWA*>(LParam);
+        auto* tv = reinterpret_cast<NMTREEVIEWW*>(LParam);
         if (OnChange)
             OnChange(this, tv->itemNew.hItem);
         // A node chosen with the keyboard is clicked, as in a list box.
@@ -147,7 +147,7 @@ bool TTreeView::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
     }
     case TVN_ITEMEXPANDINGA:
     case TVN_ITEMEXPANDINGW: {
-        auto* tv = reinterpret_cast<NMTREEVIEWA*>(LParam);
+        auto* tv = reinterpret_cast<NMTREEVIEWW*>(LParam);
         if (tv->action & TVE_EXPAND && OnExpanding) {
             bool allow = true;
             OnExpanding(this, tv->itemNew.hItem, allow);
@@ -162,7 +162,7 @@ bool TTreeView::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
         TVHITTESTINFO hit{};
         hit.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
         ::ScreenToClient(Handle(), &hit.pt);
-        auto node = reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        auto node = reinterpret_cast<TTreeNode>(SendMessageW(Handle(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
         if (node && (hit.flags & TVHT_ONITEM))
             SetSelected(node);
         Click();
@@ -177,7 +177,7 @@ bool TTreeView::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
             TVHITTESTINFO hit{};
             GetCursorPos(&hit.pt);
             ::ScreenToClient(Handle(), &hit.pt);
-            if (auto node = reinterpret_cast<TTreeNode>(SendMessageA(Handle(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit))))
+            if (auto node = reinterpret_cast<TTreeNode>(SendMessageW(Handle(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit))))
                 SetSelected(node);
         }
         return true;
@@ -190,10 +190,10 @@ bool TTreeView::ReadProperty(const std::string& Name, const TLayoutValue& V, TLa
 {
     auto style = [&](bool& field, DWORD bit, bool inverted) {
         field = R.Boolean(V);
-        LONG_PTR st = GetWindowLongPtrA(Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(bit);
+        LONG_PTR st = GetWindowLongPtrW(Handle(), GWL_STYLE) & ~static_cast<LONG_PTR>(bit);
         if (field != inverted)
             st |= bit;
-        SetWindowLongPtrA(Handle(), GWL_STYLE, st);
+        SetWindowLongPtrW(Handle(), GWL_STYLE, st);
     };
     if (Name == "ShowLines") style(ShowLines, TVS_HASLINES, false);
     else if (Name == "ShowRoot") style(ShowRoot, TVS_LINESATROOT, false);

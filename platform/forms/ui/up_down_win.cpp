@@ -21,10 +21,10 @@ void TUpDown::CreateParams(TCreateParams& Params)
 
 void TUpDown::InitWnd()
 {
-    SendMessageA(Handle(), UDM_SETRANGE32, static_cast<WPARAM>(FMin), FMax);
+    SendMessageW(Handle(), UDM_SETRANGE32, static_cast<WPARAM>(FMin), FMax);
     if (FAssociate)
-        SendMessageA(Handle(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(FAssociate->Handle()), 0);
-    SendMessageA(Handle(), UDM_SETPOS32, 0, FPosition);
+        SendMessageW(Handle(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(FAssociate->Handle()), 0);
+    SendMessageW(Handle(), UDM_SETPOS32, 0, FPosition);
 }
 
 void TUpDown::SetAssociate(TControl* Value)
@@ -35,8 +35,8 @@ void TUpDown::SetAssociate(TControl* Value)
     if (Value)
         FreeNotification(Value);
     if (HandleAllocated()) {
-        SendMessageA(Handle(), UDM_SETBUDDY, Value ? reinterpret_cast<WPARAM>(Value->Handle()) : 0, 0);
-        SendMessageA(Handle(), UDM_SETPOS32, 0, Position());
+        SendMessageW(Handle(), UDM_SETBUDDY, Value ? reinterpret_cast<WPARAM>(Value->Handle()) : 0, 0);
+        SendMessageW(Handle(), UDM_SETPOS32, 0, Position());
     }
 }
 
@@ -52,7 +52,7 @@ void TUpDown::SetRange(int AMin, int AMax)
     FMin = AMin;
     FMax = AMax;
     if (HandleAllocated())
-        SendMessageA(Handle(), UDM_SETRANGE32, static_cast<WPARAM>(AMin), AMax);
+        SendMessageW(Handle(), UDM_SETRANGE32, static_cast<WPARAM>(AMin), AMax);
     SetPosition(Position());
 }
 
@@ -61,7 +61,7 @@ int TUpDown::Position()
     if (!HandleAllocated())
         return FPosition;
     BOOL error = FALSE;
-    int pos = static_cast<int>(SendMessageA(Handle(), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)));
+    int pos = static_cast<int>(SendMessageW(Handle(), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)));
     return pos;
 }
 
@@ -69,7 +69,7 @@ void TUpDown::SetPosition(int Value)
 {
     FPosition = std::clamp(Value, std::min(FMin, FMax), std::max(FMin, FMax));
     if (HandleAllocated())
-        SendMessageA(Handle(), UDM_SETPOS32, 0, FPosition);
+        SendMessageW(Handle(), UDM_SETPOS32, 0, FPosition);
 }
 
 bool TUpDown::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)

@@ -262,5 +262,5 @@ private:
 };
 
 // The library's own window class, for forms, panels and self-drawn controls.
-extern const char* const kFormsWindowClass;
+extern const wchar_t* const kFormsWindowClass;
 LRESULT CALLBACK FormsWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);

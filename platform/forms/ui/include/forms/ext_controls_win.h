@@ -228,6 +228,7 @@ private:
     std::vector<TToolButton*> FButtons; // not owned
     TImageList* FImages = nullptr;      // not owned
     TImageList* FHotImages = nullptr;   // not owned
+    std::wstring FTipText;              // the hint the tool tip shows now
 };
 
 void RegisterExtControls();
