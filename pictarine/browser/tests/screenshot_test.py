@@ -3,7 +3,9 @@
 BMP, TIFF, PCX, TGA) that ImageMagick draws, and checks the screen as X
 shows it: one caption band per file, each picture's centre in its file's
 colour; then a click on a cell shows that colour in the preview and the
-file's path in status panel 1, and the progress panel is clear.
+file's path in status panel 1, and the progress panel is clear. Then the
+same on a folder "Été 2004 图片" of files named in Latin-1, Chinese and with
+a space, whose names the folder tree and the status bar show whole.
 
     screenshot_test.py OUTDIR WINE_RUNNER WINE_STATE PICTARINE_EXE PROBE_EXE
 """
@@ -28,6 +30,12 @@ FILES = {
     'orange.pcx': (230, 140, 20),
     'purple.tga': (140, 40, 160),
 }
+NAMES_FOLDER = 'Été 2004 图片'
+NAMED_FILES = {
+    'café.jpg': (200, 30, 30),
+    '图片 1.tif': (30, 160, 60),
+    'a b.bmp': (40, 60, 200),
+}
 
 
 def close(a, b, tol=TOLERANCE):
@@ -35,7 +43,7 @@ def close(a, b, tol=TOLERANCE):
 
 
 def wine(*args, **kw):
-    return subprocess.run([runner, state, *args], capture_output=True, text=True, **kw)
+    return subprocess.run([runner, state, *args], capture_output=True, text=True, encoding='utf-8', **kw)
 
 
 def screenshot(display, name):
@@ -98,9 +106,16 @@ def picture_colour(img, band):
 
 def main():
     shutil.rmtree(out, ignore_errors=True)
-    folder = os.path.join(out, 'pictures')
+    failures = run('pictures', FILES, 'blue.tif', '')
+    if not failures:
+        failures = run(NAMES_FOLDER, NAMED_FILES, 'café.jpg', 'names-')
+    return failures
+
+
+def run(folder_name, files, target, prefix):
+    folder = os.path.join(out, folder_name)
     os.makedirs(folder)
-    for name, (r, g, b) in FILES.items():
+    for name, (r, g, b) in files.items():
         subprocess.run(['convert', '-size', '160x120', f'xc:rgb({r},{g},{b})', os.path.join(folder, name)], check=True)
     winfolder = wine('winepath', '-w', folder).stdout.strip()
     assert winfolder.startswith('Z:'), winfolder
@@ -125,26 +140,25 @@ def main():
         bands = []
         while time.time() < deadline:
             time.sleep(2)
-            img = screenshot(display, 'listed.png')
+            img = screenshot(display, prefix + 'listed.png')
             bands = caption_bands(img)
             found = {}
             for band in bands:
                 colour, at = picture_colour(img, band)
-                for name, want in FILES.items():
+                for name, want in files.items():
                     if colour and close(colour, want):
                         found[name] = at
-            if len(bands) == len(FILES) and len(found) == len(FILES):
+            if len(bands) == len(files) and len(found) == len(files):
                 break
-        if len(bands) != len(FILES):
-            failures.append(f'{len(bands)} caption bands, expected {len(FILES)}: {bands}')
-        missing = sorted(set(FILES) - set(found))
+        if len(bands) != len(files):
+            failures.append(f'{len(bands)} caption bands, expected {len(files)}: {bands}')
+        missing = sorted(set(files) - set(found))
         if missing:
             failures.append(f'no cell shows the colour of {missing}')
         if failures:
             return failures
 
-        # A click on the blue file's picture previews it.
-        target = 'blue.tif'
+        # A click on the target file's picture previews it.
         x, y = found[target]
         env = dict(os.environ, DISPLAY=display)
         subprocess.run(['xdotool', 'mousemove', str(x), str(y), 'click', '1'], env=env, check=True)
@@ -153,10 +167,10 @@ def main():
         count, text = 0, ''
         while time.time() < deadline:
             time.sleep(1)
-            img = screenshot(display, 'clicked.png')
+            img = screenshot(display, prefix + 'clicked.png')
             px = img.load()
             count = sum(1 for yy in range(0, img.size[1], 2) for xx in range(0, left_of_browser, 2)
-                        if close(px[xx, yy], FILES[target]))
+                        if close(px[xx, yy], files[target]))
             text = wine(probe, 'status', '1').stdout.strip()
             if count >= 100 and text.lower().endswith(target):
                 break
@@ -164,6 +178,9 @@ def main():
             failures.append(f'the preview does not show {target}\'s colour ({count} sampled pixels)')
         if text != winfolder + '\\' + target:
             failures.append(f'status panel 1 reads {text!r}, expected {winfolder + chr(92) + target!r}')
+        selected = wine(probe, 'folder').stdout.strip()
+        if selected != folder_name:
+            failures.append(f'the folder tree selects {selected!r}, expected {folder_name!r}')
         # Long after the thumbnails were made, the progress panel is clear.
         navy = sum(1 for yy in range(900, img.size[1]) for xx in range(img.size[0]) if px[xx, yy] == NAVY)
         if navy:

@@ -1,8 +1,10 @@
 // A helper of the screenshot test, run beside Pictarine under the same Wine:
-// reads a panel's text from the main window's status bar (through memory in
-// Pictarine's process, as SB_GETTEXT's buffer must be there), or asks the
-// window to close.
+// reads a panel's text from the main window's status bar or the selected
+// folder of its visible folder tree (through memory in Pictarine's process,
+// as the messages' buffers must be there), or asks the window to close.
+// Texts are read through the wide messages and printed as UTF-8.
 //     window_probe status N     prints panel N's text
+//     window_probe folder       prints the selected tree node's text
 //     window_probe close        posts WM_CLOSE
 #include <windows.h>
 #include <commctrl.h>
@@ -26,12 +28,18 @@ BOOL CALLBACK MatchMainWindow(HWND Wnd, LPARAM Param)
     return TRUE;
 }
 
-BOOL CALLBACK MatchStatusBar(HWND Wnd, LPARAM Param)
+struct ChildOfClass {
+    const char* ClassName;
+    HWND Found;
+};
+
+BOOL CALLBACK MatchVisibleChild(HWND Wnd, LPARAM Param)
 {
+    auto* wanted = reinterpret_cast<ChildOfClass*>(Param);
     char cls[64] = {};
     GetClassNameA(Wnd, cls, sizeof(cls));
-    if (lstrcmpiA(cls, STATUSCLASSNAMEA) == 0) {
-        *reinterpret_cast<HWND*>(Param) = Wnd;
+    if (lstrcmpiA(cls, wanted->ClassName) == 0 && IsWindowVisible(Wnd)) {
+        wanted->Found = Wnd;
         return FALSE;
     }
     return TRUE;
@@ -44,32 +52,85 @@ HWND FindMainWindow()
     return found;
 }
 
-HWND FindStatusBar(HWND Main)
+HWND FindChild(HWND Main, const char* ClassName)
 {
-    HWND found = nullptr;
-    EnumChildWindows(Main, MatchStatusBar, reinterpret_cast<LPARAM>(&found));
-    return found;
+    ChildOfClass wanted{ClassName, nullptr};
+    EnumChildWindows(Main, MatchVisibleChild, reinterpret_cast<LPARAM>(&wanted));
+    return wanted.Found;
 }
+
+void PrintUtf8(const wchar_t* Text)
+{
+    char text[4 * 2048] = {};
+    WideCharToMultiByte(CP_UTF8, 0, Text, -1, text, sizeof(text) - 1, nullptr, nullptr);
+    std::printf("%s\n", text);
+}
+
+// Memory in the window's process for a message's buffers.
+class TRemote {
+public:
+    static constexpr SIZE_T kBytes = 8192;
+    explicit TRemote(HWND Wnd)
+    {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(Wnd, &pid);
+        FProcess = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (FProcess)
+            FMemory = static_cast<char*>(VirtualAllocEx(FProcess, nullptr, kBytes, MEM_COMMIT, PAGE_READWRITE));
+    }
+    ~TRemote()
+    {
+        if (FMemory)
+            VirtualFreeEx(FProcess, FMemory, 0, MEM_RELEASE);
+        if (FProcess)
+            CloseHandle(FProcess);
+    }
+    bool Ok() const { return FMemory != nullptr; }
+    char* At(SIZE_T Offset) const { return FMemory + Offset; }
+    void Write(SIZE_T Offset, const void* Data, SIZE_T Size) const
+    {
+        SIZE_T put = 0;
+        WriteProcessMemory(FProcess, FMemory + Offset, Data, Size, &put);
+    }
+    void Read(SIZE_T Offset, void* Data, SIZE_T Size) const
+    {
+        SIZE_T got = 0;
+        ReadProcessMemory(FProcess, FMemory + Offset, Data, Size, &got);
+    }
+
+private:
+    HANDLE FProcess = nullptr;
+    char* FMemory = nullptr;
+};
 
 int PanelText(HWND Bar, int Panel)
 {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(Bar, &pid);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (!process)
-        return 3;
-    const SIZE_T bytes = 4096;
-    void* remote = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
-    const LRESULT r = SendMessageA(Bar, SB_GETTEXTLENGTHA, static_cast<WPARAM>(Panel), 0);
-    if (!remote || LOWORD(r) >= bytes)
+    TRemote remote(Bar);
+    const LRESULT r = SendMessageW(Bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(Panel), 0);
+    if (!remote.Ok() || LOWORD(r) >= TRemote::kBytes / sizeof(wchar_t))
         return 4;
-    SendMessageA(Bar, SB_GETTEXTA, static_cast<WPARAM>(Panel), reinterpret_cast<LPARAM>(remote));
-    char text[4096] = {};
-    SIZE_T got = 0;
-    ReadProcessMemory(process, remote, text, bytes - 1, &got);
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
-    std::printf("%s\n", text);
+    SendMessageW(Bar, SB_GETTEXTW, static_cast<WPARAM>(Panel), reinterpret_cast<LPARAM>(remote.At(0)));
+    wchar_t text[TRemote::kBytes / sizeof(wchar_t)] = {};
+    remote.Read(0, text, TRemote::kBytes - sizeof(wchar_t));
+    PrintUtf8(text);
+    return 0;
+}
+
+int SelectedFolder(HWND Tree)
+{
+    TRemote remote(Tree);
+    if (!remote.Ok())
+        return 4;
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = reinterpret_cast<HTREEITEM>(SendMessageW(Tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    item.pszText = reinterpret_cast<wchar_t*>(remote.At(1024));
+    item.cchTextMax = 1024;
+    remote.Write(0, &item, sizeof(item));
+    SendMessageW(Tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote.At(0)));
+    wchar_t text[1025] = {};
+    remote.Read(1024, text, 1024 * sizeof(wchar_t));
+    PrintUtf8(text);
     return 0;
 }
 
@@ -83,13 +144,17 @@ int main(int argc, char** argv)
         return 2;
     }
     if (argc >= 3 && std::strcmp(argv[1], "status") == 0) {
-        HWND bar = FindStatusBar(main);
+        HWND bar = FindChild(main, STATUSCLASSNAMEA);
         return bar ? PanelText(bar, std::atoi(argv[2])) : 5;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "folder") == 0) {
+        HWND tree = FindChild(main, WC_TREEVIEWA);
+        return tree ? SelectedFolder(tree) : 5;
     }
     if (argc >= 2 && std::strcmp(argv[1], "close") == 0) {
         PostMessageA(main, WM_CLOSE, 0, 0);
         return 0;
     }
-    std::fprintf(stderr, "usage: window_probe status N | close\n");
+    std::fprintf(stderr, "usage: window_probe status N | folder | close\n");
     return 1;
 }
