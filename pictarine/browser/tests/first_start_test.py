@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Pictarine's first start in a new Wine prefix: `wineboot -i`, then the
 program on a folder of ten small pictures that ImageMagick draws, on a
-display of its own. Once its window shows, the ten thumbnails must be drawn
-within 30 s (they took a minute and more while every EXIF probe waited for a
-service the new prefix was still starting; a quiet machine draws them in a few
-seconds, the bound leaves room for a loaded one).
+display of its own. The program is a copy in a folder of its own, so no
+Pictarine.ini left beside the build's program by another test is read: the
+window must open 600 by 600, centred, as without a settings file. The test
+then widens it so that all ten cells show; once the window shows, the ten
+thumbnails must be drawn within 30 s (they took a minute and more while every
+EXIF probe waited for a service the new prefix was still starting; a quiet
+machine draws them in a few seconds, the bound leaves room for a loaded one).
 
-    first_start_test.py OUTDIR PICTARINE_EXE
+    first_start_test.py OUTDIR PICTARINE_EXE PROBE_EXE
 """
 import os
 import shutil
@@ -16,11 +19,13 @@ import time
 
 from PIL import Image
 
-out, exe = sys.argv[1:3]
+out, built_exe, built_probe = sys.argv[1:4]
 WINDOW_LIMIT_S = 180   # Wine's start of a program in a new prefix, not ours
 DRAWN_LIMIT_S = 30     # from the window's first appearance
 COLOURS = [(i * 25, 120, 250 - i * 25) for i in range(10)]
 MIN_PIXELS = 1000      # of each colour: an 80x60 picture has 4800
+SCREEN = (1280, 1024)
+FIRST_BOUNDS = ((SCREEN[0] - 600) // 2, (SCREEN[1] - 600) // 2, 600, 600)
 
 
 def wine_binary(name, fallback):
@@ -42,6 +47,12 @@ def main():
     pictures = os.path.join(out, 'pictures')
     os.makedirs(pictures)
     os.makedirs(os.path.join(out, 'home'))
+    # Its own folder, with an accent and a space: the settings file it looks
+    # for beside itself is not there.
+    program_dir = os.path.join(out, 'Programme été')
+    os.makedirs(program_dir)
+    exe = shutil.copy(built_exe, program_dir)
+    probe = shutil.copy(built_probe, program_dir)
     for i, c in enumerate(COLOURS):
         subprocess.run(['convert', '-size', '80x60', 'xc:rgb(%d,%d,%d)' % c,
                         'BMP3:' + os.path.join(pictures, 'pic%d.bmp' % i)], check=True)
@@ -53,7 +64,7 @@ def main():
                WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d')
     env.pop('WINELOADERNOEXEC', None)
     read, write = os.pipe()
-    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24',
+    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '%dx%dx24' % SCREEN,
                              '-nolisten', 'tcp'], pass_fds=(write,), stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     os.close(write)
@@ -81,6 +92,17 @@ def main():
             time.sleep(0.2)
         shown = time.monotonic()
         print('window after %.1f s' % (shown - start))
+
+        def probe_run(*args):
+            return subprocess.run([wine, probe, *args], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                                  text=True, timeout=120)
+
+        bounds = tuple(int(v) for v in probe_run('bounds').stdout.split())
+        if bounds != FIRST_BOUNDS:
+            img.save(os.path.join(out, 'first.png'))
+            sys.exit('without a settings file the window opened at %s, expected %s (first.png)'
+                     % (bounds, FIRST_BOUNDS))
+        probe_run('place', '0', '0', str(SCREEN[0]), str(SCREEN[1] - 24))
         while True:
             have = counts(img)
             missing = [c for c in COLOURS if have.get(c, 0) < MIN_PIXELS]

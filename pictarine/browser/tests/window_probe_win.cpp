@@ -6,6 +6,8 @@
 //     window_probe status N     prints panel N's text
 //     window_probe folder       prints the selected tree node's text
 //     window_probe close        posts WM_CLOSE
+//     window_probe bounds       prints the window's left, top, width, height
+//     window_probe place L T W H moves and sizes the window (without waiting)
 #include <windows.h>
 #include <commctrl.h>
 
@@ -155,6 +157,18 @@ int main(int argc, char** argv)
         PostMessageA(main, WM_CLOSE, 0, 0);
         return 0;
     }
-    std::fprintf(stderr, "usage: window_probe status N | folder | close\n");
+    if (argc >= 2 && std::strcmp(argv[1], "bounds") == 0) {
+        RECT r{};
+        GetWindowRect(main, &r);
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
+    if (argc >= 6 && std::strcmp(argv[1], "place") == 0) {
+        // Asynchronous: a window whose thread is busy is not waited for.
+        SetWindowPos(main, nullptr, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+            SWP_ASYNCWINDOWPOS | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: window_probe status N | folder | close | bounds | place L T W H\n");
     return 1;
 }
