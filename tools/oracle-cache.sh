@@ -10,8 +10,11 @@
 # copied into DIR; a run that finds KEY made only copies. KEY is a hash of:
 #   - COMMAND and its arguments, where an argument that names an existing file
 #     or folder counts by its content (so a build folder's art counts by its
-#     pictures, not by where the build lies), and DIR by its role only;
-#   - the scripts beside COMMAND (*.sh, *.py in its folder), which it may call;
+#     pictures, not by where the build lies), as does the value of an argument
+#     NAME=VALUE whose VALUE names one (PYTHONPATH=folder for an interpreter),
+#     and DIR by its role only;
+#   - the scripts beside every script argument (*.sh, *.py in its folder),
+#     which it may call: beside COMMAND, or beside a script handed to python3;
 #   - the versions of the Debian packages the suite installs
 #     (tools/packages.txt: ImageMagick, netpbm, libjpeg's tools...) and of the
 #     dependency builds (libpng's PngSuite comes from its source).
@@ -26,28 +29,35 @@ repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cache="${SUITE_ORACLE_CACHE:-${HOME:-/root}/.cache/imaging-suite/oracle}"
 deps="${SUITE_DEPS_DIR:-${HOME:-/root}/.cache/imaging-suite/deps}"
 
-# content PATH: a digest of a file's bytes, or of a folder's names and bytes.
+# content PATH: a digest of a file's bytes, or of a folder's names and bytes
+# (not counting the byte code Python leaves beside the modules it imported).
 content() {
     if [ -d "$1" ]; then
-        (cd "$1" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0r sha256sum) | sha256sum | cut -d' ' -f1
+        (cd "$1" && find . -type f -not -path '*/__pycache__/*' -print0 | LC_ALL=C sort -z | xargs -0r sha256sum) | sha256sum | cut -d' ' -f1
     else
         sha256sum < "$1" | cut -d' ' -f1
     fi
 }
 
 key="$(
+    folders=()
     for arg in "$@"; do
         if [ "$arg" = "$dir" ]; then
             echo "arg <DIR>"
         elif [ -e "$arg" ]; then
             echo "arg $(basename "$arg") $(content "$arg")"
+            case "$arg" in *.sh | *.py) [ -f "$arg" ] && folders+=("$(dirname "$arg")") ;; esac
+        elif [[ "$arg" == *=* ]] && [ -e "${arg#*=}" ]; then
+            echo "arg ${arg%%=*}= $(content "${arg#*=}")"
         else
             echo "arg $arg"
         fi
     done
-    tool_folder="$(dirname "$1")"
-    for script in "$tool_folder"/*.sh "$tool_folder"/*.py; do
-        [ -f "$script" ] && echo "beside $(basename "$script") $(content "$script")"
+    printf '%s\n' "${folders[@]}" | LC_ALL=C sort -u | while IFS= read -r folder; do
+        [ -n "$folder" ] || continue
+        for script in "$folder"/*.sh "$folder"/*.py; do
+            [ -f "$script" ] && echo "beside $(basename "$script") $(content "$script")"
+        done
     done
     grep -v -e '^#' -e '^[[:space:]]*$' "$repo/tools/packages.txt" |
         xargs dpkg-query -W -f '${Package} ${Version}\n' 2>/dev/null || true

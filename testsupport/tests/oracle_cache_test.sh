@@ -54,5 +54,37 @@ echo fail > "$work/in/input.txt"
 run "failing maker" "$work/a/data" "$work/in/input.txt" 6 fails
 run "failing maker again" "$work/a/data" "$work/in/input.txt" 7 fails
 
+# A maker run by an interpreter: `env PYTHONPATH=LIB python3 MAKER.py DIR INPUT`.
+# The module it imports from LIB and the scripts beside MAKER.py count; the
+# byte code Python leaves in LIB does not.
+mkdir -p "$work/py/lib" "$work/py/makers"
+echo 'WORD = "one"' > "$work/py/lib/words.py"
+cat > "$work/py/makers/maker.py" <<'MAKER'
+import os, sys, words
+with open(os.environ["MAKER_LOG"], "a") as log:
+    log.write("made\n")
+os.makedirs(sys.argv[1], exist_ok=True)
+with open(sys.argv[2]) as src, open(os.path.join(sys.argv[1], "data.txt"), "w") as out:
+    out.write(src.read())
+MAKER
+echo three > "$work/in/input.txt"
+# run_py CASE DIR EXPECTED_MAKES
+run_py() {
+    "$cache_script" "$2" env "PYTHONPATH=$work/py/lib" python3 "$work/py/makers/maker.py" "$2" "$work/in/input.txt" \
+        > /dev/null 2>&1 || { echo "FAIL: $1: the making failed"; failures=$((failures + 1)); }
+    cmp -s "$2/data.txt" "$work/in/input.txt" || { echo "FAIL: $1: DIR does not hold the data"; failures=$((failures + 1)); }
+    if [ "$(makes)" -ne "$3" ]; then
+        echo "FAIL: $1: made $(makes) times, not $3"; failures=$((failures + 1))
+    fi
+}
+run_py "an interpreter's maker" "$work/p/data" 8
+mkdir -p "$work/py/lib/__pycache__"
+echo "byte code" > "$work/py/lib/__pycache__/words.cpython.pyc"
+run_py "the same again, with byte code beside the module" "$work/q/data" 8
+echo 'WORD = "two"' > "$work/py/lib/words.py"
+run_py "a changed module on PYTHONPATH" "$work/p/data" 9
+echo "# helper" > "$work/py/makers/helper.py"
+run_py "a new script beside the interpreter's maker" "$work/p/data" 10
+
 [ "$failures" -eq 0 ] || exit 1
 echo "ok: made once per version of the inputs"
