@@ -35,7 +35,7 @@ endfunction()
 
 # suite_add_gtest(<name> SOURCES ... [LIBS ...] [RESOURCES ...] [DEFINITIONS ...] [INCLUDES ...]
 #                 [FIXTURES ...] [RESOURCE_LOCK ...] [WINDOWS_ONLY] [HOST_ONLY]
-#                 [UNMANAGED_WINDOWS])
+#                 [UNMANAGED_WINDOWS] [SHARDS <n>])
 #   The name ends in _test. Every test program links the shared test support
 #   (testsupport/).
 #   RESOURCES:     resource scripts linked as the program's one (SuiteResources.cmake).
@@ -55,10 +55,17 @@ endfunction()
 #                  Wine waits two seconds for one at every such window that
 #                  hides or is destroyed; a program that opens many frames or
 #                  dialogs spends minutes so.
+#   SHARDS:        the program's cases are shared out among <n> CTest tests
+#                  that run side by side, each a program of its own taking
+#                  every n-th case (GoogleTest's sharding): <name>_1of<n> ...
+#                  The cases of one share must not meet those of another in
+#                  the files, settings or windows they use.
+# The names of the CTest tests made are left in ${<name>_TESTS}, for
+# properties set on them afterwards.
 # The options that do not apply in a flavour (no program, or no test run) are
 # ignored there, so a call needs no guard.
 function(suite_add_gtest name)
-    cmake_parse_arguments(T "WINDOWS_ONLY;HOST_ONLY;UNMANAGED_WINDOWS" ""
+    cmake_parse_arguments(T "WINDOWS_ONLY;HOST_ONLY;UNMANAGED_WINDOWS" "SHARDS"
         "SOURCES;LIBS;RESOURCES;DEFINITIONS;INCLUDES;FIXTURES;RESOURCE_LOCK" ${ARGN})
     if(T_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "test program ${name}: unknown arguments ${T_UNPARSED_ARGUMENTS}")
@@ -84,17 +91,30 @@ function(suite_add_gtest name)
     if(NOT SUITE_RUNS_TESTS)
         return()
     endif()
-    add_test(NAME ${name} COMMAND ${name})
+    if(T_SHARDS GREATER 1)
+        set(tests)
+        foreach(share RANGE 1 ${T_SHARDS})
+            math(EXPR index "${share} - 1")
+            add_test(NAME ${name}_${share}of${T_SHARDS} COMMAND ${name})
+            set_tests_properties(${name}_${share}of${T_SHARDS} PROPERTIES
+                ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+            list(APPEND tests ${name}_${share}of${T_SHARDS})
+        endforeach()
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+        set(tests ${name})
+    endif()
+    set(${name}_TESTS ${tests} PARENT_SCOPE)
     set(fixtures ${T_FIXTURES})
     if(WIN32)
         list(APPEND fixtures wine)
     endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    set_tests_properties(${tests} PROPERTIES TIMEOUT 900)
     if(fixtures)
-        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
+        set_tests_properties(${tests} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
     endif()
     if(T_RESOURCE_LOCK)
-        set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK ${T_RESOURCE_LOCK})
+        set_property(TEST ${tests} APPEND PROPERTY RESOURCE_LOCK ${T_RESOURCE_LOCK})
     endif()
     if(T_UNMANAGED_WINDOWS AND WIN32)
         set_property(GLOBAL APPEND PROPERTY SUITE_UNMANAGED_PROGRAMS ${name}.exe)

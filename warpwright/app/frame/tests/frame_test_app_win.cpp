@@ -1,8 +1,28 @@
 // The main frame's test application.
 #include "frame_test_app_win.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 CFrameTestApp theApp;
+
+// "Corvalene\WarpwrightFrameTest\<program>[-<share>]": every test program,
+// and every share of one that runs side by side with the others, keeps its
+// settings and recent files under a key of its own.
+std::string OwnRegistryKey()
+{
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string program = path;
+    program = program.substr(program.find_last_of("\\/") + 1);
+    program = program.substr(0, program.rfind('.'));
+    std::string key = "Corvalene\\WarpwrightFrameTest\\" + program;
+    if (const char* share = std::getenv("GTEST_SHARD_INDEX")) {
+        key += std::string("-") + share;
+    }
+    return key;
+}
 } // namespace
 
 CFrameTestApp& FrameTestApp()
@@ -12,8 +32,9 @@ CFrameTestApp& FrameTestApp()
         started = true;
         theApp.WinInit(::GetModuleHandleA(nullptr), const_cast<LPSTR>(""), SW_SHOWNORMAL);
         theApp.settingsRoot = HKEY_CURRENT_USER;
-        theApp.settingsKey = "Software\\Corvalene\\WarpwrightFrameTest";
-        theApp.SetRegistryKey("Corvalene\\WarpwrightFrameTest");
+        const std::string key = OwnRegistryKey();
+        theApp.settingsKey = "Software\\" + key;
+        theApp.SetRegistryKey(key.c_str());
         theApp.LoadToolCursors();
         theApp.RegisterDocTemplate();
     }

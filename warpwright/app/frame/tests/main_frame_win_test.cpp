@@ -445,8 +445,14 @@ TEST_F(MainFrameTest, TheSliderRendersOncePerMoveAndNotDuringAMovie)
     HWND slider = ::GetDlgItem(frame->dialogBar.m_hWnd, IDC_FRAME_SLIDER);
     g_handOvers.clear();
     ::SendMessageA(slider, TBM_SETPOS, TRUE, 60);
+    // The move's fine pass, however late a loaded machine brings it; then
+    // time enough for a second one, which must not come.
+    const auto fine = [] { return std::count(g_handOvers.begin(), g_handOvers.end(), kHandOverFine); };
+    for (int i = 0; i < 400 && fine() == 0; ++i) {
+        PumpFor(25);
+    }
     PumpFor(600);
-    EXPECT_EQ(std::count(g_handOvers.begin(), g_handOvers.end(), kHandOverFine), 1);
+    EXPECT_EQ(fine(), 1);
     char text[32] = "";
     ::GetDlgItemTextA(frame->dialogBar.m_hWnd, IDC_DEGREE_EDIT, text, sizeof text);
     EXPECT_STREQ(text, "0.60");
