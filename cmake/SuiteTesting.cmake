@@ -35,7 +35,7 @@ endfunction()
 
 # suite_add_gtest(<name> SOURCES ... [LIBS ...] [RESOURCES ...] [DEFINITIONS ...] [INCLUDES ...]
 #                 [FIXTURES ...] [RESOURCE_LOCK ...] [WINDOWS_ONLY] [HOST_ONLY]
-#                 [UNMANAGED_WINDOWS] [SHARDS <n>])
+#                 [UNMANAGED_WINDOWS] [OWN_DISPLAY] [SHARDS <n>])
 #   The name ends in _test. Every test program links the shared test support
 #   (testsupport/).
 #   RESOURCES:     resource scripts linked as the program's one (SuiteResources.cmake).
@@ -55,6 +55,10 @@ endfunction()
 #                  Wine waits two seconds for one at every such window that
 #                  hides or is destroyed; a program that opens many frames or
 #                  dialogs spends minutes so.
+#   OWN_DISPLAY:   under Wine each of its tests runs on a display, wineserver
+#                  and prefix of its own (tools/wine-run.sh, STATE/own/NAME):
+#                  for programs that drive or read the screen, the focus or
+#                  the pointer, which would otherwise have to run alone.
 #   SHARDS:        the program's cases are shared out among <n> CTest tests
 #                  that run side by side, each a program of its own taking
 #                  every n-th case (GoogleTest's sharding): <name>_1of<n> ...
@@ -65,7 +69,7 @@ endfunction()
 # The options that do not apply in a flavour (no program, or no test run) are
 # ignored there, so a call needs no guard.
 function(suite_add_gtest name)
-    cmake_parse_arguments(T "WINDOWS_ONLY;HOST_ONLY;UNMANAGED_WINDOWS" "SHARDS"
+    cmake_parse_arguments(T "WINDOWS_ONLY;HOST_ONLY;UNMANAGED_WINDOWS;OWN_DISPLAY" "SHARDS"
         "SOURCES;LIBS;RESOURCES;DEFINITIONS;INCLUDES;FIXTURES;RESOURCE_LOCK" ${ARGN})
     if(T_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "test program ${name}: unknown arguments ${T_UNPARSED_ARGUMENTS}")
@@ -94,16 +98,24 @@ function(suite_add_gtest name)
     if(T_SHARDS GREATER 1)
         set(tests)
         foreach(share RANGE 1 ${T_SHARDS})
-            math(EXPR index "${share} - 1")
-            add_test(NAME ${name}_${share}of${T_SHARDS} COMMAND ${name})
-            set_tests_properties(${name}_${share}of${T_SHARDS} PROPERTIES
-                ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
             list(APPEND tests ${name}_${share}of${T_SHARDS})
         endforeach()
     else()
-        add_test(NAME ${name} COMMAND ${name})
         set(tests ${name})
     endif()
+    set(index 0)
+    foreach(test IN LISTS tests)
+        if(T_OWN_DISPLAY AND WIN32)
+            add_test(NAME ${test} COMMAND "${SUITE_WINE_RUNNER}" "${SUITE_WINE_STATE}/own/${test}" $<TARGET_FILE:${name}>)
+        else()
+            add_test(NAME ${test} COMMAND ${name})
+        endif()
+        if(T_SHARDS GREATER 1)
+            set_tests_properties(${test} PROPERTIES
+                ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+        endif()
+        math(EXPR index "${index} + 1")
+    endforeach()
     set(${name}_TESTS ${tests} PARENT_SCOPE)
     set(fixtures ${T_FIXTURES})
     if(WIN32)

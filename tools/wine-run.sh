@@ -11,6 +11,13 @@
 # SUITE_XVFB_SCREEN gives the display's size at --start (1280x1024x24 when
 # unset), for tests of how a program meets a small screen.
 #
+# A test that drives or reads the screen, the focus or the pointer runs in a
+# state of its own, STATE/own/NAME: its own Xvfb display, wineserver and
+# prefix, so that it runs beside the others instead of alone. Its prefix
+# starts as a copy of STATE/template, which --start makes from the prepared
+# prefix (once per version of it), so no own state waits for a wineboot;
+# --stop stops the own states too.
+#
 # The wineserver is started persistent so that one serves a whole test run
 # instead of one per program; it also ends by itself a while after its last
 # client, should --stop never come.
@@ -106,12 +113,67 @@ start_desktop() {
     "$wine_bin" rundll32.exe user32.dll,GetDesktopWindow 9>&- </dev/null >/dev/null 2>&1 || true
 }
 
+# The state whose template an own state's prefix is copied from; empty for
+# a state that is not an own one.
+template_state() {
+    local parent
+    parent="$(dirname "$state")"
+    [ "$(basename "$parent")" = own ] && [ -f "$(dirname "$parent")/template/.made" ] || return 0
+    dirname "$parent"
+}
+
+# copy_prefix FROM TO: a copy of a prefix in which the built-in DLLs (nearly
+# all of its size, and never written) are linked instead of copied.
+copy_prefix() {
+    local dlls=drive_c/windows/system32
+    rm -rf "$2"
+    mkdir -p "$2"
+    (cd "$1" && tar --exclude="./$dlls" -cf - .) | (cd "$2" && tar -xpf -)
+    if [ -d "$1/$dlls" ]; then
+        cp -al "$1/$dlls" "$2/$dlls"
+    fi
+}
+
+# An own state's prefix: a copy of the template, made again when the template
+# is newer.
+seed_prefix() {
+    local from
+    from="$(template_state)"
+    [ -n "$from" ] || return 0
+    [ -f "$WINEPREFIX/.suite-seeded" ] && [ "$WINEPREFIX/.suite-seeded" -nt "$from/template/.made" ] && return 0
+    "$server_bin" -k 2>/dev/null || true
+    "$server_bin" -w 2>/dev/null || true
+    copy_prefix "$from/template" "$WINEPREFIX"
+    rm -f "$WINEPREFIX/.made"
+    touch "$WINEPREFIX/.suite-seeded"
+}
+
+# Makes STATE/template from the prepared prefix when it has none of this
+# version: the server is stopped first, so that the registry is on disk, and
+# started again.
+make_template() {
+    local template="$state/template"
+    [ -z "$(template_state)" ] || return 0
+    if [ -f "$template/.made" ] && [ "$template/.made" -nt "$WINEPREFIX/.suite-ready" ] &&
+        [ "$template/.made" -nt "$WINEPREFIX/.suite-fonts" ] &&
+        { [ ! -f "$state/unmanaged.applied" ] || [ "$template/.made" -nt "$state/unmanaged.applied" ]; }; then
+        return 0
+    fi
+    stop_wine
+    rm -rf "$template"
+    copy_prefix "$WINEPREFIX" "$template.tmp"
+    touch "$template.tmp/.made"
+    mv "$template.tmp" "$template"
+    start_wine
+}
+
 start_wine() {
     mkdir -p "$HOME"
     export DISPLAY="$(cat "$state/display")"
     touch "$state/last-run"
     # A keeper that runs means a server, its services and the desktop that run.
     keeper_alive && return
+    seed_prefix
     setsid "$server_bin" -p600 9>&- </dev/null >/dev/null 2>&1 || true
     if [ ! -f "$WINEPREFIX/.suite-ready" ]; then
         "$wine_bin" wineboot --init 9>&- </dev/null >"$state/wineboot.log" 2>&1 || true
@@ -160,7 +222,7 @@ apply_unmanaged() {
 # Waits until the server and the display are really gone: a run started right
 # after would otherwise find a dying wineserver whose desktop still points at
 # the old display, and no window could be created.
-stop_all() {
+stop_wine() {
     # The feeder leads a process group of its own (setsid): its sleep goes too.
     if [ -f "$state/keeper-feeder.pid" ]; then
         kill -- "-$(cat "$state/keeper-feeder.pid")" 2>/dev/null || true
@@ -168,6 +230,10 @@ stop_all() {
     rm -f "$state/keeper.pid" "$state/keeper-feeder.pid" "$state/keeper.fifo"
     "$server_bin" -k 2>/dev/null || true
     "$server_bin" -w 2>/dev/null || true
+}
+
+stop_all() {
+    stop_wine
     if xvfb_alive; then
         local pid i
         pid="$(cat "$state/xvfb.pid")"
@@ -188,9 +254,15 @@ case "${1:-}" in
     start_xvfb
     start_wine
     apply_unmanaged "${2:-}"
+    make_template
     exit 0 ;;
 --stop)
     stop_all
+    flock -u 9
+    for own in "$state"/own/*/; do
+        if [ -d "$own" ]; then "$0" "$own" --stop & fi
+    done
+    wait
     exit 0 ;;
 "")
     echo "usage: wine-run.sh STATE (--start | --stop | PROGRAM [ARGS...])" >&2
