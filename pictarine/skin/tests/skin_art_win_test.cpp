@@ -2,7 +2,7 @@
 // masks 0xFF00FF, what it stretches, how image buttons key their pictures;
 // and each look has pictures of its own.
 #include "skin_art_pixels_win.h"
-#include "skin_art_rules.h"
+#include "skin_art_rules_win.h"
 
 #include "skin/zeb_builtin_bitmap_win.h"
 #include "skin/zeb_draw_win.h"

@@ -3,7 +3,7 @@
 // system menu's strings, in this test program and in Pictarine.exe, which
 // links them beside the resources of its other modules.
 #include "skin_art_pixels_win.h"
-#include "skin_art_rules.h"
+#include "skin_art_rules_win.h"
 
 #include "forms/bitmap.h"
 #include "forms/canvas_win.h"

@@ -1,4 +1,4 @@
-#include "skin_art_rules.h"
+#include "skin_art_rules_win.h"
 
 #include "skin/zeb_style_table.h"
 
