@@ -4,7 +4,7 @@
 // rectangle otherwise.
 #include "viewer/viewer_win.h"
 
-#include "viewer/view_paint_win.h"
+#include "imageview/view_paint_win.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include "process_thread_win.h"
 
-#include "viewer/view_paint_win.h"
+#include "imageview/view_paint_win.h"
 
 #include "forms/clipboard_win.h"
 

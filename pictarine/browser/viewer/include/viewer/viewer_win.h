@@ -14,7 +14,7 @@
 #pragma once
 
 #include "viewer/make_preview_win.h"
-#include "viewer/view_geometry.h"
+#include "imageview/view_geometry.h"
 
 #include "wallpaper/calendar_dates.h"
 #include "wallpaper/month_calendar.h"

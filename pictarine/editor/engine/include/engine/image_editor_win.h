@@ -19,7 +19,7 @@
 #include "forms/bitmap.h"
 #include "forms/std_controls_win.h"
 
-#include "viewer/view_geometry.h"
+#include "imageview/view_geometry.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The image view's arithmetic: progress bands, the fitted rectangle, the
 // actual-size view rectangle with its resize rules, panning and the strips a
 // pan uncovers.
-#include "viewer/view_geometry.h"
+#include "imageview/view_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Band rows, the fitted rectangle and the actual-size view rectangle.
-#include "viewer/view_geometry.h"
+#include "imageview/view_geometry.h"
 
 #include "formats/fit_box.h"
 

@@ -1,5 +1,5 @@
 // Drawing views of bitmaps from their pixel memory.
-#include "viewer/view_paint_win.h"
+#include "imageview/view_paint_win.h"
 
 #include "forms/gdi_scope_win.h"
 

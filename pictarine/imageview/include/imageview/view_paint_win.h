@@ -5,7 +5,7 @@
 // view and the editor's view both draw through these.
 #pragma once
 
-#include "viewer/view_geometry.h"
+#include "imageview/view_geometry.h"
 
 #include "forms/bitmap.h"
 #include "forms/colors.h"
