@@ -4,6 +4,7 @@
 // build computes the same warp bit for bit.
 #include "morph/mba_warp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -71,8 +72,18 @@ void SumNodes(const Axis& col, const Axis& row, int e, const MbaNode* lattice, f
 void FitLevel(const MbaPoint* positions, const MbaPoint* values, int count, int e, MbaNode* lattice)
 {
     const int nodes = e * e;
-    std::vector<MbaNode> delta(nodes, MbaNode{0.0f, 0.0f});
-    std::vector<float> omega(nodes, 0.0f);
+    // Only the 4 x 4 nodes around each point get a value, the others stay
+    // zero: the sums live in buffers kept zero between fits (one pair a
+    // thread), so a fine level costs its points, not its nodes.
+    thread_local std::vector<MbaNode> delta;
+    thread_local std::vector<float> omega;
+    thread_local std::vector<int> touched;
+    if (delta.size() < static_cast<size_t>(nodes)) {
+        delta.assign(nodes, MbaNode{0.0f, 0.0f});
+        omega.assign(nodes, 0.0f);
+    }
+    touched.clear();
+    touched.reserve(static_cast<size_t>(count) * 16); // nothing below may throw and leave a sum behind
 
     for (int p = 0; p < count; ++p) {
         const float x = positions[p].x;
@@ -100,14 +111,17 @@ void FitLevel(const MbaPoint* positions, const MbaPoint* values, int count, int 
                 delta[n].x += w2 * phiX;
                 delta[n].y += w2 * phiY;
                 omega[n] += w2;
+                touched.push_back(n);
             }
     }
 
-    for (int n = 0; n < nodes; ++n) {
+    std::fill(lattice, lattice + nodes, MbaNode{0.0f, 0.0f});
+    for (const int n : touched)
         if (omega[n] != 0.0f)
             lattice[n] = MbaNode{delta[n].x / omega[n], delta[n].y / omega[n]};
-        else
-            lattice[n] = MbaNode{0.0f, 0.0f};
+    for (const int n : touched) {
+        delta[n] = MbaNode{0.0f, 0.0f};
+        omega[n] = 0.0f;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "morph/mba_warp.h"
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -223,4 +224,79 @@ TEST(MbaFit, TenLevelsFitTheStoreAndTheWorkLattice)
     EXPECT_LE(515 * 515, kMbaWorkNodes);
     EXPECT_GT(side * side, kMbaWorkNodes);
     EXPECT_GT(total + side * side, kMbaStoreNodes);
+}
+
+namespace {
+
+// One level as the algorithm states it: a sum and a weight for every node of
+// the lattice, each node then its sum over its weight, or zero.
+std::vector<MbaNode> DenseLevel(const std::vector<MbaPoint>& positions, const std::vector<MbaPoint>& values, int e)
+{
+    std::vector<MbaNode> delta(static_cast<size_t>(e) * e, MbaNode{0.0f, 0.0f});
+    std::vector<float> omega(delta.size(), 0.0f);
+    for (size_t p = 0; p < positions.size(); ++p) {
+        const float x = positions[p].x, y = positions[p].y;
+        const int cx = static_cast<int>(x), cy = static_cast<int>(y);
+        float bx[4], by[4];
+        for (int k = 0; k < 4; ++k) {
+            bx[k] = EvalBasis(kMbaBasis[k], 4, x - static_cast<float>(cx));
+            by[k] = EvalBasis(kMbaBasis[k], 4, y - static_cast<float>(cy));
+        }
+        float w[4][4];
+        float sumW2 = 0.0f;
+        for (int l = 0; l < 4; ++l)
+            for (int k = 0; k < 4; ++k) {
+                w[l][k] = by[l] * bx[k];
+                sumW2 += w[l][k] * w[l][k];
+            }
+        const float dx = values[p].x - x, dy = values[p].y - y;
+        for (int l = 0; l < 4; ++l)
+            for (int k = 0; k < 4; ++k) {
+                const size_t n = static_cast<size_t>(cy + l) * e + cx + k;
+                const float wk = w[l][k], w2 = wk * wk;
+                const float phiX = wk * dx / sumW2, phiY = wk * dy / sumW2;
+                delta[n].x += w2 * phiX;
+                delta[n].y += w2 * phiY;
+                omega[n] += w2;
+            }
+    }
+    std::vector<MbaNode> lattice(delta.size());
+    for (size_t n = 0; n < lattice.size(); ++n)
+        lattice[n] = omega[n] != 0.0f ? MbaNode{delta[n].x / omega[n], delta[n].y / omega[n]} : MbaNode{0.0f, 0.0f};
+    return lattice;
+}
+
+}  // namespace
+
+// A level touches only the nodes around its points; every other node is
+// zero, whatever an earlier, larger or smaller level left behind.
+TEST(MbaFit, ALevelEqualsTheDenseSumsBitForBit)
+{
+    struct Case {
+        int e;
+        int count;
+        unsigned seed;
+    };
+    const Case cases[] = {{4, 1, 1}, {67, 100, 2}, {515, 100, 3}, {10, 40, 4}, {131, 7, 5}, {4, 0, 6}, {35, 500, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.e);
+        std::vector<MbaPoint> positions, values;
+        std::mt19937 rng(c.seed);
+        std::uniform_real_distribution<float> at(0.0f, static_cast<float>(c.e - 3) - 0.001f);
+        std::uniform_real_distribution<float> move(-3.0f, 3.0f);
+        for (int p = 0; p < c.count; ++p) {
+            const MbaPoint q{at(rng), at(rng)};
+            positions.push_back(q);
+            values.push_back({q.x + move(rng), q.y + move(rng)});
+        }
+        if (c.count > 1) { // two points in one cell share nodes
+            positions[1] = {std::floor(positions[0].x), positions[0].y};
+            values[1] = {values[0].y, values[0].x};
+        }
+        std::vector<MbaNode> lattice(static_cast<size_t>(c.e) * c.e, MbaNode{7.0f, 7.0f});
+        FitLevel(positions.data(), values.data(), c.count, c.e, lattice.data());
+        const std::vector<MbaNode> dense = DenseLevel(positions, values, c.e);
+        for (size_t n = 0; n < lattice.size(); ++n)
+            ASSERT_TRUE(std::memcmp(&lattice[n], &dense[n], sizeof(MbaNode)) == 0) << "node " << n;
+    }
 }
