@@ -203,8 +203,9 @@ bool CMorphEngine::WarpPass(Pass pass, const MorphImageBuffer* record, int latti
     const int passIndex = static_cast<int>(pass);
 
     auto renderRows = [&](int first, int end) {
-        std::vector<float> xs;
-        std::vector<float> ys;
+        // One pair of row buffers a thread, grown once, not one a slice.
+        thread_local std::vector<float> xs;
+        thread_local std::vector<float> ys;
         for (int y = first; y < end; ++y) {
             int x0 = 0;
             int step = 1;
