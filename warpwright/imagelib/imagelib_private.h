@@ -87,6 +87,14 @@ public:
         return true;
     }
     bool Short() const { return isShort; }
+    // Gives the stream back what was read ahead and not taken, so that it
+    // stands just past the last byte taken.
+    void GiveBack()
+    {
+        if (aheadEnd > aheadAt)
+            stream->Seek(-static_cast<long>(aheadEnd - aheadAt), SEEK_CUR);
+        aheadAt = aheadEnd = 0;
+    }
     // Starts over at a stream position, dropping what was read ahead.
     bool Restart(long position)
     {

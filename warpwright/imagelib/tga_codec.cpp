@@ -20,81 +20,59 @@ const char kBadDepth[] = "Bit depth must be 8 or 24";
 const char kUnsupportedDepth[] = "Unsupported TGA depth";
 const char kWriteFailed[] = "Error writing TGA file";
 
-// Pixels of a file row, plain or run-length, read through one state that
-// lets a run carry on into the next row. The file is read a piece at a time
-// (a call per pixel cost more than the decoding), and what was read ahead is
-// given back when the reader ends.
+// Pixels of the file's rows, plain or run-length, a row at a time through one
+// state that lets a run carry on into the next row. The file is read ahead in
+// pieces (a call per pixel cost more than the decoding), and what was read
+// ahead is given back when the reader ends.
 class TgaPixels {
 public:
     TgaPixels(CByteStream* stream, int pixelBytes, bool runLength)
-        : file(stream), bytes(pixelBytes), rle(runLength), piece(kPieceBytes)
+        : in(stream, kPieceBytes), bytes(static_cast<size_t>(pixelBytes)), rle(runLength)
     {
     }
-    ~TgaPixels()
-    {
-        if (end > at)
-            file->Seek(-static_cast<long>(end - at), SEEK_CUR);
-    }
+    ~TgaPixels() { in.GiveBack(); }
     TgaPixels(const TgaPixels&) = delete;
     TgaPixels& operator=(const TgaPixels&) = delete;
 
-    bool Next(BYTE* pixel)
+    // Count pixels into Out, packed as the file stores them; false when the
+    // file ends first.
+    bool Pixels(BYTE* out, size_t count)
     {
         if (!rle)
-            return Take(pixel, bytes);
-        if (left == 0) {
-            BYTE c;
-            if (!Take(&c, 1))
-                return false;
-            repeat = (c & 0x80) != 0;
-            left = (c & 0x7F) + 1;
-            if (repeat && !Take(value, bytes))
-                return false;
-        }
-        --left;
-        if (repeat) {
-            memcpy(pixel, value, bytes);
-            return true;
-        }
-        return Take(pixel, bytes);
-    }
-
-private:
-    static constexpr size_t kPieceBytes = 65536;
-
-    // Count bytes into Out; false when the file ends first.
-    bool Take(BYTE* out, size_t count)
-    {
-        if (end - at >= count) {
-            memcpy(out, piece.data() + at, count);
-            at += count;
-            return true;
-        }
+            return in.Bytes(out, count * bytes);
         while (count > 0) {
-            if (at == end) {
-                at = 0;
-                end = file->Read(piece.data(), 1, piece.size());
-                if (end == 0)
+            if (left == 0) {
+                const long c = in.GetC();
+                if (c < 0)
+                    return false;
+                repeat = (c & 0x80) != 0;
+                left = static_cast<size_t>(c & 0x7F) + 1;
+                if (repeat && !in.Bytes(value, bytes))
                     return false;
             }
-            const size_t n = std::min(count, end - at);
-            memcpy(out, piece.data() + at, n);
-            at += n;
-            out += n;
+            const size_t n = std::min(count, left);
+            if (repeat) {
+                for (size_t i = 0; i < n; ++i)
+                    memcpy(out + i * bytes, value, bytes);
+            } else if (!in.Bytes(out, n * bytes)) {
+                return false;
+            }
+            left -= n;
+            out += n * bytes;
             count -= n;
         }
         return true;
     }
 
-    CByteStream* file;
+private:
+    static constexpr size_t kPieceBytes = 65536;
+
+    StreamReader in;
     size_t bytes;
     bool rle;
-    long left = 0;
+    size_t left = 0; // pixels left in the current packet
     bool repeat = false;
     BYTE value[4];
-    std::vector<BYTE> piece;
-    size_t at = 0;  // next unread byte of the piece
-    size_t end = 0; // bytes in the piece
 };
 
 } // namespace
@@ -178,37 +156,35 @@ bool TgaCodec::Decode(CByteStream* file)
     const long h = height;
     const int pixelBytes = (depth + 7) / 8;
     TgaPixels pixels(file, pixelBytes, imageType >= 9);
+    // Rows stored as the picture keeps them (8 and 24 bits) are read into
+    // it; the others through one packed row.
+    const bool asStored = depth == 8 || depth == 24;
+    std::vector<BYTE> packed(asStored ? 0 : static_cast<size_t>(w) * pixelBytes);
     for (long i = 0; i < h; ++i) {
         if (EscapeRequested())
             return Fail(kCancelled);
         const long y = (descriptor & 0x20) ? h - 1 - i : i;
         BYTE* row = RowOf(y);
         BYTE* a = alpha ? alpha + static_cast<size_t>(y) * w : nullptr;
-        for (long x = 0; x < w; ++x) {
-            BYTE p[4];
-            if (!pixels.Next(p))
-                return Fail(kCorrupted);
-            switch (depth) {
-            case 8:
-                row[x] = p[0];
-                break;
-            case 15:
-            case 16: {
+        const BYTE* p = asStored ? row : packed.data();
+        if (!pixels.Pixels(asStored ? row : packed.data(), static_cast<size_t>(w)))
+            return Fail(kCorrupted);
+        if (depth == 15 || depth == 16) {
+            for (long x = 0; x < w; ++x, p += 2) {
                 const unsigned v = p[0] | (p[1] << 8);
                 row[x * 3] = static_cast<BYTE>((v & 0x1F) << 3);
                 row[x * 3 + 1] = static_cast<BYTE>((v >> 2) & 0xF8);
                 row[x * 3 + 2] = static_cast<BYTE>((v >> 7) & 0xF8);
                 if (a)
                     a[x] = (v & 0x8000) ? 255 : 0;
-                break;
             }
-            default:
+        } else if (depth == 32) {
+            for (long x = 0; x < w; ++x, p += 4) {
                 row[x * 3] = p[0];
                 row[x * 3 + 1] = p[1];
                 row[x * 3 + 2] = p[2];
                 if (a)
                     a[x] = p[3];
-                break;
             }
         }
     }
