@@ -102,23 +102,6 @@ TEST_F(MainFolders, AnExistingFolderATreeCannotShowIsReported)
     EXPECT_NE(messages[0].find(elsewhere), std::string::npos) << messages[0];
 }
 
-// Presses and releases the left button at a point of the screen, as the
-// mouse does: the input goes to whatever window lies there.
-void ClickAt(POINT At)
-{
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    INPUT in[3] = {};
-    const DWORD flags[3] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
-    for (int i = 0; i < 3; ++i) {
-        in[i].type = INPUT_MOUSE;
-        in[i].mi.dx = (At.x * 65535 + w / 2) / (w - 1);
-        in[i].mi.dy = (At.y * 65535 + h / 2) / (h - 1);
-        // Each event carries the point: another program may move the pointer between them.
-        in[i].mi.dwFlags = flags[i] | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    }
-    SendInput(3, in, sizeof(INPUT));
-}
-
 TEST_F(MainFolders, OneClickListsTheFolderClicked)
 {
     const struct {

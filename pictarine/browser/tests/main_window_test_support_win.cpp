@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace mainwindow_test {
 
@@ -57,6 +58,44 @@ std::string MakePictureFolder(const std::string& Name, int Count)
 void Pump()
 {
     Application->ProcessMessages();
+}
+
+void ClickAt(POINT At)
+{
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in[3] = {};
+    const DWORD flags[3] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    for (int i = 0; i < 3; ++i) {
+        in[i].type = INPUT_MOUSE;
+        in[i].mi.dx = (At.x * 65535 + w / 2) / (w - 1);
+        in[i].mi.dy = (At.y * 65535 + h / 2) / (h - 1);
+        // Each event carries the point: another program may move the pointer between them.
+        in[i].mi.dwFlags = flags[i] | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    }
+    SendInput(3, in, sizeof(INPUT));
+}
+
+void PressKey(WORD Key, bool Ctrl)
+{
+    std::vector<INPUT> in;
+    auto add = [&](WORD Vk, bool Up) {
+        INPUT i = {};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = Vk;
+        i.ki.wScan = static_cast<WORD>(MapVirtualKeyA(Vk, MAPVK_VK_TO_VSC));
+        // The keys beside the typing keys, not on the number pad.
+        const bool extended = Vk == VK_HOME || Vk == VK_END || Vk == VK_PRIOR || Vk == VK_NEXT || Vk == VK_DELETE
+            || Vk == VK_INSERT || Vk == VK_LEFT || Vk == VK_RIGHT || Vk == VK_UP || Vk == VK_DOWN;
+        i.ki.dwFlags = (Up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
+        in.push_back(i);
+    };
+    if (Ctrl)
+        add(VK_CONTROL, false);
+    add(Key, false);
+    add(Key, true);
+    if (Ctrl)
+        add(VK_CONTROL, true);
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
 } // namespace mainwindow_test

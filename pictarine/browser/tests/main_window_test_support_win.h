@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <windows.h>
+
 namespace mainwindow_test {
 
 // The test program's folder (the program's AppDir), with a backslash.
@@ -19,6 +21,13 @@ std::string MakePictureFolder(const std::string& Name, int Count);
 template <class F>
 bool PumpUntil(F Done, int TimeoutMs = 20000);
 void Pump();
+// Input as the mouse and keyboard make it, through the system's input queue:
+// it goes to the window under the point, the keys to the foreground
+// window's focus. Tests that use them run alone on the shared screen.
+// Presses and releases the left button at a point of the screen.
+void ClickAt(POINT At);
+// Presses and releases Key, with Ctrl held around it when asked.
+void PressKey(WORD Key, bool Ctrl = false);
 
 } // namespace mainwindow_test
 

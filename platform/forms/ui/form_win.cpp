@@ -27,6 +27,43 @@ TShiftState KeyShift()
     return s;
 }
 
+// Keys a text box uses itself: typing, moving the caret, selecting,
+// deleting, and the clipboard's Ctrl keys. While a text box has the focus
+// they edit its text, even where a menu item has the same key as shortcut.
+// Enter, Esc and Tab are left to the form's buttons and focus moves.
+bool IsTextEditingKey(WORD Key, TShiftState Shift)
+{
+    if (Shift & ssAlt)
+        return false;
+    switch (Key) {
+    case VK_HOME:
+    case VK_END:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_DELETE:
+    case VK_BACK:
+    case VK_INSERT:
+        return true;
+    default:
+        break;
+    }
+    if (Shift & ssCtrl)
+        return !(Shift & ssShift) && (Key == 'A' || Key == 'C' || Key == 'V' || Key == 'X' || Key == 'Z');
+    // A key that types a character.
+    return MapVirtualKeyA(Key, MAPVK_VK_TO_CHAR) >= ' ';
+}
+
+// An edit control, on its own or inside a combo box, holds the focus.
+bool FocusHoldsText()
+{
+    HWND focus = GetFocus();
+    return focus && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL);
+}
+
 struct DisabledWindows {
     HWND Keep;
     HWND App; // stays enabled, so that the task-bar button keeps answering
@@ -402,7 +439,8 @@ bool TForm::PreProcessKey(MSG& Msg)
             Msg.wParam = key;
         }
         WORD vk = static_cast<WORD>(Msg.wParam);
-        if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU && IsShortCut(vk))
+        const bool editsText = IsTextEditingKey(vk, shift) && FocusHoldsText();
+        if (!editsText && vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU && IsShortCut(vk))
             return true;
         TControl* focused = TControl::FromHandle(GetFocus());
         if (vk == VK_RETURN && !(shift & (ssCtrl | ssAlt))) {

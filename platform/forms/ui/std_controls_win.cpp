@@ -297,6 +297,21 @@ void TEdit::SelectAll()
     SendMessageW(Handle(), EM_SETSEL, 0, -1);
 }
 
+LRESULT TEdit::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    // Ctrl+A types character 1. The system's older edit control ignores it;
+    // here, as in its newer one, it selects the whole text.
+    if (Msg == WM_CHAR && WParam == 1) {
+        char key = 1;
+        if (OnKeyPress)
+            OnKeyPress(this, key);
+        if (key == 1)
+            SelectAll();
+        return 0;
+    }
+    return TControl::WndProc(Msg, WParam, LParam);
+}
+
 bool TEdit::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
 {
     if (Msg == WM_COMMAND) {

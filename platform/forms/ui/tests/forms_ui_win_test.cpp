@@ -326,6 +326,72 @@ TEST_F(FormsUi, MenuCommandsAndShortcutsDispatch)
                                                    "menu:miHidden", "menu:miRefresh"}));
 }
 
+// Keys a text box uses itself edit its text while it has the focus, even
+// where a menu item has them as shortcut; with the focus elsewhere the same
+// keys are the menu's.
+TEST_F(FormsUi, AFocusedTextBoxTakesItsEditingKeysBeforeTheMenu)
+{
+    std::vector<std::string> menu;
+    auto addItem = [&](const char* Text) {
+        auto* item = new TMenuItem(form);
+        item->SetCaption(Text);
+        item->SetShortCut(TextToShortCut(Text));
+        item->OnClick = [&menu, Text](TObject*) { menu.push_back(Text); };
+        form->Menu()->Items()->Add(item);
+    };
+    const struct {
+        const char* shortCut;
+        WORD key;
+        bool ctrl;
+        const char* text; // the text after the key, from "abcdef" with the caret after "c"
+        DWORD selStart, selEnd;
+    } rows[] = {
+        {"Home", VK_HOME, false, "abcdef", 0, 0},
+        {"End", VK_END, false, "abcdef", 6, 6},
+        {"PgUp", VK_PRIOR, false, "abcdef", 3, 3},
+        {"PgDn", VK_NEXT, false, "abcdef", 3, 3},
+        {"Ctrl+A", 'A', true, "abcdef", 0, 6},
+        {"Ctrl+Del", VK_DELETE, true, "abc", 3, 3},
+        {"Ctrl+V", 'V', true, "abcxydef", 5, 5},
+        {"Q", 'Q', false, "abcqdef", 4, 4},
+    };
+    for (const auto& r : rows)
+        addItem(r.shortCut);
+    Clipboard()->SetAsText("xy");
+    form->Show();
+    auto press = [&](HWND Target, WORD Vk, bool Ctrl) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = Ctrl ? 0x80 : 0;
+        SetKeyboardState(keys);
+        Key(Target, Vk);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+    };
+    HWND edit = form->edName->Handle();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.shortCut);
+        form->edName->SetText("abcdef");
+        form->edName->SetFocus();
+        SendMessageA(edit, EM_SETSEL, 3, 3);
+        press(edit, r.key, r.ctrl);
+        EXPECT_EQ(form->edName->Text(), r.text);
+        DWORD start = 0, end = 0;
+        SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, r.selStart);
+        EXPECT_EQ(end, r.selEnd);
+        EXPECT_EQ(menu, std::vector<std::string>{});
+    }
+    // Away from the text box the keys are shortcuts again.
+    form->btnCancel->SetFocus();
+    for (const auto& r : rows)
+        press(form->btnCancel->Handle(), r.key, r.ctrl);
+    std::vector<std::string> all;
+    for (const auto& r : rows)
+        all.push_back(r.shortCut);
+    EXPECT_EQ(menu, all);
+}
+
 TEST_F(FormsUi, MenusOpenCheckAndPopUp)
 {
     std::vector<std::string> log;

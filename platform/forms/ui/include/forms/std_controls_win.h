@@ -155,6 +155,7 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     bool Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
+    LRESULT WndProc(UINT Msg, WPARAM WParam, LPARAM LParam) override;
     bool FReadOnly = false;
     bool FMultiLine = false;
 };
