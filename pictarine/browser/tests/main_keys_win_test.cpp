@@ -11,11 +11,13 @@
 #include "forms/application_win.h"
 #include "forms/bitmap.h"
 #include "forms/clipboard_win.h"
+#include "testsupport/files.h"
 #include "testsupport/scratch.h"
+#include "utf8names/utf8_names.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -152,10 +154,10 @@ TEST_F(MainKeys, TypedInTheAddressBoxTheFileKeysEditItsText)
 TEST_F(MainKeys, F1InTheEditorOpensTheHelpFileBesideTheProgram)
 {
     const std::string current = folder + "\\";
-    SetCurrentDirectoryA(current.c_str());
+    SetCurrentDirectoryW(Utf8ToWide(current).c_str());
     const std::string help = ProgramFolder() + "PictarineHelp.chm";
     for (const std::string& file : {help, current + "PictarineHelp.chm"})
-        std::fclose(std::fopen(file.c_str(), "wb"));
+        testsupport::WriteFile(std::filesystem::u8path(file), {});
     std::vector<std::string> shell;
     TfrmEditor::OpenWithShell = [&](const std::string& Target, int) { shell.push_back(Target); };
 
@@ -171,8 +173,8 @@ TEST_F(MainKeys, F1InTheEditorOpensTheHelpFileBesideTheProgram)
     EXPECT_TRUE(PumpUntil([&] { return !shell.empty(); }, 5000));
     EXPECT_EQ(shell, std::vector<std::string>{help});
     frmEditor->Hide();
-    SetCurrentDirectoryA(ProgramFolder().c_str());
-    DeleteFileA(help.c_str());
+    SetCurrentDirectoryW(Utf8ToWide(ProgramFolder()).c_str());
+    std::filesystem::remove(std::filesystem::u8path(help));
     EXPECT_EQ(messages, std::vector<std::string>{});
 }
 

@@ -12,12 +12,12 @@
 #include "forms/application_win.h"
 #include "forms/bitmap.h"
 #include "forms/clipboard_win.h"
+#include "testsupport/files.h"
 #include "utf8names/utf8_names.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -296,12 +296,12 @@ TEST_F(MainWindow, EveryShortcutReachesItsCommand)
              OpenClipboard(nullptr), EmptyClipboard(), CloseClipboard();
          },
          [&] { return Clipboard()->HasFormat(CF_BITMAP); }},
-        {"F1: help", VK_F1, false, false, false, [&] { std::fclose(std::fopen(help.c_str(), "wb")); },
+        {"F1: help", VK_F1, false, false, false, [&] { testsupport::WriteFile(std::filesystem::u8path(help), {}); },
          [&] { return !shell.empty() && shell.back() == help; }},
         {"Ctrl+H: home page", 'H', true, false, false, {},
          [&] { return shell.size() == 2 && shell.back().rfind("http://", 0) == 0; }},
         {"F1 without the help file says what is missing", VK_F1, false, false, false,
-         [&] { DeleteFileA(help.c_str()); },
+         [&] { std::filesystem::remove(std::filesystem::u8path(help)); },
          [&] {
              return shell.size() == 2
                  && errors == std::vector<std::string>{"Help is not available: the help file \"" + help
