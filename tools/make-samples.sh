@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Draws the sample folder that tools/run.sh opens: a few images in the formats
-# the programs read, generated here with ImageMagick.
+# the programs read, generated here with ImageMagick; exiftool tags the photo.
 set -euo pipefail
 out="$1"
 mkdir -p "$out"
 convert -size 640x480 gradient:navy-gold -fill white -draw "circle 320,240 320,120" "$out/sunrise.jpg"
+# A photo as a camera writes it, with EXIF tags for the EXIF panel and badge.
+exiftool -q -q -overwrite_original -Make=Corvalene '-Model=Test Body 1' '-DateTimeOriginal=2004:03:07 09:05:00' \
+    '-ExposureTime=1/125' -FNumber=5.6 -ISO=200 "$out/sunrise.jpg"
 convert -size 480x640 plasma:fractal -seed 7 "$out/plasma.jpg" 2>/dev/null ||
     convert -size 480x640 gradient:green-white "$out/plasma.jpg"
 convert -size 320x240 pattern:checkerboard -fill red -draw "rectangle 40,40 200,160" "$out/checks.bmp"

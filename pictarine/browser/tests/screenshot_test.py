@@ -3,9 +3,12 @@
 BMP, TIFF, PCX, TGA) that ImageMagick draws, and checks the screen as X
 shows it: one caption band per file, each picture's centre in its file's
 colour; then a click on a cell shows that colour in the preview and the
-file's path in status panel 1, and the progress panel is clear. Then the
-same on a folder "Été 2004 图片" of files named in Latin-1, Chinese and with
-a space, whose names the folder tree and the status bar show whole.
+file's path in status panel 1, and the progress panel is clear. The JPEG
+carries EXIF tags that exiftool writes: the EXIF badge marks its cell only,
+and a click on it lists its tags in the EXIF panel as exiftool reads them
+(Tagloom must be registered in the Wine prefix). Then the same on a folder
+"Été 2004 图片" of files named in Latin-1, Chinese and with a space, whose
+names the folder tree and the status bar show whole.
 
     screenshot_test.py OUTDIR WINE_RUNNER WINE_STATE PICTARINE_EXE PROBE_EXE
 """
@@ -22,7 +25,12 @@ CAPTION = (255, 255, 220)      # the cells' file-name band, 0xDCFFFF
 CELL = (236, 236, 216)         # the cells' body, 0xD8ECEC
 NAVY = (0, 0, 128)             # the status bar's progress, 0x800000
 TOLERANCE = 12                 # per channel: JPEG's rounding of a flat colour
+BADGE = (255, 224, 128)        # the EXIF badge's background, 0x80E0FF
 LIMIT_S = 90
+TAGGED = 'red.jpg'
+TAGS = {'Make': 'Corvalene', 'Model': 'Test Body 1', 'DateTimeOriginal': '2004:03:07 09:05:00'}
+# The panel's row name of each tag.
+ROWS = {'Make': 'Make', 'Model': 'Model', 'DateTimeOriginal': 'DateTime original'}
 FILES = {
     'red.jpg': (200, 30, 30),
     'green.bmp': (30, 160, 60),
@@ -104,19 +112,69 @@ def picture_colour(img, band):
     return None, None
 
 
+def badge_pixels(img, band):
+    """Pixels of the badge colour in the cell above a caption band."""
+    px = img.load()
+    return sum(1 for y in range(max(0, band[1] - 140), band[1]) for x in range(band[0], band[2])
+               if px[x, y] == BADGE)
+
+
+def exif_panel():
+    """The EXIF list's screen rectangle and its rows, name to value, as the
+    probe reads them from the window."""
+    lines = wine(probe, 'exif').stdout.splitlines()
+    if not lines:
+        return None, {}
+    rect = tuple(int(v) for v in lines[0].split())
+    rows = dict(line.rstrip('\r').split('\t', 1) for line in lines[1:] if '\t' in line)
+    return rect, rows
+
+
+def text_pixels(img, rect):
+    """Dark pixels, the rows' letters, inside a rectangle of the screen."""
+    px = img.load()
+    left, top, right, bottom = rect
+    return sum(1 for y in range(top, bottom) for x in range(left, right) if max(px[x, y]) < 110)
+
+
+def click_until(display, name, target, done):
+    """Clicks at target and shoots the screen until done(img) holds or 30 s
+    pass; the last screenshot."""
+    env = dict(os.environ, DISPLAY=display)
+    subprocess.run(['xdotool', 'mousemove', str(target[0]), str(target[1]), 'click', '1'], env=env, check=True)
+    deadline = time.time() + 30
+    while True:
+        time.sleep(1)
+        img = screenshot(display, name)
+        if done(img) or time.time() > deadline:
+            return img
+
+
 def main():
     shutil.rmtree(out, ignore_errors=True)
-    failures = run('pictures', FILES, 'blue.tif', '')
+    failures = run('pictures', FILES, 'blue.tif', '', TAGGED)
     if not failures:
-        failures = run(NAMES_FOLDER, NAMED_FILES, 'café.jpg', 'names-')
+        failures = run(NAMES_FOLDER, NAMED_FILES, 'café.jpg', 'names-', None)
     return failures
 
 
-def run(folder_name, files, target, prefix):
+def run(folder_name, files, target, prefix, tagged):
+    """The checks on a folder of files; tagged, when given, names the file
+    that gets EXIF tags (not the target)."""
     folder = os.path.join(out, folder_name)
     os.makedirs(folder)
     for name, (r, g, b) in files.items():
         subprocess.run(['convert', '-size', '160x120', f'xc:rgb({r},{g},{b})', os.path.join(folder, name)], check=True)
+    expected_rows = {}
+    if tagged:
+        path = os.path.join(folder, tagged)
+        subprocess.run(['exiftool', '-q', '-q', '-overwrite_original', *[f'-{k}={v}' for k, v in TAGS.items()], path],
+                       check=True)
+        # exiftool's own reading is the oracle of the panel's values.
+        read = subprocess.run(['exiftool', '-s3', *[f'-{k}' for k in TAGS], path], check=True,
+                              capture_output=True, text=True).stdout.splitlines()
+        expected_rows = dict(zip((ROWS[k] for k in TAGS), read))
+        assert len(expected_rows) == len(TAGS), read
     winfolder = wine('winepath', '-w', folder).stdout.strip()
     assert winfolder.startswith('Z:'), winfolder
     # The runner writes the display's number once Xvfb has told it.
@@ -142,13 +200,15 @@ def run(folder_name, files, target, prefix):
             time.sleep(2)
             img = screenshot(display, prefix + 'listed.png')
             bands = caption_bands(img)
-            found = {}
+            found, badges = {}, {}
             for band in bands:
                 colour, at = picture_colour(img, band)
                 for name, want in files.items():
                     if colour and close(colour, want):
                         found[name] = at
-            if len(bands) == len(files) and len(found) == len(files):
+                        badges[name] = badge_pixels(img, band)
+            # The badge comes when the file's EXIF check ends, after its picture.
+            if len(bands) == len(files) and len(found) == len(files) and (not tagged or badges[tagged] >= 20):
                 break
         if len(bands) != len(files):
             failures.append(f'{len(bands)} caption bands, expected {len(files)}: {bands}')
@@ -157,6 +217,10 @@ def run(folder_name, files, target, prefix):
             failures.append(f'no cell shows the colour of {missing}')
         if failures:
             return failures
+        # The EXIF badge marks the tagged JPEG's cell and no other.
+        for name, badge in badges.items():
+            if (name == tagged) != (badge >= 20):
+                failures.append(f'{name}\'s cell shows {badge} pixels of the EXIF badge')
 
         # A click on the target file's picture previews it.
         x, y = found[target]
@@ -185,6 +249,8 @@ def run(folder_name, files, target, prefix):
         navy = sum(1 for yy in range(900, img.size[1]) for xx in range(img.size[0]) if px[xx, yy] == NAVY)
         if navy:
             failures.append(f'the progress panel still shows {navy} navy pixels after the thumbnails were made')
+        if tagged:
+            failures += exif_checks(display, img, found[tagged], target, expected_rows)
         return failures
     finally:
         wine(probe, 'close')
@@ -194,6 +260,26 @@ def run(folder_name, files, target, prefix):
             proc.kill()
             failures.append('Pictarine did not end after WM_CLOSE')
         log.close()
+
+
+def exif_checks(display, img, at, target, expected_rows):
+    """The target, shown in img, carries no EXIF: the panel is empty. A click
+    at the tagged file lists its tags, readable on the screen."""
+    failures = []
+    rect, rows = exif_panel()
+    if rect is None:
+        return ['the probe finds no EXIF list']
+    if rows or text_pixels(img, rect) > 0:
+        failures.append(f'the EXIF panel shows {rows} and {text_pixels(img, rect)} dark pixels for {target}')
+    img = click_until(display, 'exif.png', at, lambda shot: exif_panel()[1] and text_pixels(shot, rect) >= 100)
+    rect, rows = exif_panel()
+    for name, value in expected_rows.items():
+        if rows.get(name) != value:
+            failures.append(f'the EXIF panel\'s row {name!r} reads {rows.get(name)!r}, exiftool {value!r}')
+    dark = text_pixels(img, rect)
+    if dark < 100:
+        failures.append(f'the EXIF panel at {rect} shows {dark} dark pixels: no rows on the screen')
+    return failures
 
 
 if __name__ == '__main__':

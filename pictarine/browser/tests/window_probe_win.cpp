@@ -1,10 +1,14 @@
 // A helper of the screenshot test, run beside Pictarine under the same Wine:
-// reads a panel's text from the main window's status bar or the selected
-// folder of its visible folder tree (through memory in Pictarine's process,
-// as the messages' buffers must be there), or asks the window to close.
+// reads a panel's text from the main window's status bar, the selected
+// folder of its visible folder tree or the rows of its EXIF list (through
+// memory in Pictarine's process, as the messages' buffers must be there), or
+// asks the window to close.
 // Texts are read through the wide messages and printed as UTF-8.
 //     window_probe status N     prints panel N's text
 //     window_probe folder       prints the selected tree node's text
+//     window_probe exif         prints the EXIF list's screen rectangle
+//                               (left top right bottom), then a line
+//                               "name<TAB>value" per row
 //     window_probe close        posts WM_CLOSE
 //     window_probe bounds       prints the window's left, top, width, height
 //     window_probe place L T W H moves and sizes the window (without waiting)
@@ -136,6 +140,33 @@ int SelectedFolder(HWND Tree)
     return 0;
 }
 
+int ListRows(HWND List)
+{
+    RECT r{};
+    GetWindowRect(List, &r);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    TRemote remote(List);
+    if (!remote.Ok())
+        return 4;
+    const int count = static_cast<int>(SendMessageW(List, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        for (int column = 0; column < 2; ++column) {
+            LVITEMW item{};
+            item.iSubItem = column;
+            item.pszText = reinterpret_cast<wchar_t*>(remote.At(1024));
+            item.cchTextMax = 1024;
+            remote.Write(0, &item, sizeof(item));
+            SendMessageW(List, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote.At(0)));
+            wchar_t text[1025] = {};
+            remote.Read(1024, text, 1024 * sizeof(wchar_t));
+            char utf8[4 * 1025] = {};
+            WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof(utf8) - 1, nullptr, nullptr);
+            std::printf(column == 0 ? "%s\t" : "%s\n", utf8);
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,6 +184,10 @@ int main(int argc, char** argv)
         HWND tree = FindChild(main, WC_TREEVIEWA);
         return tree ? SelectedFolder(tree) : 5;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "exif") == 0) {
+        HWND list = FindChild(main, WC_LISTVIEWA);
+        return list ? ListRows(list) : 5;
+    }
     if (argc >= 2 && std::strcmp(argv[1], "close") == 0) {
         PostMessageA(main, WM_CLOSE, 0, 0);
         return 0;
@@ -169,6 +204,6 @@ int main(int argc, char** argv)
             SWP_ASYNCWINDOWPOS | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
-    std::fprintf(stderr, "usage: window_probe status N | folder | close | bounds | place L T W H\n");
+    std::fprintf(stderr, "usage: window_probe status N | folder | exif | close | bounds | place L T W H\n");
     return 1;
 }
