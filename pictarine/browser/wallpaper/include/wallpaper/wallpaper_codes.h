@@ -3,11 +3,12 @@
 
 #include <cstdint>
 
-// Which of the dialog's radio buttons are checked.
+// Which of the dialog's radio buttons are checked: the mode group, and the
+// position and size groups that share the calendar's box.
 struct TWallpaperButtons {
-    bool Tiled = false, Centered = false;
-    bool LeftUp = false, RightUp = false, LeftDown = false, RightDown = false;
-    bool Big = false, Normal = false;
+    bool Tiled = false, Centered = false, FitDesktop = false;
+    bool LeftUp = false, RightUp = false, LeftDown = false, RightDown = false, Center = false;
+    bool Big = false, Normal = false, Small = false;
 };
 
 struct TWallpaperCodes {
