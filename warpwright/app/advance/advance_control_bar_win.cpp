@@ -188,12 +188,15 @@ void CAdvanceControlBar::OnInitialUpdate() noexcept
     }
     curves = warpwright::AdvanceCurves();
     ShowCurve();
-    SetTimer(IDT_ADVANCE_BAR, 100);
 
-    // Registered at once: a render may come before the first tick.
+    // Registered at once: a render may come before the first tick. The
+    // timer only waits for a main window that is not there yet, since a
+    // timer left ticking wakes the idle program ten times a second.
     IAdvanceBarHost* host = AdvanceBarHost();
     if (host != nullptr)
         host->SetAdvanceControlBar(this);
+    else
+        SetTimer(IDT_ADVANCE_BAR, 100);
     RefreshBackgroundButtons();
 }
 
@@ -204,8 +207,10 @@ void CAdvanceControlBar::OnTimer(UINT_PTR id)
         return;
     }
     IAdvanceBarHost* host = AdvanceBarHost();
-    if (host != nullptr)
+    if (host != nullptr) {
         host->SetAdvanceControlBar(this);
+        KillTimer(IDT_ADVANCE_BAR);
+    }
 }
 
 BOOL CAdvanceControlBar::PreTranslateMessage(MSG* pMsg) noexcept

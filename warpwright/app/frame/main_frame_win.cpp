@@ -12,7 +12,9 @@
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 
 namespace {
-// The slider's timer and its period.
+// The slider's timer and its period. It runs only while the slider moves:
+// a timer that ticked for the frame's whole life woke an idle program ten
+// times a second.
 constexpr UINT_PTR kSliderTimerId = 101;
 constexpr UINT kSliderTimerMs = 100;
 constexpr UINT kEditToolBarId = 0xE820;
@@ -30,6 +32,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_TIMER()
+    ON_WM_HSCROLL()
     ON_WM_MEASUREITEM()
     ON_WM_MENUCHAR()
     ON_WM_INITMENUPOPUP()
@@ -97,7 +100,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     ResetDialogBar();
     ShowWindow(SW_SHOWMAXIMIZED);
     CStartupSplash::ShowSplashScreen(this);
-    SetTimer(kSliderTimerId, kSliderTimerMs, nullptr);
+    lastSliderPosition = GetSliderPosition();
     worker = std::make_unique<CCalcMorphThread>(m_hWnd);
     if (!worker->Begin()) {
         worker.reset();
@@ -281,10 +284,34 @@ void CMainFrame::OnTimer(UINT_PTR id)
         return;
     }
     const int position = GetSliderPosition();
+    const bool moved = position != lastSliderPosition;
     if (SliderTickRenders(position, movieRunning != 0, lastSliderPosition)) {
         dialogBar.SetDlgItemText(IDC_DEGREE_EDIT, DegreeText(position, 100).c_str());
         PostMessage(WM_COMMAND, ID_RENDER_FRAME, 0);
     }
+    // A tick that finds the slider where the last one left it ends the watch
+    // until the slider moves again.
+    if (!moved) {
+        KillTimer(kSliderTimerId);
+        sliderWatched = false;
+    }
+}
+
+void CMainFrame::WatchSlider()
+{
+    if (sliderWatched || GetSliderPosition() == lastSliderPosition) {
+        return;
+    }
+    sliderWatched = SetTimer(kSliderTimerId, kSliderTimerMs, nullptr) != 0;
+}
+
+void CMainFrame::OnHScroll(UINT code, UINT position, CScrollBar* scrollBar)
+{
+    HWND slider = ::GetDlgItem(dialogBar.m_hWnd, IDC_FRAME_SLIDER);
+    if (scrollBar && scrollBar->m_hWnd == slider) {
+        WatchSlider();
+    }
+    CMDIFrameWnd::OnHScroll(code, position, scrollBar);
 }
 
 void CMainFrame::OnSliderCustomDraw(NMHDR* nmhdr, LRESULT* result)
@@ -293,6 +320,8 @@ void CMainFrame::OnSliderCustomDraw(NMHDR* nmhdr, LRESULT* result)
     const int maximum = static_cast<int>(::SendMessageA(slider, TBM_GETRANGEMAX, 0, 0));
     const int position = static_cast<int>(::SendMessageA(slider, TBM_GETPOS, 0, 0));
     dialogBar.SetDlgItemText(IDC_DEGREE_EDIT, DegreeText(position, maximum).c_str());
+    // Every change of the position repaints the slider, whoever made it.
+    WatchSlider();
     *result = CDRF_DODEFAULT;
 }
 
@@ -307,6 +336,7 @@ void CMainFrame::OnClose()
 void CMainFrame::OnDestroy()
 {
     KillTimer(kSliderTimerId);
+    sliderWatched = false;
     // The worker's hand-overs go to this window: end the thread while the
     // window can still take them.
     if (worker) {

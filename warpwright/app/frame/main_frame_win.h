@@ -60,6 +60,7 @@ public:
     std::unique_ptr<CCalcMorphThread> worker;
     CMdiClient mdiClient;
     int lastSliderPosition = 49;
+    bool sliderWatched = false;              // the slider's timer runs
 
     // ---- the frame interface of the views
     int GetTool() const override { return state.tool; }
@@ -125,6 +126,9 @@ public:
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     LRESULT OnHandOver(WPARAM wParam, LPARAM lParam);
     void OnSliderCustomDraw(NMHDR* nmhdr, LRESULT* result);
+    void OnHScroll(UINT code, UINT position, CScrollBar* scrollBar);
+    // Starts the slider's timer when the slider left the last position seen.
+    void WatchSlider();
 
     // ---- commands
     void OnNewProject();

@@ -465,6 +465,62 @@ TEST_F(MainFrameTest, TheSliderRendersOncePerMoveAndNotDuringAMovie)
     frame->movieRunning = 0;
 }
 
+// The timer messages the frame's windows take, counted as they are taken.
+int g_frameTimerTicks = 0;
+LRESULT CALLBACK CountFrameTimers(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && message->message == WM_TIMER &&
+        (message->hwnd == g_frameWindow || ::IsChild(g_frameWindow, message->hwnd))) {
+        ++g_frameTimerTicks;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Pumps until the frame took a fine pass's hand-over, for up to 10 s.
+void WaitForFineHandOver()
+{
+    for (int i = 0; i < 400 && std::count(g_handOvers.begin(), g_handOvers.end(), kHandOverFine) == 0; ++i) {
+        PumpFor(25);
+    }
+}
+
+// An idle frame wakes for nothing: no timer of its own or of a bar ticks
+// until the slider moves, and the slider's stops once it rests.
+TEST_F(MainFrameTest, AnIdleFrameHasNoTimerTicking)
+{
+    HHOOK timers = ::SetWindowsHookExA(WH_GETMESSAGE, CountFrameTimers, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(timers, nullptr);
+    auto ticksWhileIdle = [] {
+        PumpFor(300);    // what a change started settles
+        g_frameTimerTicks = 0;
+        PumpFor(1000);
+        return g_frameTimerTicks;
+    };
+    EXPECT_EQ(ticksWhileIdle(), 0) << "without a project";
+    StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    EXPECT_EQ(ticksWhileIdle(), 0) << "with a project";
+
+    HWND slider = ::GetDlgItem(frame->dialogBar.m_hWnd, IDC_FRAME_SLIDER);
+    g_handOvers.clear();
+    g_frameTimerTicks = 0;
+    ::SendMessageA(slider, TBM_SETPOS, TRUE, 30);
+    WaitForFineHandOver();
+    EXPECT_GT(g_frameTimerTicks, 0) << "a moved slider is watched";
+    EXPECT_EQ(std::count(g_handOvers.begin(), g_handOvers.end(), kHandOverFine), 1);
+    EXPECT_EQ(ticksWhileIdle(), 0) << "after the slider rests";
+
+    // Moved by the keyboard, as a user does.
+    g_handOvers.clear();
+    ::SendMessageA(slider, WM_KEYDOWN, VK_RIGHT, 0);
+    ::SendMessageA(slider, WM_KEYUP, VK_RIGHT, 0);
+    WaitForFineHandOver();
+    EXPECT_EQ(::SendMessageA(slider, TBM_GETPOS, 0, 0), 31);
+    EXPECT_EQ(std::count(g_handOvers.begin(), g_handOvers.end(), kHandOverFine), 1);
+    EXPECT_EQ(ticksWhileIdle(), 0) << "after the second move";
+    ::UnhookWindowsHookEx(timers);
+}
+
 TEST_F(MainFrameTest, ChildWindowsAreRoundedToolWindows)
 {
     StartProject(Oracle("source.bmp"), Oracle("target.bmp"));

@@ -9,8 +9,8 @@ class CWarpwrightView;
 
 class IAdvanceBarHost {
 public:
-    // The bar tells the frame it exists (on its initial update and every
-    // timer tick), so a render finds it.
+    // The bar tells the frame it exists (on its initial update, or at the
+    // first timer tick that finds the main window), so a render finds it.
     virtual void SetAdvanceControlBar(CAdvanceControlBar* bar) = 0;
     // The view last under the mouse; null without one.
     virtual CWarpwrightView* GetCurrentView() = 0;

@@ -45,4 +45,4 @@
 #define ID_RESET_LINE 32883
 #define ID_RESET_LOOP 32884
 
-#define IDT_ADVANCE_BAR 1000        // the 100 ms timer
+#define IDT_ADVANCE_BAR 1000        // the 100 ms timer that waits for the main window
