@@ -18,4 +18,19 @@ convert -size 256x256 radial-gradient:white-darkgreen "$out/radial.tga"
 convert -size 200x150 xc:skyblue -fill yellow -draw "circle 100,75 100,30" -alpha off -type TrueColor "$out/sun.pcx"
 convert -size 120x90 xc:white -fill black -draw "line 0,0 119,89" "$out/line.pgm"
 convert -delay 20 -size 96x96 xc:red xc:green xc:blue -loop 0 "$out/traffic.gif"
+# Warpwright's sample project: the sunrise into a sunset, with five pairs that
+# carry the sun down and shrink it and four that hold the corners. The file
+# holds the two names (the pictures lie beside it), the count, then the source
+# and the target points as int32 x, y.
+convert -size 640x480 gradient:gold-navy -fill white -draw "circle 320,360 320,280" "$out/sunset.jpg"
+python3 - "$out/sunrise-to-sunset.mor" <<'PY'
+import struct, sys
+corners = [(0, 0), (639, 0), (0, 479), (639, 479)]
+source = [(320, 240), (320, 120), (200, 240), (440, 240), (320, 360)] + corners
+target = [(320, 360), (320, 280), (240, 360), (400, 360), (320, 440)] + corners
+data = b'sunrise.jpg'.ljust(256, b'\0') + b'sunset.jpg'.ljust(256, b'\0') + struct.pack('<i', len(source))
+for points in (source, target):
+    data += b''.join(struct.pack('<ii', x, y) for x, y in points)
+open(sys.argv[1], 'wb').write(data)
+PY
 touch "$out/.made"
