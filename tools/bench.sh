@@ -68,3 +68,7 @@ $runner "$build/bench/resizable_bar_bench.exe" | tr -d '\r' | awk '
                v["move_shared_edge"], v["layout_sizing_row"], v["layout_fixed_row"],
                v["layout_sizing_row"] / v["layout_fixed_row"], v["nonclient_paint"]
     }'
+
+echo "== idle: Pictarine on the sample folder and Warpwright without a project left alone for 10 s, against Wine's Notepad"
+bash bench/idle_vs_notepad.sh "$runner" "$build/pictarine/browser/Pictarine.exe" \
+    "$build/warpwright/app/frame/Warpwright.exe" "$build/samples"
