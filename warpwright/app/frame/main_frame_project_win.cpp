@@ -200,7 +200,12 @@ bool CMainFrame::StopWorker()
     while (!worker->IsIdle() && ::GetTickCount() - begin < static_cast<DWORD>(kWorkerIdleWaitMs)) {
         WaitHandlingSentMessages(worker->CancelAcknowledgedEvent(), 50);
     }
-    return worker->IsIdle();
+    if (!worker->IsIdle()) {
+        return false;
+    }
+    // The pass that held on to them has ended.
+    retiredEngines.clear();
+    return true;
 }
 
 void CMainFrame::DestroyEngine()

@@ -79,14 +79,35 @@ CMainFrame::CMainFrame() noexcept = default;
 
 CMainFrame::~CMainFrame() noexcept
 {
-    // The worker first: it may still hold the engine.
+    // The worker first: it may still hold the engine. The window's end has
+    // cancelled its job, asked it to stop and waited already.
     if (worker) {
-        worker->Cancel();
+        if (!worker->Stop(0)) {
+            // A pass that would not stop still runs, on the worker and on
+            // the helper threads of its split: the worker, its events and
+            // everything a pass may read stay to the process's end.
+            KeepToTheProcessEnd(std::move(worker), std::move(engine), std::move(records), std::move(retiredEngines));
+        }
     }
     worker.reset();
     engine.reset();
     retiredEngines.clear();
     delete viewBar;
+}
+
+void CMainFrame::KeepToTheProcessEnd(std::unique_ptr<CCalcMorphThread> runningWorker,
+                                     std::unique_ptr<CMorphEngine> itsEngine, std::unique_ptr<MorphRecords> itsRecords,
+                                     std::vector<RetiredEngine> retired) noexcept
+{
+    struct Kept {
+        std::unique_ptr<CCalcMorphThread> worker;
+        RetiredEngine current;
+        std::vector<RetiredEngine> retired;
+    };
+    // Never freed: nothing may end what a running pass uses.
+    static auto* kept = new std::vector<Kept>;
+    kept->push_back(Kept{std::move(runningWorker), RetiredEngine{std::move(itsEngine), std::move(itsRecords)},
+                         std::move(retired)});
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)

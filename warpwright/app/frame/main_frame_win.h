@@ -58,6 +58,13 @@ public:
     CPtrList viewList{10};                   // borrowed CWarpwrightView*: source, target, morph
     std::unique_ptr<CMorphEngine> engine;    // null without a project
     std::unique_ptr<CCalcMorphThread> worker;
+    // Engines the worker would not let go of, with the records they read;
+    // freed once the worker is idle again.
+    struct RetiredEngine {
+        std::unique_ptr<CMorphEngine> engine;
+        std::unique_ptr<MorphRecords> records;
+    };
+    std::vector<RetiredEngine> retiredEngines;
     CMdiClient mdiClient;
     int lastSliderPosition = 49;
     bool sliderWatched = false;              // the slider's timer runs
@@ -98,6 +105,9 @@ public:
     bool RenderFrameNow();
     // Starts the worker on the prepared engine.
     void StartRender();
+    // Cancels the worker's job and waits until it is idle; false when it
+    // would not stop, and the engine must then not be freed.
+    bool StopWorker();
     // Opens the two images as a new project (the dialog's OK).
     void StartNewProject(const char* sourcePath, const char* targetPath);
     // The project file's reader and writer. WriteProject asks for a name
@@ -162,9 +172,6 @@ public:
 protected:
     bool CreateBars();
     void ResetDialogBar();
-    // Cancels the worker's job and waits until it is idle; false when it
-    // would not stop, and the engine must then not be freed.
-    bool StopWorker();
     void DestroyEngine();
     void Arrange(int arrangement);
     // The history's snapshot back into the two documents.
@@ -184,12 +191,11 @@ protected:
     // Closes the images a project open opened before it failed.
     void AbandonProjectImages(const std::vector<CWarpwrightDoc*>& docs);
 
-    // Engines the worker would not let go of, with the records they read.
-    struct RetiredEngine {
-        std::unique_ptr<CMorphEngine> engine;
-        std::unique_ptr<MorphRecords> records;
-    };
-    std::vector<RetiredEngine> retiredEngines;
+    // The frame goes while a pass still runs: the worker and all it may read
+    // are kept until the process ends instead of being freed under it.
+    static void KeepToTheProcessEnd(std::unique_ptr<CCalcMorphThread> runningWorker,
+                                    std::unique_ptr<CMorphEngine> itsEngine, std::unique_ptr<MorphRecords> itsRecords,
+                                    std::vector<RetiredEngine> retired) noexcept;
     DECLARE_MESSAGE_MAP()
 };
 

@@ -3,6 +3,8 @@
 // against ImageMagick's blend, the render switches, undo and redo, the child
 // windows and the close question.
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "app/morph_worker_win.h"
 #include "movie/movie_format.h"
 #include "movie/movie_output_win.h"
+#include "parallel/parallel_rows.h"
 #include "app/point_history.h"
 #include "imagelib/raster_image.h"
 #include "startup_splash_win.h"
@@ -716,6 +719,7 @@ TEST_F(MainFrameTest, AnEngineTheWorkerWouldNotLetGoKeepsTheRecordsItReads)
     EXPECT_FALSE(frame->worker->IsIdle());
     EXPECT_EQ(frame->engine, nullptr);
     EXPECT_EQ(frame->records, nullptr);
+    EXPECT_EQ(frame->retiredEngines.size(), 1u);
     ::SetEvent(stubborn.gate);
     for (int i = 0; i < 1000 && !frame->worker->IsIdle(); ++i) {
         PumpFor(10);
@@ -724,6 +728,98 @@ TEST_F(MainFrameTest, AnEngineTheWorkerWouldNotLetGoKeepsTheRecordsItReads)
     EXPECT_TRUE(stubborn.recordAtEnd == pixels) << "the records went while the worker still read them ("
                                                 << stubborn.recordAtEnd.size() << " of " << pixels.size()
                                                 << " bytes left)";
+    // Once the worker let go, the next stop frees what it held.
+    EXPECT_TRUE(frame->StopWorker());
+    EXPECT_TRUE(frame->retiredEngines.empty()) << "engines the worker let go of are kept for ever";
+}
+
+// A pass split across the parallel team, every slice of which takes no notice
+// of the cancel until its gate opens and then reads the engine's buffer and
+// an image record, as the engine's passes do.
+class StubbornSplitPasses final : public IMorphPasses {
+public:
+    StubbornSplitPasses(const CMorphEngine* engine, const MorphImageBuffer* record)
+        : engine(engine), record(record), enginePixels(engine->MorphBuffer().pixels), recordPixels(record->pixels)
+    {
+    }
+    ~StubbornSplitPasses() { ::CloseHandle(gate); }
+    bool RenderPass(int, ICancelPoll& cancel) override
+    {
+        parallel_rows::ForSlices(0, parallel_rows::Threads() * 4, 1, [this](int32_t, int32_t) {
+            ++inSlices;
+            ::WaitForSingleObject(gate, 60000);
+            if (engine->MorphBuffer().pixels != enginePixels || record->pixels != recordPixels) {
+                ++readWrong;
+            }
+            --inSlices;
+        });
+        cancel.PollCancel();
+        return false;
+    }
+
+    const CMorphEngine* engine;
+    const MorphImageBuffer* record;
+    const std::vector<BYTE> enginePixels;
+    const std::vector<BYTE> recordPixels;
+    HANDLE gate = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<int> inSlices{0};
+    std::atomic<int> readWrong{0};
+};
+
+// The threads a split from this thread runs on, each slice waiting up to
+// 5 s for a second thread to join.
+size_t ThreadsOfASplit()
+{
+    std::mutex lock;
+    std::vector<DWORD> seen;
+    parallel_rows::ForSlices(0, 64, 1, [&](int32_t, int32_t) {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (std::find(seen.begin(), seen.end(), ::GetCurrentThreadId()) == seen.end()) {
+                seen.push_back(::GetCurrentThreadId());
+            }
+        }
+        for (int i = 0; i < 500; ++i) {
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                if (seen.size() >= 2) {
+                    return;
+                }
+            }
+            ::Sleep(10);
+        }
+    });
+    return seen.size();
+}
+
+TEST_F(MainFrameTest, TheFrameGoingWhileASplitPassWouldNotStopFreesNothingItsSlicesRead)
+{
+    ASSERT_GE(parallel_rows::Threads(), 2) << "a split needs helper threads";
+    ASSERT_NO_FATAL_FAILURE(StartProject(Oracle("source.bmp"), Oracle("target.bmp")));
+    StubbornSplitPasses stubborn(frame->engine.get(), &frame->records->source);
+    frame->worker->SetPasses(&stubborn);
+    frame->worker->Start();
+    for (int i = 0; i < 1000 && stubborn.inSlices < 2; ++i) {
+        ::Sleep(10);
+    }
+    ASSERT_GE(stubborn.inSlices, 2) << "the worker and a helper run slices";
+    HANDLE thread = nullptr;
+    ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), frame->worker->m_hThread, ::GetCurrentProcess(), &thread,
+                                  SYNCHRONIZE, FALSE, 0));
+
+    // The program's end: the frame goes while the slices still run.
+    frame->DestroyWindow();
+    ASSERT_FALSE(::IsWindow(frameWindow));
+    frame = nullptr;
+    ::SetEvent(stubborn.gate);
+    EXPECT_EQ(::WaitForSingleObject(thread, 30000), WAIT_OBJECT_0);
+    ::CloseHandle(thread);
+    for (int i = 0; i < 3000 && stubborn.inSlices > 0; ++i) {
+        ::Sleep(10);
+    }
+    EXPECT_EQ(stubborn.inSlices, 0);
+    EXPECT_EQ(stubborn.readWrong, 0) << "slices read an engine or records freed under them";
+    EXPECT_GE(ThreadsOfASplit(), 2u) << "the team stayed taken by a thread that is gone";
 }
 
 // A 24-bit BMP of the size, in one grey.
