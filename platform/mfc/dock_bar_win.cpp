@@ -214,6 +214,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) noexcept
     int crossEnd = crossStart;    // where the last row ends
     int rowThickness = 0;
     int pos = bHorz && !m_bFloating ? -2 : 0;   // along the row
+    int longest = 0;              // where the longest row ends
     BOOL bRowHasBar = FALSE;
     for (int i = 0; i < (int)m_arrBars.GetSize(); ++i) {
         CControlBar* pBar = GetDockedControlBar(i);
@@ -222,6 +223,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) noexcept
             if (bRowHasBar) {
                 cross += rowThickness - 2;
                 crossEnd = std::max(crossEnd, cross + 2);
+                longest = std::max(longest, pos + 2);
             }
             rowThickness = 0;
             pos = bHorz && !m_bFloating ? -2 : 0;
@@ -259,6 +261,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) noexcept
     if (bRowHasBar) {
         cross += rowThickness - 2;
         crossEnd = std::max(crossEnd, cross + 2);
+        longest = std::max(longest, pos + 2);
     }
     Normalize();
     int thickness = crossEnd > crossStart ? crossEnd : 0;
@@ -266,9 +269,11 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) noexcept
         thickness = crossEnd - crossStart;
     if (GetDockedVisibleCount() == 0)
         return CSize(0, 0);
+    // As long as the longest row: a row ends in a break, after which the
+    // length counts from the start again.
     if (bHorz)
-        return CSize(bStretch ? 32767 : std::max(0, pos + 2), thickness);
-    return CSize(thickness, bStretch ? 32767 : std::max(0, pos + 2));
+        return CSize(bStretch ? 32767 : longest, thickness);
+    return CSize(thickness, bStretch ? 32767 : longest);
 }
 
 LRESULT CDockBar::OnSizeParent(WPARAM wParam, LPARAM lParam)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -532,6 +533,98 @@ TEST(ToolBar, DockedButtonClickSendsItsCommandAndBesideTheButtonsGrabsTheBar)
             PumpMessages();
         }
     }
+    f.DestroyWindow();
+}
+
+// Buttons with texts, as wide as their widest, in a dynamic bar.
+void GiveButtonsTexts(CToolBar& tools)
+{
+    const char* const texts[] = { "View things", "", "Frame", "Enabled command" };
+    for (int i = 0; i < tools.GetCount(); ++i) {
+        if (!(tools.GetButtonStyle(i) & TBBS_SEPARATOR))
+            tools.SetButtonText(i, texts[i]);
+    }
+    tools.SendMessage(TB_SETMAXTEXTROWS, 1);
+    CSize largest(0, 0);
+    for (int i = 0; i < tools.GetCount(); ++i) {
+        CRect r;
+        tools.GetItemRect(i, &r);
+        if (!(tools.GetButtonStyle(i) & TBBS_SEPARATOR))
+            largest = CSize(std::max<LONG>(largest.cx, r.Width()), std::max<LONG>(largest.cy, r.Height()));
+    }
+    tools.SetSizes(largest, CSize(16, 15));
+    tools.SetBarStyle(tools.GetBarStyle() | CBRS_SIZE_DYNAMIC);
+}
+
+// The size of a window's client area, and of the window.
+CSize ClientSize(CWnd& wnd)
+{
+    CRect r;
+    wnd.GetClientRect(&r);
+    return r.Size();
+}
+
+// Drags the floating frame's right border by dx, as the mouse does.
+void DragRightBorder(CFrameWnd& mini, CWnd& bar, int dx)
+{
+    CRect rectBar;
+    bar.GetWindowRect(&rectBar);
+    const CPoint start(rectBar.right, rectBar.CenterPoint().y);
+    CPoint end(start.x + dx, start.y);
+    bar.ScreenToClient(&end);
+    bar.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(end.x, end.y));
+    bar.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+    mini.SendMessage(WM_NCLBUTTONDOWN, (WPARAM)HTRIGHT, MAKELPARAM(start.x, start.y));
+    PumpMessages();
+}
+
+// Dragged off its dock, a tool bar floats in one row as long as it was
+// docked, in a frame that holds it all; its frame's border then wraps it
+// into rows and back.
+TEST(ToolBar, FloatedKeepsItsDockedLengthAndResizesBothWays)
+{
+    TestApp();
+    auto* frame = new CDockedToolsFrame;
+    CDockedToolsFrame& f = *frame;
+    ASSERT_TRUE(f.Create(nullptr, "Docked tools", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(60, 60, 660, 460)));
+    GiveButtonsTexts(f.tools);
+    f.ShowWindow(SW_SHOWNA);
+    f.RecalcLayout();
+    PumpMessages();
+    CRect docked;
+    f.tools.GetWindowRect(&docked);
+    CRect client, last;
+    f.tools.GetClientRect(&client);
+    f.tools.GetItemRect(f.tools.GetCount() - 1, &last);
+    const CPoint beside(last.right + 2, client.bottom - 1);
+    ASSERT_EQ(f.tools.OnToolHitTest(beside, nullptr), -1);
+    f.tools.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(beside.x + 20, 150));
+    f.tools.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(beside.x + 20, 150));
+    CPoint start = beside;
+    f.tools.ClientToScreen(&start);
+    f.tools.m_pDockContext->StartDrag(start);
+    ASSERT_TRUE(f.tools.IsFloating());
+    CFrameWnd* mini = f.tools.GetParentFrame();
+    ASSERT_NE(mini, nullptr);
+
+    CRect floating;
+    f.tools.GetWindowRect(&floating);
+    EXPECT_EQ(floating.Size(), docked.Size()) << "one row, as long as it was docked";
+    EXPECT_EQ(ClientSize(*mini), floating.Size()) << "the floating frame holds the whole bar";
+
+    // Narrower: the buttons wrap into rows, the frame grows in height.
+    DragRightBorder(*mini, f.tools, -docked.Width() / 2);
+    CRect narrow;
+    f.tools.GetWindowRect(&narrow);
+    EXPECT_LT(narrow.Width(), docked.Width());
+    EXPECT_GT(narrow.Height(), docked.Height());
+    EXPECT_EQ(ClientSize(*mini), narrow.Size());
+    // Wider again: one row.
+    DragRightBorder(*mini, f.tools, docked.Width());
+    CRect wide;
+    f.tools.GetWindowRect(&wide);
+    EXPECT_EQ(wide.Size(), docked.Size());
+    EXPECT_EQ(ClientSize(*mini), wide.Size());
     f.DestroyWindow();
 }
 
