@@ -290,4 +290,9 @@ CornerResult FloatingCornerSize(const CornerDrag& d)
     return r;
 }
 
+BarSize SizeLeavingTheDock(BarSize docked, BarSize minimum, BarSize fits)
+{
+    return { std::max(std::min(docked.cx, fits.cx), minimum.cx), std::max(std::min(docked.cy, fits.cy), minimum.cy) };
+}
+
 } // namespace warpwright::bars

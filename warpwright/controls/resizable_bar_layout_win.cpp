@@ -207,9 +207,21 @@ void CResizableBar::FitToDockRow() noexcept
 CSize CResizableBar::CalcDynamicLayout(int length, DWORD mode) noexcept
 {
     if (mode & (LM_HORZDOCK | LM_VERTDOCK)) {
-        if (length == -1)
+        if (length == -1) {
             parentSizing = true;
+            leftTheDock = true;
+            lastDockHorz = (mode & LM_HORZDOCK) != 0;
+        }
         return CControlBar::CalcDynamicLayout(length, mode);
+    }
+    if (leftTheDock && IsBarFloating()) {
+        // Floated from a dock: as long as it was docked, as far as the
+        // screen takes it.
+        leftTheDock = false;
+        const CSize docked = lastDockHorz ? sizeHorz : sizeVert;
+        const BarSize fits = FloatingRoom();
+        const BarSize size = SizeLeavingTheDock({ docked.cx, docked.cy }, { sizeMinFloat.cx, sizeMinFloat.cy }, fits);
+        sizeFloat = CSize(size.cx, size.cy);
     }
     if (!(mode & (LM_MRUWIDTH | LM_COMMIT))) {
         CFrameWnd* frame = GetParentFrame();
@@ -236,6 +248,19 @@ CSize CResizableBar::CalcDynamicLayout(int length, DWORD mode) noexcept
     }
     sizeFloat = AtLeast(sizeFloat, sizeMinFloat);
     return sizeFloat;
+}
+
+BarSize CResizableBar::FloatingRoom() const noexcept
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    CRect work(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    if (::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor))
+        work = monitor.rcWork;
+    // The floating frame's caption and borders, and the bar's dock bar.
+    CRect frame(0, 0, 0, 0);
+    ::AdjustWindowRectEx(&frame, WS_POPUP | WS_CAPTION | WS_THICKFRAME, FALSE, WS_EX_TOOLWINDOW);
+    return { work.Width() - frame.Width(), work.Height() - frame.Height() };
 }
 
 // ---- resizing by an edge ----

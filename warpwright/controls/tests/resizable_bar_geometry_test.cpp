@@ -214,6 +214,25 @@ TEST(ResizableBarGeometry, FontSizesKeepTheirPixels)
         EXPECT_EQ(ScaledPointSize(r.tenths, r.ppi), r.scaled) << r.tenths << "@" << r.ppi;
 }
 
+TEST(ResizableBarGeometry, AFloatedBarKeepsItsDockedSizeWithinTheScreen)
+{
+    const BarSize minimum{ 37, 32 }, fits{ 1270, 980 };
+    struct Row {
+        const char* name;
+        BarSize docked, size;
+    } rows[] = {
+        { "docked at the bottom of a small frame", { 604, 120 }, { 604, 120 } },
+        { "across a maximised frame: as wide as the screen takes", { 1284, 190 }, { 1270, 190 } },
+        { "down a side", { 200, 900 }, { 200, 900 } },
+        { "down a side taller than the screen", { 200, 1030 }, { 200, 980 } },
+        { "a sliver: the minimum", { 20, 10 }, { 37, 32 } },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(SizeLeavingTheDock(r.docked, minimum, fits), r.size);
+    }
+}
+
 TEST(ResizableBarGeometry, FloatingCorners)
 {
     const BarRect frame{ 100, 100, 300, 250 };

@@ -442,6 +442,7 @@ TEST_F(ResizableBarTest, FloatingCornerFollowsTheCursorNeverBelowTheMinimum)
     ASSERT_NE(Make({ { BarSetup::Caption, AFX_IDW_DOCKBAR_BOTTOM, { 200, 120 }, "Floating" } }), nullptr);
     CaptionBar& bar = frame->Caption(0);
     CRect frameRect = ScreenRect(*frame);
+    const CSize docked = ScreenRect(bar).Size();
     frame->FloatControlBar(&bar, CPoint(frameRect.left + 100, frameRect.top + 100));
     Pump();
     ASSERT_TRUE(bar.IsBarFloating());
@@ -451,7 +452,9 @@ TEST_F(ResizableBarTest, FloatingCornerFollowsTheCursorNeverBelowTheMinimum)
     // bar does not clip the bar's frame away.
     EXPECT_FALSE(mini->GetStyle() & MFS_4THICKFRAME);
     EXPECT_FALSE(bar.GetParent()->GetStyle() & WS_CLIPCHILDREN);
-    EXPECT_EQ(ScreenRect(bar).Size(), CSize(200, 120));
+    // It floats as long as it was docked, its frame around all of it.
+    EXPECT_EQ(ScreenRect(bar).Size(), docked);
+    EXPECT_EQ(ClientScreenRect(*mini).Size(), docked);
 
     struct Row {
         const char* name;
@@ -488,6 +491,15 @@ TEST_F(ResizableBarTest, FloatingCornerFollowsTheCursorNeverBelowTheMinimum)
         expected.cy = expected.cy < 0 ? barSize.cy + row.move.cy : expected.cy == 0 ? barSize.cy : expected.cy;
         EXPECT_EQ(ScreenRect(bar).Size(), expected);
         EXPECT_EQ(bar.sizeFloat, expected);
+        // The frame follows the bar both ways, down to the narrowest window
+        // with a caption the system makes.
+        const CSize held = ClientScreenRect(*mini).Size();
+        EXPECT_EQ(held.cy, expected.cy);
+        if (expected.cx >= 150) {
+            EXPECT_EQ(held.cx, expected.cx);
+        } else {
+            EXPECT_GE(held.cx, expected.cx);
+        }
     }
 }
 

@@ -145,4 +145,9 @@ struct CornerResult {
 bool IsCornerHit(int hit);
 CornerResult FloatingCornerSize(const CornerDrag& drag);
 
+// The floating size of a bar that leaves its dock: the size it had docked
+// (its length along the dock and its thickness), at least the minimum and no
+// more than fits, the screen's work area less the floating frame's borders.
+BarSize SizeLeavingTheDock(BarSize docked, BarSize minimum, BarSize fits);
+
 } // namespace warpwright::bars

@@ -72,6 +72,8 @@ protected:
     int edgeWidth = 5;
     UINT sizingEdges = 0;             // edge bits (1 left, 2 right, 4 top, 8 bottom)
     bool parentSizing = false;        // the next fixed layout comes from the dock bar's layout
+    bool leftTheDock = false;         // laid out docked since it last floated
+    bool lastDockHorz = true;         // that dock runs along x
     CPoint nonClientOrigin;           // the window's corner while the non-client area is computed
 
     // ---- the dock row ----
@@ -86,6 +88,8 @@ protected:
     std::vector<warpwright::bars::RowBar> ReadRow(const Row& row, bool horizontal) const noexcept;
     void WriteRow(const Row& row, const std::vector<warpwright::bars::RowBar>& model, bool horizontal) noexcept;
     bool IsFirstSizingBar(const Row& row) const noexcept;
+    // The largest floating size the screen's work area takes.
+    warpwright::bars::BarSize FloatingRoom() const noexcept;
 
     UINT CurrentDockBarId() const noexcept;
     bool IsHorzDocked() const noexcept;
