@@ -123,3 +123,42 @@ jpeg200_folder() {
     fi
     echo "$folder"
 }
+
+# The same 200 files carrying EXIF data (a camera's make, model, exposure and
+# date written by exiftool), made once beside them. Prints its path.
+jpeg200_exif_folder() {
+    local source_folder folder
+    source_folder=$(jpeg200_folder)
+    folder="${source_folder}_exif"
+    if [ ! -f "$folder/.made" ]; then
+        rm -rf "$folder"
+        mkdir -p "$folder"
+        cp "$source_folder"/*.jpg "$folder/"
+        exiftool -q -q -overwrite_original -Make=Corvalene '-Model=Bench Body' -ExposureTime=1/125 -FNumber=5.6 \
+            -ISO=200 '-DateTimeOriginal=2024:05:06 07:08:09' -ExifVersion=0230 "$folder"/*.jpg
+        touch "$folder/.made"
+    fi
+    echo "$folder"
+}
+
+# A folder of 2,000 photo-like JPEG files of 640 x 480, made once and kept in
+# the cache: a hundred plasma pictures, each saved at twenty qualities.
+# Prints its path.
+jpeg2000_vga_folder() {
+    local folder="${SUITE_BENCH_CACHE:-$HOME/.cache/imaging-suite/bench}/jpeg2000x640" s q
+    if [ ! -f "$folder/.made" ]; then
+        rm -rf "$folder"
+        mkdir -p "$folder"
+        for s in $(seq 0 99); do
+            convert-im6.q16 -seed "$((100 + s))" -size 640x480 plasma:orange-navy -attenuate 0.3 \
+                +noise Gaussian -depth 8 "$folder/src.ppm"
+            for q in $(seq 0 19); do
+                cjpeg -quality "$((75 + q))" -outfile "$folder/photo$(printf %04d $((s * 20 + q))).jpg" \
+                    "$folder/src.ppm"
+            done
+        done
+        rm "$folder/src.ppm"
+        touch "$folder/.made"
+    fi
+    echo "$folder"
+}

@@ -12,16 +12,7 @@ set -euo pipefail
 runner=$1
 bench=$2
 dll=$3
-source_folder=$(jpeg200_folder)
-folder="${source_folder}_exif"
-if [ ! -f "$folder/.made" ]; then
-    rm -rf "$folder"
-    mkdir -p "$folder"
-    cp "$source_folder"/*.jpg "$folder/"
-    exiftool -q -q -overwrite_original -Make=Corvalene '-Model=Bench Body' -ExposureTime=1/125 -FNumber=5.6 \
-        -ISO=200 '-DateTimeOriginal=2024:05:06 07:08:09' -ExifVersion=0230 "$folder"/*.jpg
-    touch "$folder/.made"
-fi
+folder=$(jpeg200_exif_folder)
 $runner regsvr32 /s "Z:$(echo "$dll" | tr '/' '\\')"
 bench_workdir
 count=$(ls "$folder"/*.jpg | wc -l)

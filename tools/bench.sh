@@ -42,6 +42,9 @@ bash bench/thumbnails_vs_vips.sh "$runner" "$build/bench/thumbnail_bench.exe"
 echo "== thumbnail browser: 200 JPEG files of 12 MP with EXIF, SetFolder to OnComplete, against vipsthumbnail on one thread"
 bash bench/thumbnail_browser_vs_vips.sh "$runner" "$build/bench/thumbnail_browser_bench.exe" "$build/tagloom/com/Tagloom.dll"
 
+echo "== Pictarine on a folder: 200 JPEG files of 12 MP with EXIF and 2,000 of 640x480, from the folder's selection to the last thumbnail, against vipsthumbnail on one thread"
+bash bench/pictarine_folder_vs_vips.sh "$runner" "$build/bench/pictarine_folder_bench.exe" "$build/pictarine/browser/Pictarine.exe" "$build/tagloom/com/Tagloom.dll"
+
 echo "== readers: Targa, PCX and Photoshop of 12 megapixels, against Pillow, netpbm and ImageMagick"
 bash bench/readers_vs_netpbm.sh "$runner" "$build/bench/readers_bench.exe"
 
