@@ -24,12 +24,13 @@ TEST(MainClose, ACloseWhileThumbnailingIsRefusedThenCompletes)
     const std::string folder = MakePictureFolder("closing", 40);
     StartPictarine();
     TfrmMain& f = *frmMain;
-    // A slow maker, so that the close comes while it works.
+    // A slow maker, so that the close comes while it works: the 40 files
+    // take some 4 s on the (up to) four threads they are made on.
     std::atomic<int> made{0};
     f.Thumbnail()->SetLoader([&](const std::string&, TBitmap& Thumb, int32_t BoxWidth, int32_t BoxHeight,
                                  int32_t& Width, int32_t& Height, uint8_t& Bits, const TResampleProgressEvent&,
                                  const TReaderProgressEvent&) {
-        Sleep(100);
+        Sleep(400);
         Thumb.SetPixelFormat(pf24bit);
         Thumb.SetSize(BoxWidth / 2, BoxHeight / 2);
         Width = 40;

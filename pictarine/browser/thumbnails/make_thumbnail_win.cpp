@@ -2,6 +2,7 @@
 #include "thumbnails/make_thumbnail_win.h"
 
 #include "thumbnails/thumb_grid.h"
+#include "thumbnails/thumb_makers.h"
 
 #include "exif/exif_win.h"
 
@@ -10,7 +11,7 @@
 TMakeThumbnailThread::TMakeThumbnailThread(HWND WindowHandle, std::shared_ptr<TThumbList> Records,
                                            std::string Folder, TExif* Exif)
     : TThread(true, "thumbnail maker"), FWindow(WindowHandle), FOld(std::move(Records)), FFolder(std::move(Folder)),
-      FExif(Exif), FLoader(LoadThumbnailImage)
+      FExif(Exif), FLoader(LoadThumbnailImage), FMakers(ThumbMakerCount())
 {
 }
 
@@ -77,20 +78,39 @@ void TMakeThumbnailThread::Execute()
     }
     PostMessageW(FWindow, WM_THUMBNAIL, kThumbsListed, static_cast<LPARAM>(merged.Total));
 
-    int32_t done = merged.Done;
+    // The loop visits the records in order on this thread and hands each to
+    // a helper; the helpers count the attempts as they end them.
+    int32_t visited = merged.Done;
+    FDone = merged.Done;
+    const HANDLE self = Handle();
+    TThumbMakers makers(
+        FMakers, [&](int32_t Index) { MakeOne(*list, Index, count); },
+        [self] { SetThreadPriority(GetCurrentThread(), GetThreadPriority(self)); });
     TMakeLoopHooks hooks;
     hooks.Range = [this] { return TVisibleRange{FFirstVisible, FLastVisible}; };
-    // Only this thread writes ThumbMade of its own list.
-    hooks.NeedsMaking = [&](int32_t Index) { return !list->Records[Index].ThumbMade; };
-    hooks.Make = [&](int32_t Index, int32_t Done) { return MakeOne(*list, Index, Done, count); };
+    // Only this thread's helpers write ThumbMade of its own list; a record in
+    // hand is waited for, so a failed one is tried again as before.
+    hooks.NeedsMaking = [&](int32_t Index) {
+        makers.WaitFor(Index);
+        std::lock_guard<std::mutex> lock(list->Lock);
+        return !list->Records[Index].ThumbMade;
+    };
+    hooks.Make = [&](int32_t Index, int32_t) {
+        if (Terminated())
+            return false;
+        makers.Hand(Index);
+        return true;
+    };
     hooks.Terminated = [this] { return Terminated(); };
-    FCompleted = RunMakeLoop(count, done, hooks) && !Terminated();
+    const bool passed = RunMakeLoop(count, visited, hooks);
+    makers.WaitForAll();
+    FCompleted = passed && !Terminated();
 }
 
-bool TMakeThumbnailThread::MakeOne(TThumbList& List, int32_t Index, int32_t Done, int32_t Count)
+void TMakeThumbnailThread::MakeOne(TThumbList& List, int32_t Index, int32_t Count)
 {
     if (Terminated())
-        return false;
+        return;
     const std::string path = FFolder + List.Records[Index].FileName;
     const TGridMetrics grid = DefaultGridMetrics();
     auto thumb = std::make_shared<TBitmap>();
@@ -108,7 +128,7 @@ bool TMakeThumbnailThread::MakeOne(TThumbList& List, int32_t Index, int32_t Done
     }
     // A load cut short is no thumbnail: leave the record as it was.
     if (Terminated())
-        return false;
+        return;
     if (!ok) {
         std::lock_guard<std::mutex> lock(List.Lock);
         ThumbRecord& r = List.Records[Index];
@@ -126,14 +146,15 @@ bool TMakeThumbnailThread::MakeOne(TThumbList& List, int32_t Index, int32_t Done
         }
         const bool hasExif = ProbeExif(path);
         if (Terminated())
-            return false;
+            return;
         std::lock_guard<std::mutex> lock(List.Lock);
         List.Records[Index].HasExif = hasExif;
     }
     // After failures too, so that the last report reaches 100 even when the
-    // last file cannot be read.
-    PostMessageW(FWindow, WM_THUMBNAIL, kThumbsProgress, MadePercent(Done, Count));
-    return true;
+    // last file cannot be read; counted and posted under one lock, so the
+    // percentages arrive in order from every helper.
+    std::lock_guard<std::mutex> lock(FProgressLock);
+    PostMessageW(FWindow, WM_THUMBNAIL, kThumbsProgress, MadePercent(++FDone, Count));
 }
 
 bool TMakeThumbnailThread::ProbeExif(const std::string& Path)

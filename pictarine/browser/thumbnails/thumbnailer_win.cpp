@@ -141,6 +141,8 @@ void TThumbnail::StartJob()
         throw EOutOfResources("Cannot start the thumbnail maker");
     }
     thread->SetLoader(FLoader);
+    if (FMakers > 0)
+        thread->SetMakers(FMakers);
     thread->SetRange(FRange.FirstIndex, FRange.LastIndex);
     thread->FreeOnTerminate = true;
     thread->OnTerminate = [this](TObject* Sender) { JobEnded(*static_cast<TMakeThumbnailThread*>(Sender)); };

@@ -8,9 +8,12 @@
 
 #include <objbase.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 using namespace thumbnail_test;
 
@@ -102,6 +105,55 @@ TEST_F(ThumbnailTest, NamesOutsideAsciiAreListedMadeAndBadged)
         EXPECT_EQ(r.Width, w);
         EXPECT_EQ(r.Height, h);
         EXPECT_EQ(r.HasExif, exif == 1);
+    }
+}
+
+// Made on one thread or on several, every record gets the same thumbnail,
+// pixel for pixel, with the same sizes and badges, and the reported progress
+// only grows, up to 100.
+TEST_F(ThumbnailTest, SeveralMakersMakeWhatOneMakes)
+{
+    struct Made {
+        bool ThumbMade, Present, HasExif;
+        int32_t Width, Height;
+        uint8_t Bits;
+        std::string Pixels;
+        bool operator==(const Made& O) const
+        {
+            return std::tie(ThumbMade, Present, HasExif, Width, Height, Bits, Pixels) ==
+                   std::tie(O.ThumbMade, O.Present, O.HasExif, O.Width, O.Height, O.Bits, O.Pixels);
+        }
+    };
+    auto make = [&](int Makers) {
+        std::map<std::string, Made> made;
+        grid->SetMakers(Makers);
+        EXPECT_TRUE(ListAndWait(Fixture("three"))); // another folder between: nothing is kept
+        percents.clear();
+        EXPECT_TRUE(ListAndWait(Fixture("photos")));
+        EXPECT_FALSE(percents.empty());
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+        EXPECT_GE(percents.empty() ? 0 : percents.back(), 100);
+        for (int32_t i = 0; i < grid->Count(); ++i) {
+            const ThumbRecord r = grid->Record(i);
+            Made m{r.ThumbMade, r.Present, r.HasExif, r.Width, r.Height, r.BitsPerPixel, {}};
+            if (r.Bitmap && !r.Bitmap->GetEmpty())
+                for (int32_t y = 0; y < r.Bitmap->Height(); ++y)
+                    m.Pixels.append(static_cast<const char*>(r.Bitmap->ScanLine(y)), size_t(r.Bitmap->Width()) * 3);
+            made[r.FileName] = m;
+        }
+        return made;
+    };
+    const std::map<std::string, Made> one = make(1);
+    ASSERT_EQ(one.size(), 8u);
+    for (int makers : {2, 4, 8}) {
+        SCOPED_TRACE(makers);
+        const std::map<std::string, Made> several = make(makers);
+        ASSERT_EQ(several.size(), one.size());
+        for (const auto& [name, m] : one) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(several.count(name), 1u);
+            EXPECT_TRUE(several.at(name) == m);
+        }
     }
 }
 

@@ -3,7 +3,8 @@
 // and hands that over (WM_USER+1, wParam 0), then makes the missing
 // thumbnails into it, the cells on screen first, probing each file that
 // loaded for EXIF data on the user-interface thread (WM_USER+1, wParam 1,
-// after each).
+// after each). The thumbnails are made on helper threads (TThumbMakers),
+// handed the records in this thread's order.
 #pragma once
 
 #include "thumbnails/make_order.h"
@@ -74,15 +75,20 @@ public:
     // The job ran to its end: every record was passed.
     bool Completed() const { return FCompleted; }
 
-    // Replaces LoadThumbnailImage (tests: a slow or counting loader).
+    // Replaces LoadThumbnailImage (tests: a slow or counting loader). The
+    // loader is called from several threads at once.
     void SetLoader(TThumbLoader Loader) { FLoader = std::move(Loader); }
+    // The threads the thumbnails are made on (ThumbMakerCount() unless set;
+    // tests compare one with several).
+    void SetMakers(int Makers) { FMakers = Makers; }
 
 protected:
     void Execute() override;
 
 private:
     std::vector<TListedFile> ListFolder();
-    bool MakeOne(TThumbList& List, int32_t Index, int32_t Done, int32_t Count);
+    // On a helper thread: makes record Index and reports the progress.
+    void MakeOne(TThumbList& List, int32_t Index, int32_t Count);
     bool ProbeExif(const std::string& Path);
 
     HWND FWindow;                        // not owned: the browser, which outlives this thread
@@ -90,6 +96,9 @@ private:
     std::string FFolder;
     TExif* FExif;                        // not owned: the browser's
     TThumbLoader FLoader;
+    int FMakers;
+    std::mutex FProgressLock;
+    int32_t FDone = 0;                   // attempts ended, under FProgressLock
     std::atomic<int32_t> FFirstVisible{0};
     std::atomic<int32_t> FLastVisible{-1};
     std::atomic<int32_t> FAttempts{0};

@@ -132,6 +132,8 @@ public:
 
     // ---- replaceable for tests
     void SetLoader(TThumbLoader Loader) { FLoader = std::move(Loader); }
+    // The threads the thumbnails are made on; 0 takes ThumbMakerCount().
+    void SetMakers(int Makers) { FMakers = Makers; }
     void SetShellFileOps(TShellFileOps Ops) { FShell = std::move(Ops); }
 
 protected:
@@ -174,6 +176,7 @@ private:
     TMakeThumbnailThread* FThread = nullptr; // the running worker; it frees itself
     HANDLE FThreadHandle = nullptr;    // owned: a copy of its handle, to join it
     TThumbLoader FLoader;
+    int FMakers = 0;
     TShellFileOps FShell;
     TGridMetrics FGrid;
 
