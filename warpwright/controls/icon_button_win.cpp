@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 using warpwright::IconButtonBorder;
 
@@ -223,6 +224,8 @@ void CIconButton::SetTooltipText(LPCTSTR text, BOOL activate) noexcept
         toolTip.AddTool(this, text, &client, 1);
     }
     toolTip.UpdateTipText(text, this, 1);
+    tipText = text;
+    tipActive = activate != FALSE;
     toolTip.Activate(activate);
 }
 
@@ -398,11 +401,24 @@ BOOL CIconButton::OnClicked()
         GetWindowRect(&window);
         const HMENU sub = ::GetSubMenu(popupMenu, 0);
         const HWND owner = menuOwner ? menuOwner : m_hWnd;
+        // The menu's own loop hands the tip nothing that would end it: a tip
+        // whose delay ran out while the menu is open would stay over it. The
+        // tool goes for as long as the menu shows (an inactive tooltip may
+        // still show a tip it was about to).
+        const bool hadTip = toolTip.m_hWnd && toolTip.GetToolCount() > 0;
+        if (hadTip) {
+            toolTip.Pop();
+            toolTip.DelTool(this, 1);
+        }
         const UINT command = sub ? UINT(::TrackPopupMenuEx(sub, TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY |
                                                                      TPM_RIGHTBUTTON,
                                                            window.left, window.bottom, owner, nullptr))
                                  : 0;
         menuShowing = false;
+        if (hadTip) {
+            const std::string text = tipText;
+            SetTooltipText(text.c_str(), tipActive);
+        }
         Invalidate();
         if (command != 0 && menuOwner)
             ::PostMessageA(menuOwner, WM_COMMAND, MAKEWPARAM(command, 0), 0);

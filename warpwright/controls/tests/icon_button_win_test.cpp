@@ -306,6 +306,62 @@ VOID CALLBACK ChooseFirstItem(HWND, UINT, UINT_PTR id, DWORD)
     ::PostMessageA(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
 }
 
+// What the tooltip showed while the menu was open, looked at after the tip's
+// own delay has passed; then the menu ends.
+HWND g_tipWatched = nullptr;
+bool g_tipShownOverMenu = false;
+bool g_menuSeen = false;
+
+VOID CALLBACK LookForTheTipThenEndTheMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    g_menuSeen = ::FindWindowA("#32768", nullptr) != nullptr;
+    g_tipShownOverMenu = ::IsWindowVisible(g_tipWatched) != FALSE;
+    ::EndMenu();
+}
+
+// The pointer comes onto the button and clicks it before the tip's delay is
+// over: the menu opens under the pointer, and the tip must not come up over
+// it (the menu's own loop passes the tooltip nothing that would end it).
+TEST_F(IconButtonTest, NoTipShowsOverThePopupMenu)
+{
+    ASSERT_EQ(button.SetPopupMenu(IDM_TEST_POPUP, host->m_hWnd), 0);
+    button.SetTooltipText("Reset");
+    ASSERT_NE(button.toolTip.m_hWnd, nullptr);
+    const UINT initialMs = UINT(button.toolTip.SendMessage(TTM_GETDELAYTIME, TTDT_INITIAL));
+    CRect screen;
+    button.GetWindowRect(&screen);
+    ::SetCursorPos(screen.left + 20, screen.top + 20);
+    // The messages a click brings, through the button's pre-translation as
+    // the message loop passes them.
+    const UINT sequence[][2] = { { WM_MOUSEMOVE, 0 }, { WM_LBUTTONDOWN, MK_LBUTTON }, { WM_LBUTTONUP, 0 } };
+    for (const auto& m : sequence) {
+        MSG msg{ button.m_hWnd, m[0], m[1], MAKELPARAM(20, 20), ::GetTickCount(), { screen.left + 20, screen.top + 20 } };
+        button.PreTranslateMessage(&msg);
+    }
+    g_tipWatched = button.toolTip.m_hWnd;
+    g_tipShownOverMenu = false;
+    g_menuSeen = false;
+    ASSERT_NE(::SetTimer(nullptr, 0, initialMs + 1000, LookForTheTipThenEndTheMenu), 0u);
+    host->SendMessage(WM_COMMAND, MAKEWPARAM(kButtonId, BN_CLICKED), LPARAM(button.m_hWnd));
+    EXPECT_TRUE(g_menuSeen);
+    EXPECT_FALSE(g_tipShownOverMenu) << "the tip came up over the menu";
+
+    // Once the menu is gone the tip works again.
+    MSG move{ button.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(21, 21), ::GetTickCount(), { screen.left + 21, screen.top + 21 } };
+    ::SetCursorPos(screen.left + 21, screen.top + 21);
+    button.PreTranslateMessage(&move);
+    const DWORD begin = ::GetTickCount();
+    while (!button.toolTip.IsWindowVisible() && ::GetTickCount() - begin < initialMs + 3000) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ::Sleep(20);
+    }
+    EXPECT_TRUE(button.toolTip.IsWindowVisible()) << "the tip no longer shows after the menu";
+    button.toolTip.SendMessage(TTM_POP);
+}
+
 TEST_F(IconButtonTest, ChosenPopupCommandIsPostedToTheOwner)
 {
     ASSERT_EQ(button.SetPopupMenu(IDM_TEST_POPUP, host->m_hWnd), 0);

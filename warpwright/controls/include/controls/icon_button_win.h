@@ -7,6 +7,8 @@
 
 #include "controls/icon_button_look.h"
 
+#include <string>
+
 class CIconButton : public CButton {
 public:
     CIconButton() noexcept;
@@ -76,6 +78,8 @@ protected:
     bool menuShowing = false;
     HMENU popupMenu = nullptr;  // owned
     CToolTipCtrl toolTip;
+    std::string tipText;        // as SetTooltipText left them
+    bool tipActive = false;
     bool alwaysTrack = true;
     bool checked = false;
     UINT styleBeforeSubclass = 0;
