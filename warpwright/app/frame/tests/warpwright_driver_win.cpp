@@ -31,6 +31,12 @@
 //                                                  recorder to write RECORD; or
 //                                                  cancel the AVI compressor
 //                                                  choice and see the movie end
+//   warpwright_driver EXE menutip DONE             point at the advance bar's
+//                                                  Reset button and click it
+//                                                  before its tip's delay is
+//                                                  over: its menu opens and no
+//                                                  tip comes up over it; the
+//                                                  menu stays until DONE exists
 #include <windows.h>
 #include <commctrl.h>
 
@@ -65,6 +71,7 @@ enum DriverFailure {
     kNoCapture = 110,
     kOpenedDocument = 111,
     kNoMovie = 112,
+    kTipOverMenu = 113,
 };
 
 PROCESS_INFORMATION g_program{};
@@ -754,6 +761,116 @@ int Screenshot(const std::string& sourcePath, const std::string& done)
     return CloseAndWait(mainWindow);
 }
 
+// ---- the advance bar's menu button
+
+struct VisibleOfClass {
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisibleOfClass(HWND hwnd, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<VisibleOfClass*>(lParam);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    char className[64] = "";
+    ::GetClassNameA(hwnd, className, sizeof className);
+    if (pid == g_program.dwProcessId && ::IsWindowVisible(hwnd) && lstrcmpiA(className, search->className) == 0) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A visible top-level window of the program of the class, or null.
+HWND ProgramWindowOfClass(const char* className)
+{
+    VisibleOfClass search{className, nullptr};
+    ::EnumWindows(FindVisibleOfClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The pointer comes onto the advance bar's Reset button and clicks it at
+// once, as a quick user does: the messages go through the program's own
+// loop, which hands them to the button's tooltip. The menu opens under the
+// pointer; for the tip's delay and a second and a half more no tip may show
+// over it. The menu stays open until DONE exists (the screen has been
+// captured), then Escape closes it and the program.
+int MenuTip(const std::string& done)
+{
+    HWND mainWindow = WaitForMainWindow();
+    if (!mainWindow) {
+        return Fail(kNoMainWindow, "no main window");
+    }
+    if (!PostedMessagesTaken(mainWindow)) {
+        return Fail(kNoMainWindow, "the program did not take its messages");
+    }
+    // The splash takes the first button it sees: the click waits for it to go.
+    for (const DWORD begin = ::GetTickCount(); FindSplash() && ::GetTickCount() - begin < kWindowWaitMs;) {
+        ::Sleep(20);
+    }
+    if (FindSplash()) {
+        return Fail(kSplashStayed, "the splash stayed");
+    }
+    HWND reset = FindDescendant(mainWindow, "Button", 1093);
+    if (!reset || !::IsWindowVisible(reset)) {
+        return Fail(kNoDialog, "no Reset button on the advance bar");
+    }
+    ::SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RECT client{};
+    ::GetClientRect(reset, &client);
+    POINT centre{client.right / 2, client.bottom / 2};
+    POINT onScreen = centre;
+    ::ClientToScreen(reset, &onScreen);
+    ::SetCursorPos(onScreen.x, onScreen.y);
+    const LPARAM at = MAKELPARAM(centre.x, centre.y);
+    ::PostMessageA(reset, WM_MOUSEMOVE, 0, at);
+    ::PostMessageA(reset, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageA(reset, WM_LBUTTONUP, 0, at);
+    HWND menu = nullptr;
+    for (const DWORD begin = ::GetTickCount(); !menu && ::GetTickCount() - begin < kWindowWaitMs;) {
+        menu = ProgramWindowOfClass("#32768");
+        ::Sleep(20);
+    }
+    if (!menu) {
+        return Fail(kNoDialog, "the Reset button's menu did not open");
+    }
+    // The tip's delay is the double-click time unless the program set another.
+    const DWORD watchMs = ::GetDoubleClickTime() + 1500;
+    for (const DWORD begin = ::GetTickCount(); ::GetTickCount() - begin < watchMs;) {
+        if (HWND tip = ProgramWindowOfClass(TOOLTIPS_CLASSA)) {
+            RECT tipRect{};
+            ::GetWindowRect(tip, &tipRect);
+            std::printf("rect tip %ld %ld %ld %ld\n", tipRect.left, tipRect.top, tipRect.right, tipRect.bottom);
+            std::fflush(stdout);
+            return Fail(kTipOverMenu, "a tip came up over the Reset button's menu");
+        }
+        if (!::IsWindowVisible(menu)) {
+            return Fail(kNoDialog, "the menu went by itself");
+        }
+        ::Sleep(20);
+    }
+    RECT menuRect{};
+    ::GetWindowRect(menu, &menuRect);
+    std::printf("rect menu %ld %ld %ld %ld\n", menuRect.left, menuRect.top, menuRect.right, menuRect.bottom);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (const DWORD begin = ::GetTickCount(); ::GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES;) {
+        if (::GetTickCount() - begin > kMorphWaitMs) {
+            return Fail(kNoCapture, "the screen was never captured");
+        }
+        ::Sleep(50);
+    }
+    ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    for (const DWORD begin = ::GetTickCount(); ::IsWindowVisible(menu) && ::GetTickCount() - begin < kWindowWaitMs;) {
+        ::Sleep(20);
+    }
+    if (::IsWindowVisible(menu)) {
+        return Fail(kNoDialog, "Escape did not close the menu");
+    }
+    return CloseAndWait(mainWindow);
+}
+
 // ---- movies
 
 bool FileExists(const std::string& path)
@@ -941,6 +1058,8 @@ int main(int argc, char** argv)
         result = Morph(argv[3], argv[4], argv[5], argc == 7 ? static_cast<DWORD>(std::atoi(argv[6])) : 0);
     } else if (command == "screenshot" && argc == 5) {
         result = Screenshot(argv[3], argv[4]);
+    } else if (command == "menutip" && argc == 4) {
+        result = MenuTip(argv[3]);
     } else if (command == "movie" && (argc == 7 || (argc == 8 && std::strcmp(argv[7], "cancel") == 0))) {
         result = Movie(std::atoi(argv[3]), argv[4], argv[5], argv[6], argc == 8);
     } else {

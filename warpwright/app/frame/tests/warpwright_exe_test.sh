@@ -29,6 +29,9 @@
 #             ffprobe, its ends within a 256-colour palette's error
 #   movie_cancel  Cancel in the compressor choice ends the AVI movie: not
 #             asked again, no box, no file, nothing opened
+#   menutip   the advance bar's Reset button clicked before its tip's delay
+#             is over opens its menu with no tip over it; the screen is
+#             captured meanwhile (kept as menutip/warpwright-menutip.png)
 # The movie cases find shell_open_recorder.exe beside the driver; the prefix
 # opens ".avi" and ".gif" with it, so nothing starts on the host.
 set -euo pipefail
@@ -242,6 +245,26 @@ screenshot)
     /usr/bin/python3 "$here/warpwright_screen_check.py" "$dir" "$log" $points || status=1
     [ "$status" = 0 ] || echo "FAIL: status $status" >&2
     exit "$status"
+    ;;
+menutip)
+    quiet_tutorial
+    dir="$oracle/menutip"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    log="$dir/driver.log"
+    shot="$dir/warpwright-menutip.png"
+    : >"$log"
+    drive menutip "$(winpath "$dir/captured")" >"$log" 2>&1 &
+    driver_pid=$!
+    if driver_says '^ready' "$log" "$driver_pid" 120; then
+        import -window root -display "$(cat "$state/display")" "$shot" || true
+    fi
+    touch "$dir/captured"
+    status=0
+    wait "$driver_pid" || status=$?
+    cat "$log"
+    [ "$status" = 0 ] || { echo "FAIL: the driver ended with $status" >&2; exit 1; }
+    [ -f "$shot" ] || { echo "FAIL: no capture of the screen" >&2; exit 1; }
     ;;
 movie_avi|movie_gif)
     quiet_tutorial
