@@ -2,18 +2,122 @@
 #include "mfc_private_win.h"
 #include "mfc/common_dialogs_win.h"
 
+#include "utf8names/utf8_names.h"
+
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
 IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
 IMPLEMENT_DYNAMIC(CColorDialog, CCommonDialog)
+
+namespace {
+
+// A text of the program: UTF-8, or else the system's code page.
+std::wstring TextToWide(const char* text)
+{
+    if (text == nullptr)
+        return std::wstring();
+    const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
+    if (n > 0) {
+        std::wstring wide(static_cast<size_t>(n), L'\0');
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, &wide[0], n);
+        wide.resize(static_cast<size_t>(n - 1));
+        return wide;
+    }
+    const int m = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(m > 0 ? m : 1), L'\0');
+    if (m > 0)
+        ::MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], m);
+    wide.resize(m > 0 ? static_cast<size_t>(m - 1) : 0);
+    return wide;
+}
+
+// "a\0b\0\0" lists, converted one entry at a time.
+std::wstring FilterToWide(const char* filter)
+{
+    std::wstring wide;
+    for (const char* p = filter; p != nullptr && *p != '\0'; p += std::strlen(p) + 1) {
+        wide += TextToWide(p);
+        wide += L'\0';
+    }
+    wide += L'\0';
+    return wide;
+}
+
+// Copies a UTF-8 text into a buffer of Size bytes, cut at a whole character.
+void CopyUtf8(const std::string& text, char* buffer, size_t size)
+{
+    if (buffer == nullptr || size == 0)
+        return;
+    size_t n = text.size() < size ? text.size() : size - 1;
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
+} // namespace
+
+BOOL RunFileDialogUtf8(OPENFILENAMEA* Ofn, BOOL Open) noexcept
+{
+    const std::wstring filter = FilterToWide(Ofn->lpstrFilter);
+    const std::wstring defExt = TextToWide(Ofn->lpstrDefExt);
+    const std::wstring title = TextToWide(Ofn->lpstrTitle);
+    const std::wstring initialDir = TextToWide(Ofn->lpstrInitialDir);
+    const bool namedTemplate = Ofn->lpTemplateName != nullptr && !IS_INTRESOURCE(Ofn->lpTemplateName);
+    const std::wstring templateName = namedTemplate ? TextToWide(Ofn->lpTemplateName) : std::wstring();
+    std::vector<wchar_t> file(MAX_PATH, L'\0');
+    if (Ofn->lpstrFile != nullptr) {
+        const std::wstring initial = TextToWide(Ofn->lpstrFile);
+        if (initial.size() >= file.size())
+            file.resize(initial.size() + 1, L'\0');
+        std::copy(initial.begin(), initial.end(), file.begin());
+    }
+    std::vector<wchar_t> fileTitle(MAX_PATH, L'\0');
+
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = Ofn->hwndOwner;
+    ofn.hInstance = Ofn->hInstance;
+    ofn.lpstrFilter = Ofn->lpstrFilter != nullptr ? filter.c_str() : nullptr;
+    ofn.nFilterIndex = Ofn->nFilterIndex;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrFileTitle = Ofn->lpstrFileTitle != nullptr ? fileTitle.data() : nullptr;
+    ofn.nMaxFileTitle = static_cast<DWORD>(fileTitle.size());
+    ofn.lpstrInitialDir = Ofn->lpstrInitialDir != nullptr ? initialDir.c_str() : nullptr;
+    ofn.lpstrTitle = Ofn->lpstrTitle != nullptr ? title.c_str() : nullptr;
+    ofn.Flags = Ofn->Flags;
+    ofn.lpstrDefExt = Ofn->lpstrDefExt != nullptr ? defExt.c_str() : nullptr;
+    ofn.lCustData = Ofn->lCustData;
+    ofn.lpfnHook = Ofn->lpfnHook;
+    ofn.lpTemplateName = namedTemplate ? templateName.c_str() : reinterpret_cast<LPCWSTR>(Ofn->lpTemplateName);
+
+    const BOOL chosen = Open ? ::GetOpenFileNameW(&ofn) : ::GetSaveFileNameW(&ofn);
+    Ofn->nFilterIndex = ofn.nFilterIndex;
+    if (!chosen)
+        return FALSE;
+    const std::string path = WideToUtf8(file.data());
+    CopyUtf8(path, Ofn->lpstrFile, Ofn->nMaxFile);
+    const size_t slash = path.find_last_of('\\');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.find_last_of('.');
+    Ofn->nFileOffset = static_cast<WORD>(nameStart);
+    Ofn->nFileExtension = static_cast<WORD>(dot != std::string::npos && dot >= nameStart ? dot + 1 : path.size());
+    if (Ofn->lpstrFileTitle != nullptr)
+        CopyUtf8(WideToUtf8(fileTitle.data()), Ofn->lpstrFileTitle, Ofn->nMaxFileTitle);
+    return TRUE;
+}
 
 // The hook of the Explorer-style file dialog: the object takes over the
 // hook's child dialog, whose parent is the file dialog itself.
 static UINT_PTR CALLBACK FileDialogHook(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
-        OPENFILENAMEA* pOfn = (OPENFILENAMEA*)lParam;
+        OPENFILENAMEW* pOfn = (OPENFILENAMEW*)lParam;
         CFileDialog* pDlg = pOfn != nullptr ? (CFileDialog*)pOfn->lCustData : nullptr;
         if (pDlg != nullptr && pDlg->m_hWnd == nullptr)
             pDlg->SubclassWindow(hWnd);
@@ -28,7 +132,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
 {
     m_ofn.lStructSize = sizeof m_ofn;
     m_ofn.lpstrFile = m_szFileName;
-    m_ofn.nMaxFile = MAX_PATH;
+    m_ofn.nMaxFile = (DWORD)sizeof m_szFileName;
     m_ofn.lpstrDefExt = lpszDefExt;
     m_ofn.lpstrFileTitle = m_szFileTitle;
     m_ofn.nMaxFileTitle = (DWORD)sizeof m_szFileTitle;
@@ -36,7 +140,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
     m_ofn.lpfnHook = &FileDialogHook;
     m_ofn.hInstance = AfxGetResourceHandle();
     if (lpszFileName != nullptr)
-        lstrcpynA(m_szFileName, lpszFileName, MAX_PATH);
+        lstrcpynA(m_szFileName, lpszFileName, (int)sizeof m_szFileName);
     if (lpszFilter != nullptr) {
         m_strFilter = lpszFilter;
         char* p = m_strFilter.GetBuffer(m_strFilter.GetLength());
@@ -54,7 +158,7 @@ INT_PTR CFileDialog::DoModal() noexcept
     m_ofn.lCustData = (LPARAM)this;
     if (m_ofn.hInstance == nullptr)
         m_ofn.hInstance = AfxGetResourceHandle();
-    BOOL bResult = m_bOpenFileDialog ? ::GetOpenFileNameA(&m_ofn) : ::GetSaveFileNameA(&m_ofn);
+    BOOL bResult = RunFileDialogUtf8(&m_ofn, m_bOpenFileDialog);
     if (m_hWnd != nullptr)
         UnsubclassWindow();
     return bResult ? IDOK : IDCANCEL;
@@ -63,10 +167,10 @@ INT_PTR CFileDialog::DoModal() noexcept
 CString CFileDialog::GetPathName() const noexcept
 {
     if ((m_ofn.Flags & OFN_EXPLORER) && m_hWnd != nullptr) {
-        char path[MAX_PATH] = "";
+        wchar_t path[MAX_PATH] = L"";
         HWND hWndDialog = ::GetParent(m_hWnd);
-        if (::SendMessageA(hWndDialog, CDM_GETFILEPATH, MAX_PATH, (LPARAM)path) > 0)
-            return CString(path);
+        if (::SendMessageW(hWndDialog, CDM_GETFILEPATH, MAX_PATH, (LPARAM)path) > 0)
+            return CString(WideToUtf8(path).c_str());
     }
     return CString(m_ofn.lpstrFile);
 }
@@ -95,9 +199,9 @@ CString CFileDialog::GetFileTitle() const noexcept
 CString CFileDialog::GetFolderPath() const noexcept
 {
     if (m_hWnd != nullptr) {
-        char path[MAX_PATH] = "";
-        if (::SendMessageA(::GetParent(m_hWnd), CDM_GETFOLDERPATH, MAX_PATH, (LPARAM)path) > 0)
-            return CString(path);
+        wchar_t path[MAX_PATH] = L"";
+        if (::SendMessageW(::GetParent(m_hWnd), CDM_GETFOLDERPATH, MAX_PATH, (LPARAM)path) > 0)
+            return CString(WideToUtf8(path).c_str());
     }
     CString path = GetPathName();
     int slash = path.ReverseFind('\\');

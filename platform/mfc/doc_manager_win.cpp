@@ -35,9 +35,7 @@ CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName) noexcept
 {
     if (lpszFileName == nullptr || *lpszFileName == '\0')
         return nullptr;
-    char full[MAX_PATH];
-    DWORD n = ::GetFullPathNameA(lpszFileName, MAX_PATH, full, nullptr);
-    CString path = (n > 0 && n < MAX_PATH) ? CString(full) : CString(lpszFileName);
+    CString path = AfxFullPathName(lpszFileName);
 
     // A document that has the file open already is brought forward instead.
     CDocTemplate* pBestTemplate = nullptr;

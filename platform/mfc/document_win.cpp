@@ -1,6 +1,7 @@
 // CDocument: title and path, its views, saving with the save dialog, closing.
 #include "mfc_private_win.h"
 #include "mfc/frame_wnd_win.h"
+#include "utf8names/utf8_names.h"
 
 #include <cstring>
 
@@ -31,11 +32,16 @@ void CDocument::SetTitle(LPCTSTR lpszTitle) noexcept
     UpdateFrameCounts();
 }
 
+CString AfxFullPathName(LPCTSTR lpszFileName) noexcept
+{
+    wchar_t full[MAX_PATH];
+    DWORD n = ::GetFullPathNameW(Utf8ToWide(lpszFileName ? lpszFileName : "").c_str(), MAX_PATH, full, nullptr);
+    return (n > 0 && n < MAX_PATH) ? CString(WideToUtf8(full).c_str()) : CString(lpszFileName);
+}
+
 void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU) noexcept
 {
-    char full[MAX_PATH];
-    DWORD n = ::GetFullPathNameA(lpszPathName, MAX_PATH, full, nullptr);
-    m_strPathName = (n > 0 && n < MAX_PATH) ? CString(full) : CString(lpszPathName);
+    m_strPathName = AfxFullPathName(lpszPathName);
     const char* name = std::strrchr(m_strPathName, '\\');
     SetTitle(name != nullptr ? name + 1 : (const char*)m_strPathName);
     if (bAddToMRU && AfxGetApp() != nullptr)
@@ -196,7 +202,7 @@ BOOL CDocument::SaveModified() noexcept
 
 BOOL CDocument::DoFileSave() noexcept
 {
-    DWORD attributes = ::GetFileAttributesA(m_strPathName);
+    DWORD attributes = ::GetFileAttributesW(Utf8ToWide((const char*)m_strPathName).c_str());
     if (m_strPathName.IsEmpty() || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)))
         return DoSave(nullptr);
     return DoSave(m_strPathName);
@@ -227,7 +233,7 @@ BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace) noexcept
     }
     // A save into a file of its own that fails leaves no half-written file;
     // an existing file the user chose is never deleted.
-    BOOL bExisted = ::GetFileAttributesA(newName) != INVALID_FILE_ATTRIBUTES;
+    BOOL bExisted = ::GetFileAttributesW(Utf8ToWide((const char*)newName).c_str()) != INVALID_FILE_ATTRIBUTES;
     CWaitCursor wait;
     if (!OnSaveDocument(newName)) {
         if (!bExisted)

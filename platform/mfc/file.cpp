@@ -1,9 +1,10 @@
-// CFile::Remove over the C library, the same call in every flavour.
+// CFile::Remove over the C library, the same call in every flavour; the name
+// is UTF-8, as the framework's file names are.
 #include "mfc/file.h"
 
-#include <cstdio>
+#include "utf8names/utf8_names.h"
 
 BOOL CFile::Remove(const char* fileName)
 {
-    return fileName && std::remove(fileName) == 0;
+    return fileName && RemoveUtf8File(fileName);
 }

@@ -53,3 +53,7 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 HGLOBAL AfxLoadDialogTemplate(LPCTSTR lpszTemplateName, HINSTANCE* phInst) noexcept;
 // Creates the window of a dialog template with pWnd attached from the first message.
 BOOL AfxCreateDlgIndirect(CWnd* pWnd, LPCDLGTEMPLATE lpTemplate, HWND hWndParent, HINSTANCE hInst) noexcept;
+
+// The full path of a UTF-8 file name, as UTF-8 (the name itself when it has
+// none within MAX_PATH characters).
+CString AfxFullPathName(LPCTSTR lpszFileName) noexcept;

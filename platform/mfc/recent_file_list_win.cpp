@@ -70,10 +70,7 @@ void CRecentFileList::Add(LPCTSTR lpszPathName) noexcept
 {
     if (m_nSize == 0 || lpszPathName == nullptr || *lpszPathName == '\0')
         return;
-    char full[MAX_PATH];
-    char* filePart = nullptr;
-    DWORD n = ::GetFullPathNameA(lpszPathName, MAX_PATH, full, &filePart);
-    CString path = (n > 0 && n < MAX_PATH) ? CString(full) : CString(lpszPathName);
+    CString path = AfxFullPathName(lpszPathName);
     int i;
     for (i = 0; i < m_nSize - 1; ++i) {
         if (m_arrNames[i].CompareNoCase(path) == 0)

@@ -6,8 +6,29 @@
 #include "filetypes/image_file_types.h"
 #include "app/point_tools.h"
 #include "imagelib/raster_image.h"
+#include "utf8names/utf8_names.h"
 
 namespace {
+
+// File names are UTF-8; on Windows the library takes them wide, since its
+// narrow names are read in the system's code page.
+bool LoadNamed(CRasterImage& image, const std::string& path, DWORD format)
+{
+#ifdef _WIN32
+    return image.Load(Utf8ToWide(path).c_str(), format);
+#else
+    return image.Load(path.c_str(), format);
+#endif
+}
+
+bool SaveNamed(CRasterImage& image, const std::string& path, DWORD format)
+{
+#ifdef _WIN32
+    return image.Save(Utf8ToWide(path).c_str(), format);
+#else
+    return image.Save(path.c_str(), format);
+#endif
+}
 
 // The library leaves some failures without a text (a decoder that gives up
 // quietly); the user still learns what did not work.
@@ -41,7 +62,8 @@ CRasterImage* OpenImageByExtension(const std::string& path, std::string* failure
     if (format < 0) {
         return nullptr;
     }
-    auto image = std::make_unique<CRasterImage>(path.c_str(), static_cast<DWORD>(format));
+    auto image = std::make_unique<CRasterImage>(static_cast<DWORD>(format));
+    LoadNamed(*image, path, static_cast<DWORD>(format));
     if (!image->IsValid() || image->GetWidth() == 0 || image->GetHeight() == 0) {
         *failureText = TextOf(*image, "The image file could not be read:", path);
         return nullptr;
@@ -56,7 +78,7 @@ ImageSaveResult SaveImageByExtension(CRasterImage& image, const std::string& pat
     if (format < 0) {
         return ImageSaveResult::UnknownExtension;
     }
-    if (!image.Save(path.c_str(), static_cast<DWORD>(format))) {
+    if (!SaveNamed(image, path, static_cast<DWORD>(format))) {
         *failureText = TextOf(image, "The image could not be saved as", path);
         return ImageSaveResult::Failed;
     }

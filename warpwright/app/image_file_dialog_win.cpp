@@ -5,15 +5,18 @@
 #include <vector>
 
 #include "filetypes/image_file_types.h"
+#include "mfc/mfc_win.h"
 
 namespace {
 
-BOOL RunCommonDialog(OPENFILENAMEA* ofn, BOOL open) { return open ? GetOpenFileNameA(ofn) : GetSaveFileNameA(ofn); }
+// Through the wide API: the names are UTF-8.
+BOOL RunCommonDialog(OPENFILENAMEA* ofn, BOOL open) { return RunFileDialogUtf8(ofn, open); }
 
 ImageFileDialogRunner g_runner = &RunCommonDialog;
 
-// Paths of up to MAX_PATH characters, as the program's other file names.
-constexpr size_t kPathChars = 260;
+// Paths of up to MAX_PATH characters, as the program's other file names, in
+// UTF-8 (up to three bytes a character).
+constexpr size_t kPathChars = 3 * 260;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "document_image.h"
 #include "image_file_dialog_win.h"
 #include "imagelib/raster_image.h"
+#include "utf8names/utf8_names.h"
 
 IMPLEMENT_DYNCREATE(CWarpwrightDoc, CDocument)
 
@@ -102,12 +103,12 @@ BOOL CWarpwrightDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) noexcept
     }
     // A new file that the failed save left behind is removed; a file that
     // was there before is never deleted.
-    const bool existed = GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const bool existed = GetFileAttributesW(Utf8ToWide(name).c_str()) != INVALID_FILE_ATTRIBUTES;
     {
         CWaitCursor wait;
         if (!OnSaveDocument(name.c_str())) {
             if (ask && !existed) {
-                DeleteFileA(name.c_str());
+                DeleteFileW(Utf8ToWide(name).c_str());
             }
             return FALSE;
         }

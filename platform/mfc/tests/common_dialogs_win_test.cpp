@@ -4,6 +4,7 @@
 #include "test_resource.h"
 
 #include <testsupport/scratch.h>
+#include <utf8names/utf8_names.h>
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,11 @@ public:
     {
         childTemplateFound = ::GetDlgItem(m_hWnd, IDC_FILE_PREVIEW) != nullptr;
         HWND hDialog = ::GetParent(m_hWnd);
-        // The name box is cmb13 or edt1, by the dialog's version.
+        // The name box is cmb13 or edt1, by the dialog's version. The
+        // dialog is a wide one: its messages carry UTF-16 texts.
+        const std::wstring typed = Utf8ToWide(typedName);
         for (int id : { 0x47c, 0x480 })
-            ::SendMessageA(hDialog, CDM_SETCONTROLTEXT, (WPARAM)id, (LPARAM)typedName.c_str());
+            ::SendMessageW(hDialog, CDM_SETCONTROLTEXT, (WPARAM)id, (LPARAM)typed.c_str());
         ::PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     }
     void OnFolderChange() noexcept override { ++folderChanges; }

@@ -14,6 +14,7 @@
 #include "app/warpwright_doc_win.h"
 #include "warpwright_resource.h"
 #include "app/warpwright_view_win.h"
+#include "utf8names/utf8_names.h"
 
 namespace {
 const char kProjectFilter[] = "Mor File (*.Mor)|*.mor||";
@@ -202,7 +203,7 @@ BOOL CMainFrame::WriteProject()
         path = WithProjectExtension(chosen);
         // The dialog asked about the name it was given; the extension added
         // here may name another file that exists.
-        if (path != chosen && ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        if (path != chosen && ::GetFileAttributesW(Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES &&
             AfxMessageBox(ReplaceQuestion(path).c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
             return FALSE;
         }

@@ -21,6 +21,7 @@
 #include "app/warpwright_doc_win.h"
 #include "warpwright_resource.h"
 #include "app/warpwright_view_win.h"
+#include "utf8names/utf8_names.h"
 
 namespace {
 const char kSaveQuestion[] = "Do you want saving the project info?";
@@ -57,19 +58,19 @@ CWarpwrightDoc* OpenProjectImage(const char* path, int role)
 // same path would give back the source's own document.
 bool CopyToPrivateFolder(const char* path, std::string& copyPath)
 {
-    char temp[MAX_PATH + 1] = "";
-    if (!::GetTempPathA(MAX_PATH, temp)) {
+    wchar_t temp[MAX_PATH + 1] = L"";
+    if (!::GetTempPathW(MAX_PATH, temp)) {
         return false;
     }
-    std::string folder = temp;
+    std::string folder = WideToUtf8(temp);
     folder += "Warpwright" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(::GetTickCount());
-    if (!::CreateDirectoryA(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+    if (!::CreateDirectoryW(Utf8ToWide(folder).c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
         return false;
     }
     const char* name = std::strrchr(path, '\\');
     const char* dot = std::strrchr(name ? name : path, '.');
     copyPath = folder + "\\target" + (dot ? dot : "");
-    return ::CopyFileA(path, copyPath.c_str(), FALSE) != 0;
+    return ::CopyFileW(Utf8ToWide(path).c_str(), Utf8ToWide(copyPath).c_str(), FALSE) != 0;
 }
 
 void RemovePrivateCopy(std::string& copyPath)
@@ -77,10 +78,10 @@ void RemovePrivateCopy(std::string& copyPath)
     if (copyPath.empty()) {
         return;
     }
-    ::DeleteFileA(copyPath.c_str());
+    ::DeleteFileW(Utf8ToWide(copyPath).c_str());
     const size_t slash = copyPath.rfind('\\');
     if (slash != std::string::npos) {
-        ::RemoveDirectoryA(copyPath.substr(0, slash).c_str());
+        ::RemoveDirectoryW(Utf8ToWide(copyPath.substr(0, slash)).c_str());
     }
     copyPath.clear();
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "filereplace/file_replace.h"
+#include "utf8names/utf8_names.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ std::string WithProjectExtension(const std::string& path)
 ProjectFault LoadProjectFile(const std::string& path, MorphProjectFile& project)
 {
     project = MorphProjectFile();
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = OpenUtf8File(path, "rb");
     if (!f)
         return ProjectFault::CannotRead;
     // One byte more than the largest project tells a longer file from it.
@@ -228,7 +229,7 @@ ProjectFault SaveProjectFile(const std::string& path, const std::vector<uint8_t>
 {
     const SaveTarget<char> target = ResolveSaveTarget(path.c_str());
     const std::string written = target.inPlace ? target.path : target.path + kTempSuffix;
-    FILE* f = std::fopen(written.c_str(), "wb");
+    FILE* f = OpenUtf8File(written, "wb");
     if (!f)
         return ProjectFault::CannotWrite;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -236,7 +237,7 @@ ProjectFault SaveProjectFile(const std::string& path, const std::vector<uint8_t>
     if (!target.inPlace) {
         ok = ok && ReplaceWithFinished(written.c_str(), target.path.c_str());
         if (!ok)
-            std::remove(written.c_str());
+            RemoveUtf8File(written);
     }
     return ok ? ProjectFault::None : ProjectFault::CannotWrite;
 }

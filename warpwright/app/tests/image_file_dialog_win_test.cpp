@@ -93,7 +93,7 @@ TEST_F(ImageFileDialog, AsksForTheTableAndPreselectsTheFormat)
         EXPECT_EQ(g_seen.filterIndex, row.index);
         EXPECT_EQ(g_seen.defaultExtension, row.extension);
         EXPECT_EQ(g_seen.file, "C:\\pics\\face.jpg");
-        EXPECT_EQ(g_seen.maxFile, 260u);
+        EXPECT_EQ(g_seen.maxFile, 3 * 260u) << "MAX_PATH characters as UTF-8";
         EXPECT_EQ(g_seen.flags & (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT), DWORD(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
         EXPECT_EQ(g_seen.filter + "|", ImageFileFilter(row.open != FALSE));
         EXPECT_EQ(path, "C:\\pics\\face.jpg") << "cancel keeps the path";

@@ -16,6 +16,7 @@
 #include "imagelib/raster_image.h"
 #include "testsupport/own_dialog_win.h"
 #include "testsupport/scratch.h"
+#include "utf8names/utf8_names.h"
 
 #include <gtest/gtest.h>
 
@@ -178,8 +179,10 @@ private:
         selectedType = text;
         typeCount = ::SendMessageA(types, CB_GETCOUNT, 0, 0);
         // The name box is cmb13 or edt1, by the dialog's version.
+        // The dialog is a wide one: its messages carry UTF-16 texts.
+        const std::wstring name = Utf8ToWide(name_);
         for (int id : {0x47c, 0x480})
-            ::SendMessageA(dialog, CDM_SETCONTROLTEXT, id, reinterpret_cast<LPARAM>(name_.c_str()));
+            ::SendMessageW(dialog, CDM_SETCONTROLTEXT, id, reinterpret_cast<LPARAM>(name.c_str()));
         ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     }
 
@@ -682,8 +685,9 @@ TEST(PreviewFileDialog, SelectingAFileFillsThePreviewAndAnotherFolderEmptiesIt)
         }
         // Going to another folder: typed into the name box and opened.
         const int changesBefore = dialog.folderChangeCount;
+        const std::wstring typed = Utf8ToWide(otherFolder);
         for (int id : {0x47c, 0x480})
-            ::SendMessageA(found, CDM_SETCONTROLTEXT, id, reinterpret_cast<LPARAM>(otherFolder.c_str()));
+            ::SendMessageW(found, CDM_SETCONTROLTEXT, id, reinterpret_cast<LPARAM>(typed.c_str()));
         ::PostMessageA(found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         for (int i = 0; i < 250 && dialog.folderChangeCount == changesBefore; ++i)
             ::Sleep(20);

@@ -4,6 +4,13 @@
 
 #include "mfc/dialog_win.h"
 
+// Runs the open (Open TRUE) or save dialog that Ofn describes through the
+// wide API. Ofn's texts and the name in its file buffer are UTF-8 (a text
+// that is not is read in the system's code page), and the chosen name comes
+// back into the buffer as UTF-8, so a name outside the code page is whole.
+// The hook sees the wide structure, with Ofn's lCustData.
+MFC_API BOOL RunFileDialogUtf8(OPENFILENAMEA* Ofn, BOOL Open) noexcept;
+
 class MFC_API CCommonDialog : public CDialog {
     DECLARE_DYNAMIC(CCommonDialog)
 public:
@@ -44,8 +51,9 @@ public:
 protected:
     BOOL m_bOpenFileDialog;
     CString m_strFilter;            // with terminators in place of the bars
-    char m_szFileTitle[64] = "";
-    char m_szFileName[MAX_PATH] = "";
+    // UTF-8: room for MAX_PATH characters of any script.
+    char m_szFileTitle[3 * 64] = "";
+    char m_szFileName[3 * MAX_PATH] = "";
 };
 
 class MFC_API CColorDialog : public CCommonDialog {

@@ -21,6 +21,7 @@
 #include "imagelib/raster_image.h"
 #include "testsupport/files.h"
 #include "testsupport/scratch.h"
+#include "utf8names/utf8_names.h"
 #include "app/warpwright_doc_win.h"
 #include "warpwright_resource.h"
 #include "app/warpwright_view_win.h"
@@ -98,8 +99,10 @@ DWORD WINAPI AnswerFileDialog(void* param)
             if (answer->name.empty()) {
                 ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
             } else {
-                if (!::SetDlgItemTextA(dialog, 0x47C, answer->name.c_str())) {
-                    ::SetDlgItemTextA(dialog, 0x480, answer->name.c_str());
+                // Typed whole: the name is UTF-8.
+                const std::wstring name = Utf8ToWide(answer->name);
+                if (!::SetDlgItemTextW(dialog, 0x47C, name.c_str())) {
+                    ::SetDlgItemTextW(dialog, 0x480, name.c_str());
                 }
                 ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
             }
@@ -362,6 +365,48 @@ TEST_F(ProjectFileTest, ARefusedSaveLeavesTheOldProjectAndTheRecentList)
     EXPECT_EQ(frame->state.projectPath, project.string());
     EXPECT_EQ(RecentList(), recent);
     EXPECT_FALSE(testsupport::FileExists(folder / "new.MOR"));
+}
+
+// Images in a folder named in Latin-1 and Chinese, with spaces, below a
+// hidden (dot) folder, open as the project's documents; the project is saved
+// under the name typed in the save dialog, keeps the images' names as UTF-8
+// bytes, and opens again.
+TEST_F(ProjectFileTest, NamesOutsideAsciiOpenSaveAndOpenAgain)
+{
+    testsupport::TempFolder root("names_project");
+    const std::filesystem::path folder =
+        root.Path() / std::filesystem::u8path(".cach\xC3\xA9s") / std::filesystem::u8path("\xC3\x89t\xC3\xA9 2004 \xE5\x9B\xBE\xE7\x89\x87");
+    std::filesystem::create_directories(folder);
+    const std::string sourceName = "caf\xC3\xA9.bmp", targetName = "\xE5\x9B\xBE\xE7\x89\x87 1.bmp";
+    const std::string source = (folder / std::filesystem::u8path(sourceName)).u8string();
+    const std::string target = (folder / std::filesystem::u8path(targetName)).u8string();
+    ASSERT_TRUE(::CopyFileW(Utf8ToWide(Oracle("wide.bmp")).c_str(), Utf8ToWide(source).c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileW(Utf8ToWide(Oracle("tall.bmp")).c_str(), Utf8ToWide(target).c_str(), FALSE));
+    ASSERT_NO_FATAL_FAILURE(StartWithPoints(source, target, {PackControlPoint(5, 6)}, {PackControlPoint(7, 8)}));
+    EXPECT_STRCASEEQ(static_cast<const char*>(Doc(0)->path), source.c_str());
+    EXPECT_EQ(Doc(1)->GetImage()->GetHeight(), 400u);
+
+    KeepCurrentFolder keep;
+    const std::string projectName = "projet \xC3\xA9t\xC3\xA9 \xE5\x9B\xBE.Mor";
+    const std::filesystem::path project = folder / std::filesystem::u8path(projectName);
+    frame->state.projectPath.clear();
+    DialogAnswer named(project.u8string());
+    HANDLE helper = ::CreateThread(nullptr, 0, &AnswerFileDialog, &named, 0, nullptr);
+    const BOOL written = frame->WriteProject();
+    ::WaitForSingleObject(helper, 15000);
+    ::CloseHandle(helper);
+    ASSERT_TRUE(named.seen);
+    ASSERT_TRUE(written) << LastBox();
+    EXPECT_EQ(frame->state.projectPath, project.u8string());
+    EXPECT_EQ(testsupport::ReadFile(project), ProjectBytes(sourceName, targetName, 1, {5, 6, 7, 8}));
+
+    FrameTestApp().answer = IDNO;
+    ASSERT_TRUE(frame->CloseProject());
+    ASSERT_NO_FATAL_FAILURE(Open(project.u8string()));
+    EXPECT_STRCASEEQ(static_cast<const char*>(Doc(0)->path), source.c_str());
+    EXPECT_STRCASEEQ(static_cast<const char*>(Doc(1)->path), target.c_str());
+    EXPECT_EQ(Doc(0)->GetImage()->GetWidth(), 300u);
+    EXPECT_EQ(ControlPointsOf(Doc(1)->GetPoints()), std::vector<PackedControlPoint>{PackControlPoint(7, 8)});
 }
 
 TEST_F(ProjectFileTest, AnAddedExtensionThatNamesAnotherFileAsksBeforeReplacingIt)
