@@ -73,6 +73,43 @@ std::string ReplaceQuestion(const std::string& path)
 
 // The project's messages are stored in GBK (the ASCII ones read the same).
 void ShowFault(ProjectFault fault) { GbkMessageBox(ProjectFaultText(fault), MB_OK | MB_ICONEXCLAMATION); }
+
+bool NamesAFile(const std::string& path)
+{
+    return ::GetFileAttributesW(Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A text in the system's code page, as UTF-8.
+std::string CodePageToUtf8(const std::string& text)
+{
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (n <= 0) {
+        return text;
+    }
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+    return WideToUtf8(wide);
+}
+
+// The image a stored field names. Fields are written as UTF-8; projects of
+// the program's earlier versions hold them in the system's code page, so a
+// field whose UTF-8 reading names no file is read in the code page when
+// that names one.
+ProjectFault ResolveStoredImagePath(const std::string& projectPath, const std::string& field, std::string& path)
+{
+    const ProjectFault fault = ResolveProjectImagePath(projectPath, field, path);
+    if (fault != ProjectFault::None || NamesAFile(path)) {
+        return fault;
+    }
+    const std::string codePageField = CodePageToUtf8(field);
+    std::string codePagePath;
+    if (codePageField != field &&
+        ResolveProjectImagePath(projectPath, codePageField, codePagePath) == ProjectFault::None &&
+        NamesAFile(codePagePath)) {
+        path = codePagePath;
+    }
+    return fault;
+}
 } // namespace
 
 // ---- commands
@@ -123,10 +160,10 @@ BOOL CMainFrame::ReadProject(LPCTSTR path)
     }
     std::string sourcePath, targetPath;
     if (fault == ProjectFault::None) {
-        fault = ResolveProjectImagePath(path, project.sourceField, sourcePath);
+        fault = ResolveStoredImagePath(path, project.sourceField, sourcePath);
     }
     if (fault == ProjectFault::None) {
-        fault = ResolveProjectImagePath(path, project.targetField, targetPath);
+        fault = ResolveStoredImagePath(path, project.targetField, targetPath);
     }
     if (fault != ProjectFault::None) {
         ShowFault(fault);

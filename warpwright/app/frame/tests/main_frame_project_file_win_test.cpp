@@ -409,6 +409,41 @@ TEST_F(ProjectFileTest, NamesOutsideAsciiOpenSaveAndOpenAgain)
     EXPECT_EQ(ControlPointsOf(Doc(1)->GetPoints()), std::vector<PackedControlPoint>{PackControlPoint(7, 8)});
 }
 
+// Projects written before names were stored as UTF-8 hold them in the
+// system's code page, as a bare name or a full path; they still open.
+TEST_F(ProjectFileTest, NamesStoredInTheCodePageStillOpen)
+{
+    testsupport::TempFolder root("code_page_project");
+    const std::filesystem::path folder = root.Path() / std::filesystem::u8path("\xC3\x89t\xC3\xA9 photos");
+    const std::filesystem::path other = root.Path() / std::filesystem::u8path("d\xC3\xA9p\xC3\xB4t");
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(other);
+    const std::filesystem::path source = folder / std::filesystem::u8path("caf\xC3\xA9.bmp");
+    const std::filesystem::path target = other / std::filesystem::u8path("cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e.bmp");
+    ASSERT_TRUE(::CopyFileW(Utf8ToWide(Oracle("wide.bmp")).c_str(), source.wstring().c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileW(Utf8ToWide(Oracle("tall.bmp")).c_str(), target.wstring().c_str(), FALSE));
+    // The bytes the code page gives the names: every letter must be in it.
+    auto codePage = [](const std::wstring& text) {
+        BOOL lost = FALSE;
+        char bytes[512] = "";
+        const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, bytes, sizeof bytes,
+                                            nullptr, &lost);
+        EXPECT_TRUE(n > 0 && !lost) << "the system's code page " << ::GetACP() << " lacks a letter of the names";
+        return std::string(bytes);
+    };
+    const std::string sourceField = codePage(source.filename().wstring());
+    const std::string targetField = codePage(target.wstring());
+    ASSERT_NE(sourceField, source.filename().u8string()) << "the two readings must differ";
+    const std::filesystem::path project = folder / "old.mor";
+    testsupport::WriteFile(project, ProjectBytes(sourceField, targetField, 1, {5, 6, 7, 8}));
+
+    ASSERT_NO_FATAL_FAILURE(Open(project.u8string()));
+    EXPECT_STRCASEEQ(static_cast<const char*>(Doc(0)->path), source.u8string().c_str());
+    EXPECT_STRCASEEQ(static_cast<const char*>(Doc(1)->path), target.u8string().c_str());
+    EXPECT_EQ(Doc(1)->GetImage()->GetHeight(), 400u);
+    EXPECT_EQ(ControlPointsOf(Doc(1)->GetPoints()), std::vector<PackedControlPoint>{PackControlPoint(7, 8)});
+}
+
 TEST_F(ProjectFileTest, AnAddedExtensionThatNamesAnotherFileAsksBeforeReplacingIt)
 {
     ASSERT_NO_FATAL_FAILURE(
