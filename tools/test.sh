@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds all three flavours and runs every test:
-# the native sanitizer build's and the win64 build's (under Wine). The 32-bit
-# build is compiled only: 32-bit programs cannot run on these machines.
+# the native sanitizer build's and the win64 build's (under Wine). Of the
+# 32-bit build only the deliverables are compiled: 32-bit programs cannot run
+# on these machines.
 # At its end (also when a step failed) it prints how long each step took, the
 # ten slowest tests and every test that passed only when run again; the
 # JUnit files of the runs stay in build/test-results.
@@ -21,7 +22,10 @@ step() {
     echo "$((SECONDS - begin)) $label" >> "$results/steps.txt"
     return "$status"
 }
-build() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1"; }
+# Each flavour builds what its tests run and what it ships (suite_for_tests,
+# cmake/SuiteBuildSets.cmake): no benchmarks, and in win32, whose tests do not
+# run, the deliverables alone.
+build() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1" --target suite_for_tests; }
 
 echo "== setup"
 step "setup" tools/setup.sh
