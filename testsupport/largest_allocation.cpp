@@ -1,7 +1,8 @@
 // Watches every allocation of the test program: through the sanitizer's hooks
 // in the native flavour, through the linker's wrapping of malloc, calloc and
 // realloc in the Windows flavours (whose C++ runtime is linked statically, so
-// that operator new is wrapped as well).
+// that operator new is wrapped as well). The wrapping can also refuse large
+// allocations, as memory that has run out would.
 #include "testsupport/largest_allocation.h"
 
 #include <atomic>
@@ -10,6 +11,7 @@
 namespace {
 
 std::atomic<size_t> g_largest{0};
+std::atomic<size_t> g_limit{0};  // 0: no limit
 
 void Note(size_t bytes)
 {
@@ -31,6 +33,10 @@ size_t LargestAllocation()
 {
     return g_largest.load(std::memory_order_relaxed);
 }
+
+AllocationLimit::AllocationLimit(size_t bytes) : previous(g_limit.exchange(bytes)) {}
+
+AllocationLimit::~AllocationLimit() { g_limit.store(previous); }
 
 } // namespace testsupport
 
@@ -54,7 +60,30 @@ void OnFree(const volatile void*) {}
 const int g_installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
 
 } // namespace
+namespace testsupport {
+bool AllocationLimit::Supported() { return false; }
+} // namespace testsupport
 #else
+#include <cerrno>
+
+namespace {
+
+bool Refused(size_t bytes)
+{
+    const size_t limit = g_limit.load(std::memory_order_relaxed);
+    if (limit == 0 || bytes <= limit) {
+        return false;
+    }
+    errno = ENOMEM;
+    return true;
+}
+
+} // namespace
+
+namespace testsupport {
+bool AllocationLimit::Supported() { return true; }
+} // namespace testsupport
+
 extern "C" {
 void* __real_malloc(size_t bytes);
 void* __real_calloc(size_t count, size_t bytes);
@@ -63,19 +92,24 @@ void* __real_realloc(void* block, size_t bytes);
 void* __wrap_malloc(size_t bytes)
 {
     Note(bytes);
-    return __real_malloc(bytes);
+    return Refused(bytes) ? nullptr : __real_malloc(bytes);
 }
 
 void* __wrap_calloc(size_t count, size_t bytes)
 {
-    Note(count * bytes);
+    // A product that overflows is left to the real calloc to refuse.
+    const size_t total = count * bytes;
+    Note(total);
+    if (bytes != 0 && total / bytes == count && Refused(total)) {
+        return nullptr;
+    }
     return __real_calloc(count, bytes);
 }
 
 void* __wrap_realloc(void* block, size_t bytes)
 {
     Note(bytes);
-    return __real_realloc(block, bytes);
+    return Refused(bytes) ? nullptr : __real_realloc(block, bytes);
 }
 }
 #endif

@@ -244,27 +244,34 @@ void CMainFrame::StartNewProject(const char* sourcePath, const char* targetPath)
     if (!CloseProject()) {
         return;
     }
-    OpenProjectImage(sourcePath, 0);
+    // An image that does not open (its document has said why) ends the
+    // project here: without it the others would be windows of no project.
+    CWarpwrightDoc* source = OpenProjectImage(sourcePath, 0);
+    if (!source) {
+        AbandonProjectImages({});
+        return;
+    }
     std::string target = targetPath;
     if (lstrcmpiA(sourcePath, targetPath) == 0) {
         std::string copy;
         if (!CopyToPrivateFolder(sourcePath, copy)) {
             RemovePrivateCopy(copy);
             AfxMessageBox(kCopyFailedText);
-            target.clear();
-        } else {
-            SameFileCopy() = copy;
-            target = copy;
+            AbandonProjectImages({source});
+            return;
         }
+        SameFileCopy() = copy;
+        target = copy;
     }
-    if (!target.empty()) {
-        CWarpwrightDoc* doc = OpenProjectImage(target.c_str(), 1);
-        // A project saved from here names the file chosen, not the private
-        // copy, which goes when the project closes.
-        if (doc) {
-            doc->path = targetPath;
-        }
+    CWarpwrightDoc* targetDoc = OpenProjectImage(target.c_str(), 1);
+    if (!targetDoc) {
+        AbandonProjectImages({source});
+        RemovePrivateCopy(SameFileCopy());
+        return;
     }
+    // A project saved from here names the file chosen, not the private
+    // copy, which goes when the project closes.
+    targetDoc->path = targetPath;
     // The morph document: a new, empty one.
     if (CDocTemplate* docTemplate = FirstTemplate()) {
         if (auto* morph = dynamic_cast<CWarpwrightDoc*>(docTemplate->OpenDocumentFile(nullptr))) {

@@ -4,9 +4,10 @@
 // windows and the close question.
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -859,6 +860,101 @@ TEST_F(MainFrameTest, ImagesTooLargeToMorphAreRefusedBeforeAnythingIsMadeAndNoWi
     EXPECT_EQ(frame->viewList.GetCount(), 0);
     // The next project starts as usual.
     StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
+    EXPECT_EQ(ChildTitles(), (std::vector<std::string>{"Morph Image", "Source Image", "Target Image"}));
+}
+
+// The framework's own report of an exception that reached a window: a box
+// titled "Error" past the application's recorder. While one lives, a thread
+// of its own reads each such box and closes it.
+class ErrorBoxWatcher {
+public:
+    ErrorBoxWatcher() : thread([this] { Watch(); }) {}
+    // The search asks this thread's windows for their titles: it is served
+    // until the watcher has ended.
+    ~ErrorBoxWatcher()
+    {
+        done = true;
+        while (!ended) {
+            PumpFor(10);
+        }
+        thread.join();
+    }
+    std::vector<std::string> Texts()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return texts;
+    }
+
+private:
+    void Watch()
+    {
+        while (!done) {
+            if (HWND box = testsupport::FindOwnDialog("Error")) {
+                char text[512] = "";
+                ::GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    texts.push_back(text);
+                }
+                ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+                for (int i = 0; i < 100 && ::IsWindow(box); ++i) {
+                    ::Sleep(10);
+                }
+            }
+            ::Sleep(10);
+        }
+        ended = true;
+    }
+
+    std::atomic<bool> done{false};
+    std::atomic<bool> ended{false};
+    std::mutex mutex;
+    std::vector<std::string> texts;
+    std::thread thread;
+};
+
+TEST_F(MainFrameTest, ImagesTooLargeForTheMemoryLeftAreRefusedInWordsAndLeaveNoHalfMadeProject)
+{
+    ASSERT_TRUE(testsupport::AllocationLimit::Supported());
+    // large.bmp, 1600 x 1200, takes 5.8 MB as an image and 7.7 MB as an
+    // image record or an engine buffer; the small image is resampled to it. Memory that runs out is a limit on
+    // each allocation: nothing larger than it can be had.
+    const struct {
+        const char* label;
+        const char* source;
+        const char* target;
+        size_t limit;
+        const char* message;  // the one box shown
+    } rows[] = {
+        {"the images open, their records do not", "large.bmp", "target.bmp", 6500000,
+         "The images are too large to be morphed."},
+        {"the source image does not open", "large.bmp", "target.bmp", 1000000, "Can't allocate memory"},
+        {"the target image does not open", "target.bmp", "large.bmp", 1000000, "Can't allocate memory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        FrameTestApp().boxes.clear();
+        std::vector<std::string> errors;
+        {
+            ErrorBoxWatcher watcher;
+            testsupport::AllocationLimit limit(row.limit);
+            frame->StartNewProject(Oracle(row.source).c_str(), Oracle(row.target).c_str());
+            for (int i = 0; i < 1000 && FrameTestApp().boxes.empty() && watcher.Texts().empty(); ++i) {
+                PumpFor(10);
+            }
+            PumpFor(200);
+            errors = watcher.Texts();
+        }
+        EXPECT_EQ(errors, std::vector<std::string>{}) << "a bare box";
+        EXPECT_EQ(FrameTestApp().boxes, std::vector<std::string>{row.message});
+        EXPECT_EQ(ChildTitles(), std::vector<std::string>{}) << "a half-made project stayed";
+        EXPECT_EQ(frame->engine, nullptr);
+        EXPECT_EQ(frame->records, nullptr);
+        EXPECT_EQ(frame->history, nullptr);
+        EXPECT_EQ(frame->viewList.GetCount(), 0);
+    }
+    // With the memory back, the same images make a project.
+    StartProject(Oracle("large.bmp"), Oracle("target.bmp"));
     EXPECT_EQ(ChildTitles(), (std::vector<std::string>{"Morph Image", "Source Image", "Target Image"}));
 }
 
