@@ -213,6 +213,13 @@ BOOL CMainFrame::ReadProject(LPCTSTR path)
     for (PackedControlPoint p : project.targetPoints) {
         AppendControlPoint(target->GetPoints(), p);
     }
+    // The two images show now, with their points, not once the project has
+    // started.
+    for (CWarpwrightView* view : {GetSourceView(), GetTargetView()}) {
+        if (view) {
+            view->UpdateWindow();
+        }
+    }
     state.projectPath = path;
     if (CWinApp* app = AfxGetApp()) {
         app->AddToRecentFileList(path);

@@ -15,6 +15,7 @@
 #include "app/warpwright_ids.h"
 #include "app/warpwright_view_win.h"
 #include "main_frame_fixture_win.h"
+#include "project/project_file.h"
 #include "testsupport/files.h"
 #include "testsupport/scratch.h"
 
@@ -127,6 +128,44 @@ TEST_F(PointsTest, TheViewsPaintAsSoonAsTheirImagesExist)
         EXPECT_FALSE(WaitsForPaint(View(role))) << "view " << role << " waits to paint its image";
     }
     WaitForFrame();
+}
+
+TEST_F(PointsTest, AnOpenedProjectShowsItsImagesAndOnlyItsOwnPointsAtOnce)
+{
+    // A project of two images beside it and two pairs, in a folder with a space.
+    testsupport::TempFolder folder("opened project");
+    for (const char* name : {"wide.bmp", "tall.bmp"}) {
+        ASSERT_TRUE(::CopyFileA(Oracle(name).c_str(), (folder / name).string().c_str(), FALSE));
+    }
+    const std::vector<uint32_t> sourcePoints{PackControlPoint(10, 20), PackControlPoint(200, 150)};
+    const std::vector<uint32_t> targetPoints{PackControlPoint(30, 40), PackControlPoint(100, 300)};
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(BuildProjectFile("wide.bmp", "tall.bmp", sourcePoints, targetPoints, bytes), ProjectFault::None);
+    const std::string project = (folder / "two pairs.mor").string();
+    testsupport::WriteFile(project, bytes);
+
+    // The project it replaces has three pairs in the list.
+    ASSERT_NO_FATAL_FAILURE(StartProject(Oracle("source.bmp"), Oracle("target.bmp")));
+    for (int i = 0; i < 3; ++i) {
+        AppendControlPoint(Doc(0)->GetPoints(), PackControlPoint(10 + i, 20));
+        AppendControlPoint(Doc(1)->GetPoints(), PackControlPoint(12 + i, 22));
+    }
+    Render();
+    ASSERT_EQ(ListRows(), 3);
+
+    ASSERT_TRUE(frame->ReadProject(project.c_str()));
+    // Before any posted message runs: the old rows are gone from the screen,
+    // and both images are open and painted with their points.
+    EXPECT_EQ(ListRows(), 0);
+    EXPECT_FALSE(WaitsForPaint(PointList())) << "the old rows stay on the screen";
+    for (int role : {0, 1}) {
+        ASSERT_NE(frame->GetView(role), nullptr);
+        EXPECT_EQ(Count(role), 2);
+        EXPECT_TRUE(::IsWindowVisible(View(role)));
+        EXPECT_FALSE(WaitsForPaint(View(role))) << "view " << role << " waits to paint its image";
+    }
+    WaitForFrame();
+    EXPECT_EQ(ListRows(), 2);
 }
 
 } // namespace
