@@ -4,6 +4,7 @@
 #include "frm_print_win.h"
 #include "window/frm_editor_win.h"
 #include "frm_slide_show_win.h"
+#include "frm_wallpaper_win.h"
 #include "browser/frm_viewer_win.h"
 
 #include "commands/wheel_routing.h"
@@ -106,7 +107,11 @@ void TfrmMain::btnEditClick(TObject*)
     if (frmEditor)
         frmEditor->EditImage(image, name);
 }
-void TfrmMain::btnWallpaperClick(TObject*) { StopSlideShow(); }
+void TfrmMain::btnWallpaperClick(TObject*)
+{
+    StopSlideShow();
+    frmWallpaper->ShowModal();
+}
 void TfrmMain::btnContactSheetClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnEMailClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnExportClick(TObject*) { StopSlideShow(); }
@@ -120,6 +125,15 @@ void TfrmMain::btnPrintClick(TObject*)
     FViewer->GetImage(image, name);
     frmPrint->SetImage(&image, name);
     frmPrint->ShowModal();
+}
+
+void TfrmMain::ApplyWallpaper(int32_t Mode, bool WithCalendar, int32_t Position, int32_t Size,
+                              const TCalendarColors& Colors, int32_t TitleLevel, int32_t DayLevel)
+{
+    if (WithCalendar)
+        FViewer->SetCalendarWallpaper(Mode, Position, Size, Colors, TitleLevel, DayLevel);
+    else
+        FViewer->SetAsWallpaper(Mode);
 }
 
 void TfrmMain::muFileViewerClick(TObject*)

@@ -4,6 +4,7 @@
 #include "browser/frm_main_win.h"
 #include "frm_print_win.h"
 #include "frm_slide_show_win.h"
+#include "frm_wallpaper_win.h"
 #include "browser/frm_viewer_win.h"
 #include "window/frm_editor_win.h"
 #include "tools/frm_tools_win.h"
@@ -65,6 +66,9 @@ void StartPictarine()
     CreateEffectDialogs();
     ConnectEffectDialogs(frmEditor);
     Application->CreateForm(frmSlideShow);
+    // Places 30 and 31, the e-mail and options dialogs, come here once they
+    // exist.
+    Application->CreateForm(frmWallpaper);
 }
 
 void StopPictarine()
@@ -72,6 +76,7 @@ void StopPictarine()
     // The windows go in the reverse of their order, so the main form, which
     // owns the others' windows, goes last; all of them before COM, since they
     // may still hold COM objects. The formats go last of all.
+    FreeWindow(frmWallpaper);
     FreeWindow(frmSlideShow);
     DisconnectEffectDialogs();
     FreeEffectDialogs();

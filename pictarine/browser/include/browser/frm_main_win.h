@@ -90,6 +90,12 @@ public:
     // The slide show (frm_main_slideshow_win.cpp); Interval in milliseconds,
     // Mode 0 slide show, 1 film show, 2 the current layout.
     void StartSlideShow(bool FromFirst, int Interval, int32_t Mode, bool FullScreen, bool Loop);
+    // The preview's picture as the desktop wallpaper (the wallpaper dialog's
+    // "&Ok"): with the calendar blended in at Position and Size, in Colors,
+    // its title and days TitleLevel and DayLevel percent transparent; without,
+    // laid over the desktop by Mode alone.
+    void ApplyWallpaper(int32_t Mode, bool WithCalendar, int32_t Position, int32_t Size, const TCalendarColors& Colors,
+                        int32_t TitleLevel, int32_t DayLevel);
 
     // ---- state
     TThumbnail* Thumbnail() const { return FThumbnail; }
