@@ -12,6 +12,13 @@
 //     window_probe close        posts WM_CLOSE
 //     window_probe bounds       prints the window's left, top, width, height
 //     window_probe place L T W H moves and sizes the window (without waiting)
+//     window_probe toolbutton TEXT  prints the screen rectangle (left top
+//                               right bottom) of the main tool bar's button
+//                               of that caption
+//     window_probe window TITLE prints the screen rectangle of the program's
+//                               visible window of that title
+//     window_probe control TITLE TEXT  likewise of a visible control of that
+//                               text in that window
 #include <windows.h>
 #include <commctrl.h>
 
@@ -167,6 +174,77 @@ int ListRows(HWND List)
     return 0;
 }
 
+void PrintScreenRect(HWND Wnd, RECT R)
+{
+    MapWindowPoints(Wnd, nullptr, reinterpret_cast<POINT*>(&R), 2);
+    std::printf("%ld %ld %ld %ld\n", R.left, R.top, R.right, R.bottom);
+}
+
+int ToolButtonRect(HWND Bar, const char* Caption)
+{
+    TRemote remote(Bar);
+    if (!remote.Ok())
+        return 4;
+    const int count = static_cast<int>(SendMessageW(Bar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        SendMessageW(Bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote.At(0)));
+        TBBUTTON button{};
+        remote.Read(0, &button, sizeof(button));
+        if (button.fsStyle & BTNS_SEP)
+            continue;
+        const LRESULT length = SendMessageA(Bar, TB_GETBUTTONTEXTA, static_cast<WPARAM>(button.idCommand),
+                                            reinterpret_cast<LPARAM>(remote.At(1024)));
+        char text[1024] = {};
+        if (length > 0 && length < 1023)
+            remote.Read(1024, text, static_cast<SIZE_T>(length));
+        if (std::strcmp(text, Caption) != 0)
+            continue;
+        SendMessageW(Bar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote.At(0)));
+        RECT r{};
+        remote.Read(0, &r, sizeof(r));
+        PrintScreenRect(Bar, r);
+        return 0;
+    }
+    return 5;
+}
+
+struct TitledWindow {
+    const char* Title;
+    DWORD Process;
+    HWND Found;
+};
+
+BOOL CALLBACK MatchTitledWindow(HWND Wnd, LPARAM Param)
+{
+    auto* wanted = reinterpret_cast<TitledWindow*>(Param);
+    char title[256] = {};
+    GetWindowTextA(Wnd, title, sizeof(title));
+    DWORD process = 0;
+    GetWindowThreadProcessId(Wnd, &process);
+    if (IsWindowVisible(Wnd) && process == wanted->Process && std::strcmp(title, wanted->Title) == 0) {
+        wanted->Found = Wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The visible top-level window of that title in the main window's process.
+HWND FindTitledWindow(HWND Main, const char* Title)
+{
+    TitledWindow wanted{Title, 0, nullptr};
+    GetWindowThreadProcessId(Main, &wanted.Process);
+    EnumWindows(MatchTitledWindow, reinterpret_cast<LPARAM>(&wanted));
+    return wanted.Found;
+}
+
+HWND FindChildByText(HWND Window, const char* Text)
+{
+    TitledWindow wanted{Text, 0, nullptr};
+    GetWindowThreadProcessId(Window, &wanted.Process);
+    EnumChildWindows(Window, MatchTitledWindow, reinterpret_cast<LPARAM>(&wanted));
+    return wanted.Found;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -204,6 +282,30 @@ int main(int argc, char** argv)
             SWP_ASYNCWINDOWPOS | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
-    std::fprintf(stderr, "usage: window_probe status N | folder | exif | close | bounds | place L T W H\n");
+    if (argc >= 3 && std::strcmp(argv[1], "toolbutton") == 0) {
+        HWND bar = FindChild(main, TOOLBARCLASSNAMEA);
+        return bar ? ToolButtonRect(bar, argv[2]) : 5;
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "window") == 0) {
+        HWND window = FindTitledWindow(main, argv[2]);
+        if (!window)
+            return 5;
+        RECT r{};
+        GetWindowRect(window, &r);
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+        return 0;
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "control") == 0) {
+        HWND window = FindTitledWindow(main, argv[2]);
+        HWND control = window ? FindChildByText(window, argv[3]) : nullptr;
+        if (!control)
+            return 5;
+        RECT r{};
+        GetClientRect(control, &r);
+        PrintScreenRect(control, r);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: window_probe status N | folder | exif | close | bounds | place L T W H | "
+                         "toolbutton TEXT | window TITLE | control TITLE TEXT\n");
     return 1;
 }
