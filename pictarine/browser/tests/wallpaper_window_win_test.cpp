@@ -43,14 +43,17 @@ void CALLBACK RunWhileModal(HWND, UINT, UINT_PTR Id, DWORD)
     whileModal();
 }
 
-// Runs Open, which shows the dialog modally, and Inside once it shows.
-bool RunModal(const std::function<void()>& Open, std::function<void()> Inside)
+// Runs Open, which shows the dialog modally, and Inside once it shows; what
+// went wrong, or "" when the dialog showed, ran Inside and closed.
+std::string RunModal(const std::function<void()>& Open, std::function<void()> Inside)
 {
     whileModal = std::move(Inside);
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, RunWhileModal);
     Open();
     const bool ran = !KillTimer(nullptr, timer);
-    return ran && !frmWallpaper->Visible();
+    if (!ran)
+        return "the dialog did not show (modal result " + std::to_string(frmWallpaper->ModalResult()) + ")";
+    return frmWallpaper->Visible() ? "the dialog stayed open" : "";
 }
 
 class WallpaperWindow : public ::testing::Test {
@@ -106,7 +109,7 @@ TEST_F(WallpaperWindow, OkHandsTheChoicesOnAndTheCommandsOpenTheDialog)
         const bool byMenu = n++ % 2 == 1;
         frmMain->tmSlideShow->SetEnabled(true);
         requests.clear();
-        ASSERT_TRUE(RunModal([&] { byMenu ? frmMain->muFileWallpaper->Click() : frmMain->btnWallpaper->Click(); },
+        ASSERT_EQ(RunModal([&] { byMenu ? frmMain->muFileWallpaper->Click() : frmMain->btnWallpaper->Click(); },
                              [&] {
                                  EXPECT_FALSE(frmMain->tmSlideShow->Enabled());
                                  d.cboxCalendar->SetChecked(c.calendar);
@@ -116,7 +119,8 @@ TEST_F(WallpaperWindow, OkHandsTheChoicesOnAndTheCommandsOpenTheDialog)
                                  d.tbTitleBlendLevel->SetPosition(c.title);
                                  d.tbDayBlendLevel->SetPosition(c.day);
                                  d.btnOk->Click();
-                             }));
+                             }),
+                  "");
         ASSERT_EQ(requests.size(), 1u);
         const TWallpaperRequest& r = requests[0];
         EXPECT_EQ(r.Mode, c.expected.Mode);
@@ -137,11 +141,12 @@ TEST_F(WallpaperWindow, OkHandsTheChoicesOnAndTheCommandsOpenTheDialog)
 
     // "&Cancel" closes it and asks for nothing.
     requests.clear();
-    ASSERT_TRUE(RunModal([] { frmMain->btnWallpaper->Click(); }, [&] { UserClick(d.btnCancel); }));
+    ASSERT_EQ(RunModal([] { frmMain->btnWallpaper->Click(); }, [&] { UserClick(d.btnCancel); }), "");
     EXPECT_TRUE(requests.empty());
     // Esc, pressed on any of its controls, is "&Cancel".
-    ASSERT_TRUE(RunModal([] { frmMain->btnWallpaper->Click(); },
-                         [&] { PostMessageA(d.rbCenter->Handle(), WM_KEYDOWN, VK_ESCAPE, 0); }));
+    ASSERT_EQ(RunModal([] { frmMain->btnWallpaper->Click(); },
+                         [&] { PostMessageA(d.rbCenter->Handle(), WM_KEYDOWN, VK_ESCAPE, 0); }),
+              "");
     EXPECT_TRUE(requests.empty());
 }
 
