@@ -2,6 +2,8 @@
 # Warpwright.exe under Wine and Xvfb, driven from outside by
 # warpwright_driver.exe; the settings are read back with Wine's own reg.
 #   warpwright_exe_test.sh STATE EXE DRIVER ORACLE_DIR CASE
+# STATE is the case's own (tools/wine-run.sh), its settings and screen no other
+# case's, or the shared one, whose cases take turns (CMakeLists.txt).
 # CASE:
 #   registry  a first start writes 1, 1, 1, 0; a string ControlPointStyle
 #             becomes 1; RecentFileNum 3 is kept; "No" with the box ticked
@@ -73,8 +75,12 @@ driver_says() {
 }
 quiet_tutorial() { reg add "$key" /v ShowTutorilWindow /t REG_DWORD /d 0 /f >/dev/null; }
 # Without a window manager only Wine itself can size a maximised window on
-# the display: the program's windows are left unmanaged.
-reg add 'HKCU\Software\Wine\AppDefaults\Warpwright.exe\X11 Driver' /v Managed /d N /f >/dev/null || true
+# the display: the program's windows are left unmanaged. (The exports case
+# runs no Windows program; the advice case runs on a display of its own.)
+case "$case_name" in
+exports|advice) ;;
+*) reg add 'HKCU\Software\Wine\AppDefaults\Warpwright.exe\X11 Driver' /v Managed /d N /f >/dev/null || true ;;
+esac
 
 # The real ImageMagick 6; a stand-in named "convert" may shadow it on PATH.
 convert=/usr/bin/convert-im6.q16
