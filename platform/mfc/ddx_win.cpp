@@ -2,6 +2,7 @@
 // with the framework's messages for bad input.
 #include "mfc_private_win.h"
 #include "mfc/dialog_win.h"
+#include "utf8names/utf8_names.h"
 
 #include <cerrno>
 #include <climits>
@@ -52,14 +53,13 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) noexcept
 
 void CWnd::DoDataExchange(CDataExchange*) noexcept {}
 
+// A control's text as UTF-8, through the wide calls, so a text in any
+// script (a file name the file dialog gave) comes and goes whole.
 static CString ControlText(HWND hWnd)
 {
-    CString text;
-    int n = ::GetWindowTextLengthA(hWnd);
-    char* buffer = text.GetBuffer(n);
-    ::GetWindowTextA(hWnd, buffer, n + 1);
-    text.ReleaseBuffer();
-    return text;
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hWnd)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(hWnd, &text[0], static_cast<int>(text.size()))));
+    return CString(WideToUtf8(text).c_str());
 }
 
 static void SetControlText(HWND hWnd, const char* text)
@@ -67,7 +67,16 @@ static void SetControlText(HWND hWnd, const char* text)
     // Unchanged text is not set again: that would move the caret and
     // send change notifications for nothing.
     if (ControlText(hWnd).Compare(text) != 0)
-        ::SetWindowTextA(hWnd, text);
+        ::SetWindowTextW(hWnd, Utf8ToWide(text).c_str());
+}
+
+// Characters, not bytes, of a UTF-8 text.
+static int CharacterCount(const char* text)
+{
+    int n = 0;
+    for (const char* p = text; *p != '\0'; ++p)
+        n += (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
+    return n;
 }
 
 // Whole text: optional blanks, a sign, digits, optional blanks; the value
@@ -233,7 +242,7 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) noexcept
 {
     if (pDX->m_bFailed)
         return;
-    if (pDX->m_bSaveAndValidate && value.GetLength() > nChars) {
+    if (pDX->m_bSaveAndValidate && CharacterCount(value) > nChars) {
         CString count, prompt;
         count.Format("%d", nChars);
         AfxFormatString1(prompt, AFX_IDP_PARSE_STRING_SIZE, count);

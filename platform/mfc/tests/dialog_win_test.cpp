@@ -4,6 +4,7 @@
 #include "test_app_win.h"
 #include "test_resource.h"
 
+#include <utf8names/utf8_names.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,8 +73,8 @@ public:
         m_relay.walk = &walk;
         if (numberText != nullptr)
             SetDlgItemText(IDC_NUMBER, numberText);
-        if (nameText != nullptr)
-            SetDlgItemText(IDC_NAME, nameText);
+        if (nameText != nullptr)   // typed: UTF-16 into the box
+            ::SetDlgItemTextW(m_hWnd, IDC_NAME, Utf8ToWide(nameText).c_str());
         if (moveMouse) {
             m_relay.hToolTip = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, 0, 0, 0, 0,
                                                  m_hWnd, nullptr, nullptr, nullptr);
@@ -127,6 +128,10 @@ TEST(DataExchange, ValidationMessagesFocusTheFieldAndKeepTheDialogOpen)
         { "below the range", "-1", nullptr, "Please enter an integer between 0 and 100.", IDC_NUMBER, -1 },
         { "name too long", "42", "abcdef", "Please enter no more than 5 characters.", IDC_NAME, 42 },
         { "all valid, blanks around", " 42 ", "abcde", nullptr, 0, 42 },
+        // Characters are counted, not UTF-8 bytes.
+        { "five letters outside ASCII", "42", "\xC3\x89t\xC3\xA9\xE5\x9B\xBE\xE7\x89\x87", nullptr, 0, 42 },
+        { "six letters outside ASCII", "42", "\xC3\x89t\xC3\xA9 \xE5\x9B\xBE\xE7\x89\x87",
+          "Please enter no more than 5 characters.", IDC_NAME, 42 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -139,7 +144,7 @@ TEST(DataExchange, ValidationMessagesFocusTheFieldAndKeepTheDialogOpen)
             EXPECT_EQ(result, IDOK);
             EXPECT_TRUE(app.boxes.empty());
             EXPECT_EQ(dlg.m_number, 42);
-            EXPECT_EQ(std::string(dlg.m_name), "abcde");
+            EXPECT_EQ(std::string(dlg.m_name), row.name);
         } else {
             EXPECT_EQ(result, IDCANCEL);
             EXPECT_TRUE(dlg.finishedOpen);
@@ -166,6 +171,13 @@ TEST(DataExchange, ValuesGoBothWays)
     EXPECT_EQ(dlg.m_slider, 7);
     EXPECT_EQ(dlg.m_number, 5);
     EXPECT_EQ(std::string(dlg.m_name), "ab");
+
+    // A text outside ASCII goes into the box and comes back whole, in UTF-8.
+    CExchangeDlg named;
+    const std::string text = "\xC3\x89t\xC3\xA9 \xE5\x9B\xBE";
+    named.m_name = text.c_str();
+    EXPECT_EQ(named.DoModal(), IDOK);
+    EXPECT_EQ(std::string(named.m_name), text);
 }
 
 TEST(ModalLoop, PreTranslationWalksFromTheControlUpInsideDoModal)

@@ -27,6 +27,7 @@ public:
 
 MFC_API void DDX_Text(CDataExchange* pDX, int nIDC, int& value) noexcept;
 MFC_API void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) noexcept;
+// The text is UTF-8 both ways: the control is read and set through the wide calls.
 MFC_API void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) noexcept;
 MFC_API void DDX_Check(CDataExchange* pDX, int nIDC, int& value) noexcept;
 // nIDC is the first button of a group; the value is the index of the
@@ -37,6 +38,7 @@ MFC_API void DDX_Slider(CDataExchange* pDX, int nIDC, int& value) noexcept;
 // Subclasses the control with rControl the first time (PreSubclassWindow runs).
 MFC_API void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) noexcept;
 MFC_API void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) noexcept;
+// nChars characters of the UTF-8 value, not bytes.
 MFC_API void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) noexcept;
 
 class MFC_API CDialog : public CWnd {
