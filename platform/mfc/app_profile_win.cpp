@@ -4,7 +4,11 @@
 #include "mfc_private_win.h"
 #include "mfc/win_app_win.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "utf8names/utf8_names.h"
 
 void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey) noexcept
 {
@@ -66,32 +70,39 @@ UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault
     return (UINT)nDefault;
 }
 
+// Profile texts are UTF-8, kept through the wide calls: a recent file's name
+// in any script comes back whole. Texts stored by the narrow calls were
+// kept as UTF-16 all the same (or, in a profile file, are read in the code
+// page they were written in), so they read as before.
+static std::wstring Wide(LPCTSTR text)
+{
+    return Utf8ToWide(text != nullptr ? text : "");
+}
+
 CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault) noexcept
 {
     if (m_pszRegistryKey == nullptr) {
-        char buffer[4096];
-        ::GetPrivateProfileStringA(lpszSection, lpszEntry, lpszDefault != nullptr ? lpszDefault : "",
-                                   buffer, (DWORD)sizeof buffer, m_pszProfileName);
-        return CString(buffer);
+        wchar_t buffer[4096];
+        ::GetPrivateProfileStringW(Wide(lpszSection).c_str(), lpszEntry != nullptr ? Wide(lpszEntry).c_str() : nullptr,
+                                   Wide(lpszDefault).c_str(), buffer, (DWORD)(sizeof buffer / sizeof buffer[0]),
+                                   Wide(m_pszProfileName).c_str());
+        return CString(WideToUtf8(buffer).c_str());
     }
     HKEY hSecKey = GetSectionKey(lpszSection);
     if (hSecKey == nullptr)
         return CString(lpszDefault);
     CString value(lpszDefault);
+    const std::wstring entry = Wide(lpszEntry);
     DWORD dwType = 0, dwCount = 0;
-    if (::RegQueryValueExA(hSecKey, lpszEntry, nullptr, &dwType, nullptr, &dwCount) == ERROR_SUCCESS
+    if (::RegQueryValueExW(hSecKey, entry.c_str(), nullptr, &dwType, nullptr, &dwCount) == ERROR_SUCCESS
         && dwType == REG_SZ) {
         // The stored text need not end in a terminator: read into a buffer
         // one larger and cut at the first one.
-        CString stored;
-        char* buffer = stored.GetBuffer((int)dwCount + 1);
+        std::wstring stored(dwCount / sizeof(wchar_t) + 1, L'\0');
         DWORD dwRead = dwCount;
-        if (::RegQueryValueExA(hSecKey, lpszEntry, nullptr, &dwType, (LPBYTE)buffer, &dwRead) == ERROR_SUCCESS) {
-            buffer[dwRead <= dwCount ? dwRead : dwCount] = '\0';
-            stored.ReleaseBuffer();
-            value = stored;
-        } else {
-            stored.ReleaseBuffer(0);
+        if (::RegQueryValueExW(hSecKey, entry.c_str(), nullptr, &dwType, (LPBYTE)&stored[0], &dwRead) == ERROR_SUCCESS) {
+            stored.resize(std::min<size_t>(dwRead, dwCount) / sizeof(wchar_t));
+            value = CString(WideToUtf8(stored.c_str()).c_str());
         }
     }
     ::RegCloseKey(hSecKey);
@@ -117,7 +128,10 @@ BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue
 BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue) noexcept
 {
     if (m_pszRegistryKey == nullptr)
-        return ::WritePrivateProfileStringA(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
+        return ::WritePrivateProfileStringW(Wide(lpszSection).c_str(),
+                                            lpszEntry != nullptr ? Wide(lpszEntry).c_str() : nullptr,
+                                            lpszValue != nullptr ? Wide(lpszValue).c_str() : nullptr,
+                                            Wide(m_pszProfileName).c_str());
     LONG lResult;
     if (lpszEntry == nullptr) {
         HKEY hAppKey = GetAppRegistryKey();
@@ -130,11 +144,13 @@ BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR
     HKEY hSecKey = GetSectionKey(lpszSection);
     if (hSecKey == nullptr)
         return FALSE;
-    if (lpszValue == nullptr)
+    if (lpszValue == nullptr) {
         lResult = ::RegDeleteValueA(hSecKey, lpszEntry);
-    else
-        lResult = ::RegSetValueExA(hSecKey, lpszEntry, 0, REG_SZ, (const BYTE*)lpszValue,
-                                   (DWORD)std::strlen(lpszValue) + 1);
+    } else {
+        const std::wstring value = Wide(lpszValue);
+        lResult = ::RegSetValueExW(hSecKey, Wide(lpszEntry).c_str(), 0, REG_SZ, (const BYTE*)value.c_str(),
+                                   (DWORD)((value.size() + 1) * sizeof(wchar_t)));
+    }
     ::RegCloseKey(hSecKey);
     return lResult == ERROR_SUCCESS;
 }

@@ -3,6 +3,9 @@
 #include "mfc/win_app_win.h"
 
 #include <cstring>
+#include <string>
+
+#include "utf8names/utf8_names.h"
 
 CString AfxAbbreviatePath(const char* pszPath, int nMaxLength, BOOL bAtLeastName) noexcept
 {
@@ -127,19 +130,19 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) noexcept
     for (int i = 0; i < m_nSize; ++i)
         ::DeleteMenu(hMenu, pCmdUI->m_nID + (UINT)i, MF_BYCOMMAND);
 
-    char curDir[MAX_PATH + 1];
-    DWORD nCurDir = ::GetCurrentDirectoryA(MAX_PATH - 1, curDir);
-    if (nCurDir == 0 || nCurDir >= MAX_PATH - 1)
-        nCurDir = 0;
-    else if (curDir[nCurDir - 1] != '\\')
-        curDir[nCurDir++] = '\\';
-    curDir[nCurDir] = '\0';
+    // The names are UTF-8, as the current folder is taken here.
+    wchar_t wideDir[MAX_PATH + 1];
+    const DWORD nWide = ::GetCurrentDirectoryW(MAX_PATH - 1, wideDir);
+    std::string curDir = nWide == 0 || nWide >= MAX_PATH - 1 ? std::string() : WideToUtf8(wideDir);
+    if (!curDir.empty() && curDir.back() != '\\')
+        curDir += '\\';
+    const DWORD nCurDir = (DWORD)curDir.size();
 
     UINT nID = pCmdUI->m_nID;
     UINT nIndex = pCmdUI->m_nIndex;
     for (int i = 0; i < m_nSize; ++i) {
         CString name;
-        if (!GetDisplayName(name, i, curDir, (int)nCurDir))
+        if (!GetDisplayName(name, i, curDir.c_str(), (int)nCurDir))
             break;
         // Ampersands in the name are doubled so that they show instead of underlining.
         CString item;
@@ -149,7 +152,7 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) noexcept
                 item += '&';
             item += *p;
         }
-        ::InsertMenuA(hMenu, nIndex++, MF_STRING | MF_BYPOSITION, nID++, item);
+        ::InsertMenuW(hMenu, nIndex++, MF_STRING | MF_BYPOSITION, nID++, Utf8ToWide((const char*)item).c_str());
     }
     pCmdUI->m_nIndex = nIndex - 1;   // the last item added
     pCmdUI->m_nIndexMax = (UINT)::GetMenuItemCount(hMenu);

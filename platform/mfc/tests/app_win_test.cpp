@@ -71,6 +71,48 @@ TEST(RecentFiles, ListIsKeptInTheProfileAndReadBack)
     EXPECT_EQ(std::string(list[7]), "C:\\projects\\p2.mor");
 }
 
+// Names are UTF-8: one in Latin-1 and Chinese letters is stored, read back
+// and shown in the menu whole.
+TEST(RecentFiles, NamesOutsideAsciiKeepTheirLetters)
+{
+    CTestApp& app = TestApp();
+    app.SetRegistryKey("MfcTestKey");
+    app.WriteProfileString("Recent File List", nullptr, nullptr);
+    app.LoadStdProfileSettings(8);
+    ASSERT_NE(app.m_pRecentFileList, nullptr);
+    const std::string name = "C:\\\xC3\xA9t\xC3\xA9\\\xE5\x9B\xBE 1.mor";
+    const std::wstring wide = L"C:\\\u00E9t\u00E9\\\u56FE 1.mor";
+    app.AddToRecentFileList(name.c_str());
+    app.SaveStdProfileSettings();
+
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\MfcTestKey\\MfcTest\\Recent File List", 0, KEY_READ,
+                              &key),
+              ERROR_SUCCESS);
+    wchar_t stored[64] = L"";
+    DWORD size = sizeof stored;
+    EXPECT_EQ(::RegQueryValueExW(key, L"File1", nullptr, nullptr, (LPBYTE)stored, &size), ERROR_SUCCESS);
+    ::RegCloseKey(key);
+    EXPECT_EQ(std::wstring(stored), wide);
+
+    CRecentFileList list(0, "Recent File List", "File%d", 8);
+    list.ReadList();
+    EXPECT_EQ(std::string(list[0]), name);
+
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, ID_FILE_MRU_FILE1, "Recent File");
+    CCmdUI state;
+    state.m_hMenu = hMenu;
+    state.m_nIndex = 0;
+    state.m_nID = ID_FILE_MRU_FILE1;
+    state.m_nIndexMax = 1;
+    list.UpdateMenu(&state);
+    wchar_t text[64] = L"";
+    ::GetMenuStringW(hMenu, 0, text, 64, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(text), L"&1 " + wide);
+    ::DestroyMenu(hMenu);
+}
+
 TEST(RecentFiles, DisplayNamesAreCutToThirtyCharacters)
 {
     struct Row {
