@@ -1,6 +1,8 @@
 // The new-project dialog.
 #include "app/new_project_dlg_win.h"
 
+#include "utf8names/utf8_names.h"
+
 #include "filetypes/image_file_types.h"
 #include "pixel_size_text.h"
 #include "preview_file_dlg_win.h"
@@ -87,7 +89,8 @@ int CNewProjectDlg::ChooseImage(int side, LPCTSTR path) noexcept
     }
     chosen = 1;
     keptPath = path;
-    SetDlgItemText(controls.path, path);
+    // The path is UTF-8: shown through the wide call, whole in any script.
+    ::SetDlgItemTextW(m_hWnd, controls.path, Utf8ToWide(path).c_str());
     SetDlgItemText(controls.width, PixelSizeText(preview.GetWidth()).c_str());
     SetDlgItemText(controls.height, PixelSizeText(preview.GetHeight()).c_str());
     return chosen;

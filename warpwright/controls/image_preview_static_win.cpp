@@ -2,6 +2,7 @@
 
 #include "filetypes/image_file_types.h"
 #include "preview_fit.h"
+#include "utf8names/utf8_names.h"
 
 #include <cstdio>
 #include <string>
@@ -27,7 +28,9 @@ int CImagePreviewStatic::LoadPicture(LPCTSTR path)
 {
     if (path == nullptr || *path == '\0')
         return 0;
-    FILE* probe = std::fopen(path, "rb");
+    // The name is UTF-8: opened through its UTF-16 form.
+    const std::wstring wide = Utf8ToWide(path);
+    FILE* probe = _wfopen(wide.c_str(), L"rb");
     if (probe == nullptr)
         return 0;
     std::fclose(probe);
@@ -38,7 +41,8 @@ int CImagePreviewStatic::LoadPicture(LPCTSTR path)
         Redraw();
         return 0;
     }
-    picture = new CRasterImage(path, static_cast<DWORD>(format));
+    picture = new CRasterImage(static_cast<DWORD>(format));
+    picture->Load(wide.c_str(), static_cast<DWORD>(format));
     if (picture->IsValid() && picture->GetWidth() != 0 && picture->GetHeight() != 0) {
         Redraw();
         return 1;

@@ -277,6 +277,63 @@ TEST(NewProjectDialog, OkWaitsForTwoImagesThatLoad)
     EXPECT_TRUE(SamePath(std::string(dialog.targetPath), target)) << dialog.targetPath;
 }
 
+// Images named in Latin-1 and Chinese with spaces, in such a folder below a
+// hidden one, are chosen, previewed and shown by their whole names.
+TEST(NewProjectDialog, ImagesNamedOutsideAsciiBelowAHiddenFolderAreChosen)
+{
+    TestApp();
+    TestApp().boxes.clear();
+    testsupport::TempFolder root("new-project-names");
+    const std::filesystem::path folder =
+        root.Path() / ".hidden dir" / std::filesystem::u8path("\xC3\x89t\xC3\xA9 \xE5\x9B\xBE\xE7\x89\x87");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path source = folder / std::filesystem::u8path("caf\xC3\xA9 1.bmp");
+    const std::filesystem::path target = folder / std::filesystem::u8path("\xE5\x9B\xBE\xE7\x89\x87.png");
+    std::filesystem::copy_file(DataFile("two_halves_64x48.bmp"), source);
+    std::filesystem::copy_file(DataFile("blue_30x40.png"), target);
+    auto wideText = [](HWND dialog, int id) {
+        wchar_t text[512] = L"";
+        ::GetDlgItemTextW(dialog, id, text, 512);
+        return std::wstring(text);
+    };
+
+    Scripted<CNewProjectDlg> dialog;
+    dialog.script = [&](Scripted<CNewProjectDlg>& dlg) {
+        const HWND hDlg = dlg.m_hWnd;
+        const struct {
+            int button;
+            const char* title;
+            const std::filesystem::path& path;
+            int pathBox, widthBox;
+            const char* width;
+        } sides[] = {
+            {IDC_NEWPROJ_SELECT_SOURCE, "Select  Source Image", source, IDC_NEWPROJ_SOURCE_PATH,
+             IDC_NEWPROJ_SOURCE_WIDTH, "64p"},
+            {IDC_NEWPROJ_SELECT_TARGET, "Select  Target Image", target, IDC_NEWPROJ_TARGET_PATH,
+             IDC_NEWPROJ_TARGET_WIDTH, "30p"},
+        };
+        for (const auto& side : sides) {
+            SCOPED_TRACE(side.title);
+            FileDialogAnswer answer(side.title, side.path.u8string());
+            Click(hDlg, side.button);
+            answer.Join();
+            ASSERT_TRUE(answer.found);
+            EXPECT_EQ(lstrcmpiW(wideText(hDlg, side.pathBox).c_str(), side.path.wstring().c_str()), 0)
+                << "the path box shows another name";
+            EXPECT_EQ(ItemText(hDlg, side.widthBox), side.width);
+        }
+        EXPECT_TRUE(TestApp().boxes.empty()) << TestApp().boxes[0];
+        Click(hDlg, IDOK);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.sourceChosen, 1);
+    EXPECT_EQ(dialog.targetChosen, 1);
+    EXPECT_EQ(lstrcmpiW(Utf8ToWide(std::string(dialog.sourcePath)).c_str(), source.wstring().c_str()), 0)
+        << dialog.sourcePath;
+    EXPECT_EQ(lstrcmpiW(Utf8ToWide(std::string(dialog.targetPath)).c_str(), target.wstring().c_str()), 0)
+        << dialog.targetPath;
+}
+
 TEST(NewProjectDialog, CancelledFileDialogChangesNothing)
 {
     TestApp();
