@@ -10,6 +10,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 TApplication theApplication;
@@ -116,6 +120,12 @@ bool TApplication::HandleMessage()
 void TApplication::ProcessMessages()
 {
     CheckSynchronize();
+    // A timer whose handler takes longer than its interval is due again each
+    // time the queue runs dry, so the queue never would: once a timer comes
+    // round a second time, the messages that were waiting have been handled.
+    // The caller gets back to what it waits for (a loop waiting for a
+    // worker's end, a slide show's short interval) instead of ticking on.
+    std::vector<std::pair<HWND, WPARAM>> ticked;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -124,7 +134,16 @@ void TApplication::ProcessMessages()
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;
         }
+        bool again = false;
+        if (msg.message == WM_TIMER) {
+            const std::pair<HWND, WPARAM> timer{msg.hwnd, msg.wParam};
+            again = std::find(ticked.begin(), ticked.end(), timer) != ticked.end();
+            if (!again)
+                ticked.push_back(timer);
+        }
         ProcessMessage(msg);
+        if (again)
+            return;
     }
 }
 

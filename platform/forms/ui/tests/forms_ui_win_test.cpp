@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -967,6 +968,43 @@ TEST_F(FormsUi, SynchronizeCompletesWhileTheUiThreadWaitsForTheWorker)
     worker.WaitFor(); // would deadlock with a plain wait
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(worker.Finished());
+}
+
+// A timer whose handler takes longer than its interval is due again whenever
+// the queue runs dry. Handling the waiting messages, or waiting for a handle
+// while serving them, still comes back after a tick or two instead of ticking
+// on as long as the timer runs.
+TEST_F(FormsUi, LoopsComeBackWhileATimerOutpacesItsHandler)
+{
+    HANDLE firstTick = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> serve;
+    } loops[] = {
+        {"ProcessMessages", [] { Application->ProcessMessages(); }},
+        {"WaitServingMessages", [&] { EXPECT_TRUE(WaitServingMessages(firstTick, 20000)); }},
+    };
+    for (const auto& loop : loops) {
+        SCOPED_TRACE(loop.name);
+        ResetEvent(firstTick);
+        int ticks = 0;
+        form->tmrTick->SetInterval(10);
+        form->tmrTick->OnTimer = [&](TObject*) {
+            SetEvent(firstTick);
+            Sleep(30);
+            // Ends the timer should the loop never come back.
+            if (++ticks == 40)
+                form->tmrTick->SetEnabled(false);
+        };
+        form->tmrTick->SetEnabled(true);
+        // Until the first tick is due, then through the loop once.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_TIMER);
+        loop.serve();
+        form->tmrTick->SetEnabled(false);
+        EXPECT_GE(ticks, 1);
+        EXPECT_LE(ticks, 2);
+    }
+    CloseHandle(firstTick);
 }
 
 TEST_F(FormsUi, WorkerErrorsAreReportedAndFreeOnTerminateFrees)
