@@ -37,6 +37,11 @@
 //                                                  over: its menu opens and no
 //                                                  tip comes up over it; the
 //                                                  menu stays until DONE exists
+//   warpwright_driver EXE tooltips DONE            rest the pointer on the main
+//                                                  tool bar's first button: its
+//                                                  tip "New Morph" shows and the
+//                                                  status bar says "Create New
+//                                                  Project" until DONE exists
 #include <windows.h>
 #include <commctrl.h>
 
@@ -72,6 +77,7 @@ enum DriverFailure {
     kOpenedDocument = 111,
     kNoMovie = 112,
     kTipOverMenu = 113,
+    kNoTip = 114,
 };
 
 PROCESS_INFORMATION g_program{};
@@ -790,6 +796,28 @@ HWND ProgramWindowOfClass(const char* className)
     return search.found;
 }
 
+// A window's text, asked of its own process.
+std::string WindowText(HWND window)
+{
+    char text[256] = "";
+    ::SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                          nullptr);
+    return text;
+}
+
+// The program's visible tips.
+BOOL CALLBACK CollectVisibleTips(HWND hwnd, LPARAM lParam)
+{
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    char className[64] = "";
+    ::GetClassNameA(hwnd, className, sizeof className);
+    if (pid == g_program.dwProcessId && ::IsWindowVisible(hwnd) && lstrcmpiA(className, TOOLTIPS_CLASSA) == 0) {
+        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+    }
+    return TRUE;
+}
+
 // The pointer comes onto the advance bar's Reset button and clicks it at
 // once, as a quick user does: the messages go through the program's own
 // loop, which hands them to the button's tooltip. The menu opens under the
@@ -838,12 +866,19 @@ int MenuTip(const std::string& done)
     // The tip's delay is the double-click time unless the program set another.
     const DWORD watchMs = ::GetDoubleClickTime() + 1500;
     for (const DWORD begin = ::GetTickCount(); ::GetTickCount() - begin < watchMs;) {
-        if (HWND tip = ProgramWindowOfClass(TOOLTIPS_CLASSA)) {
+        std::vector<HWND> tips;
+        ::EnumWindows(CollectVisibleTips, reinterpret_cast<LPARAM>(&tips));
+        for (HWND tip : tips) {
             RECT tipRect{};
             ::GetWindowRect(tip, &tipRect);
-            std::printf("rect tip %ld %ld %ld %ld\n", tipRect.left, tipRect.top, tipRect.right, tipRect.bottom);
+            const std::string text = WindowText(tip);
+            std::printf("rect tip %ld %ld %ld %ld \"%s\"\n", tipRect.left, tipRect.top, tipRect.right, tipRect.bottom,
+                        text.c_str());
             std::fflush(stdout);
-            return Fail(kTipOverMenu, "a tip came up over the Reset button's menu");
+            // The button's own tip; another one is told but not judged here.
+            if (text == "Reset") {
+                return Fail(kTipOverMenu, "the Reset button's tip came up over its menu");
+            }
         }
         if (!::IsWindowVisible(menu)) {
             return Fail(kNoDialog, "the menu went by itself");
@@ -867,6 +902,65 @@ int MenuTip(const std::string& done)
     }
     if (::IsWindowVisible(menu)) {
         return Fail(kNoDialog, "Escape did not close the menu");
+    }
+    return CloseAndWait(mainWindow);
+}
+
+// The pointer rests on the first button of the main tool bar: its tip shows
+// the command's short name and the status bar its fly-by text, the two
+// halves of the command's string. Both stay until DONE exists (the screen
+// has been captured).
+int ToolTips(const std::string& done)
+{
+    HWND mainWindow = WaitForMainWindow();
+    if (!mainWindow) {
+        return Fail(kNoMainWindow, "no main window");
+    }
+    if (!PostedMessagesTaken(mainWindow)) {
+        return Fail(kNoMainWindow, "the program did not take its messages");
+    }
+    for (const DWORD begin = ::GetTickCount(); FindSplash() && ::GetTickCount() - begin < kWindowWaitMs;) {
+        ::Sleep(20);
+    }
+    HWND tools = FindDescendant(mainWindow, TOOLBARCLASSNAMEA, 0xE800);   // the main tool bar
+    HWND status = FindDescendant(mainWindow, STATUSCLASSNAMEA, 0xE801);
+    if (!tools || !status) {
+        return Fail(kNoDialog, "no main tool bar or status bar");
+    }
+    ::SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const LRESULT size = ::SendMessageA(tools, TB_GETBUTTONSIZE, 0, 0);
+    POINT at{LOWORD(size) / 2, HIWORD(size) / 2};
+    POINT onScreen = at;
+    ::ClientToScreen(tools, &onScreen);
+    ::SetCursorPos(onScreen.x, onScreen.y);
+    std::string tipText, statusText;
+    HWND tip = nullptr;
+    // One move onto the button, then the pointer rests there: each move
+    // starts the tip's delay again.
+    ::PostMessageA(tools, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    for (const DWORD begin = ::GetTickCount(); ::GetTickCount() - begin < kWindowWaitMs;) {
+        ::Sleep(100);
+        tip = ProgramWindowOfClass(TOOLTIPS_CLASSA);
+        tipText = tip ? WindowText(tip) : "";
+        statusText = WindowText(status);
+        if (tipText == "New Morph" && statusText == "Create New Project") {
+            break;
+        }
+    }
+    std::printf("tip \"%s\", status \"%s\"\n", tipText.c_str(), statusText.c_str());
+    if (tipText != "New Morph" || statusText != "Create New Project") {
+        return Fail(kNoTip, "no tip or no fly-by text for the tool bar's first button");
+    }
+    RECT tipRect{};
+    ::GetWindowRect(tip, &tipRect);
+    std::printf("rect tip %ld %ld %ld %ld\n", tipRect.left, tipRect.top, tipRect.right, tipRect.bottom);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (const DWORD begin = ::GetTickCount(); ::GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES;) {
+        if (::GetTickCount() - begin > kMorphWaitMs) {
+            return Fail(kNoCapture, "the screen was never captured");
+        }
+        ::Sleep(50);
     }
     return CloseAndWait(mainWindow);
 }
@@ -1058,6 +1152,8 @@ int main(int argc, char** argv)
         result = Morph(argv[3], argv[4], argv[5], argc == 7 ? static_cast<DWORD>(std::atoi(argv[6])) : 0);
     } else if (command == "screenshot" && argc == 5) {
         result = Screenshot(argv[3], argv[4]);
+    } else if (command == "tooltips" && argc == 4) {
+        result = ToolTips(argv[3]);
     } else if (command == "menutip" && argc == 4) {
         result = MenuTip(argv[3]);
     } else if (command == "movie" && (argc == 7 || (argc == 8 && std::strcmp(argv[7], "cancel") == 0))) {

@@ -31,6 +31,9 @@
 #             ffprobe, its ends within a 256-colour palette's error
 #   movie_cancel  Cancel in the compressor choice ends the AVI movie: not
 #             asked again, no box, no file, nothing opened
+#   tooltips  the pointer on the main tool bar's first button shows its tip
+#             and the status bar its fly-by text; the screen is captured
+#             meanwhile (kept as tooltips/warpwright-tooltips.png)
 #   menutip   the advance bar's Reset button clicked before its tip's delay
 #             is over opens its menu with no tip over it; the screen is
 #             captured meanwhile (kept as menutip/warpwright-menutip.png)
@@ -252,15 +255,15 @@ screenshot)
     [ "$status" = 0 ] || echo "FAIL: status $status" >&2
     exit "$status"
     ;;
-menutip)
+menutip|tooltips)
     quiet_tutorial
-    dir="$oracle/menutip"
+    dir="$oracle/$case_name"
     rm -rf "$dir"
     mkdir -p "$dir"
     log="$dir/driver.log"
-    shot="$dir/warpwright-menutip.png"
+    shot="$dir/warpwright-$case_name.png"
     : >"$log"
-    drive menutip "$(winpath "$dir/captured")" >"$log" 2>&1 &
+    drive "$case_name" "$(winpath "$dir/captured")" >"$log" 2>&1 &
     driver_pid=$!
     if driver_says '^ready' "$log" "$driver_pid" 120; then
         import -window root -display "$(cat "$state/display")" "$shot" || true
