@@ -3,6 +3,7 @@
 
 #include "movie/movie_format.h"
 #include "app/warpwright_dialog_ids.h"
+#include "utf8names/utf8_names.h"
 
 namespace {
 
@@ -60,5 +61,6 @@ void CMovieOptionsDlg::OnBrowse()
                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, MovieBrowseFilter(browseFormat), this);
     if (dialog.DoModal() != IDOK)
         return;
-    ::SetDlgItemTextA(m_hWnd, IDC_MOVIE_NAME, dialog.GetPathName());
+    // The chosen name is UTF-8, as the box's text is.
+    ::SetDlgItemTextW(m_hWnd, IDC_MOVIE_NAME, Utf8ToWide(static_cast<const char*>(dialog.GetPathName())).c_str());
 }

@@ -14,6 +14,7 @@
 #include "app/warpwright_doc_win.h"
 #include "app/warpwright_ids.h"
 #include "app/warpwright_view_win.h"
+#include "utf8names/utf8_names.h"
 
 namespace {
 
@@ -50,11 +51,12 @@ private:
 // The user's documents folder; empty when the system names none.
 std::string DocumentsFolder()
 {
-    char path[MAX_PATH] = "";
-    if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path))) {
+    // As UTF-8, as the movie's name is.
+    wchar_t path[MAX_PATH] = L"";
+    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path))) {
         return std::string();
     }
-    return path;
+    return WideToUtf8(path);
 }
 
 }  // namespace

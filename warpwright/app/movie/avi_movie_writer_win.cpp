@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "current_folder_win.h"
+#include "utf8names/utf8_names.h"
+
 namespace {
 
 // Function pointers go through void (*)(void), which casts to any other
@@ -25,6 +28,15 @@ DWORD ImageBytes(const BITMAPINFOHEADER& header)
 {
     const DWORD stride = (static_cast<DWORD>(header.biWidth) * header.biBitCount + 31) / 32 * 4;
     return header.biSizeImage ? header.biSizeImage : stride * static_cast<DWORD>(std::abs(header.biHeight));
+}
+
+bool IsAscii(const std::string& text)
+{
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -104,6 +116,22 @@ void CAviMovieWriter::Close()
     }
 }
 
+bool CAviMovieWriter::OpenFile()
+{
+    // Video for Windows opens files by their names in the code page (Wine's
+    // file layer goes through OpenFile). A name outside ASCII whose file part
+    // is plain ASCII is opened by that part in its folder, entered meanwhile.
+    const size_t slash = path.find_last_of("\\/");
+    if (IsAscii(path) || slash == std::string::npos || !IsAscii(path.substr(slash + 1)))
+        return AVIFileOpenW(&file, Utf8ToWide(path).c_str(), OF_WRITE | OF_CREATE, nullptr) == AVIERR_OK;
+    const std::string folder = slash == 0 || path[slash - 1] == ':' ? path.substr(0, slash + 1) : path.substr(0, slash);
+    CCurrentFolder inFolder(folder);
+    if (!inFolder.Entered())
+        return false;
+    return AVIFileOpenW(&file, Utf8ToWide(path.substr(slash + 1)).c_str(), OF_WRITE | OF_CREATE, nullptr) ==
+           AVIERR_OK;
+}
+
 AviBeginResult CAviMovieWriter::Begin(HWND owner, const BITMAPINFOHEADER* header, int fps)
 {
     Close();
@@ -118,7 +146,7 @@ AviBeginResult CAviMovieWriter::Begin(HWND owner, const BITMAPINFOHEADER* header
         Fail("The movie's frame format is missing.");
         return AviBeginResult::Failed;
     }
-    if (AVIFileOpenA(&file, path.c_str(), OF_WRITE | OF_CREATE, nullptr) != AVIERR_OK) {
+    if (!OpenFile()) {
         file = nullptr;
         Fail("Cannot create the AVI file.");
         return AviBeginResult::Failed;

@@ -1,6 +1,11 @@
 // The movie name rules and the per-format texts.
 #include "movie/movie_format.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
 namespace {
 
 struct FormatRow {
@@ -19,6 +24,15 @@ const FormatRow kFormats[kMovieFormatCount] = {
     {".JPG", "", "Jpg File (*.jpg)|*.jpg||", "jpg", ".jpg"},
     {".GIF", "", "Gif File (*.gif)|*.gif||", "gif", ".gif"},
 };
+
+// Characters of a UTF-8 name, not bytes.
+size_t CharacterCount(const std::string& text)
+{
+    size_t n = 0;
+    for (char c : text)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
 
 bool KnownFormat(int format)
 {
@@ -115,7 +129,22 @@ std::string MovieFolderFor(const std::string& projectPath, const std::string& do
 
 std::string AviWritingName(const std::string& target)
 {
-    return target + ".saving.avi";
+    const size_t slash = target.find_last_of("\\/");
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const bool asciiName = std::all_of(target.begin() + static_cast<std::ptrdiff_t>(nameStart), target.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (asciiName)
+        return target + ".saving.avi";
+    // FNV-1a over the whole name: two movies written side by side into one
+    // folder get two names.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : target) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char name[40];
+    std::snprintf(name, sizeof name, "movie-%016llx", static_cast<unsigned long long>(hash));
+    return target.substr(0, nameStart) + name + ".saving.avi";
 }
 
 bool IsSequenceFormat(int format)
@@ -125,7 +154,7 @@ bool IsSequenceFormat(int format)
 
 bool MovieNameForFormat(const std::string& entered, int format, std::string& stored)
 {
-    if (!KnownFormat(format) || entered.empty() || entered.size() > kMaxMovieNameChars)
+    if (!KnownFormat(format) || entered.empty() || CharacterCount(entered) > kMaxMovieNameChars)
         return false;
     const std::string upper = Upper(entered);
     const std::string extension = kFormats[format].extension;

@@ -1,10 +1,12 @@
-// Writes and finishes movies.
+// Writes and finishes movies. Names are UTF-8 and go to Windows in their
+// UTF-16 form, so a movie may be named in any script.
 #include "movie/movie_output_win.h"
 
 #include <shellapi.h>
 
 #include <cstdio>
 
+#include "current_folder_win.h"
 #include "filereplace/file_replace.h"
 #include "movie_frame_image.h"
 #include "movie/movie_frames.h"
@@ -12,32 +14,48 @@
 #include "imagelib/raster_image.h"
 #include "rookwell/rookwell.h"
 #include "rookwell_arguments.h"
+#include "utf8names/utf8_names.h"
 
 namespace {
 
 // A movie file while it is written, beside its name.
 const char kTempSuffix[] = ".saving";
+// What rookwell and pellow write in the private folder: names they take
+// whatever the code page, as they open their files through the C runtime's
+// narrow calls.
+const char kGifWritten[] = "movie.gif";
+const char kSwfWritten[] = "movie.swf";
+
+DWORD AttributesOf(const std::string& path)
+{
+    return GetFileAttributesW(Utf8ToWide(path).c_str());
+}
 
 bool FileIsThere(const std::string& path)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void DeleteNamed(const std::string& path)
+{
+    DeleteFileW(Utf8ToWide(path).c_str());
 }
 
 // A folder of its own under the system's temporary folder, so that no frame
 // file ever meets a file of the user's.
 bool MakePrivateFolder(std::string& folder)
 {
-    char base[MAX_PATH + 1];
-    const DWORD n = GetTempPathA(sizeof base, base);
+    wchar_t base[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, base);
     if (n == 0 || n > MAX_PATH)
         return false;
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         char name[64];
         std::snprintf(name, sizeof name, "Warpwright-movie-%lu-%lu-%u", GetCurrentProcessId(), GetTickCount(),
                       attempt);
-        const std::string candidate = std::string(base) + name;
-        if (CreateDirectoryA(candidate.c_str(), nullptr)) {
+        const std::string candidate = WideToUtf8(base) + name;
+        if (CreateDirectoryW(Utf8ToWide(candidate).c_str(), nullptr)) {
             folder = candidate;
             return true;
         }
@@ -45,6 +63,13 @@ bool MakePrivateFolder(std::string& folder)
             return false;
     }
     return false;
+}
+
+// The file part of a path.
+std::string NameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Why rookwell made no movie, in words.
@@ -66,7 +91,7 @@ std::string RookwellFailureText(int result)
 
 bool OpenWithShell(const std::string& path)
 {
-    const HINSTANCE result = ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    const HINSTANCE result = ShellExecuteW(nullptr, L"open", Utf8ToWide(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
@@ -111,7 +136,7 @@ MovieStart CMovieOutput::Begin(HWND owner)
             Fail(avi->LastError());
             avi.reset();
             if (aviTemp != aviTarget)
-                DeleteFileA(aviTemp.c_str());
+                DeleteNamed(aviTemp);
             return result == AviBeginResult::Cancelled ? MovieStart::Cancelled : MovieStart::Failed;
         }
         break;
@@ -130,11 +155,11 @@ MovieStart CMovieOutput::Begin(HWND owner)
     case MOVIE_BMP_SEQUENCE:
     case MOVIE_JPEG_SEQUENCE:
     case MOVIE_GIF_SEQUENCE:
-        madeFolder = CreateDirectoryA(request.name.c_str(), nullptr) != 0;
+        madeFolder = CreateDirectoryW(Utf8ToWide(request.name).c_str(), nullptr) != 0;
         if (!madeFolder) {
             // An earlier sequence's folder is written again; a file of that
             // name is in the way.
-            const DWORD attributes = GetFileAttributesA(request.name.c_str());
+            const DWORD attributes = AttributesOf(request.name);
             if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
                 Fail("Cannot create the folder " + request.name +
                      (attributes == INVALID_FILE_ATTRIBUTES ? "." : ": a file of that name is in the way."));
@@ -154,7 +179,7 @@ bool CMovieOutput::CheckMovieCanBeWritten()
 {
     const std::string what =
         std::string("Cannot make the ") + (request.format == MOVIE_GIF ? "GIF" : "SWF") + " movie " + request.name;
-    const DWORD attributes = GetFileAttributesA(request.name.c_str());
+    const DWORD attributes = AttributesOf(request.name);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return Fail(what + ": a folder of that name is in the way.");
     // A file made beside the movie's name and gone again at once shows that
@@ -163,7 +188,7 @@ bool CMovieOutput::CheckMovieCanBeWritten()
     if (target.inPlace)
         return true;
     const std::string probe = target.path + kTempSuffix;
-    HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    HANDLE file = CreateFileW(Utf8ToWide(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         CloseHandle(file);
         return true;
@@ -184,7 +209,7 @@ bool CMovieOutput::CheckMovieCanBeWritten()
 
 bool CMovieOutput::SaveFrame(CRasterImage& image, const std::string& path, DWORD format)
 {
-    if (!image.Save(path.c_str(), format)) {
+    if (!image.Save(Utf8ToWide(path).c_str(), format)) {
         const std::string reason = image.GetLastError();
         return Fail("Cannot write the frame " + path + (reason.empty() ? "." : ": " + reason));
     }
@@ -241,40 +266,81 @@ bool CMovieOutput::WriteFrame(int number, CRasterImage& frame)
     return Fail("Unknown movie format.");
 }
 
+// The frames' names as rookwell and pellow are handed them: relative to the
+// private folder, where they run.
+std::vector<std::string> CMovieOutput::FrameNamesInFolder() const
+{
+    std::vector<std::string> names;
+    for (const std::string& frame : tempFrames)
+        names.push_back(NameOf(frame));
+    return names;
+}
+
+bool CMovieOutput::PutInPlace(const std::string& written, const char* kind)
+{
+    const std::string what = std::string("Cannot put the ") + kind + " movie in place as " + request.name;
+    const SaveTarget<char> target = ResolveSaveTarget(request.name.c_str());
+    if (target.inPlace) {
+        if (!CopyFileW(Utf8ToWide(written).c_str(), Utf8ToWide(target.path).c_str(), FALSE))
+            return Fail(what + ".");
+        return true;
+    }
+    // Copied beside its name first, since the private folder may lie on
+    // another drive; a file of that name is replaced only by the whole movie.
+    const std::string beside = target.path + kTempSuffix;
+    if (!CopyFileW(Utf8ToWide(written).c_str(), Utf8ToWide(beside).c_str(), FALSE)) {
+        DeleteNamed(beside);
+        return Fail(what + ": its folder cannot be written.");
+    }
+    if (!ReplaceWithFinished(beside.c_str(), target.path.c_str())) {
+        DeleteNamed(beside);
+        return Fail(what + ".");
+    }
+    return true;
+}
+
 bool CMovieOutput::FinishGif()
 {
-    std::vector<std::string> args = RookwellArguments(request.name, request.fps, tempFrames);
+    const std::string what = "Cannot make the GIF movie " + request.name + ": ";
+    std::vector<std::string> args = RookwellArguments(kGifWritten, request.fps, FrameNamesInFolder());
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(&arg[0]);
-    const int result = RookwellMain(static_cast<int>(argv.size()), argv.data());
-    if (result != ROOKWELL_OK || !FileIsThere(request.name))
-        return Fail("Cannot make the GIF movie " + request.name + ": " + RookwellFailureText(result));
-    return true;
+    int result = ROOKWELL_OK;
+    {
+        CCurrentFolder inFolder(tempFolder);
+        if (!inFolder.Entered())
+            return Fail(what + "the temporary folder of its frames cannot be entered.");
+        result = RookwellMain(static_cast<int>(argv.size()), argv.data());
+    }
+    const std::string written = tempFolder + "\\" + kGifWritten;
+    tempFrames.push_back(written); // removed with the frames
+    if (result != ROOKWELL_OK || !FileIsThere(written))
+        return Fail(what + RookwellFailureText(result));
+    return PutInPlace(written, "GIF");
 }
 
 bool CMovieOutput::FinishSwf()
 {
+    std::vector<std::string> frames = FrameNamesInFolder();
     std::vector<char*> names;
-    for (std::string& frame : tempFrames)
+    for (std::string& frame : frames)
         names.push_back(&frame[0]);
-    // pellow writes where it is told and always answers 1, so it writes
-    // beside the movie's name and what it left decides; a file of that name
-    // is replaced only by a finished movie.
-    const SaveTarget<char> target = ResolveSaveTarget(request.name.c_str());
-    const std::string written = target.inPlace ? target.path : target.path + kTempSuffix;
-    DeleteFileA(written.c_str());
-    const int result = Pellow(written.c_str(), static_cast<int>(names.size()), request.fps,
-                              static_cast<int>(request.width), static_cast<int>(request.height), names.data());
-    bool ok = result == 1 && FileIsThere(written);
-    if (ok && !target.inPlace)
-        ok = ReplaceWithFinished(written.c_str(), target.path.c_str());
-    if (!ok) {
-        if (!target.inPlace)
-            DeleteFileA(written.c_str());
-        return Fail("Cannot make the SWF movie " + request.name + ".");
+    // pellow writes where it is told and always answers 1: what it left
+    // decides.
+    int result = 0;
+    {
+        CCurrentFolder inFolder(tempFolder);
+        if (!inFolder.Entered())
+            return Fail("Cannot make the SWF movie " + request.name + ": the temporary folder of its frames cannot be entered.");
+        result = Pellow(kSwfWritten, static_cast<int>(names.size()), request.fps, static_cast<int>(request.width),
+                        static_cast<int>(request.height), names.data());
     }
-    return true;
+    const std::string written = tempFolder + "\\" + kSwfWritten;
+    tempFrames.push_back(written); // removed with the frames
+    if (result != 1 || !FileIsThere(written))
+        return Fail("Cannot make the SWF movie " + request.name + ": the movie could not be written.");
+    return PutInPlace(written, "SWF");
 }
 
 MovieFinish CMovieOutput::Finish()
@@ -295,7 +361,7 @@ MovieFinish CMovieOutput::Finish()
         if (complete && aviTemp != aviTarget && !ReplaceWithFinished(aviTemp.c_str(), aviTarget.c_str()))
             complete = Fail("Cannot put the AVI movie in place as " + aviTarget + ".");
         if (!complete && aviTemp != aviTarget)
-            DeleteFileA(aviTemp.c_str());
+            DeleteNamed(aviTemp);
         break;
     case MOVIE_GIF:
     case MOVIE_SWF:
@@ -327,7 +393,7 @@ void CMovieOutput::Stop()
         avi.reset();
         if (aviTemp != aviTarget) {
             if (!any || !ReplaceWithFinished(aviTemp.c_str(), aviTarget.c_str()))
-                DeleteFileA(aviTemp.c_str());
+                DeleteNamed(aviTemp);
         }
     }
     RemoveTemporaries();
@@ -340,14 +406,14 @@ void CMovieOutput::Abandon()
     if (avi) {
         avi.reset();
         if (aviTemp != aviTarget)
-            DeleteFileA(aviTemp.c_str());
+            DeleteNamed(aviTemp);
     }
     if (started) {
         for (const std::string& frame : sequenceFrames)
-            DeleteFileA(frame.c_str());
+            DeleteNamed(frame);
         // Only a folder this movie made, and only when nothing else came into it.
         if (madeFolder)
-            RemoveDirectoryA(request.name.c_str());
+            RemoveDirectoryW(Utf8ToWide(request.name).c_str());
     }
     sequenceFrames.clear();
     RemoveTemporaries();
@@ -357,10 +423,10 @@ void CMovieOutput::Abandon()
 void CMovieOutput::RemoveTemporaries()
 {
     for (const std::string& frame : tempFrames)
-        DeleteFileA(frame.c_str());
+        DeleteNamed(frame);
     tempFrames.clear();
     if (!tempFolder.empty()) {
-        RemoveDirectoryA(tempFolder.c_str());
+        RemoveDirectoryW(Utf8ToWide(tempFolder).c_str());
         tempFolder.clear();
     }
 }

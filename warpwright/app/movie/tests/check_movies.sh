@@ -66,6 +66,30 @@ done
 probe="$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=width,height,nb_read_frames -of csv=p=0 movie.swf)"
 [ "$probe" = "64,48,5" ] || fail "movie.swf: ffprobe reads $probe"
 
+# The same movies in a folder named in Latin-1 and Chinese with spaces, below
+# a hidden one, under names outside ASCII: the same frames.
+uni=".hidden dir/Été 图片"
+for kind in avi gif swf; do
+    movie="$uni/Clip été 图.$kind"
+    probe="$(ffprobe -v error -count_frames -select_streams v:0 -show_entries \
+        stream=width,height,nb_read_frames -of csv=p=0 "$movie")"
+    [ "$probe" = "64,48,5" ] || fail "$movie: ffprobe reads $probe"
+done
+ffmpeg -v error -y -i "$uni/Clip été 图.avi" -f image2 -pix_fmt rgb24 uni_avi%03d.ppm ||
+    fail "$uni/Clip été 图.avi: ffmpeg cannot decode it"
+for i in $(seq 1 $frames); do
+    n="$(printf %03d "$i")"
+    cmp -s <(convert "uni_avi$n.ppm" -depth 8 rgb:-) <(ref_rgb "$i") || fail "$uni/Clip été 图.avi: frame $i differs"
+    cmp -s <(convert "$uni/Clip été 图.gif[$((i - 1))]" -depth 8 rgb:-) <(ref_rgb "$i") ||
+        fail "$uni/Clip été 图.gif: frame $i differs"
+    for kind in BMP GIF; do
+        f="$uni/Séquence 图 $kind/render$n.${kind,,}"
+        cmp -s <(convert "$f" -depth 8 rgb:-) <(ref_rgb "$i") || fail "$f: pixels differ"
+    done
+    f="$uni/Séquence 图 JPG/render$n.jpg"
+    [ "$(identify -format '%Q' "$f")" = 75 ] || fail "$f: not a JPEG of quality 75"
+done
+
 # Nothing half-written is left.
 leftovers="$(find . -name '*.saving' -o -name '*.saving.avi' -o -name '*.rookwell' -o -name 'temp[0-9]*')"
 [ -z "$leftovers" ] || fail "temporary files left: $leftovers"

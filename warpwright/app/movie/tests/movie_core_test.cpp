@@ -45,6 +45,9 @@ TEST(MovieNames, StoredNames)
         {std::string(251, 'a'), MOVIE_AVI, nullptr}, // set below
         {std::string(252, 'a'), MOVIE_AVI, nullptr},
         {std::string(256, 'a'), MOVIE_GIF, nullptr},
+        // Only ASCII letters are upper-cased; the others stay as they are.
+        {"\xC3\xA9t\xC3\xA9 \xE5\x9B\xBE", MOVIE_AVI, "\xC3\xA9T\xC3\xA9 \xE5\x9B\xBE.avi"},
+        {"D:\\\xC3\xA9t\xC3\xA9\\clip", MOVIE_JPEG_SEQUENCE, "D:\\\xC3\xA9T\xC3\xA9\\CLIP"},
     };
     const std::string longest = std::string(251, 'A') + ".avi"; // 255 characters and the terminator: 256 bytes
     rows[18].stored = longest.c_str();
@@ -56,6 +59,19 @@ TEST(MovieNames, StoredNames)
             EXPECT_EQ(stored, r.stored);
         }
     }
+}
+
+// The limit counts characters: 251 Chinese ones are 753 bytes of UTF-8.
+TEST(MovieNames, TheLimitCountsCharacters)
+{
+    std::string longest, tooLong;
+    for (int i = 0; i < 251; ++i)
+        longest += "\xE5\x9B\xBE";
+    tooLong = longest + "\xC3\xA9";
+    std::string stored;
+    EXPECT_TRUE(MovieNameForFormat(longest, MOVIE_GIF, stored));
+    EXPECT_EQ(stored, longest + ".gif");
+    EXPECT_FALSE(MovieNameForFormat(tooLong, MOVIE_GIF, stored));
 }
 
 TEST(MovieNames, EachFormatBrowsesForItsOwnFiles)
@@ -136,6 +152,33 @@ TEST(MovieNames, AnAviIsWrittenUnderANameEndingInAvi)
         EXPECT_EQ(writing.compare(0, target.size(), target), 0) << "beside the movie, in its folder";
         EXPECT_EQ(writing.substr(writing.rfind('.')), ".avi") << writing;
     }
+}
+
+TEST(MovieNames, AnAviNamedOutsideAsciiIsWrittenUnderAPlainName)
+{
+    // Video for Windows opens the file by its name in the code page: the
+    // file part is plain ASCII, in the movie's own folder.
+    const std::string folder = "C:\\.hidden\\\xC3\x89t\xC3\xA9 \xE5\x9B\xBE\\";
+    const std::string names[] = {"clip \xC3\xA9t\xC3\xA9.avi", "\xE5\x9B\xBE.avi", "\xE5\x9B\xBF.avi"};
+    std::vector<std::string> writings;
+    for (const std::string& name : names) {
+        const std::string writing = AviWritingName(folder + name);
+        SCOPED_TRACE(writing);
+        ASSERT_GT(writing.size(), folder.size());
+        EXPECT_EQ(writing.compare(0, folder.size(), folder), 0) << "in the movie's folder";
+        const std::string file = writing.substr(folder.size());
+        EXPECT_EQ(file.find_first_of("\\/"), std::string::npos);
+        for (char c : file)
+            EXPECT_LT(static_cast<unsigned char>(c), 0x80) << file;
+        ASSERT_GT(file.size(), 4u);
+        EXPECT_EQ(file.substr(file.size() - 4), ".avi");
+        EXPECT_EQ(AviWritingName(folder + name), writing) << "the same name each time";
+        writings.push_back(writing);
+    }
+    EXPECT_NE(writings[0], writings[1]);
+    EXPECT_NE(writings[1], writings[2]) << "names differing in one letter get two names";
+    // Another folder's movie of the same name is written in that folder.
+    EXPECT_EQ(AviWritingName("D:\\\xE5\x9B\xBE.avi").compare(0, 3, "D:\\"), 0);
 }
 
 TEST(MovieFrames, Positions)

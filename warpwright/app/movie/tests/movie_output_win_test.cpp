@@ -19,6 +19,7 @@
 #include "imagelib/raster_image.h"
 #include "testsupport/files.h"
 #include "testsupport/pnm.h"
+#include "utf8names/utf8_names.h"
 
 namespace {
 
@@ -32,17 +33,18 @@ std::string Out(const std::string& name)
     return kOut + "\\" + name;
 }
 
+// Names are UTF-8.
 bool Exists(const std::string& path)
 {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // The names in a folder.
 std::vector<std::string> Listing(const std::string& folder)
 {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder)))
+        names.push_back(entry.path().filename().u8string());
     return names;
 }
 
@@ -303,6 +305,47 @@ TEST_F(MovieOutput, CancelledCompressorChoiceEndsTheMovie)
     EXPECT_TRUE(opened.empty());
 }
 
+// Every format into a folder named in Latin-1 and Chinese with spaces, below
+// a hidden folder, under names outside ASCII, with the system's temporary
+// folder named so too. check_movies.sh reads them back.
+TEST_F(MovieOutput, NamesOutsideAsciiInEveryFormat)
+{
+    const std::string hidden = Out(".hidden dir");
+    const std::string folder = hidden + "\\\xC3\x89t\xC3\xA9 \xE5\x9B\xBE\xE7\x89\x87";
+    const std::string temp = hidden + "\\tmp \xC3\xA9t\xC3\xA9 \xE4\xB8\xB4\xE6\x97\xB6";
+    for (const std::string& f : {hidden, folder, temp})
+        ASSERT_TRUE(CreateDirectoryW(Utf8ToWide(f).c_str(), nullptr)) << f;
+    SetFileAttributesW(Utf8ToWide(hidden).c_str(), FILE_ATTRIBUTE_HIDDEN);
+    wchar_t oldTemp[MAX_PATH + 1] = L"";
+    const DWORD hadTemp = GetEnvironmentVariableW(L"TMP", oldTemp, MAX_PATH + 1);
+    ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", Utf8ToWide(temp).c_str()));
+
+    const struct {
+        int format;
+        const char* name;
+    } rows[] = {
+        {MOVIE_AVI, "Clip \xC3\xA9t\xC3\xA9 \xE5\x9B\xBE.avi"},
+        {MOVIE_GIF, "Clip \xC3\xA9t\xC3\xA9 \xE5\x9B\xBE.gif"},
+        {MOVIE_SWF, "Clip \xC3\xA9t\xC3\xA9 \xE5\x9B\xBE.swf"},
+        {MOVIE_BMP_SEQUENCE, "S\xC3\xA9quence \xE5\x9B\xBE BMP"},
+        {MOVIE_JPEG_SEQUENCE, "S\xC3\xA9quence \xE5\x9B\xBE JPG"},
+        {MOVIE_GIF_SEQUENCE, "S\xC3\xA9quence \xE5\x9B\xBE GIF"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.format);
+        const std::string name = folder + "\\" + r.name;
+        opened.clear();
+        EXPECT_EQ(WriteMovie(r.format, name), MovieFinish::Opened);
+        EXPECT_TRUE(Exists(name)) << name;
+        EXPECT_EQ(opened, std::vector<std::string>{name});
+    }
+    if (hadTemp)
+        SetEnvironmentVariableW(L"TMP", oldTemp);
+    else
+        SetEnvironmentVariableW(L"TMP", nullptr);
+    EXPECT_TRUE(Listing(temp).empty()) << "the temporary folder keeps " << Listing(temp).size() << " files";
+}
+
 TEST_F(MovieOutput, FailuresAreReportedAndNothingIsOpened)
 {
     CRasterImage frame;
@@ -476,12 +519,16 @@ TEST_F(MovieOutput, ACancelledMovieLeavesNothingAndNoFileIsReplaced)
         {"JPEG sequence", MOVIE_JPEG_SEQUENCE, "ABANDONED_JPG", false, false},
         {"GIF sequence", MOVIE_GIF_SEQUENCE, "ABANDONED_GIF", false, false},
         {"BMP sequence into a folder of the user's", MOVIE_BMP_SEQUENCE, "ABANDONED_MINE", false, true},
+        {"AVI named in Latin-1 and Chinese over a file, below a hidden folder", MOVIE_AVI,
+         ".hidden abandoned\\\xC3\x89t\xC3\xA9 \xE5\x9B\xBE\\Clip \xC3\xA9t\xC3\xA9 \xE5\x9B\xBE.avi", true, false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.label);
         const std::string path = Out(r.name);
+        const std::filesystem::path file = std::filesystem::u8path(path);
+        std::filesystem::create_directories(file.parent_path());
         if (r.fileThere)
-            testsupport::WriteFile(path, old);
+            testsupport::WriteFile(file, old);
         if (r.folderThere) {
             CreateDirectoryA(path.c_str(), nullptr);
             testsupport::WriteFile(path + "\\mine.txt", old);
@@ -505,7 +552,7 @@ TEST_F(MovieOutput, ACancelledMovieLeavesNothingAndNoFileIsReplaced)
             movie.Abandon();
         }
         if (r.fileThere)
-            EXPECT_EQ(testsupport::ReadFile(path), old) << "the file of the movie's name was touched";
+            EXPECT_EQ(testsupport::ReadFile(file), old) << "the file of the movie's name was touched";
         else if (r.folderThere)
             EXPECT_EQ(Listing(path), std::vector<std::string>{"mine.txt"});
         else

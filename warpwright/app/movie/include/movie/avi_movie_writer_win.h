@@ -27,8 +27,8 @@ public:
     // The lowest Video for Windows version the writer works with.
     static const DWORD kMinVersion = 0x010A0000;
 
-    // frameWidth and frameHeight: the size every frame must have, or -1 for the first
-    // frame's size.
+    // target: the file's name, UTF-8. frameWidth and frameHeight: the size
+    // every frame must have, or -1 for the first frame's size.
     CAviMovieWriter(const std::string& target, long frameWidth, long frameHeight,
                     AviCompressorChoice compressorChoice = AviSaveOptionsChoice());
     virtual ~CAviMovieWriter();
@@ -49,6 +49,8 @@ public:
 
 private:
     bool Fail(const char* text);
+    // Opens the file by its name, which is UTF-8; false when it cannot be made.
+    bool OpenFile();
     void ReleaseStreams();
 
     std::string path;

@@ -20,8 +20,8 @@ const int kMinMovieFrames = 2;
 const int kMaxMovieFrames = 200;
 const int kMinMovieFps = 1;
 const int kMaxMovieFps = 50;
-// The stored name, with an extension of 4 characters appended, must fit the
-// 256-byte buffers it is copied into with its terminator: 251 + 4 + 1.
+// The entered name, in characters (of UTF-8, not bytes), leaves room for an
+// extension of 4 within the 256 characters a movie name may have: 251 + 4 + 1.
 const size_t kMaxMovieNameChars = 251;
 
 bool IsSequenceFormat(int format);
@@ -29,8 +29,9 @@ bool IsSequenceFormat(int format);
 // The stored name: the entered name upper-cased, with ".avi", ".gif" or
 // ".swf" appended unless it already ends in that extension (any case), or
 // for a sequence, which is a folder, without a final ".BMP", ".JPG" or
-// ".GIF". False for an unknown format, an empty name, or a name longer than
-// kMaxMovieNameChars.
+// ".GIF". Letters outside ASCII are kept as they are. False for an unknown
+// format, an empty name, or a name of more than kMaxMovieNameChars
+// characters.
 bool MovieNameForFormat(const std::string& entered, int format, std::string& stored);
 
 // The movie's full path: a stored name that names no drive or share is taken
@@ -43,7 +44,9 @@ std::string MovieFullPath(const std::string& stored, const std::string& folder);
 std::string MovieFolderFor(const std::string& projectPath, const std::string& documentsFolder);
 // The name an AVI movie is written under until it is complete: beside it,
 // ending in ".avi", because Video for Windows picks a file's handler by its
-// extension.
+// extension. Its file part is plain ASCII (a name outside ASCII gives one made
+// from its hash), since Video for Windows opens the file by its name in the
+// code page.
 std::string AviWritingName(const std::string& target);
 
 // The browse dialog's filter and default extension of each format.

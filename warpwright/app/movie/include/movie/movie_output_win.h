@@ -76,6 +76,10 @@ private:
     bool SaveFrame(CRasterImage& image, const std::string& path, DWORD format);
     bool FinishGif();
     bool FinishSwf();
+    std::vector<std::string> FrameNamesInFolder() const;
+    // Puts the movie rookwell or pellow wrote in the private folder in the
+    // place of its name.
+    bool PutInPlace(const std::string& written, const char* kind);
     void RemoveTemporaries();
 
     MovieRequest request;
