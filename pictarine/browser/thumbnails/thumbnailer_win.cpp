@@ -133,7 +133,11 @@ void TThumbnail::StartJob()
         CloseHandle(FThreadHandle);
         FThreadHandle = nullptr;
     }
-    auto* thread = new TMakeThumbnailThread(Handle(), FList, FFolder, &FExif);
+    // A folder without records yet (another folder, or one that listed
+    // nothing) has nothing to keep: the worker then need not wait for this
+    // thread to copy the records before it lists and makes the thumbnails.
+    std::shared_ptr<TThumbList> old = FList->Records.empty() ? nullptr : FList;
+    auto* thread = new TMakeThumbnailThread(Handle(), std::move(old), FFolder, &FExif);
     if (!DuplicateHandle(GetCurrentProcess(), thread->Handle(), GetCurrentProcess(), &FThreadHandle, SYNCHRONIZE,
                          FALSE, 0)) {
         FThreadHandle = nullptr;

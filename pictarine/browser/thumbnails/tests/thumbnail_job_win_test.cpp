@@ -1,7 +1,8 @@
 // The thumbnail browser's jobs under Wine: listing, thumbnails and EXIF
 // badges against ImageMagick and exiftool, refresh, deletion, failures, the
 // folder asked for last, priority while the button is held, destruction
-// mid-job, and the EXIF probe inside a modal loop.
+// mid-job, the EXIF probe inside a modal loop, and another folder's
+// thumbnails begun while the user-interface thread is busy.
 #include "thumbnail_fixture_win.h"
 
 #include <cstdio>
@@ -306,6 +307,24 @@ TEST_F(ThumbnailTest, QuickRequestsNeverListTheMiddleFolder)
         EXPECT_NE(l.Count, 2) << "the middle folder was listed";
     ASSERT_FALSE(listed.empty());
     EXPECT_EQ(listed.back().Count, 3);
+}
+
+// The records of the folder shown before are not kept for another folder, so
+// the worker reads nothing on this thread before its first thumbnail: it
+// starts while this thread is busy and serves no message.
+TEST_F(ThumbnailTest, AnotherFolderIsMadeWhileTheUserInterfaceThreadIsBusy)
+{
+    ASSERT_TRUE(ListAndWait(Fixture("one")));
+    ASSERT_GT(grid->Count(), 0);
+    std::atomic<int> calls{0};
+    grid->SetLoader(PollingLoader(calls, 0));
+    grid->SetFolder(Fixture("three"));
+    for (int waited = 0; calls == 0 && waited < 30000; waited += 10)
+        Sleep(10);
+    EXPECT_GT(calls, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !grid->ThreadRunning(); }));
+    EXPECT_EQ(grid->Count(), 3);
+    EXPECT_EQ(calls, 3);
 }
 
 TEST_F(ThumbnailTest, TheWorkerIdlesWhileTheButtonIsHeld)

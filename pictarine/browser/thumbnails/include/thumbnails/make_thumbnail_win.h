@@ -59,7 +59,8 @@ struct TThumbListing {
 class TMakeThumbnailThread : public TThread {
 public:
     // Suspended. Records is the browser's list as it stands (read once, for
-    // the merge); Folder ends in a backslash, or is empty (nothing listed);
+    // the merge, on the user-interface thread; null when it has no records,
+    // and then nothing is read there); Folder ends in a backslash, or is empty (nothing listed);
     // Exif is used on the user-interface thread only.
     TMakeThumbnailThread(HWND WindowHandle, std::shared_ptr<TThumbList> Records, std::string Folder, TExif* Exif);
     const char* ClassName() const override { return "TMakeThumbnailThread"; }
