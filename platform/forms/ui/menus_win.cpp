@@ -161,8 +161,25 @@ void TMenuItem::SetCaption(const std::string& Value) { FCaption = Value; Changed
 void TMenuItem::SetShortCut(TShortCut Value) { FShortCut = Value; Changed(); }
 void TMenuItem::SetRadioItem(bool Value) { FRadioItem = Value; Changed(); }
 void TMenuItem::SetGroupIndex(int Value) { FGroupIndex = Value; Changed(); }
-void TMenuItem::SetEnabled(bool Value) { FEnabled = Value; Changed(); }
-void TMenuItem::SetVisible(bool Value) { FVisible = Value; Changed(); }
+// A state set to what it is already leaves the menu as it is: the owner sets
+// every command's state after each change of the browsed folder, and each
+// rebuild of a menu bar is redrawn.
+void TMenuItem::SetEnabled(bool Value)
+{
+    if (Value == FEnabled)
+        return;
+    FEnabled = Value;
+    Changed();
+}
+
+void TMenuItem::SetVisible(bool Value)
+{
+    if (Value == FVisible)
+        return;
+    FVisible = Value;
+    Changed();
+}
+
 void TMenuItem::SetDefault(bool Value) { FDefault = Value; Changed(); }
 
 void TMenuItem::SetChecked(bool Value)

@@ -393,6 +393,48 @@ TEST_F(FormsUi, AFocusedTextBoxTakesItsEditingKeysBeforeTheMenu)
     EXPECT_EQ(menu, all);
 }
 
+// The menu is built again when an item's state changes, and only then.
+TEST_F(FormsUi, AMenuIsRebuiltWhenAnItemsStateChangesOnly)
+{
+    auto* popup = new TPopupMenu(form);
+    auto* item = new TMenuItem(form);
+    item->SetCaption("&Edit");
+    popup->Items()->Add(item);
+    int rebuilds = 0;
+    popup->OnChange = [&](TObject*) { ++rebuilds; };
+    struct Step {
+        const char* Name;
+        std::function<void()> Set;
+        int Rebuilds;
+        UINT Disabled;
+    };
+    const Step steps[] = {
+        {"enabled again", [&] { item->SetEnabled(true); }, 0, 0},
+        {"disabled", [&] { item->SetEnabled(false); }, 1, MFS_DISABLED},
+        {"disabled again", [&] { item->SetEnabled(false); }, 1, MFS_DISABLED},
+        {"enabled", [&] { item->SetEnabled(true); }, 2, 0},
+        {"visible again", [&] { item->SetVisible(true); }, 2, 0},
+        {"hidden", [&] { item->SetVisible(false); }, 3, 0},
+        {"hidden again", [&] { item->SetVisible(false); }, 3, 0},
+        {"shown", [&] { item->SetVisible(true); }, 4, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.Name);
+        s.Set();
+        EXPECT_EQ(rebuilds, s.Rebuilds);
+        MENUITEMINFOA mi{};
+        mi.cbSize = sizeof(mi);
+        mi.fMask = MIIM_STATE;
+        if (item->Visible()) {
+            ASSERT_EQ(GetMenuItemCount(popup->MenuHandle()), 1);
+            ASSERT_TRUE(GetMenuItemInfoA(popup->MenuHandle(), 0, TRUE, &mi));
+            EXPECT_EQ(mi.fState & MFS_DISABLED, s.Disabled);
+        } else {
+            EXPECT_EQ(GetMenuItemCount(popup->MenuHandle()), 0);
+        }
+    }
+}
+
 TEST_F(FormsUi, MenusOpenCheckAndPopUp)
 {
     std::vector<std::string> log;
