@@ -49,13 +49,20 @@ TEST(MainClose, ACloseWhileThumbnailingIsRefusedThenCompletes)
     f.Show();
     ASSERT_TRUE(PumpUntil([&] { return f.Thumbnail()->ThreadRunning() && made > 0; }));
 
-    // Alt+X, as the message loop gets it.
+    // Alt+X, handed to the form as the message loop hands it a key. Pumping
+    // the queue instead could also serve the stopped job's end and the close
+    // posted after it (the helpers post and call in all the time), and the
+    // first, refused close would go unseen.
     BYTE keys[256] = {};
     GetKeyboardState(keys);
     keys[VK_MENU] = 0x80;
     SetKeyboardState(keys);
-    PostMessageA(f.Handle(), WM_SYSKEYDOWN, 'X', 1);
-    Pump();
+    MSG altX{};
+    altX.hwnd = f.Handle();
+    altX.message = WM_SYSKEYDOWN;
+    altX.wParam = 'X';
+    altX.lParam = 1;
+    EXPECT_TRUE(f.PreProcessKey(altX)) << "the shortcut of Exit";
     keys[VK_MENU] = 0;
     SetKeyboardState(keys);
     EXPECT_TRUE(f.Handshake().CloseRequested());
