@@ -42,8 +42,15 @@
 //                                                  tip "New Morph" shows and the
 //                                                  status bar says "Create New
 //                                                  Project" until DONE exists
+//   warpwright_driver EXE saveas NAME SAVED        open the first recent project,
+//                                                  save it as NAME through the
+//                                                  save dialog and wait for the
+//                                                  file SAVED
+// Arguments and names are taken and handed on in UTF-16 (kept as UTF-8
+// here), so a name in any script reaches the program whole.
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cctype>
 #include <cstdio>
@@ -55,6 +62,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "utf8names/utf8_names.h"
 
 namespace {
 
@@ -84,14 +93,14 @@ PROCESS_INFORMATION g_program{};
 
 bool StartProgram(const std::string& exe, const std::string& argument)
 {
-    std::string commandLine = "\"" + exe + "\"";
+    std::wstring commandLine = L"\"" + Utf8ToWide(exe) + L"\"";
     if (!argument.empty()) {
-        commandLine += " \"" + argument + "\"";
+        commandLine += L" \"" + Utf8ToWide(argument) + L"\"";
     }
-    std::string folder = exe.substr(0, exe.find_last_of("\\/"));
-    STARTUPINFOA startup{};
+    const std::wstring folder = Utf8ToWide(exe.substr(0, exe.find_last_of("\\/")));
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    return ::CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+    return ::CreateProcessW(Utf8ToWide(exe).c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
                             &startup, &g_program) != 0;
 }
 
@@ -452,7 +461,7 @@ bool ChooseFile(const char* title, const std::string& path)
     if (!name) {
         return false;
     }
-    ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Utf8ToWide(path).c_str()));
     Click(dialog, IDOK);
     const DWORD begin = ::GetTickCount();
     while (::IsWindow(dialog) && ::GetTickCount() - begin < kWindowWaitMs) {
@@ -969,7 +978,7 @@ int ToolTips(const std::string& done)
 
 bool FileExists(const std::string& path)
 {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(Utf8ToWide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -1073,7 +1082,7 @@ int ProduceAnimation(HWND mainWindow, int format, const std::string& frames, con
     if (!options) {
         return Fail(kNoDialog, "no movie options dialog");
     }
-    ::SendMessageA(::GetDlgItem(options, 1012), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    ::SendMessageW(::GetDlgItem(options, 1012), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Utf8ToWide(name).c_str()));
     ::SendMessageA(::GetDlgItem(options, 1011), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(frames.c_str()));
     ::SendMessageA(::GetDlgItem(options, 1057), CB_SETCURSEL, static_cast<WPARAM>(format), 0);
     Click(options, IDOK);  // "&Begin"
@@ -1126,10 +1135,53 @@ int Movie(int format, const std::string& frames, const std::string& name, const 
     return CloseAndWait(mainWindow);
 }
 
+// Opens the first recent project and saves it through "S&ave as Project"
+// under NAME, typed into the save dialog; waits for the file SAVED (NAME
+// with the extension the program adds) and closes the program.
+int SaveProjectAs(const std::string& name, const std::string& saved)
+{
+    HWND mainWindow = WaitForMainWindow();
+    if (!mainWindow) {
+        return Fail(kNoMainWindow, "no main window");
+    }
+    ProjectViews views;
+    if (!OpenRecentProject(mainWindow, views)) {
+        return Fail(kNoProject, "the recent project did not open its three views");
+    }
+    ::PostMessageA(mainWindow, WM_COMMAND, 32785, 0);  // "S&ave as Project"
+    if (!ChooseFile("Save As", name)) {
+        return Fail(kNoDialog, "no save dialog took the name");
+    }
+    const DWORD begin = ::GetTickCount();
+    while (!FileExists(saved) && ::GetTickCount() - begin < kWindowWaitMs) {
+        if (ProgramBoxShown()) {
+            return Fail(kNoProject, "the save said something");
+        }
+        ::Sleep(50);
+    }
+    if (!FileExists(saved)) {
+        return Fail(kNoProject, "the project was not saved");
+    }
+    std::printf("project: saved\n");
+    std::fflush(stdout);
+    return CloseAndWait(mainWindow);
+}
+
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
+    int argc = 0;
+    wchar_t** wideArgv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+    std::vector<std::string> arguments;
+    for (int i = 0; wideArgv && i < argc; ++i) {
+        arguments.push_back(WideToUtf8(wideArgv[i]));
+    }
+    std::vector<char*> argvList;
+    for (std::string& argument : arguments) {
+        argvList.push_back(&argument[0]);
+    }
+    char** argv = argvList.data();
     if (argc < 3) {
         std::fprintf(stderr, "usage: warpwright_driver EXE COMMAND ...\n");
         return kBadArguments;
@@ -1156,6 +1208,8 @@ int main(int argc, char** argv)
         result = ToolTips(argv[3]);
     } else if (command == "menutip" && argc == 4) {
         result = MenuTip(argv[3]);
+    } else if (command == "saveas" && argc == 5) {
+        result = SaveProjectAs(argv[3], argv[4]);
     } else if (command == "movie" && (argc == 7 || (argc == 8 && std::strcmp(argv[7], "cancel") == 0))) {
         result = Movie(std::atoi(argv[3]), argv[4], argv[5], argv[6], argc == 8);
     } else {

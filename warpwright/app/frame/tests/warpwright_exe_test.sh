@@ -29,6 +29,9 @@
 #             ImageMagick's blends to the target
 #   movie_gif the same as an animated GIF, read back by ImageMagick and
 #             ffprobe, its ends within a 256-colour palette's error
+#   project   a project in ".hidden dir/Été 图片/" of pictures named outside
+#             ASCII opens through its recent entry, is saved as a typed name
+#             and opens again
 #   movie_cancel  Cancel in the compressor choice ends the AVI movie: not
 #             asked again, no box, no file, nothing opened
 #   tooltips  the pointer on the main tool bar's first button shows its tip
@@ -92,17 +95,18 @@ identify=/usr/bin/identify-im6.q16
 # A project of two 160 x 120 pictures and three pairs at the same places:
 # DIR/source.bmp, DIR/target.bmp and DIR/three.mor beside them.
 points="32,24 120,40 72,96"
+#   write_project DIR [SOURCE_NAME TARGET_NAME]   (source.bmp, target.bmp)
 write_project() {
-    local dir="$1"
-    "$convert" -size 160x120 -seed 21 plasma:red-blue -type truecolor "BMP3:$dir/source.bmp"
+    local dir="$1" source_name="${2:-source.bmp}" target_name="${3:-target.bmp}"
+    "$convert" -size 160x120 -seed 21 plasma:red-blue -type truecolor "BMP3:$dir/$source_name"
     "$convert" -size 160x120 radial-gradient:lime-maroon -fill white -draw 'rectangle 20,70 60,110' \
-        -fill navy -draw 'circle 120,30 138,30' -type truecolor "BMP3:$dir/target.bmp"
-    # The project file: the two names (the pictures lie beside it), N, then
-    # the source points and the target points as int32 x, y.
-    /usr/bin/python3 - "$dir/three.mor" $points <<'PY'
+        -fill navy -draw 'circle 120,30 138,30' -type truecolor "BMP3:$dir/$target_name"
+    # The project file: the two names (the pictures lie beside it) in UTF-8,
+    # N, then the source points and the target points as int32 x, y.
+    /usr/bin/python3 - "$dir/three.mor" "$source_name" "$target_name" $points <<'PY'
 import struct, sys
-points = [tuple(int(v) for v in p.split(',')) for p in sys.argv[2:]]
-data = b'source.bmp'.ljust(256, b'\0') + b'target.bmp'.ljust(256, b'\0') + struct.pack('<i', len(points))
+points = [tuple(int(v) for v in p.split(',')) for p in sys.argv[4:]]
+data = b''.join(name.encode('utf-8').ljust(256, b'\0') for name in sys.argv[2:4]) + struct.pack('<i', len(points))
 for _ in range(2):
     data += b''.join(struct.pack('<ii', x, y) for x, y in points)
 open(sys.argv[1], 'wb').write(data)
@@ -391,6 +395,43 @@ movie_avi|movie_gif)
         done
         echo "ok: the first frame is the source and the last the target, within the palette's error"
     fi
+    ;;
+project)
+    # A project of pictures named in Latin-1 and Chinese with spaces, in such
+    # a folder below a hidden one, opened through its recent entry and saved
+    # as a name typed in the save dialog into another such folder: the file
+    # holds the pictures' full paths in UTF-8. The saved project, first in
+    # the recent list now, opens in turn and is saved beside its pictures,
+    # with their bare names.
+    quiet_tutorial
+    fail() { echo "FAIL: $*" >&2; exit 1; }
+    work="$oracle/.hidden dir/Été 图片/project"
+    other="$work/autre dossier 图"
+    rm -rf "$work"
+    mkdir -p "$other"
+    write_project "$work" "café 1.bmp" "图片 2.bmp"
+    recent_project "$work/three.mor"
+    saved="$other/projet été 图.mor"
+    drive saveas "$(winpath "$saved")" "$(winpath "$saved")" || fail "the driver ended with $?"
+    [ -f "$saved" ] || fail "no $saved; the folder holds: $(ls "$other")"
+    # Compared as bytes: the full paths, N = 3, the same points.
+    check_fields() {
+        /usr/bin/python3 - "$1" "$2" "$3" "$work/three.mor" <<'PY' || fail "$1 holds other fields"
+import sys
+saved, source, target, original = sys.argv[1:5]
+data = open(saved, 'rb').read()
+want = b''.join(name.encode('utf-8').ljust(256, b'\0') for name in (source, target)) + open(original, 'rb').read()[512:]
+if data != want:
+    print('read', data[:256].rstrip(b'\0'), data[256:512].rstrip(b'\0'), len(data), file=sys.stderr)
+    sys.exit(1)
+PY
+    }
+    check_fields "$saved" "$(winpath "$work/café 1.bmp")" "$(winpath "$work/图片 2.bmp")"
+    echo "ok: saved as $saved with the pictures' full paths"
+    again="$work/again.mor"
+    drive saveas "$(winpath "$again")" "$(winpath "$again")" || fail "the driver ended with $? on the saved project"
+    check_fields "$again" "café 1.bmp" "图片 2.bmp"
+    echo "ok: the saved project opened and was saved beside its pictures with their bare names"
     ;;
 movie_cancel)
     quiet_tutorial
