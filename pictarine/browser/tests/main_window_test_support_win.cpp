@@ -1,12 +1,18 @@
 // Shared set-up of the main window's Wine tests.
 #include "main_window_test_support_win.h"
 
+#include "testsupport/own_dialog_win.h"
 #include "testsupport/scratch.h"
+
+#include "forms/form_win.h"
 
 #include "forms/bitmap.h"
 #include "utf8names/utf8_names.h"
 
+#include <colordlg.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -96,6 +102,70 @@ void PressKey(WORD Key, bool Ctrl)
     if (Ctrl)
         add(VK_CONTROL, true);
     SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+
+namespace {
+
+// What a timer does inside a dialog's modal loop, once the dialog shows.
+TForm* modalDialog = nullptr;
+std::function<void()> whileModal;
+
+void CALLBACK RunWhileModal(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    if (!modalDialog->Visible())
+        return;
+    KillTimer(nullptr, Id);
+    whileModal();
+}
+
+ColourAnswer* colourAnswer = nullptr;
+
+int EditValue(HWND Dialog, int Id)
+{
+    char text[16] = {};
+    GetDlgItemTextA(Dialog, Id, text, sizeof text);
+    return std::atoi(text);
+}
+
+void CALLBACK AnswerColourDialog(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    const HWND dialog = testsupport::FindOwnDialog("Color");
+    if (!dialog || !IsWindowVisible(dialog))
+        return;
+    KillTimer(nullptr, Id);
+    ColourAnswer& a = *colourAnswer;
+    a.seen = true;
+    a.shown = RGB(EditValue(dialog, COLOR_RED), EditValue(dialog, COLOR_GREEN), EditValue(dialog, COLOR_BLUE));
+    SetDlgItemInt(dialog, COLOR_RED, static_cast<UINT>(a.red), FALSE);
+    SetDlgItemInt(dialog, COLOR_GREEN, static_cast<UINT>(a.green), FALSE);
+    SetDlgItemInt(dialog, COLOR_BLUE, static_cast<UINT>(a.blue), FALSE);
+    PostMessageA(dialog, WM_COMMAND, a.confirm ? IDOK : IDCANCEL, 0);
+}
+
+} // namespace
+
+std::string RunModal(TForm* Dialog, const std::function<void()>& Open, std::function<void()> Inside)
+{
+    modalDialog = Dialog;
+    whileModal = std::move(Inside);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, RunWhileModal);
+    Open();
+    const bool ran = !KillTimer(nullptr, timer);
+    if (!ran)
+        return "the dialog did not show (modal result " + std::to_string(Dialog->ModalResult()) + ")";
+    return Dialog->Visible() ? "the dialog stayed open" : "";
+}
+
+void UserClick(TControl* Button)
+{
+    SendMessageA(GetParent(Button->Handle()), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Button->Handle()), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Button->Handle()));
+}
+
+void AnswerNextColourDialog(ColourAnswer& Answer)
+{
+    colourAnswer = &Answer;
+    SetTimer(nullptr, 0, 50, AnswerColourDialog);
 }
 
 } // namespace mainwindow_test

@@ -2,9 +2,13 @@
 // program, folders of small pictures, and waiting for the browser.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <windows.h>
+
+class TControl;
+class TForm;
 
 namespace mainwindow_test {
 
@@ -28,6 +32,25 @@ void Pump();
 void ClickAt(POINT At);
 // Presses and releases Key, with Ctrl held around it when asked.
 void PressKey(WORD Key, bool Ctrl = false);
+
+// Runs Open, which shows Dialog modally, and Inside once it shows; what went
+// wrong, or "" when the dialog showed, ran Inside and closed.
+std::string RunModal(TForm* Dialog, const std::function<void()>& Open, std::function<void()> Inside);
+// A click as the user's, through the parent's WM_COMMAND: a radio button
+// checks itself and clears its group; an exception of the click's handler
+// goes to the application's error report.
+void UserClick(TControl* Button);
+
+// The program's colour dialog ("Color"), answered once it shows with Red,
+// Green and Blue typed into its boxes and OK, or Cancel.
+struct ColourAnswer {
+    bool seen = false;
+    COLORREF shown = 0; // what it showed when it opened
+    int red = 0, green = 0, blue = 0;
+    bool confirm = true;
+};
+// Answers the next colour dialog with Answer, which must live until then.
+void AnswerNextColourDialog(ColourAnswer& Answer);
 
 } // namespace mainwindow_test
 

@@ -9,14 +9,10 @@
 #include "browser/start.h"
 #include "frm_wallpaper_win.h"
 
-#include "testsupport/own_dialog_win.h"
-
 #include "forms/application_win.h"
 #include "forms/ini_files.h"
 
 #include <gtest/gtest.h>
-
-#include <colordlg.h>
 
 #include <string>
 #include <vector>
@@ -25,35 +21,11 @@ using namespace mainwindow_test;
 
 namespace {
 
-// A click as the user's: the button checks itself and clears its group.
-void UserClick(TControl* Button)
-{
-    SendMessageA(GetParent(Button->Handle()), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Button->Handle()), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(Button->Handle()));
-}
-
-// What a timer does inside the dialog's modal loop.
-std::function<void()> whileModal;
-
-void CALLBACK RunWhileModal(HWND, UINT, UINT_PTR Id, DWORD)
-{
-    if (!frmWallpaper->Visible())
-        return;
-    KillTimer(nullptr, Id);
-    whileModal();
-}
-
-// Runs Open, which shows the dialog modally, and Inside once it shows; what
-// went wrong, or "" when the dialog showed, ran Inside and closed.
+// Runs Open, which shows the wallpaper dialog modally, and Inside once it
+// shows; what went wrong, or "".
 std::string RunModal(const std::function<void()>& Open, std::function<void()> Inside)
 {
-    whileModal = std::move(Inside);
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, RunWhileModal);
-    Open();
-    const bool ran = !KillTimer(nullptr, timer);
-    if (!ran)
-        return "the dialog did not show (modal result " + std::to_string(frmWallpaper->ModalResult()) + ")";
-    return frmWallpaper->Visible() ? "the dialog stayed open" : "";
+    return mainwindow_test::RunModal(frmWallpaper, Open, std::move(Inside));
 }
 
 class WallpaperWindow : public ::testing::Test {
@@ -240,35 +212,8 @@ TEST_F(WallpaperWindow, APositionAndASizeAreTwoGroupsInOneBox)
     EXPECT_FALSE(d.rbTiled->Checked());
 }
 
-// The colour dialog of this program, answered with a colour or cancelled.
-struct ColourAnswer {
-    bool seen = false;
-    COLORREF shown = 0; // what it showed when it opened
-    int red = 0, green = 0, blue = 0;
-    bool confirm = true;
-};
+// The colour dialog's answer.
 ColourAnswer answer;
-
-int EditValue(HWND Dialog, int Id)
-{
-    char text[16] = {};
-    GetDlgItemTextA(Dialog, Id, text, sizeof text);
-    return std::atoi(text);
-}
-
-void CALLBACK AnswerColourDialog(HWND, UINT, UINT_PTR Id, DWORD)
-{
-    const HWND dialog = testsupport::FindOwnDialog("Color");
-    if (!dialog || !IsWindowVisible(dialog))
-        return;
-    KillTimer(nullptr, Id);
-    answer.seen = true;
-    answer.shown = RGB(EditValue(dialog, COLOR_RED), EditValue(dialog, COLOR_GREEN), EditValue(dialog, COLOR_BLUE));
-    SetDlgItemInt(dialog, COLOR_RED, static_cast<UINT>(answer.red), FALSE);
-    SetDlgItemInt(dialog, COLOR_GREEN, static_cast<UINT>(answer.green), FALSE);
-    SetDlgItemInt(dialog, COLOR_BLUE, static_cast<UINT>(answer.blue), FALSE);
-    PostMessageA(dialog, WM_COMMAND, answer.confirm ? IDOK : IDCANCEL, 0);
-}
 
 TEST_F(WallpaperWindow, AColourPanelTakesAConfirmedChoiceOfTheColourDialog)
 {
@@ -286,7 +231,7 @@ TEST_F(WallpaperWindow, AColourPanelTakesAConfirmedChoiceOfTheColourDialog)
         answer = {};
         answer.red = 1;
         answer.confirm = false;
-        SetTimer(nullptr, 0, 50, AnswerColourDialog);
+        AnswerNextColourDialog(answer);
         p.panel->Click();
         ASSERT_TRUE(answer.seen);
         EXPECT_EQ(answer.shown, p.before) << "opened on the panel's colour";
@@ -296,7 +241,7 @@ TEST_F(WallpaperWindow, AColourPanelTakesAConfirmedChoiceOfTheColourDialog)
         answer.red = 10 + n;
         answer.green = 100;
         answer.blue = 200 - n;
-        SetTimer(nullptr, 0, 50, AnswerColourDialog);
+        AnswerNextColourDialog(answer);
         p.panel->Click();
         ASSERT_TRUE(answer.seen);
         EXPECT_EQ(p.panel->Color(), static_cast<TColor>(RGB(10 + n, 100, 200 - n)));
