@@ -5,6 +5,7 @@
 #include "window/frm_editor_win.h"
 #include "frm_slide_show_win.h"
 #include "frm_wallpaper_win.h"
+#include "frm_contact_sheet_win.h"
 #include "browser/frm_viewer_win.h"
 
 #include "commands/wheel_routing.h"
@@ -112,7 +113,17 @@ void TfrmMain::btnWallpaperClick(TObject*)
     StopSlideShow();
     frmWallpaper->ShowModal();
 }
-void TfrmMain::btnContactSheetClick(TObject*) { StopSlideShow(); }
+void TfrmMain::btnContactSheetClick(TObject*)
+{
+    StopSlideShow();
+    std::vector<TSelectedFile> selected;
+    FThumbnail->SelectedList(selected);
+    std::vector<TContactSheetEntry> entries;
+    for (const TSelectedFile& f : selected)
+        entries.push_back(TContactSheetEntry{f.FileName, f.SizeText, f.TimeText});
+    frmContactSheet->SetFiles(entries);
+    frmContactSheet->ShowModal();
+}
 void TfrmMain::btnEMailClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnExportClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnOptionsClick(TObject*) { StopSlideShow(); }

@@ -2,6 +2,7 @@
 #include "browser/start.h"
 
 #include "browser/frm_main_win.h"
+#include "frm_contact_sheet_win.h"
 #include "frm_print_win.h"
 #include "frm_slide_show_win.h"
 #include "frm_wallpaper_win.h"
@@ -55,8 +56,8 @@ void StartPictarine()
     Application->CreateForm(frmViewer);
     Application->CreateForm(frmPrint);
     // Place 4, the about box, comes here once it exists; then the editor
-    // and its effect dialogs (5 to 26), the capture and contact-sheet
-    // dialogs (27, 28).
+    // and its effect dialogs (5 to 26), the capture dialog (27) and the
+    // contact-sheet dialog (28).
     Application->CreateForm(frmEditor);
     // The editor prints through the print dialog as the other windows do.
     TfrmEditor::PrintImage = [](TBitmap* Image, const std::string& FileName) {
@@ -65,6 +66,8 @@ void StartPictarine()
     };
     CreateEffectDialogs();
     ConnectEffectDialogs(frmEditor);
+    // Place 27, the capture dialog, comes here once it exists.
+    Application->CreateForm(frmContactSheet);
     Application->CreateForm(frmSlideShow);
     // Places 30 and 31, the e-mail and options dialogs, come here once they
     // exist.
@@ -78,6 +81,7 @@ void StopPictarine()
     // may still hold COM objects. The formats go last of all.
     FreeWindow(frmWallpaper);
     FreeWindow(frmSlideShow);
+    FreeWindow(frmContactSheet);
     DisconnectEffectDialogs();
     FreeEffectDialogs();
     FreeWindow(frmEditor);

@@ -17,6 +17,13 @@
 #include <string>
 #include <vector>
 
+// One selected file as the sheet shows it.
+struct TContactSheetEntry {
+    std::string FileName; // full path; its name part is the caption
+    std::string SizeText; // "1.5 KB"
+    std::string TimeText; // "14:5 7-3-2004"
+};
+
 // The dialog's numbers: pixels, but for Columns and Rows.
 struct TContactSheetNumbers {
     int32_t PageWidth = 400, PageHeight = 500;
