@@ -3,6 +3,8 @@
 // winprint processor (wineps refuses the RAW data type) and a file port.
 #include "testsupport/file_printer_win.h"
 
+#include "utf8names/utf8_names.h"
+
 #include <windows.h>
 #include <winspool.h>
 
@@ -12,15 +14,6 @@
 namespace testsupport {
 
 namespace {
-
-std::wstring Wide(const std::string& s)
-{
-    std::wstring w(s.size(), L'\0');
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), &w[0],
-                                      static_cast<int>(w.size()));
-    w.resize(n > 0 ? n : 0);
-    return w;
-}
 
 std::string LastError(const char* what)
 {
@@ -58,7 +51,7 @@ std::string WriteGenericPpd(const std::wstring& path)
 
 void RemovePrinter(const std::string& Name)
 {
-    std::wstring name = Wide(Name);
+    std::wstring name = Utf8ToWide(Name);
     PRINTER_DEFAULTSW access = {nullptr, nullptr, PRINTER_ALL_ACCESS};
     HANDLE h = nullptr;
     if (OpenPrinterW(&name[0], &h, &access)) {
@@ -82,7 +75,7 @@ int PrinterCount()
 FilePrinter::FilePrinter(const std::string& Name, const std::string& PortFile) : m_name(Name)
 {
     RemovePrinter(Name);
-    std::wstring name = Wide(Name), port = Wide(PortFile);
+    std::wstring name = Utf8ToWide(Name), port = Utf8ToWide(PortFile);
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     std::wstring ppd = std::wstring(temp) + name + L".ppd";

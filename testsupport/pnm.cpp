@@ -12,7 +12,7 @@ namespace testsupport {
 Pnm ReadPnm(const std::filesystem::path& path)
 {
     const std::vector<uint8_t> bytes = ReadFile(path);
-    const std::string name = path.string();
+    const std::string name = path.u8string();
     size_t pos = 0;
     // The next header word; '#' starts a comment up to the end of its line.
     auto token = [&]() {

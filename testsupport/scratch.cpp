@@ -1,6 +1,8 @@
 // The scratch folder of a test process.
 #include "testsupport/scratch.h"
 
+#include "testsupport/paths.h"
+
 #include <system_error>
 
 #ifdef _WIN32
@@ -55,10 +57,10 @@ const std::filesystem::path& ScratchFolder()
 
 std::string ScratchPath(const std::string& name)
 {
-    return (ScratchFolder() / name).string();
+    return (ScratchFolder() / Utf8Path(name)).u8string();
 }
 
-TempFolder::TempFolder(const std::string& name) : m_path(ScratchFolder() / name)
+TempFolder::TempFolder(const std::string& name) : m_path(ScratchFolder() / Utf8Path(name))
 {
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);

@@ -4,6 +4,7 @@
 #include "forms/bitmap.h"
 #include "bmp_oracle_support.h"
 #include "testsupport/files.h"
+#include "testsupport/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ using bmporacle::RandomBitmap;
 using bmporacle::TopDown;
 using bmporacle::U32;
 using testsupport::ReadFile;
+using testsupport::Utf8Path;
 using testsupport::WriteFile;
 
 // Set by CMake: the fixture folder, as a path Wine maps to the build machine.
@@ -44,12 +46,12 @@ TEST(BmpOracleWindows, FilesImageMagickWroteLoadWithItsPixels)
         TBitmap bmp;
         bmp.LoadFromFile(base + ".bmp");
         EXPECT_EQ(bmp.PixelFormat(), c.Format);
-        EXPECT_EQ(OurRgb(bmp), ReadFile(base + ".rgb"));
+        EXPECT_EQ(OurRgb(bmp), ReadFile(Utf8Path(base + ".rgb")));
         if (c.TopDownToo) {
-            WriteFile(base + "-topdown.bmp", TopDown(ReadFile(base + ".bmp")));
+            WriteFile(Utf8Path(base + "-topdown.bmp"), TopDown(ReadFile(Utf8Path(base + ".bmp"))));
             TBitmap td;
             td.LoadFromFile(base + "-topdown.bmp");
-            EXPECT_EQ(OurRgb(td), ReadFile(base + ".rgb")) << "top-down";
+            EXPECT_EQ(OurRgb(td), ReadFile(Utf8Path(base + ".rgb"))) << "top-down";
         }
     }
 }
@@ -90,6 +92,6 @@ TEST(BmpOracleWindows, WritesFilesOfEveryFormatForImageMagickToRead)
         }
         const std::string base = kDir + "/ours-" + std::to_string(bits) + (f == pf15bit ? "-555" : "");
         bmp.SaveToFile(base + ".bmp");
-        WriteFile(base + ".expected.rgb", expected);
+        WriteFile(Utf8Path(base + ".expected.rgb"), expected);
     }
 }

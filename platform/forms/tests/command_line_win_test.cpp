@@ -2,6 +2,7 @@
 // page: a probe program, copied into a folder of such a name, is started with
 // such arguments through the wide API and writes what it read.
 #include "testsupport/files.h"
+#include "testsupport/paths.h"
 #include "testsupport/scratch.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ TEST(CommandLine, ArgumentsAndTheProgramPathArriveWhole)
     const std::filesystem::path home = folder.Path() / L"\u00C9t\u00E9 \u56FE"; // "Été 图"
     std::filesystem::create_directory(home);
     const std::filesystem::path probe = home / L"probe.exe";
-    ASSERT_TRUE(CopyFileW(std::filesystem::path(COMMAND_LINE_PROBE).wstring().c_str(), probe.wstring().c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(testsupport::Utf8Path(COMMAND_LINE_PROBE).wstring().c_str(), probe.wstring().c_str(), FALSE));
     const std::filesystem::path out = folder.Path() / L"out.txt";
     std::wstring line = L"\"" + probe.wstring() + L"\" \"" + out.wstring() +
                         L"\" \"C:\\\u00C9t\u00E9 2004\\\u56FE\u7247\" caf\u00E9 \"a b\"";

@@ -7,6 +7,7 @@
 #include "forms/file_search.h"
 #include "forms/streams.h"
 #include "forms/sysutils.h"
+#include "testsupport/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ const std::string kAlbum = kDir + "\\\xC3\x89t\xC3\xA9 2004"; // "Été 2004"
 
 std::vector<std::string> ExpectedNames()
 {
-    std::ifstream in(kDir + "/expected.txt");
+    std::ifstream in(testsupport::Utf8Path(kDir + "/expected.txt"));
     std::vector<std::string> names;
     for (std::string line; std::getline(in, line);)
         if (!line.empty())

@@ -9,6 +9,7 @@
 #include "forms/streams.h"
 
 #include "testsupport/files.h"
+#include "testsupport/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 using testsupport::ReadFile;
+using testsupport::Utf8Path;
 
 namespace {
 
@@ -87,7 +89,7 @@ TEST(Icon, FilesImageMagickWroteDrawAndMaskAsItDecodesThem)
         EXPECT_EQ(icon.Height(), size);
         auto target = White(size, size);
         target->Canvas()->Draw(0, 0, &icon);
-        EXPECT_EQ(Rgb(*target), ReadFile(kDir + "/" + name + ".rgb"));
+        EXPECT_EQ(Rgb(*target), ReadFile(Utf8Path(kDir + "/" + name + ".rgb")));
         // The icon's own mask: white where ImageMagick sees no alpha.
         ICONINFO info{};
         ASSERT_TRUE(GetIconInfo(icon.Handle(), &info));
@@ -95,14 +97,14 @@ TEST(Icon, FilesImageMagickWroteDrawAndMaskAsItDecodesThem)
         DeleteObject(info.hbmMask);
         if (info.hbmColor)
             DeleteObject(info.hbmColor);
-        const auto alpha = ReadFile(kDir + "/" + name + ".alpha");
+        const auto alpha = ReadFile(Utf8Path(kDir + "/" + name + ".alpha"));
         ASSERT_EQ(alpha.size(), mask.size());
         for (size_t i = 0; i < mask.size(); ++i)
             EXPECT_EQ(mask[i], alpha[i] == 0 ? 1 : 0) << "pixel " << i;
         // Written back as it was read, and copied.
         TMemoryStream out;
         icon.SaveToStream(out);
-        EXPECT_EQ(out.Size(), int64_t(ReadFile(kDir + "/" + name + ".ico").size()));
+        EXPECT_EQ(out.Size(), int64_t(ReadFile(Utf8Path(kDir + "/" + name + ".ico")).size()));
         TIcon copy;
         copy.Assign(&icon);
         EXPECT_NE(copy.Handle(), icon.Handle());
@@ -113,7 +115,7 @@ TEST(Icon, FilesImageMagickWroteDrawAndMaskAsItDecodesThem)
 
 TEST(Icon, BadFilesAreRefusedAndTheIconStays)
 {
-    const auto good = ReadFile(kDir + "/palette4.ico");
+    const auto good = ReadFile(Utf8Path(kDir + "/palette4.ico"));
     auto withWord = [&](size_t At, uint16_t V) {
         auto b = good;
         b[At] = uint8_t(V);
@@ -143,8 +145,8 @@ TEST(Icon, BadFilesAreRefusedAndTheIconStays)
          }()},
     };
     std::vector<std::pair<const char*, std::vector<uint8_t>>> all = cases;
-    const auto png = ReadFile(kDir + "/png256.ico");
-    all.push_back({"a PNG image claiming 2000 x 2000", ReadFile(kDir + "/png_too_big.ico")});
+    const auto png = ReadFile(Utf8Path(kDir + "/png256.ico"));
+    all.push_back({"a PNG image claiming 2000 x 2000", ReadFile(Utf8Path(kDir + "/png_too_big.ico"))});
     all.push_back({"a truncated PNG image", std::vector<uint8_t>(png.begin(), png.end() - 40)});
     all.push_back({"a PNG image cut after its signature", [&] {
                        auto b = std::vector<uint8_t>(png.begin(), png.begin() + 22 + 8);

@@ -12,6 +12,7 @@
 #include "forms/threads_win.h"
 #include "forms/timer_win.h"
 #include "testsupport/files.h"
+#include "testsupport/paths.h"
 #include "testsupport/scratch.h"
 #include "utf8names/utf8_names.h"
 
@@ -1088,7 +1089,7 @@ TEST(IniFile, WritesWhatAnotherIniReaderReads)
 {
     // check_ini.py reads this file back with Python's configparser.
     const std::string path = std::string("Z:") + FORMS_TEST_OUT + "/forms_ini_oracle.ini";
-    DeleteFileA(path.c_str());
+    DeleteFileW(testsupport::Utf8Path(path).c_str());
     TIniFile ini(path);
     ini.WriteString("Self", "Caption", "Pictarine = browser");
     ini.WriteInteger("Self", "Left", -20);

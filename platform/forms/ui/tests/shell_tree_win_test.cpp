@@ -6,6 +6,7 @@
 #include "forms/form_win.h"
 #include "forms/shell_tree_win.h"
 #include "forms/std_controls_win.h"
+#include "testsupport/paths.h"
 #include "testsupport/scratch.h"
 #include "utf8names/utf8_names.h"
 
@@ -25,7 +26,7 @@ namespace {
 // Path is UTF-8: the build folder may lie below a folder named outside ASCII.
 std::vector<std::string> ReadLines(const std::string& Path)
 {
-    std::ifstream in(std::filesystem::u8path(Path));
+    std::ifstream in(testsupport::Utf8Path(Path));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         if (!line.empty())
