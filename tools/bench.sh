@@ -39,6 +39,9 @@ bash bench/tiff_vs_tifftopnm.sh "$runner" "$build/bench/tiff_bench.exe"
 echo "== thumbnails: 200 JPEG files of 12 MP, against vipsthumbnail and ImageMagick on one thread"
 bash bench/thumbnails_vs_vips.sh "$runner" "$build/bench/thumbnail_bench.exe"
 
+echo "== contact sheet: nine JPEG files of 12 MP on a 3 x 3 sheet, against ImageMagick's montage on one thread"
+bash bench/contact_sheet_vs_montage.sh "$runner" "$build/bench/contact_sheet_bench.exe"
+
 echo "== thumbnail browser: 200 JPEG files of 12 MP with EXIF, SetFolder to OnComplete, against vipsthumbnail on one thread"
 bash bench/thumbnail_browser_vs_vips.sh "$runner" "$build/bench/thumbnail_browser_bench.exe" "$build/tagloom/com/Tagloom.dll"
 
