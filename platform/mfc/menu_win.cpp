@@ -1,6 +1,7 @@
 // CMenu: the thread's permanent and temporary menu maps, and owner-drawn
 // items dispatched to their permanent menu object.
 #include "mfc/menu_win.h"
+#include "mfc_private_win.h"
 
 #include <map>
 
@@ -181,7 +182,12 @@ int CMenu::GetMenuString(UINT item, CString& text, UINT flags) const noexcept
 
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT) noexcept
 {
-    return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner ? owner->GetSafeHwnd() : nullptr, nullptr);
+    // Told here as well: with TPM_NONOTIFY the owner hears nothing of the loop.
+    const HWND hWndOwner = owner ? owner->GetSafeHwnd() : nullptr;
+    AfxMenuLoopOfWindow(hWndOwner, TRUE);
+    const BOOL result = ::TrackPopupMenu(m_hMenu, flags, x, y, 0, hWndOwner, nullptr);
+    AfxMenuLoopOfWindow(hWndOwner, FALSE);
+    return result;
 }
 
 // A plain CMenu draws nothing: owner-drawn items need a class that overrides these.

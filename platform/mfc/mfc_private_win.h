@@ -44,6 +44,10 @@ extern const char kSuperProcProperty[];
 // main window ends the thread's message loop.
 void AfxOnWndNcDestroy(CWnd* pWnd) noexcept;
 
+// A menu loop owned by the window starts or ends: the top-level frame above
+// it keeps its tooltips hidden meanwhile.
+void AfxMenuLoopOfWindow(HWND hWndOwner, BOOL bMenuStarts) noexcept;
+
 // A copy of the text on the heap (delete[]), or null for null.
 char* AfxDuplicateText(const char* text) noexcept;
 

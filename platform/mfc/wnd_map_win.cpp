@@ -136,6 +136,8 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
     st.lastSentMsg.pt.x = (int)(short)LOWORD(pos);
     st.lastSentMsg.pt.y = (int)(short)HIWORD(pos);
     LRESULT result = 0;
+    if (nMsg == WM_ENTERMENULOOP || nMsg == WM_EXITMENULOOP)
+        AfxMenuLoopOfWindow(hWnd, nMsg == WM_ENTERMENULOOP);
     try {
         result = pWnd->WindowProc(nMsg, wParam, lParam);
     } catch (const std::exception& e) {

@@ -628,6 +628,159 @@ TEST(ToolBar, FloatedKeepsItsDockedLengthAndResizesBothWays)
     f.DestroyWindow();
 }
 
+// A frame whose tool bar shows tooltips and whose panel has a tooltip of its
+// own, as a bar's buttons do.
+class CTipsFrame : public CFrameWnd {
+public:
+    CToolBar tools;
+    CWnd panel;
+    CToolTipCtrl panelTip;
+    int OnCreate(LPCREATESTRUCT lpcs)
+    {
+        if (CFrameWnd::OnCreate(lpcs) == -1)
+            return -1;
+        if (!tools.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS, AFX_IDW_TOOLBAR) ||
+            !tools.LoadToolBar(kToolBarId))
+            return -1;
+        if (!panel.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 60, 110, 110), this, 100))
+            return -1;
+        if (!panelTip.Create(&panel, TTS_ALWAYSTIP))
+            return -1;
+        CRect client;
+        panel.GetClientRect(&client);
+        panelTip.AddTool(&panel, "Panel tip", &client, 1);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTipsFrame, CFrameWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+// Looked at once the tips' delay has passed, while the menu is open.
+struct MenuWatch {
+    std::vector<HWND> tips;
+    bool menuSeen = false;
+    std::vector<HWND> shown;
+};
+MenuWatch g_menuWatch;
+
+VOID CALLBACK LookAtTheTipsThenEndTheMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    g_menuWatch.menuSeen = ::FindWindowA("#32768", nullptr) != nullptr;
+    for (HWND tip : g_menuWatch.tips) {
+        if (::IsWindowVisible(tip))
+            g_menuWatch.shown.push_back(tip);
+    }
+    ::EndMenu();
+}
+
+bool WaitForTip(HWND tip, bool visible, DWORD ms)
+{
+    for (const DWORD begin = ::GetTickCount(); (::IsWindowVisible(tip) != FALSE) != visible;) {
+        if (::GetTickCount() - begin > ms)
+            return false;
+        PumpMessages();
+        ::Sleep(10);
+    }
+    return true;
+}
+
+// The menu's own loop hands a tooltip nothing that would end a tip: no tip
+// of the frame's windows may show over a menu, neither one already up nor
+// one whose delay runs out while the menu is open, whoever owns the menu and
+// whether or not it tells its owner of its loop.
+TEST(ToolBar, NoTooltipShowsWhileAMenuIsOpen)
+{
+    TestApp();
+    auto* frame = new CTipsFrame;   // deletes itself with its window
+    CTipsFrame& f = *frame;
+    ASSERT_TRUE(f.Create(nullptr, "Tips", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(60, 60, 460, 360)));
+    f.ShowWindow(SW_SHOW);
+    ::SetWindowPos(f.m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    f.SetForegroundWindow();
+    f.RecalcLayout();
+    PumpMessages();
+    const HWND toolsTip = (HWND)f.tools.SendMessage(TB_GETTOOLTIPS);
+    ASSERT_NE(toolsTip, nullptr);
+    const UINT initialMs = 50;
+    for (HWND tip : { toolsTip, f.panelTip.m_hWnd }) {
+        ::SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, initialMs);
+        ::SendMessageA(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
+    }
+    CRect button;
+    f.tools.GetItemRect(f.tools.CommandToIndex(ID_CMD_FRAME), &button);
+    CRect panel;
+    f.panel.GetClientRect(&panel);
+
+    // The pointer comes onto the tool: the window relays it to its tooltip
+    // (the tool bar itself, the panel through its tooltip).
+    const auto pointAt = [&](bool onToolBar) {
+        CWnd& wnd = onToolBar ? static_cast<CWnd&>(f.tools) : f.panel;
+        const CPoint at = onToolBar ? button.CenterPoint() : panel.CenterPoint();
+        CPoint screen = at;
+        wnd.ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        MSG move{ wnd.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y), ::GetTickCount(), { screen.x, screen.y } };
+        if (onToolBar)
+            f.tools.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        else
+            f.panelTip.RelayEvent(&move);
+    };
+    enum Owner { kFrameNotified, kPanelNotified, kPanelNotNotified };
+    struct Row {
+        const char* label;
+        bool onToolBar;
+        bool tipUpFirst;   // else its delay runs out while the menu is open
+        Owner owner;
+    } rows[] = {
+        { "tool bar's tip up, frame's menu", true, true, kFrameNotified },
+        { "tool bar's tip coming, frame's menu", true, false, kFrameNotified },
+        { "tool bar's tip up, panel's menu", true, true, kPanelNotified },
+        { "tool bar's tip coming, panel's silent menu", true, false, kPanelNotNotified },
+        { "panel's tip up, panel's silent menu", false, true, kPanelNotNotified },
+        { "panel's tip coming, panel's menu", false, false, kPanelNotified },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const HWND tip = row.onToolBar ? toolsTip : f.panelTip.m_hWnd;
+        pointAt(row.onToolBar);
+        if (row.tipUpFirst) {
+            ASSERT_TRUE(WaitForTip(tip, true, 5000)) << "the tip never came up before the menu";
+        }
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        menu.AppendMenu(MF_STRING, ID_CMD_ENABLED, "Enabled");
+        g_menuWatch = MenuWatch{ { toolsTip, f.panelTip.m_hWnd }, false, {} };
+        ASSERT_NE(::SetTimer(nullptr, 0, initialMs + 700, LookAtTheTipsThenEndTheMenu), 0u);
+        // The menu lies away from both tools.
+        CPoint corner(300, 220);
+        f.ClientToScreen(&corner);
+        if (row.owner == kFrameNotified)
+            ::TrackPopupMenu(menu.m_hMenu, TPM_LEFTALIGN, corner.x, corner.y, 0, f.m_hWnd, nullptr);
+        else if (row.owner == kPanelNotified)
+            ::TrackPopupMenu(menu.m_hMenu, TPM_LEFTALIGN, corner.x, corner.y, 0, f.panel.m_hWnd, nullptr);
+        else
+            menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_NONOTIFY | TPM_RETURNCMD, corner.x, corner.y, &f.panel);
+        EXPECT_TRUE(g_menuWatch.menuSeen);
+        EXPECT_TRUE(g_menuWatch.shown.empty()) << "a tip showed over the menu";
+        menu.DestroyMenu();
+        PumpMessages();
+        for (HWND t : g_menuWatch.tips)
+            ::SendMessageA(t, TTM_POP, 0, 0);
+
+        // Once the menu is gone the tip comes up again.
+        pointAt(row.onToolBar);
+        EXPECT_TRUE(WaitForTip(tip, true, 5000)) << "the tip no longer shows after the menu";
+        ::SendMessageA(tip, TTM_POP, 0, 0);
+        ::SetCursorPos(0, 0);
+        PumpMessages();
+    }
+    f.DestroyWindow();
+}
+
 TEST(DialogBar, ControlNotificationsReachTheFrame)
 {
     CBarsFrame& f = Frame();

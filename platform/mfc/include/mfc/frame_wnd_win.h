@@ -65,6 +65,9 @@ public:
     // The window that shows the prompts: the status bar (AFX_IDW_STATUS_BAR).
     virtual CWnd* GetMessageBar() noexcept;
     virtual HACCEL GetDefaultAccelerator() noexcept;
+    // No tooltip of the frame's windows shows while one of their menus is
+    // open: called as each menu loop starts and ends (loops may nest).
+    void HideTooltipsDuringMenu(BOOL bMenuStarts) noexcept;
 
     // ---- overridables ----
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) noexcept;
@@ -116,6 +119,7 @@ protected:
     CView* m_pViewActive = nullptr;   // borrowed
     BOOL m_bInRecalcLayout = FALSE;
     HMENU m_hMenuAlt = nullptr;
+    int m_nMenuLoops = 0;             // menu loops of the frame's windows now running
 
     DECLARE_MESSAGE_MAP()
 };
