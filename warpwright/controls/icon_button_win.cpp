@@ -410,9 +410,11 @@ BOOL CIconButton::OnClicked()
             toolTip.Pop();
             toolTip.DelTool(this, 1);
         }
-        const UINT command = sub ? UINT(::TrackPopupMenuEx(sub, TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY |
-                                                                     TPM_RIGHTBUTTON,
-                                                           window.left, window.bottom, owner, nullptr))
+        // Tracked through the framework, so that no other tooltip of the
+        // frame's windows comes up over the menu either.
+        const UINT command = sub ? UINT(CMenu::FromHandle(sub)->TrackPopupMenu(
+                                           TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
+                                           window.left, window.bottom, CWnd::FromHandle(owner)))
                                  : 0;
         menuShowing = false;
         if (hadTip) {
