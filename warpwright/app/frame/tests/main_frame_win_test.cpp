@@ -24,6 +24,7 @@
 #include "app/point_history.h"
 #include "imagelib/raster_image.h"
 #include "startup_splash_win.h"
+#include "testsupport/dialog_answer_win.h"
 #include "testsupport/largest_allocation.h"
 #include "testsupport/own_dialog_win.h"
 #include "testsupport/pnm.h"
@@ -342,16 +343,6 @@ TEST_F(MainFrameTest, ClosingAChildMinimisesItAndTheCloseQuestionComesOnce)
     frame = nullptr;
 }
 
-// Any dialog of this thread is cancelled (the project writer's save dialog).
-void CALLBACK CancelDialogs(HWND, UINT, UINT_PTR, DWORD)
-{
-    HWND dialog = ::FindWindowA("#32770", nullptr);
-    DWORD pid = 0;
-    if (dialog && ::GetWindowThreadProcessId(dialog, &pid) == ::GetCurrentThreadId()) {
-        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    }
-}
-
 TEST_F(MainFrameTest, AYesWhoseSaveDoesNotHappenKeepsTheProject)
 {
     StartProject(Oracle("source.bmp"), Oracle("target.bmp"));
@@ -361,9 +352,15 @@ TEST_F(MainFrameTest, AYesWhoseSaveDoesNotHappenKeepsTheProject)
     AppendControlPoint(target, PackControlPoint(12, 22));
     frame->history->RecordBoth(source, target);
     FrameTestApp().answer = IDYES;
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, CancelDialogs);
-    frame->SendMessage(WM_CLOSE);
-    ::KillTimer(nullptr, timer);
+    {
+        // Any dialog of this program is cancelled (the project writer's save
+        // dialog).
+        testsupport::DialogAnswer cancel(nullptr,
+                                         [](HWND dialog) { ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
+        frame->SendMessage(WM_CLOSE);
+        EXPECT_EQ(cancel.Failure(), "");
+        EXPECT_EQ(cancel.Answered(), 1);
+    }
     PumpFor(50);
     EXPECT_TRUE(::IsWindow(g_frameWindow)) << "the frame stays";
     EXPECT_NE(frame->engine, nullptr);
@@ -1046,20 +1043,14 @@ TEST_F(MainFrameTest, AnArrangementRestoresMinimisedChildrenFirst)
 
 } // namespace
 
-// The movie options typed into this thread's "Morph Movie Options" dialog
-// before "&Begin": a name in the oracle folder, 5 frames at 10 per second.
-const char* g_movieName = "";
-int g_movieFormat = MOVIE_AVI;
-void CALLBACK AnswerMovieOptions(HWND, UINT, UINT_PTR, DWORD)
+// The movie options typed into the "Morph Movie Options" dialog before
+// "&Begin": a name in the oracle folder, 5 frames at 10 per second.
+void AnswerMovieOptions(HWND dialog, const char* name, int format)
 {
-    HWND dialog = testsupport::FindOwnDialog("Morph Movie Options");
-    if (!dialog || !::IsWindowVisible(dialog)) {
-        return;
-    }
-    ::SetDlgItemTextA(dialog, IDC_MOVIE_NAME, Oracle(g_movieName).c_str());
+    ::SetDlgItemTextA(dialog, IDC_MOVIE_NAME, Oracle(name).c_str());
     ::SetDlgItemTextA(dialog, IDC_MOVIE_FRAMES, "5");
     ::SetDlgItemTextA(dialog, IDC_MOVIE_FPS, "10");
-    ::SendDlgItemMessageA(dialog, IDC_MOVIE_FORMAT, CB_SETCURSEL, g_movieFormat, 0);
+    ::SendDlgItemMessageA(dialog, IDC_MOVIE_FORMAT, CB_SETCURSEL, format, 0);
     ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
 }
 
@@ -1112,11 +1103,13 @@ TEST_F(MainFrameTest, ProduceAnimationWritesTheFramesFromSourceToTargetWithTheAu
             return true;
         };
         frame->movieServices = &services;
-        g_movieName = row.name;
-        g_movieFormat = row.format;
-        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, AnswerMovieOptions);
-        frame->SendMessage(WM_COMMAND, ID_PRODUCE_ANIMATION);
-        ::KillTimer(nullptr, timer);
+        {
+            testsupport::DialogAnswer answer("Morph Movie Options",
+                                             [&row](HWND dialog) { AnswerMovieOptions(dialog, row.name, row.format); });
+            frame->SendMessage(WM_COMMAND, ID_PRODUCE_ANIMATION);
+            EXPECT_EQ(answer.Failure(), "");
+            EXPECT_EQ(answer.Answered(), 1);
+        }
         frame->movieServices = nullptr;
         EXPECT_TRUE(FrameTestApp().boxes.empty()) << FrameTestApp().boxes.front();
         EXPECT_EQ(FrameTestApp().settings.enableAutoPreview, 0);
