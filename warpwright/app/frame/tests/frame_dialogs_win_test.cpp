@@ -2,6 +2,7 @@
 // links, crop-resize through the canvas dialog, the saved preferences, and
 // the registry value store against the real registry.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,50 +18,48 @@
 #include "app/warpwright_dialog_ids.h"
 #include "app/warpwright_doc_win.h"
 #include "warpwright_resource.h"
-#include "testsupport/own_dialog_win.h"
+#include "testsupport/dialog_answer_win.h"
 #include "app/warpwright_view_win.h"
 
 namespace {
 
-// Answers the next modal dialog of this title from inside its own loop: a
-// timer of this thread finds it, runs `answer` and lets go.
-struct DialogAnswer {
-    const char* title = nullptr;
-    void (*answer)(HWND dialog) = nullptr;
-    bool answered = false;
-    UINT_PTR timer = 0;
-};
-DialogAnswer g_answer;
+// Answers the modal dialogs of this title from inside their own loop, until
+// the next is armed or the test ends.
+std::unique_ptr<testsupport::DialogAnswer> g_answer;
 
-void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR id, DWORD)
+void ArmAnswer(const char* title, void (*answer)(HWND dialog))
 {
-    HWND dialog = testsupport::FindOwnDialog(g_answer.title);
-    if (!dialog || g_answer.answered) {
-        return;
-    }
-    g_answer.answered = true;
-    ::KillTimer(nullptr, id);
-    g_answer.answer(dialog);
+    g_answer.reset();
+    g_answer = std::make_unique<testsupport::DialogAnswer>(title, answer);
 }
 
-void ArmAnswer(const char* title, void (*answer)(HWND))
+// A dialog came and was answered, and went after its answer.
+testing::AssertionResult Answered()
 {
-    g_answer = DialogAnswer{title, answer, false, 0};
-    g_answer.timer = ::SetTimer(nullptr, 0, 50, AnswerDialog);
+    if (!g_answer->Failure().empty()) {
+        return testing::AssertionFailure() << g_answer->Failure();
+    }
+    if (g_answer->Answered() == 0) {
+        return testing::AssertionFailure() << "no dialog came";
+    }
+    return testing::AssertionSuccess();
 }
 
 // For a dialog that must not come: stops waiting for it.
 void DisarmAnswer()
 {
-    if (!g_answer.answered) {
-        ::KillTimer(nullptr, g_answer.timer);
-    }
+    g_answer.reset();
 }
 
 const char kCanvasTitle[] = "Adjust Morph Image(Render Image) Canvas and Size";
 
 class FrameDialogs : public MainFrameFixture {
 protected:
+    void TearDown() override
+    {
+        DisarmAnswer();
+        MainFrameFixture::TearDown();
+    }
     void StartProject() { MainFrameFixture::StartProject(Oracle("source.bmp"), Oracle("target.bmp")); }
 };
 
@@ -78,7 +77,7 @@ TEST_F(FrameDialogs, TheAboutBoxHasItsTwoLinks)
         ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
     FrameTestApp().OnAppAbout();
-    EXPECT_TRUE(g_answer.answered);
+    EXPECT_TRUE(Answered());
     EXPECT_TRUE(g_aboutLinks);
 }
 
@@ -93,7 +92,7 @@ TEST_F(FrameDialogs, CropResizeGivesTheCroppedSize)
         ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
     frame->SendMessage(WM_COMMAND, ID_CROP_RESIZE, 0);
-    ASSERT_TRUE(g_answer.answered);
+    ASSERT_TRUE(Answered());
     EXPECT_EQ(frame->state.cropLeft, 10);
     EXPECT_EQ(frame->state.cropRight, 6);
     EXPECT_EQ(frame->state.cropTop, 4);
@@ -130,7 +129,7 @@ TEST_F(FrameDialogs, CropResizeWithAResizeGivesTheChosenSizeAndKeepsIt)
         ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
     frame->SendMessage(WM_COMMAND, ID_CROP_RESIZE, 0);
-    ASSERT_TRUE(g_answer.answered);
+    ASSERT_TRUE(Answered());
     EXPECT_EQ(frame->state.resizeEnabled, 1);
     EXPECT_EQ(frame->state.resizeWidth, 50);
     EXPECT_EQ(frame->state.resizeHeight, 40);
@@ -154,7 +153,7 @@ TEST_F(FrameDialogs, CropResizeWithAResizeGivesTheChosenSizeAndKeepsIt)
         ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
     frame->SendMessage(WM_COMMAND, ID_CROP_RESIZE, 0);
-    ASSERT_TRUE(g_answer.answered);
+    ASSERT_TRUE(Answered());
     EXPECT_TRUE(g_canvasShown.resize);
     EXPECT_EQ(g_canvasShown.width, 50u);
     EXPECT_EQ(g_canvasShown.height, 40u);
@@ -169,7 +168,7 @@ TEST_F(FrameDialogs, CropResizeNeedsAMorphType)
     ArmAnswer(kCanvasTitle, [](HWND dialog) { ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
     frame->SendMessage(WM_COMMAND, ID_CROP_RESIZE, 0);
     PumpFor(200);
-    EXPECT_FALSE(g_answer.answered) << "no dialog";
+    EXPECT_EQ(g_answer->Answered(), 0) << "no dialog";
     DisarmAnswer();
     EXPECT_EQ(frame->GetMorphView()->GetDocument()->GetImage()->GetWidth(), 96u);
 }
@@ -240,7 +239,7 @@ TEST_F(FrameDialogs, CropResizeCropsTheFinishedFrameWhenItsRenderWasCutShort)
         }
         ArmAnswer(kCanvasTitle, CropTenSixFourEight);
         frame->SendMessage(WM_COMMAND, ID_CROP_RESIZE, 0);
-        ASSERT_TRUE(g_answer.answered);
+        ASSERT_TRUE(Answered());
         EXPECT_TRUE(FrameTestApp().boxes.empty());
         const CRasterImage* cropped = Doc(2)->GetImage();
         ASSERT_NE(cropped, nullptr);
@@ -272,7 +271,7 @@ TEST_F(FrameDialogs, PreferencesAreKeptAndSaved)
         ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
     frame->SendMessage(WM_COMMAND, ID_PREFERENCE, 0);
-    ASSERT_TRUE(g_answer.answered);
+    ASSERT_TRUE(Answered());
     EXPECT_EQ(FrameTestApp().settings.controlPointStyle, 2);
     EXPECT_EQ(FrameTestApp().settings.enableAutoPreview, 0);
     CRegistryValueStore store(FrameTestApp().settingsRoot);

@@ -26,7 +26,7 @@
 #include "movie/movie_output_win.h"
 #include "app/point_history.h"
 #include "testsupport/files.h"
-#include "testsupport/own_dialog_win.h"
+#include "testsupport/dialog_answer_win.h"
 #include "testsupport/scratch.h"
 #include "app/warpwright_dialog_ids.h"
 #include "app/warpwright_ids.h"
@@ -117,12 +117,8 @@ struct Watch {
 };
 Watch g_watch;
 
-void CALLBACK AnswerOptions(HWND, UINT, UINT_PTR, DWORD)
+void AnswerOptions(HWND dialog)
 {
-    HWND dialog = testsupport::FindOwnDialog("Morph Movie Options");
-    if (!dialog || !::IsWindowVisible(dialog)) {
-        return;
-    }
     ::SetDlgItemTextA(dialog, IDC_MOVIE_NAME, g_watch.name.c_str());
     ::SetDlgItemTextA(dialog, IDC_MOVIE_FRAMES, std::to_string(kFrames).c_str());
     ::SetDlgItemTextA(dialog, IDC_MOVIE_FPS, std::to_string(kFps).c_str());
@@ -232,10 +228,13 @@ protected:
             return shellOpens;
         };
         frame->movieServices = &services;
-        const UINT_PTR answer = ::SetTimer(nullptr, 0, 50, AnswerOptions);
         const UINT_PTR look = ::SetTimer(nullptr, 0, 10, LookAround);
-        frame->SendMessage(WM_COMMAND, ID_PRODUCE_ANIMATION);
-        ::KillTimer(nullptr, answer);
+        {
+            testsupport::DialogAnswer answer("Morph Movie Options", AnswerOptions);
+            frame->SendMessage(WM_COMMAND, ID_PRODUCE_ANIMATION);
+            EXPECT_EQ(answer.Failure(), "");
+            EXPECT_EQ(answer.Answered(), 1);
+        }
         ::KillTimer(nullptr, look);
         LookAround(nullptr, 0, 0, 0);
         g_watch.run = nullptr;
