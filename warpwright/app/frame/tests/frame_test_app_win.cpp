@@ -66,3 +66,15 @@ void PumpFor(int ms)
         ::Sleep(5);
     } while (::GetTickCount() - begin < static_cast<DWORD>(ms));
 }
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    const DWORD begin = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - begin > timeoutMs) {
+            return false;
+        }
+        PumpFor(5);
+    }
+    return true;
+}

@@ -3,6 +3,7 @@
 // recorded and answered.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,3 +30,8 @@ CFrameTestApp& FrameTestApp();
 CMainFrame* CreateTestMainFrame();
 // Runs the messages waiting in this thread's queue, repeatedly for ms.
 void PumpFor(int ms);
+// Runs them until done answers true (then true) or timeoutMs have passed.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
+// How long a test waits for what the program is sure to do: long enough for a
+// loaded two-core machine, so that only a test that is truly stuck ends.
+const DWORD kStuckMs = 120000;

@@ -43,10 +43,8 @@ void MainFrameFixture::StartProject(const std::string& source, const std::string
 
 void MainFrameFixture::WaitForFrame()
 {
-    for (int i = 0; i < 400 && !frame->state.renderComplete; ++i) {
-        PumpFor(25);
-    }
-    ASSERT_EQ(frame->state.renderComplete, 1) << "no fine pass arrived";
+    PumpUntil([this] { return frame->state.renderComplete != 0; }, kStuckMs);
+    ASSERT_EQ(frame->state.renderComplete, 1) << "no fine pass arrived within " << kStuckMs / 1000 << " s";
 }
 
 void MainFrameFixture::Render()

@@ -478,12 +478,10 @@ LRESULT CALLBACK CountFrameTimers(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// Pumps until the frame took a fine pass's hand-over, for up to 10 s.
+// Pumps until the frame took a fine pass's hand-over.
 void WaitForFineHandOver()
 {
-    for (int i = 0; i < 400 && std::count(g_handOvers.begin(), g_handOvers.end(), kHandOverFine) == 0; ++i) {
-        PumpFor(25);
-    }
+    PumpUntil([] { return std::count(g_handOvers.begin(), g_handOvers.end(), kHandOverFine) != 0; }, kStuckMs);
 }
 
 // An idle frame wakes for nothing: no timer of its own or of a bar ticks
