@@ -11,11 +11,13 @@
 //   warpwright_driver EXE commandline FILE         start the program with FILE
 //                                                  on its command line and see
 //                                                  it open no document
-//   warpwright_driver EXE morph SOURCE TARGET EXPECTED.ppm [HOLD_MS]
+//   warpwright_driver EXE morph SOURCE TARGET EXPECTED.ppm [DONE]
 //                                                  start a project through the
 //                                                  dialogs and wait for the
 //                                                  morph view to show EXPECTED
-//                                                  (then HOLD_MS more, if given)
+//                                                  (then, if given, for the
+//                                                  file DONE: the screen was
+//                                                  captured)
 //   warpwright_driver EXE screenshot SOURCE.ppm DONE
 //                                                  open the first recent project,
 //                                                  wait for its frame, print the
@@ -543,7 +545,7 @@ int ScreenDifference(HWND view, const Ppm& expected)
     return LargestDifference(shown, expected.rgb);
 }
 
-int Morph(const std::string& source, const std::string& target, const std::string& expectedPath, DWORD holdMs)
+int Morph(const std::string& source, const std::string& target, const std::string& expectedPath, const std::string& done)
 {
     Ppm expected;
     if (!ReadPpm(expectedPath, expected)) {
@@ -590,8 +592,14 @@ int Morph(const std::string& source, const std::string& target, const std::strin
     if (difference < 0 || difference > 1) {
         return Fail(kNoMorph, "the morph view never showed the expected frame");
     }
-    // Time for a look at the screen from outside.
-    ::Sleep(holdMs);
+    // The screen is captured from outside before the program goes.
+    const DWORD captureBegin = ::GetTickCount();
+    while (!done.empty() && ::GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (::GetTickCount() - captureBegin > kMorphWaitMs) {
+            return Fail(kNoCapture, "the screen was never captured");
+        }
+        ::Sleep(50);
+    }
     return CloseAndWait(mainWindow);
 }
 
@@ -1201,7 +1209,7 @@ int main()
     } else if (command == "commandline" && argc == 4) {
         result = OpenNothing();
     } else if (command == "morph" && (argc == 6 || argc == 7)) {
-        result = Morph(argv[3], argv[4], argv[5], argc == 7 ? static_cast<DWORD>(std::atoi(argv[6])) : 0);
+        result = Morph(argv[3], argv[4], argv[5], argc == 7 ? argv[6] : "");
     } else if (command == "screenshot" && argc == 5) {
         result = Screenshot(argv[3], argv[4]);
     } else if (command == "tooltips" && argc == 4) {

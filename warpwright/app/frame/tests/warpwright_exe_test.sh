@@ -214,15 +214,18 @@ morph)
     # The movie cases leave the auto preview as they found it, which may be off.
     reg add "$key" /v EnableAutoPreview /t REG_DWORD /d 1 /f >/dev/null
     log="$oracle/morph-driver.log"
+    captured="$oracle/morph-captured"
     : >"$log"
+    rm -f "$captured"
     drive morph "$(winpath "$oracle/source.bmp")" "$(winpath "$oracle/target.bmp")" \
-        "$(winpath "$oracle/blend49.ppm")" 3000 >"$log" 2>&1 &
+        "$(winpath "$oracle/blend49.ppm")" "$(winpath "$captured")" >"$log" 2>&1 &
     driver_pid=$!
-    # While the driver holds the program open, the screen is kept for a
-    # person to look at. The driver says so once the splash is gone.
+    # The driver holds the program open until the screen is kept for a
+    # person to look at. It says so once the splash is gone.
     if driver_says "morph view:" "$log" "$driver_pid" 60; then
         import -window root -display "$(cat "$state/display")" "$oracle/warpwright-morph.png" || true
     fi
+    touch "$captured"
     status=0
     wait "$driver_pid" || status=$?
     cat "$log"
