@@ -18,21 +18,26 @@
 //                                                  (then, if given, for the
 //                                                  file DONE: the screen was
 //                                                  captured)
-//   warpwright_driver EXE screenshot SOURCE.ppm DONE
+//   warpwright_driver EXE screenshot SOURCE.ppm EXPECTED.ppm DONE
 //                                                  open the first recent project,
-//                                                  wait for its frame, print the
+//                                                  wait for its frame to show
+//                                                  EXPECTED, print the
 //                                                  windows' rectangles, the point
 //                                                  list's rows and the open
 //                                                  dialogs, then close the
 //                                                  program once DONE exists
-//   warpwright_driver EXE movie FORMAT FRAMES NAME RECORD [cancel]
+//   warpwright_driver EXE movie FORMAT FRAMES NAME RECORD [cancel|DONE]
 //                                                  open the first recent project,
 //                                                  produce a movie of FORMAT (the
 //                                                  index in the options' list)
 //                                                  and wait for the shell's
 //                                                  recorder to write RECORD; or
 //                                                  cancel the AVI compressor
-//                                                  choice and see the movie end
+//                                                  choice and see the movie end.
+//                                                  Given DONE, the compressor
+//                                                  choice stays until DONE
+//                                                  exists (the screen was
+//                                                  captured)
 //   warpwright_driver EXE menutip DONE             point at the advance bar's
 //                                                  Reset button and click it
 //                                                  before its tip's delay is
@@ -69,10 +74,12 @@
 
 namespace {
 
-// What the driver waits for at most, in milliseconds.
-constexpr DWORD kWindowWaitMs = 30000;
-constexpr DWORD kMorphWaitMs = 60000;
-constexpr DWORD kExitWaitMs = 30000;
+// What the driver waits for at most, in milliseconds: long enough for a
+// loaded two-core machine running eight Wine programs at once, so that only
+// a program that is truly stuck fails by them.
+constexpr DWORD kWindowWaitMs = 120000;
+constexpr DWORD kMorphWaitMs = 240000;
+constexpr DWORD kExitWaitMs = 120000;
 
 enum DriverFailure {
     kNoProgram = 101,
@@ -656,11 +663,11 @@ bool SameRect(const RECT& a, const RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// Waits until the splash is gone and the morph view shows a frame that is no
-// longer the copy of the source it starts with and stays the same, on a
-// screen whose views stay in place, for settleMs: the passes of the render
-// (blocks of 4 and 2 pixels, then sharp) have all arrived.
-bool WaitForSettledMorph(const ProjectViews& views, const Ppm& source, DWORD settleMs, DWORD timeoutMs)
+// Waits until the splash is gone and the morph view shows the expected frame
+// (within 1) and stays the same, on a screen whose views stay in place, for
+// settleMs: the passes of the render (blocks of 4 and 2 pixels, then sharp)
+// have all arrived, however long apart a loaded machine brings them.
+bool WaitForSettledMorph(const ProjectViews& views, const Ppm& expected, DWORD settleMs, DWORD timeoutMs)
 {
     const DWORD begin = ::GetTickCount();
     std::vector<unsigned char> last;
@@ -670,8 +677,8 @@ bool WaitForSettledMorph(const ProjectViews& views, const Ppm& source, DWORD set
         std::vector<unsigned char> shown;
         const RECT rects[3] = {ScreenClientRect(views.source), ScreenClientRect(views.target),
                                ScreenClientRect(views.morph)};
-        const bool grabbed = !FindSplash() && GrabCentredPicture(views.morph, source.width, source.height, shown);
-        const bool rendered = grabbed && LargestDifference(shown, source.rgb) > 1;
+        const bool grabbed = !FindSplash() && GrabCentredPicture(views.morph, expected.width, expected.height, shown);
+        const bool rendered = grabbed && LargestDifference(shown, expected.rgb) <= 1;
         const bool same = rendered && shown == last && SameRect(rects[0], lastRects[0]) &&
                           SameRect(rects[1], lastRects[1]) && SameRect(rects[2], lastRects[2]);
         const DWORD now = ::GetTickCount();
@@ -743,11 +750,13 @@ void PrintRect(const char* name, HWND window)
 // point list and the chart, the list's row count and the open dialogs. It
 // keeps the program open until the file `done` exists (the screen has been
 // captured), then closes it.
-int Screenshot(const std::string& sourcePath, const std::string& done)
+int Screenshot(const std::string& sourcePath, const std::string& expectedPath, const std::string& done)
 {
     Ppm source;
-    if (!ReadPpm(sourcePath, source)) {
-        return Fail(kBadArguments, "the source picture does not read");
+    Ppm expected;
+    if (!ReadPpm(sourcePath, source) || !ReadPpm(expectedPath, expected) || source.width != expected.width ||
+        source.height != expected.height) {
+        return Fail(kBadArguments, "the source or expected picture does not read");
     }
     HWND mainWindow = WaitForMainWindow();
     if (!mainWindow) {
@@ -759,9 +768,9 @@ int Screenshot(const std::string& sourcePath, const std::string& done)
         return Fail(kNoProject, "the recent project did not open its three views");
     }
     ::SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (!WaitForSettledMorph(views, source, 2000, kMorphWaitMs)) {
+    if (!WaitForSettledMorph(views, expected, 2000, kMorphWaitMs)) {
         std::printf("dialogs %d\n", CountProgramDialogs());
-        return Fail(kNoMorph, "the morph view did not settle on a rendered frame");
+        return Fail(kNoMorph, "the morph view did not settle on the expected frame");
     }
     PrintRect("source_view", views.source);
     PrintRect("target_view", views.target);
@@ -1005,8 +1014,10 @@ std::string ChildTexts(HWND window)
 }
 
 // Wine's compressor choice for the AVI file: it must offer uncompressed
-// frames first; OK takes them, or Cancel refuses the choice.
-int AnswerVideoCompression(bool accept)
+// frames first; OK takes them, or Cancel refuses the choice. Given a file
+// `done`, the choice stays on the screen until it exists (the screen was
+// captured).
+int AnswerVideoCompression(bool accept, const std::string& done)
 {
     HWND dialog = WaitForWindow("Video Compression", nullptr, "#32770", kWindowWaitMs);
     if (!dialog) {
@@ -1024,8 +1035,13 @@ int AnswerVideoCompression(bool accept)
     if (std::wcscmp(text, L"Full Frames (Uncompressed)") != 0) {
         return Fail(kNoDialog, "the compressor preselected is not uncompressed frames");
     }
-    // Time for a look at the dialog from outside.
-    ::Sleep(1500);
+    for (const DWORD begin = ::GetTickCount();
+         !done.empty() && ::GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES;) {
+        if (::GetTickCount() - begin > kMorphWaitMs) {
+            return Fail(kNoCapture, "the screen was never captured");
+        }
+        ::Sleep(50);
+    }
     Click(dialog, accept ? IDOK : IDCANCEL);
     return 0;
 }
@@ -1083,7 +1099,7 @@ int WatchAbandonedMovie()
 }
 
 int ProduceAnimation(HWND mainWindow, int format, const std::string& frames, const std::string& name,
-                     const std::string& record, bool cancel)
+                     const std::string& record, bool cancel, const std::string& done)
 {
     ::PostMessageA(mainWindow, WM_COMMAND, 32778, 0);  // "&Produce Animation"
     HWND options = WaitForWindow("Morph Movie Options", nullptr, "#32770", kWindowWaitMs);
@@ -1095,7 +1111,7 @@ int ProduceAnimation(HWND mainWindow, int format, const std::string& frames, con
     ::SendMessageA(::GetDlgItem(options, 1057), CB_SETCURSEL, static_cast<WPARAM>(format), 0);
     Click(options, IDOK);  // "&Begin"
     if (format == 0) {
-        if (const int failed = AnswerVideoCompression(!cancel)) {
+        if (const int failed = AnswerVideoCompression(!cancel, done)) {
             return failed;
         }
         if (cancel) {
@@ -1127,7 +1143,8 @@ int ProduceAnimation(HWND mainWindow, int format, const std::string& frames, con
 }
 
 // Opens the first recent project and produces its movie.
-int Movie(int format, const std::string& frames, const std::string& name, const std::string& record, bool cancel)
+int Movie(int format, const std::string& frames, const std::string& name, const std::string& record, bool cancel,
+          const std::string& done)
 {
     HWND mainWindow = WaitForMainWindow();
     if (!mainWindow) {
@@ -1137,7 +1154,7 @@ int Movie(int format, const std::string& frames, const std::string& name, const 
     if (!OpenRecentProject(mainWindow, views)) {
         return Fail(kNoProject, "the recent project did not open its three views");
     }
-    if (const int failed = ProduceAnimation(mainWindow, format, frames, name, record, cancel)) {
+    if (const int failed = ProduceAnimation(mainWindow, format, frames, name, record, cancel, done)) {
         return failed;
     }
     return CloseAndWait(mainWindow);
@@ -1210,16 +1227,17 @@ int main()
         result = OpenNothing();
     } else if (command == "morph" && (argc == 6 || argc == 7)) {
         result = Morph(argv[3], argv[4], argv[5], argc == 7 ? argv[6] : "");
-    } else if (command == "screenshot" && argc == 5) {
-        result = Screenshot(argv[3], argv[4]);
+    } else if (command == "screenshot" && argc == 6) {
+        result = Screenshot(argv[3], argv[4], argv[5]);
     } else if (command == "tooltips" && argc == 4) {
         result = ToolTips(argv[3]);
     } else if (command == "menutip" && argc == 4) {
         result = MenuTip(argv[3]);
     } else if (command == "saveas" && argc == 5) {
         result = SaveProjectAs(argv[3], argv[4]);
-    } else if (command == "movie" && (argc == 7 || (argc == 8 && std::strcmp(argv[7], "cancel") == 0))) {
-        result = Movie(std::atoi(argv[3]), argv[4], argv[5], argv[6], argc == 8);
+    } else if (command == "movie" && (argc == 7 || argc == 8)) {
+        const bool cancel = argc == 8 && std::strcmp(argv[7], "cancel") == 0;
+        result = Movie(std::atoi(argv[3]), argv[4], argv[5], argv[6], cancel, argc == 8 && !cancel ? argv[7] : "");
     } else {
         Fail(kBadArguments, "unknown command");
     }

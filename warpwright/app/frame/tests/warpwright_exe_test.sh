@@ -67,6 +67,9 @@ expect() {
     echo "ok: $1 = $got"
 }
 drive() { "$runner" "$state" "$driver" "$(winpath "$exe")" "$@"; }
+# How long the script waits for the driver to tell what it waits for: as long
+# as the driver's own bounds, which only a stuck program reaches.
+driver_wait=300
 # Waits up to SECONDS for the driver's log to hold a line matching PATTERN,
 # while the driver still runs; true when it does.
 #   driver_says PATTERN LOG DRIVER_PID SECONDS
@@ -222,7 +225,7 @@ morph)
     driver_pid=$!
     # The driver holds the program open until the screen is kept for a
     # person to look at. It says so once the splash is gone.
-    if driver_says "morph view:" "$log" "$driver_pid" 60; then
+    if driver_says "morph view:" "$log" "$driver_pid" "$driver_wait"; then
         import -window root -display "$(cat "$state/display")" "$oracle/warpwright-morph.png" || true
     fi
     touch "$captured"
@@ -248,9 +251,10 @@ screenshot)
     log="$dir/driver.log"
     shot="$dir/warpwright-screenshot.png"
     : >"$log"
-    drive screenshot "$(winpath "$dir/source.ppm")" "$(winpath "$dir/captured")" >"$log" 2>&1 &
+    drive screenshot "$(winpath "$dir/source.ppm")" "$(winpath "$dir/blend49.ppm")" "$(winpath "$dir/captured")" \
+        >"$log" 2>&1 &
     driver_pid=$!
-    if driver_says '^ready' "$log" "$driver_pid" 120; then
+    if driver_says '^ready' "$log" "$driver_pid" "$driver_wait"; then
         import -window root -display "$(cat "$state/display")" "$shot" || true
     fi
     touch "$dir/captured"
@@ -272,7 +276,7 @@ menutip|tooltips)
     : >"$log"
     drive "$case_name" "$(winpath "$dir/captured")" >"$log" 2>&1 &
     driver_pid=$!
-    if driver_says '^ready' "$log" "$driver_pid" 120; then
+    if driver_says '^ready' "$log" "$driver_pid" "$driver_wait"; then
         import -window root -display "$(cat "$state/display")" "$shot" || true
     fi
     touch "$dir/captured"
@@ -307,14 +311,17 @@ movie_avi|movie_gif)
     reg add "$key" /v EnableAutoPreview /t REG_DWORD /d "$preview" /f >/dev/null
     log="$work/driver.log"
     : >"$log"
-    drive movie "$format" 10 "$(winpath "$work/clip")" "$(winpath "$record")" >"$log" 2>&1 &
+    # Wine's compressor choice stays on the screen until it is captured.
+    captured="$oracle/movie-$kind-captured"
+    rm -f "$captured"
+    drive movie "$format" 10 "$(winpath "$work/clip")" "$(winpath "$record")" "$(winpath "$captured")" >"$log" 2>&1 &
     driver_pid=$!
-    # Wine's compressor choice is kept on the screen a moment for a look.
     if [ "$kind" = avi ]; then
-        if driver_says "video compression:" "$log" "$driver_pid" 60; then
+        if driver_says "video compression:" "$log" "$driver_pid" "$driver_wait"; then
             import -window root -display "$(cat "$state/display")" "$work/warpwright-video-compression.png" || true
         fi
     fi
+    touch "$captured"
     status=0
     wait "$driver_pid" || status=$?
     cat "$log"
