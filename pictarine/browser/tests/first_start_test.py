@@ -17,7 +17,8 @@ import subprocess
 import sys
 import time
 
-from PIL import Image
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'testsupport'))
+import wine_screen  # noqa: E402
 
 out, built_exe, built_probe = sys.argv[1:4]
 WINDOW_LIMIT_S = 180   # Wine's start of a program in a new prefix, not ours
@@ -30,12 +31,6 @@ FIRST_BOUNDS = ((SCREEN[0] - 600) // 2, (SCREEN[1] - 600) // 2, 600, 600)
 
 def wine_binary(name, fallback):
     return shutil.which(name) or fallback
-
-
-def screenshot(display, path):
-    subprocess.run(['import', '-window', 'root', '-display', display, path], check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return Image.open(path).convert('RGB')
 
 
 def counts(img):
@@ -84,7 +79,7 @@ def main():
         shot = os.path.join(out, 'screen.png')
         start = time.monotonic()
         while True:
-            img = screenshot(display, shot)
+            img = wine_screen.screenshot(display, shot, quiet=True)
             if img.getbbox():
                 break
             if time.monotonic() - start > WINDOW_LIMIT_S:
@@ -112,7 +107,7 @@ def main():
                 img.save(os.path.join(out, 'late.png'))
                 sys.exit('%d of the ten thumbnails were not drawn %d s after the window showed, '
                          'missing %s (late.png)' % (len(missing), DRAWN_LIMIT_S, missing))
-            img = screenshot(display, shot)
+            img = wine_screen.screenshot(display, shot, quiet=True)
         print('thumbnails drawn %.1f s after the window showed' % (time.monotonic() - shown))
         img.save(os.path.join(out, 'drawn.png'))
     finally:

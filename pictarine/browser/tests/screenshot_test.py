@@ -18,7 +18,8 @@ import subprocess
 import sys
 import time
 
-from PIL import Image
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'testsupport'))
+import wine_screen  # noqa: E402
 
 out, runner, state, exe, probe = sys.argv[1:6]
 CAPTION = (255, 255, 220)      # the cells' file-name band, 0xDCFFFF
@@ -51,13 +52,11 @@ def close(a, b, tol=TOLERANCE):
 
 
 def wine(*args, **kw):
-    return subprocess.run([runner, state, *args], capture_output=True, text=True, encoding='utf-8', **kw)
+    return wine_screen.wine(runner, state, *args, **kw)
 
 
 def screenshot(display, name):
-    path = os.path.join(out, name)
-    subprocess.run(['import', '-window', 'root', '-display', display, path], check=True)
-    return Image.open(path).convert('RGB')
+    return wine_screen.screenshot(display, os.path.join(out, name))
 
 
 def caption_bands(img):
@@ -140,8 +139,7 @@ def text_pixels(img, rect):
 def click_until(display, name, target, done):
     """Clicks at target and shoots the screen until done(img) holds or 30 s
     pass; the last screenshot."""
-    env = dict(os.environ, DISPLAY=display)
-    subprocess.run(['xdotool', 'mousemove', str(target[0]), str(target[1]), 'click', '1'], env=env, check=True)
+    wine_screen.click(display, *target)
     deadline = time.time() + 30
     while True:
         time.sleep(1)
@@ -224,8 +222,7 @@ def run(folder_name, files, target, prefix, tagged):
 
         # A click on the target file's picture previews it.
         x, y = found[target]
-        env = dict(os.environ, DISPLAY=display)
-        subprocess.run(['xdotool', 'mousemove', str(x), str(y), 'click', '1'], env=env, check=True)
+        wine_screen.click(display, x, y)
         left_of_browser = min(b[0] for b in bands) - 8
         deadline = time.time() + 30
         count, text = 0, ''

@@ -35,6 +35,8 @@ from PIL import Image
 out, runner, state, exe, probe, checker = sys.argv[1:7]
 sys.path.insert(0, checker)
 from check_calendar_wallpaper import SCREEN, compare  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'testsupport'))
+import wine_screen  # noqa: E402
 
 FOLDER = 'Fond écran 壁纸'
 PICTURE = 'café 壁纸.bmp'
@@ -50,7 +52,7 @@ LIMIT_S = 60
 
 
 def wine(*args):
-    return subprocess.run([runner, state, *args], capture_output=True, text=True, encoding='utf-8')
+    return wine_screen.wine(runner, state, *args)
 
 
 def probe_rect(*args):
@@ -70,14 +72,11 @@ def wait_for(what, limit=LIMIT_S):
 
 
 def screenshot(display, name):
-    path = os.path.join(out, name)
-    subprocess.run(['import', '-window', 'root', '-display', display, path], check=True)
-    return Image.open(path).convert('RGB')
+    return wine_screen.screenshot(display, os.path.join(out, name))
 
 
 def click(display, x, y):
-    env = dict(os.environ, DISPLAY=display)
-    subprocess.run(['xdotool', 'mousemove', str(x), str(y), 'click', '1'], env=env, check=True)
+    wine_screen.click(display, x, y)
 
 
 def click_control(display, text, radio=False):
