@@ -101,20 +101,20 @@ make_tiny_inputs() {
     done
 }
 
-# The folder of 200 photo-like 12-megapixel JPEG files shared by the
-# thumbnail benchmarks, made once and kept in the cache outside the
-# repository: ten plasma photos with a little noise, each saved at twenty
-# qualities. Prints its path.
-jpeg200_folder() {
-    local folder="${SUITE_BENCH_CACHE:-$HOME/.cache/imaging-suite/bench}/jpeg200x12mp" s q
+# A folder of photo-like JPEG files, made once and kept in the cache outside
+# the repository: SOURCES plasma pictures of SIZE with a little noise (seeds
+# from SEED on), each saved at twenty qualities as photoN.jpg, N written with
+# DIGITS digits. Prints its path.
+plasma_jpeg_folder() { # name sources size seed digits
+    local folder="${SUITE_BENCH_CACHE:-$HOME/.cache/imaging-suite/bench}/$1" s q
     if [ ! -f "$folder/.made" ]; then
         rm -rf "$folder"
         mkdir -p "$folder"
-        for s in $(seq 0 9); do
-            convert-im6.q16 -seed "$((40 + s))" -size 4000x3000 plasma:orange-navy -attenuate 0.3 \
+        for s in $(seq 0 $(($2 - 1))); do
+            convert-im6.q16 -seed "$(($4 + s))" -size "$3" plasma:orange-navy -attenuate 0.3 \
                 +noise Gaussian -depth 8 "$folder/src.ppm"
             for q in $(seq 0 19); do
-                cjpeg -quality "$((75 + q))" -outfile "$folder/photo$(printf %03d $((s * 20 + q))).jpg" \
+                cjpeg -quality "$((75 + q))" -outfile "$folder/photo$(printf "%0${5}d" $((s * 20 + q))).jpg" \
                     "$folder/src.ppm"
             done
         done
@@ -122,6 +122,12 @@ jpeg200_folder() {
         touch "$folder/.made"
     fi
     echo "$folder"
+}
+
+# The folder of 200 photo-like 12-megapixel JPEG files shared by the
+# thumbnail benchmarks: ten plasma photos. Prints its path.
+jpeg200_folder() {
+    plasma_jpeg_folder jpeg200x12mp 10 4000x3000 40 3
 }
 
 # The same 200 files carrying EXIF data (a camera's make, model, exposure and
@@ -141,24 +147,8 @@ jpeg200_exif_folder() {
     echo "$folder"
 }
 
-# A folder of 2,000 photo-like JPEG files of 640 x 480, made once and kept in
-# the cache: a hundred plasma pictures, each saved at twenty qualities.
-# Prints its path.
+# A folder of 2,000 photo-like JPEG files of 640 x 480: a hundred plasma
+# pictures. Prints its path.
 jpeg2000_vga_folder() {
-    local folder="${SUITE_BENCH_CACHE:-$HOME/.cache/imaging-suite/bench}/jpeg2000x640" s q
-    if [ ! -f "$folder/.made" ]; then
-        rm -rf "$folder"
-        mkdir -p "$folder"
-        for s in $(seq 0 99); do
-            convert-im6.q16 -seed "$((100 + s))" -size 640x480 plasma:orange-navy -attenuate 0.3 \
-                +noise Gaussian -depth 8 "$folder/src.ppm"
-            for q in $(seq 0 19); do
-                cjpeg -quality "$((75 + q))" -outfile "$folder/photo$(printf %04d $((s * 20 + q))).jpg" \
-                    "$folder/src.ppm"
-            done
-        done
-        rm "$folder/src.ppm"
-        touch "$folder/.made"
-    fi
-    echo "$folder"
+    plasma_jpeg_folder jpeg2000x640 100 640x480 100 4
 }
