@@ -71,8 +71,13 @@ std::string FileSizeText(int64_t Size)
     return text + unit;
 }
 
-std::string EllipsisText(const std::string& Text, int32_t MaxWidth, const TTextWidthFunc& TextWidth,
-                         const TLeadByteFunc& IsLeadByte)
+namespace {
+
+// The cut of EllipsisText with characters of CharLength(i) bytes from byte i,
+// Wide(len) telling whether such a character may fill the width exactly.
+template <class CharLength, class Wide>
+std::string Ellipsis(const std::string& Text, int32_t MaxWidth, const TTextWidthFunc& TextWidth, CharLength Length,
+                     Wide IsWide)
 {
     static const std::string kDots = "...";
     if (TextWidth(Text) <= MaxWidth)
@@ -80,19 +85,45 @@ std::string EllipsisText(const std::string& Text, int32_t MaxWidth, const TTextW
     std::string prefix;
     size_t i = 0;
     while (i < Text.size()) {
-        // A lead byte and its trail byte make one character; a lead byte at
-        // the very end stands alone.
-        const size_t len = (IsLeadByte(static_cast<uint8_t>(Text[i])) && i + 1 < Text.size()) ? 2 : 1;
+        const size_t len = Length(i);
         if (i + len >= Text.size())
             break; // the last character: the whole text did not fit
         const std::string candidate = prefix + Text.substr(i, len);
-        // A single-byte character must leave room to spare; a double-byte
-        // one may fill the width exactly.
+        // A narrow character must leave room to spare; a wide one may fill
+        // the width exactly.
         const int32_t width = TextWidth(candidate + kDots);
-        if (len == 1 ? width >= MaxWidth : width > MaxWidth)
+        if (IsWide(len) ? width > MaxWidth : width >= MaxWidth)
             break;
         prefix = candidate;
         i += len;
     }
     return prefix + kDots;
+}
+
+} // namespace
+
+std::string EllipsisText(const std::string& Text, int32_t MaxWidth, const TTextWidthFunc& TextWidth,
+                         const TLeadByteFunc& IsLeadByte)
+{
+    // A lead byte and its trail byte make one character; a lead byte at the
+    // very end stands alone.
+    return Ellipsis(
+        Text, MaxWidth, TextWidth,
+        [&](size_t i) -> size_t { return (IsLeadByte(static_cast<uint8_t>(Text[i])) && i + 1 < Text.size()) ? 2 : 1; },
+        [](size_t len) { return len == 2; });
+}
+
+std::string EllipsisTextUtf8(const std::string& Text, int32_t MaxWidth, const TTextWidthFunc& TextWidth)
+{
+    // A lead byte with the continuation bytes it announces and has; any
+    // other byte stands alone.
+    const auto length = [&Text](size_t i) -> size_t {
+        const auto lead = static_cast<uint8_t>(Text[i]);
+        const size_t wanted = lead >= 0xF0 && lead <= 0xF7 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        size_t len = 1;
+        while (len < wanted && i + len < Text.size() && (static_cast<uint8_t>(Text[i + len]) & 0xC0) == 0x80)
+            ++len;
+        return len;
+    };
+    return Ellipsis(Text, MaxWidth, TextWidth, length, [](size_t len) { return len >= 3; });
 }

@@ -1,13 +1,9 @@
-// The text cut to a width, measured on a canvas under the system code page.
+// The text cut to a width, measured on a canvas.
 #include "imageio/image_texts.h"
 
 #include "forms/canvas_win.h"
 
-#include <windows.h>
-
 void EllipsisText(TCanvas& Canvas, const std::string& Text, int32_t MaxWidth, std::string& Result)
 {
-    Result = EllipsisText(
-        Text, MaxWidth, [&Canvas](const std::string& s) { return Canvas.TextWidth(s); },
-        [](uint8_t b) { return IsDBCSLeadByte(b) != FALSE; });
+    Result = EllipsisTextUtf8(Text, MaxWidth, [&Canvas](const std::string& s) { return Canvas.TextWidth(s); });
 }

@@ -183,4 +183,45 @@ TEST(ImageTexts, EllipsisCutsWholeCharacters)
     }
 }
 
+// A font that draws every character of a UTF-8 text 10 pixels wide.
+int32_t CharacterWidth(const std::string& Text)
+{
+    int32_t w = 0;
+    for (const char c : Text)
+        if ((static_cast<uint8_t>(c) & 0xC0) != 0x80)
+            w += 10;
+    return w;
+}
+
+TEST(ImageTexts, EllipsisOfUtf8CutsWholeCharacters)
+{
+    const std::string chinese = "ab\xE5\x9B\xBE\xE7\x89\x87" "cdef"; // a, b, two Chinese characters, c to f
+    const std::string latin = "a\xC3\xA9\xC3\xA9" "cde";            // a, two e acute, c to e
+    const std::string emoji = "a\xF0\x9F\x98\x80" "bcde";           // a, a four-byte character, b to e
+    const struct {
+        const char* Label;
+        std::string Text;
+        int32_t MaxWidth;
+        std::string Result;
+    } cases[] = {
+        {"fits exactly", chinese, 80, chinese},
+        // A three-byte character may fill the width exactly.
+        {"Chinese fills exactly", chinese, 60, "ab\xE5\x9B\xBE..."},
+        {"Chinese one short", chinese, 59, "ab..."},
+        {"Chinese taken whole", chinese, 75, "ab\xE5\x9B\xBE\xE7\x89\x87..."},
+        // A two-byte character must leave room to spare, as a single byte.
+        {"Latin-1 with room", latin, 51, "a\xC3\xA9..."},
+        {"Latin-1 at the limit", latin, 50, "a..."},
+        {"four bytes fill exactly", emoji, 50, "a\xF0\x9F\x98\x80..."},
+        {"four bytes one short", emoji, 49, "a..."},
+        {"nothing fits", chinese, 20, "..."},
+        // A lead byte without its continuation stands alone.
+        {"a cut-off sequence", std::string("abcd\xE5\x9B"), 45, "a..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        EXPECT_EQ(EllipsisTextUtf8(c.Text, c.MaxWidth, CharacterWidth), c.Result);
+    }
+}
+
 } // namespace

@@ -228,6 +228,23 @@ TEST(PictureDrawing, EllipsisOnACanvas)
     EXPECT_EQ(result, text);
     EllipsisText(canvas, text, canvas.TextWidth("A long file...") + 1, result);
     EXPECT_EQ(result, "A long file...");
+    // Names outside ASCII are cut between characters, never inside one.
+    const struct {
+        const char* label;
+        std::string text;
+    } names[] = {{"Chinese", "\xE5\x9B\xBE\xE7\x89\x87\xE5\x9B\xBE\xE7\x89\x87\xE5\x9B\xBE\xE7\x89\x87 2004.jpg"},
+                 {"Latin-1", "\xC3\xA9t\xC3\xA9 \xC3\xA0 la plage \xC3\xA9t\xC3\xA9.jpg"}};
+    for (const auto& n : names) {
+        for (int32_t width = canvas.TextWidth("..."); width < canvas.TextWidth(n.text); width += 3) {
+            SCOPED_TRACE(std::string(n.label) + " in " + std::to_string(width));
+            EllipsisText(canvas, n.text, width, result);
+            ASSERT_GE(result.size(), 3u);
+            ASSERT_EQ(result.substr(result.size() - 3), "...");
+            const std::string kept = result.substr(0, result.size() - 3);
+            EXPECT_EQ(n.text.compare(0, kept.size(), kept), 0);
+            EXPECT_NE(static_cast<uint8_t>(n.text[kept.size()]) & 0xC0, 0x80) << "cut inside a character";
+        }
+    }
 }
 
 } // namespace

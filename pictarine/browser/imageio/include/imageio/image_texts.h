@@ -37,7 +37,13 @@ using TLeadByteFunc = std::function<bool(uint8_t Byte)>;
 std::string EllipsisText(const std::string& Text, int32_t MaxWidth, const TTextWidthFunc& TextWidth,
                          const TLeadByteFunc& IsLeadByte);
 
+// The same for a UTF-8 text, whose characters are taken whole: those of one
+// or two bytes (the scripts of the one-byte code pages) as single-byte
+// characters, those of three or four (the scripts of the two-byte code pages)
+// as two-byte ones.
+std::string EllipsisTextUtf8(const std::string& Text, int32_t MaxWidth, const TTextWidthFunc& TextWidth);
+
 class TCanvas;
-// Windows only: EllipsisText measured with the canvas's font, two-byte
-// characters as the system's code page has them.
+// Windows only: EllipsisTextUtf8 measured with the canvas's font, which
+// draws UTF-8 texts.
 void EllipsisText(TCanvas& Canvas, const std::string& Text, int32_t MaxWidth, std::string& Result);
