@@ -4,6 +4,7 @@
 #include "formats/jpeg.h"
 #include "jpeg_test_support.h"
 #include "testsupport/files.h"
+#include "testsupport/paths.h"
 
 #include "forms/exceptions.h"
 #include "forms/streams.h"
@@ -20,6 +21,7 @@
 using namespace jpeg_test;
 using testsupport::Pnm;
 using testsupport::ReadPnm;
+using testsupport::Utf8Path;
 
 namespace {
 
@@ -47,7 +49,7 @@ void Check(const std::string& file, const Variant& v, TJPEGScale scale)
     v.Apply(jpeg);
     jpeg.LoadFromFile(OracleFile(file + ".jpg"));
     jpeg.SetScale(scale);
-    const Pnm expected = ReadPnm(OracleFile(file + "." + v.Name + ScaleSuffix(scale)));
+    const Pnm expected = ReadPnm(Utf8Path(OracleFile(file + "." + v.Name + ScaleSuffix(scale))));
     // The size is known from the header before decoding.
     EXPECT_EQ(jpeg.Width(), expected.Width);
     EXPECT_EQ(jpeg.Height(), expected.Height);
@@ -142,7 +144,7 @@ TEST(JpegDecode, InkFilesFollowTheGreyAndEightBitSettings)
                 v.Apply(jpeg);
                 jpeg.LoadFromFile(OracleFile(std::string(file) + ".jpg"));
                 jpeg.SetScale(s);
-                const Pnm colour = ReadPnm(OracleFile(std::string(file) + ".plain" + ScaleSuffix(s)));
+                const Pnm colour = ReadPnm(Utf8Path(OracleFile(std::string(file) + ".plain" + ScaleSuffix(s))));
                 TBitmap& bmp = jpeg.Bitmap();
                 ASSERT_EQ(bmp.PixelFormat(), pf8bit);
                 ASSERT_EQ(bmp.Width(), colour.Width);
@@ -205,8 +207,8 @@ HPALETTE MapPalette(const Pnm& map)
 // the bitmap's colour table.
 TEST(JpegDecode, InkFileIntoTheCallersPalette)
 {
-    const Pnm map = ReadPnm(OracleFile("map.ppm"));
-    const Pnm colour = ReadPnm(OracleFile("cmyk.plain.s1.pnm"));
+    const Pnm map = ReadPnm(Utf8Path(OracleFile("map.ppm")));
+    const Pnm colour = ReadPnm(Utf8Path(OracleFile("cmyk.plain.s1.pnm")));
     TJpegPicture jpeg;
     jpeg.PixelFormat = TJPEGPixelFormat::jf8Bit;
     jpeg.SetPalette(MapPalette(map));
@@ -230,7 +232,7 @@ TEST(JpegDecode, InkFileIntoTheCallersPalette)
 
 TEST(JpegDecode, CallerPaletteEqualsDjpegMap)
 {
-    const Pnm map = ReadPnm(OracleFile("map.ppm"));
+    const Pnm map = ReadPnm(Utf8Path(OracleFile("map.ppm")));
     const int count = map.Width * map.Height;
     for (TJPEGScale s : kScales) {
         SCOPED_TRACE(ScaleSuffix(s));
@@ -242,7 +244,7 @@ TEST(JpegDecode, CallerPaletteEqualsDjpegMap)
         TBitmap& bmp = jpeg.Bitmap();
         ASSERT_EQ(bmp.PixelFormat(), pf8bit);
         ASSERT_EQ(bmp.ColorTable().size(), static_cast<size_t>(count));
-        EXPECT_EQ(CountDifferences(bmp, ReadPnm(OracleFile("base420.map" + ScaleSuffix(s)))), 0);
+        EXPECT_EQ(CountDifferences(bmp, ReadPnm(Utf8Path(OracleFile("base420.map" + ScaleSuffix(s))))), 0);
     }
 }
 #endif
@@ -303,8 +305,8 @@ TEST(JpegFittedDecode, DecodesAtTheSmallestCoveringEighthAndTargetHoldsItsAreaAv
     for (const Case& c : {Case{160, 160, 160, 120, 2}, Case{1000, 100, 133, 100, 2}, Case{333, 333, 333, 250, 5},
                           Case{633, 475, 633, 475, 8}, Case{79, 59, 78, 59, 1}, Case{81, 500, 81, 60, 2}}) {
         SCOPED_TRACE(testing::Message() << "box " << c.MaxW << "x" << c.MaxH);
-        const Pnm decoded = ReadPnm(OracleFile(c.Eighths == 8 ? std::string("big.plain.s1.pnm")
-                                                              : "big.plain.e" + std::to_string(c.Eighths) + ".pnm"));
+        const Pnm decoded = ReadPnm(Utf8Path(OracleFile(c.Eighths == 8 ? std::string("big.plain.s1.pnm")
+                                                              : "big.plain.e" + std::to_string(c.Eighths) + ".pnm")));
         TBitmap target;
         TJpegPicture jpeg;
         jpeg.TargetBitmap = &target;
@@ -349,7 +351,7 @@ TEST(JpegFittedDecode, AskedScaleIsTheLargest)
                           Case{TJPEGScale::jsQuarter, 150, 150, "big.plain.s4.pnm", 150, 113},
                           Case{TJPEGScale::jsEighth, 10, 10, "big.plain.s8.pnm", 10, 7}}) {
         SCOPED_TRACE(c.Oracle);
-        const Pnm decoded = ReadPnm(OracleFile(c.Oracle));
+        const Pnm decoded = ReadPnm(Utf8Path(OracleFile(c.Oracle)));
         TBitmap target;
         TJpegPicture jpeg;
         jpeg.SetScale(c.Scale);
@@ -375,7 +377,7 @@ TEST(JpegFittedDecode, BoxAtLeastTheImageCopiesRows)
         jpeg.MaxWidth = jpeg.Width();
         jpeg.MaxHeight = jpeg.Height();
         jpeg.DIBNeeded();
-        EXPECT_EQ(CountDifferences(target, ReadPnm(OracleFile(std::string(file) + ".plain.s1.pnm"))), 0);
+        EXPECT_EQ(CountDifferences(target, ReadPnm(Utf8Path(OracleFile(std::string(file) + ".plain.s1.pnm")))), 0);
     }
 }
 
@@ -384,7 +386,7 @@ TEST(JpegFittedDecode, BoxAtLeastTheImageCopiesRows)
 TEST(JpegFittedDecode, OneSideShrink)
 {
     // 57 rows into 10: two eighths (15 rows) still cover them.
-    const Pnm decoded = ReadPnm(OracleFile("t1x57.plain.e2.pnm"));
+    const Pnm decoded = ReadPnm(Utf8Path(OracleFile("t1x57.plain.e2.pnm")));
     ASSERT_EQ(decoded.Height, 15);
     TBitmap target;
     TJpegPicture jpeg;
@@ -543,7 +545,7 @@ int ErrorCodeOf(const std::vector<uint8_t>& bytes, bool decode)
 
 TEST(JpegDamaged, LibraryErrorsRaiseEJPEG)
 {
-    const std::vector<uint8_t> good = testsupport::ReadFile(OracleFile("base420.jpg"));
+    const std::vector<uint8_t> good = testsupport::ReadFile(Utf8Path(OracleFile("base420.jpg")));
     EXPECT_EQ(ErrorCodeOf({'B', 'M', 0, 0, 0, 0}, false), JERR_NO_SOI);
     // An empty file loads as empty data; decoding it finds no image.
     EXPECT_EQ(ErrorCodeOf({}, false), -1);
@@ -566,7 +568,7 @@ size_t FrameHeaderSize(const std::vector<uint8_t>& bytes)
 
 TEST(JpegDamaged, HugeClaimedSizeIsRefusedBeforeAllocating)
 {
-    std::vector<uint8_t> bytes = testsupport::ReadFile(OracleFile("t1x1.jpg"));
+    std::vector<uint8_t> bytes = testsupport::ReadFile(Utf8Path(OracleFile("t1x1.jpg")));
     const size_t at = FrameHeaderSize(bytes);
     ASSERT_NE(at, 0u);
     bytes[at] = 0xFF; // height 65500
@@ -609,7 +611,8 @@ TEST(JpegDecode, DecodeStepsCanStopAReducedScaleDecode)
         ASSERT_GT(steps.size(), 2u);
         EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
         EXPECT_GE(steps.back(), 90);
-        EXPECT_EQ(CountDifferences(whole.Bitmap(), ReadPnm(OracleFile(std::string(file) + ".plain.s8.pnm"))), 0);
+        const Pnm decoded = ReadPnm(Utf8Path(OracleFile(std::string(file) + ".plain.s8.pnm")));
+        EXPECT_EQ(CountDifferences(whole.Bitmap(), decoded), 0);
 
         // A false answer ends the decode at that step.
         TJpegPicture stopped;

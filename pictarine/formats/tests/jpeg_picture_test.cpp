@@ -5,6 +5,7 @@
 #include "jpeg_texts.h"
 #include "jpeg_test_support.h"
 #include "testsupport/files.h"
+#include "testsupport/paths.h"
 #include "testsupport/tool.h"
 
 #include "forms/exceptions.h"
@@ -22,13 +23,14 @@
 using namespace jpeg_test;
 using testsupport::Pnm;
 using testsupport::ReadPnm;
+using testsupport::Utf8Path;
 
 namespace {
 
 // The plasma source of the oracle files as a 24-bit bitmap.
 void LoadSource(TBitmap& bmp)
 {
-    const Pnm src = ReadPnm(OracleFile("src.ppm"));
+    const Pnm src = ReadPnm(Utf8Path(OracleFile("src.ppm")));
     bmp.SetPixelFormat(pf24bit);
     bmp.SetSize(src.Width, src.Height);
     for (int32_t y = 0; y < src.Height; ++y) {
@@ -86,7 +88,7 @@ TEST(JpegEncode, ReadBackByImageMagickAndEqualToCjpeg)
                                   (c.Grey ? " -grayscale" : "") + (c.Progressive ? " -progressive" : "") + " '" +
                                   OracleFile("src.ppm") + "'";
         const std::string theirs = testsupport::RunTool(cjpeg);
-        const std::vector<uint8_t> mine = testsupport::ReadFile(path);
+        const std::vector<uint8_t> mine = testsupport::ReadFile(Utf8Path(path));
         EXPECT_TRUE(theirs.size() == mine.size() && std::memcmp(theirs.data(), mine.data(), mine.size()) == 0)
             << "differs from " << cjpeg;
 #endif
@@ -147,7 +149,7 @@ TEST(JpegPicture, CopiesShareTheData)
     TMemoryStream sa, sb;
     a.SaveToStream(sa);
     b.SaveToStream(sb);
-    EXPECT_EQ(Bytes(sa), testsupport::ReadFile(OracleFile("base420.jpg")));
+    EXPECT_EQ(Bytes(sa), testsupport::ReadFile(Utf8Path(OracleFile("base420.jpg"))));
     EXPECT_EQ(Bytes(sa), Bytes(sb));
     // A decoded bitmap is copied, not shared.
     a.DIBNeeded();
@@ -155,7 +157,7 @@ TEST(JpegPicture, CopiesShareTheData)
     c.Assign(&a);
     ASSERT_TRUE(c.HasDecodedBitmap());
     EXPECT_NE(&c.Bitmap(), &a.Bitmap());
-    EXPECT_EQ(CountDifferences(c.Bitmap(), ReadPnm(OracleFile("base420.plain.s1.pnm"))), 0);
+    EXPECT_EQ(CountDifferences(c.Bitmap(), ReadPnm(Utf8Path(OracleFile("base420.plain.s1.pnm")))), 0);
     // Loading new data leaves the copies their own.
     b.LoadFromFile(OracleFile("grey.jpg"));
     EXPECT_EQ(a.Data().RefCount(), 2); // a and c
@@ -170,7 +172,7 @@ TEST(JpegPicture, CopiesShareTheData)
 
 TEST(JpegPicture, StoredPropertyForm)
 {
-    const std::vector<uint8_t> file = testsupport::ReadFile(OracleFile("t17x13.jpg"));
+    const std::vector<uint8_t> file = testsupport::ReadFile(Utf8Path(OracleFile("t17x13.jpg")));
     TJpegPicture jpeg;
     jpeg.LoadFromFile(OracleFile("t17x13.jpg"));
     TMemoryStream stored;
@@ -204,7 +206,7 @@ TEST(JpegPicture, AssignToBitmapAndFromOthers)
     jpeg.LoadFromFile(OracleFile("t17x13.jpg"));
     TBitmap bmp;
     bmp.Assign(&jpeg); // asks the JPEG to assign itself
-    EXPECT_EQ(CountDifferences(bmp, ReadPnm(OracleFile("t17x13.plain.s1.pnm"))), 0);
+    EXPECT_EQ(CountDifferences(bmp, ReadPnm(Utf8Path(OracleFile("t17x13.plain.s1.pnm")))), 0);
 
     TPicture picture;
     EXPECT_THROW(jpeg.Assign(&picture), EConvertError);
@@ -332,7 +334,7 @@ TEST(JpegPicture, SilentAbortFromTheFrameworkProgress)
 // Everything from the stream's position to its end is the file.
 TEST(JpegPicture, LoadsFromTheStreamPosition)
 {
-    const std::vector<uint8_t> file = testsupport::ReadFile(OracleFile("t17x13.jpg"));
+    const std::vector<uint8_t> file = testsupport::ReadFile(Utf8Path(OracleFile("t17x13.jpg")));
     TMemoryStream stream;
     stream.WriteBuffer("prefix", 6);
     stream.WriteBuffer(file.data(), static_cast<int64_t>(file.size()));
@@ -340,7 +342,7 @@ TEST(JpegPicture, LoadsFromTheStreamPosition)
     TJpegPicture jpeg;
     jpeg.LoadFromStream(stream);
     EXPECT_EQ(jpeg.Data().Data->Size(), static_cast<int64_t>(file.size()));
-    EXPECT_EQ(CountDifferences(jpeg.Bitmap(), ReadPnm(OracleFile("t17x13.plain.s1.pnm"))), 0);
+    EXPECT_EQ(CountDifferences(jpeg.Bitmap(), ReadPnm(Utf8Path(OracleFile("t17x13.plain.s1.pnm")))), 0);
 }
 
 } // namespace
@@ -354,7 +356,7 @@ TEST(JpegPicture, DrawStretchesIntoTheRectangle)
 {
     TJpegPicture jpeg;
     jpeg.LoadFromFile(OracleFile("t17x13.jpg"));
-    const Pnm decoded = ReadPnm(OracleFile("t17x13.plain.s1.pnm"));
+    const Pnm decoded = ReadPnm(Utf8Path(OracleFile("t17x13.plain.s1.pnm")));
     TBitmap canvasBitmap;
     canvasBitmap.SetPixelFormat(pf24bit);
     canvasBitmap.SetFillColor(clBlack);

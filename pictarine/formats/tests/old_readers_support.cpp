@@ -1,6 +1,7 @@
 // Helpers of the tests of the older formats' readers.
 #include "old_readers_support.h"
 
+#include "testsupport/paths.h"
 #include "testsupport/pnm.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ std::string Oracle(const std::string& Name) { return std::string(READER_ORACLE_D
 
 int64_t CompareWithOracle(const TBitmap& Bmp, const std::string& Path, int Tolerance, bool WithAlpha)
 {
-    const testsupport::Pnm expected = testsupport::ReadPnm(Path);
+    const testsupport::Pnm expected = testsupport::ReadPnm(testsupport::Utf8Path(Path));
     EXPECT_EQ(Bmp.Width(), expected.Width);
     EXPECT_EQ(Bmp.Height(), expected.Height);
     if (Bmp.Width() != expected.Width || Bmp.Height() != expected.Height)

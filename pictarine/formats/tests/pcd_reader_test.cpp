@@ -4,6 +4,7 @@
 
 #include "old_readers_support.h"
 #include "testsupport/files.h"
+#include "testsupport/paths.h"
 #include "testsupport/pnm.h"
 
 #include "forms/exceptions.h"
@@ -50,7 +51,7 @@ std::vector<uint8_t> ReferenceDecode(const std::vector<uint8_t>& Pack, int32_t C
 
 TEST(PcdReader, ThreeResolutionsFollowTheDocumentedConversion)
 {
-    const auto pack = testsupport::ReadFile(Oracle("pcd_plain.pcd"));
+    const auto pack = testsupport::ReadFile(testsupport::Utf8Path(Oracle("pcd_plain.pcd")));
     const int32_t widths[] = {192, 384, 768};
     const size_t offsets[] = {0x2000, 0xB800, 0x30000};
     for (uint8_t resolution : {0, 1, 2}) {
@@ -72,7 +73,8 @@ TEST(PcdReader, ThreeResolutionsFollowTheDocumentedConversion)
                     ADD_FAILURE() << "pixel " << i / 3 << " channel " << k;
         EXPECT_EQ(wrong, 0);
         // ImageMagick's decode: the same picture, brighter in the fixed formula.
-        const auto im = testsupport::ReadPnm(Oracle("pcd_plain.pcd." + std::to_string(resolution) + ".ppm"));
+        const auto im =
+            testsupport::ReadPnm(testsupport::Utf8Path(Oracle("pcd_plain.pcd." + std::to_string(resolution) + ".ppm")));
         ASSERT_EQ(im.Width, C);
         ASSERT_EQ(im.Height, R);
         double corr[3] = {}, sa[3] = {}, sb[3] = {}, saa[3] = {}, sbb[3] = {};
@@ -153,7 +155,7 @@ TEST(PcdReader, ProgressByRowPairs)
 
 TEST(PcdReader, BadPacksRaiseTheirTexts)
 {
-    auto bytes = testsupport::ReadFile(Oracle("pcd_plain.pcd"));
+    auto bytes = testsupport::ReadFile(testsupport::Utf8Path(Oracle("pcd_plain.pcd")));
     struct Case {
         const char* Name;
         std::vector<uint8_t> File;

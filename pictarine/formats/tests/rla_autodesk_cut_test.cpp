@@ -6,6 +6,7 @@
 
 #include "old_readers_support.h"
 #include "testsupport/files.h"
+#include "testsupport/paths.h"
 #include "testsupport/scratch.h"
 
 #include "forms/exceptions.h"
@@ -188,7 +189,7 @@ Bytes HaloPalette(int Count)
 std::string WriteTemp(const std::string& Name, const Bytes& B)
 {
     const std::string path = testsupport::ScratchPath(Name);
-    testsupport::WriteFile(path, B);
+    testsupport::WriteFile(testsupport::Utf8Path(path), B);
     return path;
 }
 
@@ -282,7 +283,7 @@ namespace {
 template <class Reader>
 void LoadCuts(const std::string& Name, const std::set<std::string>& Errors, const std::function<bool(size_t)>& MayLoad)
 {
-    const auto bytes = testsupport::ReadFile(Oracle(Name));
+    const auto bytes = testsupport::ReadFile(testsupport::Utf8Path(Oracle(Name)));
     Reader whole;
     ASSERT_NO_THROW(LoadBytes(whole, bytes)) << Name;
     for (size_t cut = 0; cut < bytes.size(); cut += std::max<size_t>(1, bytes.size() / 61)) {

@@ -5,6 +5,7 @@
 
 #include "old_readers_support.h"
 #include "testsupport/files.h"
+#include "testsupport/paths.h"
 #include "testsupport/pnm.h"
 
 #include "forms/exceptions.h"
@@ -25,7 +26,7 @@ template <class Reader> void CheckFile(const FileCase& c)
     EXPECT_EQ(reader.PixelFormat(), c.Format);
     EXPECT_FALSE(reader.Aborted);
     EXPECT_EQ(CompareWithOracle(reader, Oracle(std::string(c.File) + ".ppm"), c.Tolerance), 0);
-    if (testsupport::FileExists(Oracle(std::string(c.File) + ".pam"))) {
+    if (testsupport::FileExists(testsupport::Utf8Path(Oracle(std::string(c.File) + ".pam")))) {
         EXPECT_EQ(CompareWithOracle(reader, Oracle(std::string(c.File) + ".pam"), c.Tolerance, true), 0);
     }
 }
@@ -128,7 +129,7 @@ TEST(TargaReader, BottomUpReportsNegativePercentsAndFillsTheTargetFromTheBottom)
     EXPECT_EQ(rects.front().Bottom, 8); // 900 rows: 1 % at file row 9
     EXPECT_EQ(rects[1].Top, 8);
     EXPECT_EQ(BitmapBgr(target), BitmapBgr(reader));
-    const auto expected = testsupport::ReadPnm(Oracle("big.ppm"));
+    const auto expected = testsupport::ReadPnm(testsupport::Utf8Path(Oracle("big.ppm")));
     EXPECT_EQ(firstTargetRowAtFirstReport[0], expected.At(0, 899, 2));
     EXPECT_EQ(firstTargetRowAtFirstReport[1], 255); // still the background
 }

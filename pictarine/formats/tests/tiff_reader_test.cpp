@@ -4,6 +4,7 @@
 
 #include "reader_test_support.h"
 #include "testsupport/files.h"
+#include "testsupport/paths.h"
 #include "testsupport/pnm.h"
 
 #include "forms/exceptions.h"
@@ -24,6 +25,7 @@ using namespace reader_test;
 using testsupport::FileExists;
 using testsupport::Pnm;
 using testsupport::ReadPnm;
+using testsupport::Utf8Path;
 
 namespace {
 
@@ -50,7 +52,7 @@ std::ostream& operator<<(std::ostream& os, const MatrixCase& c) { return os << c
 std::string OracleOf(const std::string& Base)
 {
     for (const char* ext : {".ppm", ".pam"})
-        if (FileExists(OracleFile(Base + ext)))
+        if (FileExists(Utf8Path(OracleFile(Base + ext))))
             return OracleFile(Base + ext);
     return OracleFile(Base + ".ppm");
 }
@@ -62,7 +64,7 @@ TEST_P(TiffMatrix, DecodesLikeImageMagick)
     const MatrixCase& c = GetParam();
     TTIFFGraphic reader;
     reader.LoadFromFile(OracleFile(std::string(c.File) + ".tif"));
-    const Pnm expected = ReadPnm(OracleOf(c.File));
+    const Pnm expected = ReadPnm(Utf8Path(OracleOf(c.File)));
     ASSERT_EQ(reader.Width(), expected.Width);
     ASSERT_EQ(reader.Height(), expected.Height);
     EXPECT_EQ(reader.PixelFormat(), c.Format);
@@ -220,7 +222,7 @@ TEST(TiffReader, YCbCrShowsTheColoursItWasMadeFrom)
 {
     TTIFFGraphic reader;
     reader.LoadFromFile(OracleFile("ycbcr11.tif"));
-    const Pnm source = ReadPnm(OracleFile("src.ppm"));
+    const Pnm source = ReadPnm(Utf8Path(OracleFile("src.ppm")));
     ASSERT_EQ(reader.Width(), source.Width);
     const std::vector<uint8_t> bgr = BitmapBgr(reader);
     int worst = 0;
@@ -257,7 +259,7 @@ TEST(TiffReader, TargetAtActualSizeIsTheImage)
 TEST(TiffReader, FittedTargetIsTheAreaAverageOfTheImage)
 {
     // The oracle's rows fed to a sink of the same fit give the reference.
-    const Pnm big = ReadPnm(OracleFile("big_lzw.ppm"));
+    const Pnm big = ReadPnm(Utf8Path(OracleFile("big_lzw.ppm")));
     TBitmap reference;
     {
         TTargetRowSink sink(reference, clBlack, big.Width, big.Height, 300, 225, false, +1);
@@ -350,7 +352,7 @@ TEST(TiffReader, FalseAnswerStopsTheLoadWithoutAnException)
     // Two rows reached the target; the rest keeps the background.
     const auto* last = static_cast<const uint8_t*>(target.ScanLine(199));
     EXPECT_EQ(last[0] | last[1] | last[2], 0);
-    const Pnm expected = ReadPnm(OracleFile("rows200.ppm"));
+    const Pnm expected = ReadPnm(Utf8Path(OracleFile("rows200.ppm")));
     EXPECT_EQ(static_cast<const uint8_t*>(target.ScanLine(1))[2], expected.At(0, 1, 0));
 }
 
@@ -613,7 +615,7 @@ TEST(TiffReader, TruncatedFilesNeverCrash)
                                        "TIF LZW: invalid opcode."};
     const size_t headerBytes = 8;
     for (const char* name : {"rgb_lzw", "pal4", "bilevel_g4", "rgb_tiles_lzw"}) {
-        const auto bytes = testsupport::ReadFile(OracleFile(std::string(name) + ".tif"));
+        const auto bytes = testsupport::ReadFile(Utf8Path(OracleFile(std::string(name) + ".tif")));
         TTIFFGraphic whole;
         ASSERT_NO_THROW(Load(whole, bytes)) << name;
         for (size_t cut = 0; cut < bytes.size(); cut += std::max<size_t>(1, bytes.size() / 97)) {

@@ -8,6 +8,7 @@
 #include "forms/bitmap.h"
 #include "forms/canvas_win.h"
 #include "forms/icon_win.h"
+#include "testsupport/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,7 @@ namespace {
 
 std::wstring ProgramPath()
 {
-    std::wstring path = L"Z:";
-    for (const char* c = PICTARINE_EXE; *c; ++c)
-        path += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
-    return path;
+    return L"Z:" + testsupport::Utf8Path(PICTARINE_EXE).make_preferred().wstring();
 }
 
 HMODULE TestProgram() { return GetModuleHandleW(nullptr); }

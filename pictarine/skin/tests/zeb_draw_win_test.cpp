@@ -6,6 +6,7 @@
 #include "skin/zeb_style_table.h"
 
 #include "testsupport/files.h"
+#include "testsupport/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +156,7 @@ TEST(TileDrawTest, MatchesImageMagicksTiling)
     TBitmap out;
     MakeBitmap(out, 40, 23, kGrey);
     TileDraw(*out.Canvas(), picture, Rect(0, 0, 40, 23));
-    const std::vector<uint8_t> want = testsupport::ReadFile(dir + "/tiled.rgb");
+    const std::vector<uint8_t> want = testsupport::ReadFile(testsupport::Utf8Path(dir + "/tiled.rgb"));
     ASSERT_EQ(want.size(), 40u * 23 * 3);
     int wrong = 0;
     for (int y = 0; y < 23; ++y) {

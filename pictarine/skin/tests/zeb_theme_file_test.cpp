@@ -9,6 +9,7 @@
 #include "skinned_stub.h"
 
 #include "testsupport/files.h"
+#include "testsupport/paths.h"
 #include "testsupport/scratch.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::ReadFile;
+using testsupport::Utf8Path;
 
 // Where the script wrote the files (the build machine's folder, seen from
 // this program).
@@ -45,7 +47,7 @@ std::vector<uint8_t> Pixels(TBitmap& bmp)
 
 std::vector<uint8_t> Rgb(const std::string& name)
 {
-    return ReadFile(ThemePath(name + ".rgb"));
+    return ReadFile(Utf8Path(ThemePath(name + ".rgb")));
 }
 
 TEST(ThemeFileReader, ReadsEveryKindFirstRecordOfANameWinsWithoutRegardToCase)
@@ -140,7 +142,7 @@ TEST(ThemeFileReader, HostileFilesRaiseAnErrorNamingTheFileAndTheFault)
 
 TEST(ThemeFileReader, AValidFileCutAtAnyByteIsRefused)
 {
-    const std::vector<uint8_t> bytes = ReadFile(ThemePath("valid.theme"));
+    const std::vector<uint8_t> bytes = ReadFile(Utf8Path(ThemePath("valid.theme")));
     for (size_t size = 0; size < bytes.size(); ++size) {
         SCOPED_TRACE(size);
         // A copy of exactly that many bytes, so that a read past them shows.
@@ -165,7 +167,7 @@ protected:
     }
     std::string Place(const std::string& file, const fs::path& folder, const std::string& as)
     {
-        fs::copy_file(ThemePath(file), folder / fs::u8path(as));
+        fs::copy_file(Utf8Path(ThemePath(file)), folder / fs::u8path(as));
         return (folder / fs::u8path(as)).u8string();
     }
     std::string ProgramFolder() const { return Program.u8string() + static_cast<char>(fs::path::preferred_separator); }

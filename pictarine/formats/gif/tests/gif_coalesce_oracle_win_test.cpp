@@ -7,6 +7,7 @@
 #include "forms/canvas_win.h"
 
 #include "testsupport/files.h"
+#include "testsupport/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 using testsupport::FileExists;
 using testsupport::ReadFile;
+using testsupport::Utf8Path;
 
 namespace {
 
@@ -64,8 +66,8 @@ TEST(GifCoalesceOracle, PainterFramesEqualWhatImageMagickAndGifsicleCompose)
         for (size_t i = 0; i < shown.size(); ++i) {
             for (const char* tool : {"im", "gs"}) {
                 const std::string oracle = kDir + "/" + name + "." + tool + "-" + std::to_string(i) + ".rgb";
-                ASSERT_TRUE(FileExists(oracle)) << oracle;
-                EXPECT_EQ(shown[i], ReadFile(oracle)) << "frame " << i << " against " << tool;
+                ASSERT_TRUE(FileExists(Utf8Path(oracle))) << oracle;
+                EXPECT_EQ(shown[i], ReadFile(Utf8Path(oracle))) << "frame " << i << " against " << tool;
             }
         }
     }
