@@ -15,6 +15,13 @@ bench_runner() {
     done
 }
 
+# The Windows path Wine gives a Unix path, as a program under the runner is
+# to be handed it.
+#   windows_path "<wine runner>" path
+windows_path() {
+    $1 winepath -w "$2" | tr -d '\r'
+}
+
 # Sets `work` to a fresh scratch folder, removed when the script exits.
 bench_workdir() {
     work=$(mktemp -d)

@@ -15,17 +15,6 @@
 
 namespace {
 
-// A folder as the browser is given one: "Z:\..." for a Unix path.
-std::string WindowsFolder(std::string Path)
-{
-    if (!Path.empty() && Path[0] == '/')
-        Path = "Z:" + Path;
-    for (char& c : Path)
-        if (c == '/')
-            c = '\\';
-    return Path;
-}
-
 double RunUntilComplete(TThumbnail& Grid, int& Completes, const std::function<void()>& Start)
 {
     const int before = Completes;
@@ -45,7 +34,7 @@ double RunUntilComplete(TThumbnail& Grid, int& Completes, const std::function<vo
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: thumbnail_browser_bench folder\n");
+        std::fprintf(stderr, "usage: thumbnail_browser_bench windows_folder\n");
         return 2;
     }
     if (FAILED(CoInitialize(nullptr)))
@@ -62,7 +51,7 @@ int main(int argc, char** argv)
         grid->OnComplete = [&](TObject*) { ++completes; };
         ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
         Application->ProcessMessages();
-        const std::string folder = WindowsFolder(argv[1]);
+        const std::string folder = argv[1];   // a Windows path
         const double full = RunUntilComplete(*grid, completes, [&] { grid->SetFolder(folder); });
         int made = 0, exif = 0;
         for (int32_t i = 0; i < grid->Count(); ++i) {

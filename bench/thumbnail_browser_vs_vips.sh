@@ -13,12 +13,12 @@ runner=$1
 bench=$2
 dll=$3
 folder=$(jpeg200_exif_folder)
-$runner regsvr32 /s "Z:$(echo "$dll" | tr '/' '\\')"
+$runner regsvr32 /s "$(windows_path "$runner" "$dll")"
 bench_workdir
 count=$(ls "$folder"/*.jpg | wc -l)
 make_tiny_inputs "$work"
 
-ours=$($runner "$bench" "$folder" | tr -d '\r')
+ours=$($runner "$bench" "$(windows_path "$runner" "$folder")" | tr -d '\r')
 ours_per=$(field per_image <<< "$ours")
 mkdir "$work/vips"
 vips() { # files...

@@ -4,5 +4,5 @@
 set -euo pipefail
 runner="$1"
 state="$2"
-dll="Z:$(echo "$3" | tr '/' '\\')"
+dll="$("$runner" "$state" winepath -w "$3" | tr -d '\r')"
 exec "$runner" "$state" regsvr32 /s "$dll"
