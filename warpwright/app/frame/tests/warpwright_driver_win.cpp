@@ -709,15 +709,21 @@ HWND FindDescendant(HWND parent, const char* className, int id)
     return nullptr;
 }
 
+// Whether the window is a visible one of the program, of the class.
+bool IsVisibleProgramWindow(HWND hwnd, const char* className)
+{
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    char name[64] = "";
+    ::GetClassNameA(hwnd, name, sizeof name);
+    return pid == g_program.dwProcessId && ::IsWindowVisible(hwnd) && lstrcmpiA(name, className) == 0;
+}
+
 // The program's open dialog boxes (message boxes among them), each printed
 // with its title and texts.
 BOOL CALLBACK ListProgramDialog(HWND hwnd, LPARAM lParam)
 {
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hwnd, &pid);
-    char className[64] = "";
-    ::GetClassNameA(hwnd, className, sizeof className);
-    if (pid != g_program.dwProcessId || !::IsWindowVisible(hwnd) || std::strcmp(className, "#32770") != 0) {
+    if (!IsVisibleProgramWindow(hwnd, "#32770")) {
         return TRUE;
     }
     char text[256] = "";
@@ -743,6 +749,31 @@ void PrintRect(const char* name, HWND window)
 {
     const RECT r = window ? ScreenClientRect(window) : RECT{0, 0, 0, 0};
     std::printf("rect %s %ld %ld %ld %ld\n", name, r.left, r.top, r.right, r.bottom);
+}
+
+// Tells the test the screen may be captured, then waits until DONE exists
+// (it has been); false when it never comes.
+bool ReadyUntilCaptured(const std::string& done)
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (const DWORD begin = ::GetTickCount(); ::GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES;) {
+        if (::GetTickCount() - begin > kMorphWaitMs) {
+            return false;
+        }
+        ::Sleep(50);
+    }
+    return true;
+}
+
+// The splash takes the first button it sees: a click waits for it to go.
+// False when it stays.
+bool WaitForTheSplashToGo()
+{
+    for (const DWORD begin = ::GetTickCount(); FindSplash() && ::GetTickCount() - begin < kWindowWaitMs;) {
+        ::Sleep(20);
+    }
+    return !FindSplash();
 }
 
 // Opens the first recent project, waits for its frame, then tells what the
@@ -781,14 +812,8 @@ int Screenshot(const std::string& sourcePath, const std::string& expectedPath, c
     // A count needs no memory of the other process.
     std::printf("point_rows %ld\n", list ? static_cast<long>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : -1L);
     std::printf("dialogs %d\n", CountProgramDialogs());
-    std::printf("ready\n");
-    std::fflush(stdout);
-    const DWORD begin = ::GetTickCount();
-    while (::GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        if (::GetTickCount() - begin > kMorphWaitMs) {
-            return Fail(kNoCapture, "the screen was never captured");
-        }
-        ::Sleep(50);
+    if (!ReadyUntilCaptured(done)) {
+        return Fail(kNoCapture, "the screen was never captured");
     }
     return CloseAndWait(mainWindow);
 }
@@ -803,11 +828,7 @@ struct VisibleOfClass {
 BOOL CALLBACK FindVisibleOfClass(HWND hwnd, LPARAM lParam)
 {
     auto* search = reinterpret_cast<VisibleOfClass*>(lParam);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hwnd, &pid);
-    char className[64] = "";
-    ::GetClassNameA(hwnd, className, sizeof className);
-    if (pid == g_program.dwProcessId && ::IsWindowVisible(hwnd) && lstrcmpiA(className, search->className) == 0) {
+    if (IsVisibleProgramWindow(hwnd, search->className)) {
         search->found = hwnd;
         return FALSE;
     }
@@ -834,11 +855,7 @@ std::string WindowText(HWND window)
 // The program's visible tips.
 BOOL CALLBACK CollectVisibleTips(HWND hwnd, LPARAM lParam)
 {
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hwnd, &pid);
-    char className[64] = "";
-    ::GetClassNameA(hwnd, className, sizeof className);
-    if (pid == g_program.dwProcessId && ::IsWindowVisible(hwnd) && lstrcmpiA(className, TOOLTIPS_CLASSA) == 0) {
+    if (IsVisibleProgramWindow(hwnd, TOOLTIPS_CLASSA)) {
         reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
     }
     return TRUE;
@@ -859,11 +876,7 @@ int MenuTip(const std::string& done)
     if (!PostedMessagesTaken(mainWindow)) {
         return Fail(kNoMainWindow, "the program did not take its messages");
     }
-    // The splash takes the first button it sees: the click waits for it to go.
-    for (const DWORD begin = ::GetTickCount(); FindSplash() && ::GetTickCount() - begin < kWindowWaitMs;) {
-        ::Sleep(20);
-    }
-    if (FindSplash()) {
+    if (!WaitForTheSplashToGo()) {
         return Fail(kSplashStayed, "the splash stayed");
     }
     HWND reset = FindDescendant(mainWindow, "Button", 1093);
@@ -914,13 +927,8 @@ int MenuTip(const std::string& done)
     RECT menuRect{};
     ::GetWindowRect(menu, &menuRect);
     std::printf("rect menu %ld %ld %ld %ld\n", menuRect.left, menuRect.top, menuRect.right, menuRect.bottom);
-    std::printf("ready\n");
-    std::fflush(stdout);
-    for (const DWORD begin = ::GetTickCount(); ::GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES;) {
-        if (::GetTickCount() - begin > kMorphWaitMs) {
-            return Fail(kNoCapture, "the screen was never captured");
-        }
-        ::Sleep(50);
+    if (!ReadyUntilCaptured(done)) {
+        return Fail(kNoCapture, "the screen was never captured");
     }
     ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
     for (const DWORD begin = ::GetTickCount(); ::IsWindowVisible(menu) && ::GetTickCount() - begin < kWindowWaitMs;) {
@@ -945,9 +953,7 @@ int ToolTips(const std::string& done)
     if (!PostedMessagesTaken(mainWindow)) {
         return Fail(kNoMainWindow, "the program did not take its messages");
     }
-    for (const DWORD begin = ::GetTickCount(); FindSplash() && ::GetTickCount() - begin < kWindowWaitMs;) {
-        ::Sleep(20);
-    }
+    WaitForTheSplashToGo();
     HWND tools = FindDescendant(mainWindow, TOOLBARCLASSNAMEA, 0xE800);   // the main tool bar
     HWND status = FindDescendant(mainWindow, STATUSCLASSNAMEA, 0xE801);
     if (!tools || !status) {
@@ -980,13 +986,8 @@ int ToolTips(const std::string& done)
     RECT tipRect{};
     ::GetWindowRect(tip, &tipRect);
     std::printf("rect tip %ld %ld %ld %ld\n", tipRect.left, tipRect.top, tipRect.right, tipRect.bottom);
-    std::printf("ready\n");
-    std::fflush(stdout);
-    for (const DWORD begin = ::GetTickCount(); ::GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES;) {
-        if (::GetTickCount() - begin > kMorphWaitMs) {
-            return Fail(kNoCapture, "the screen was never captured");
-        }
-        ::Sleep(50);
+    if (!ReadyUntilCaptured(done)) {
+        return Fail(kNoCapture, "the screen was never captured");
     }
     return CloseAndWait(mainWindow);
 }
