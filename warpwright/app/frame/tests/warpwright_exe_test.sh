@@ -82,6 +82,24 @@ driver_says() {
     done
     grep -q "$1" "$2"
 }
+# Runs the driver with ARGS and DIR/captured, its output in DIR/driver.log;
+# once it says "ready" the screen is captured as SHOT and DIR/captured made.
+# Shows the log; the driver's exit code.
+#   drive_and_capture DIR SHOT ARGS...
+drive_and_capture() {
+    local dir="$1" shot="$2" log="$1/driver.log" driver_pid status=0
+    shift 2
+    : >"$log"
+    drive "$@" "$(winpath "$dir/captured")" >"$log" 2>&1 &
+    driver_pid=$!
+    if driver_says '^ready' "$log" "$driver_pid" "$driver_wait"; then
+        import -window root -display "$(cat "$state/display")" "$shot" || true
+    fi
+    touch "$dir/captured"
+    wait "$driver_pid" || status=$?
+    cat "$log"
+    return "$status"
+}
 quiet_tutorial() { reg add "$key" /v ShowTutorilWindow /t REG_DWORD /d 0 /f >/dev/null; }
 # Without a window manager only Wine itself can size a maximised window on
 # the display: the program's windows are left unmanaged. (The exports case
@@ -250,17 +268,9 @@ screenshot)
     recent_project "$dir/three.mor"
     log="$dir/driver.log"
     shot="$dir/warpwright-screenshot.png"
-    : >"$log"
-    drive screenshot "$(winpath "$dir/source.ppm")" "$(winpath "$dir/blend49.ppm")" "$(winpath "$dir/captured")" \
-        >"$log" 2>&1 &
-    driver_pid=$!
-    if driver_says '^ready' "$log" "$driver_pid" "$driver_wait"; then
-        import -window root -display "$(cat "$state/display")" "$shot" || true
-    fi
-    touch "$dir/captured"
     status=0
-    wait "$driver_pid" || status=$?
-    cat "$log"
+    drive_and_capture "$dir" "$shot" screenshot "$(winpath "$dir/source.ppm")" "$(winpath "$dir/blend49.ppm")" ||
+        status=$?
     [ -f "$shot" ] || { echo "FAIL: no capture of the screen" >&2; exit 1; }
     /usr/bin/python3 "$here/warpwright_screen_check.py" "$dir" "$log" $points || status=1
     [ "$status" = 0 ] || echo "FAIL: status $status" >&2
@@ -271,18 +281,9 @@ menutip|tooltips)
     dir="$oracle/$case_name"
     rm -rf "$dir"
     mkdir -p "$dir"
-    log="$dir/driver.log"
     shot="$dir/warpwright-$case_name.png"
-    : >"$log"
-    drive "$case_name" "$(winpath "$dir/captured")" >"$log" 2>&1 &
-    driver_pid=$!
-    if driver_says '^ready' "$log" "$driver_pid" "$driver_wait"; then
-        import -window root -display "$(cat "$state/display")" "$shot" || true
-    fi
-    touch "$dir/captured"
     status=0
-    wait "$driver_pid" || status=$?
-    cat "$log"
+    drive_and_capture "$dir" "$shot" "$case_name" || status=$?
     [ "$status" = 0 ] || { echo "FAIL: the driver ended with $status" >&2; exit 1; }
     [ -f "$shot" ] || { echo "FAIL: no capture of the screen" >&2; exit 1; }
     ;;
