@@ -28,6 +28,8 @@ import time
 from PIL import Image
 
 out, runner, state, exe, probe = sys.argv[1:6]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'testsupport'))
+import wine_screen  # noqa: E402
 
 FOLDER = os.path.join('.hidden sheets', 'Fiches été 图片')
 PICTURES = [('blue sky.bmp', (40, 70, 210)), ('café rouge.bmp', (200, 30, 30)), ('图片 绿.bmp', (30, 160, 60))]
@@ -42,7 +44,7 @@ LIMIT_S = 60
 
 
 def wine(*args):
-    return subprocess.run([runner, state, *args], capture_output=True, text=True, encoding='utf-8')
+    return wine_screen.wine(runner, state, *args)
 
 
 def probe_rect(*args):
@@ -62,16 +64,17 @@ def wait_for(what, limit=LIMIT_S):
 
 
 def screenshot(display, name):
-    path = os.path.join(out, name)
-    subprocess.run(['import', '-window', 'root', '-display', display, path], check=True)
-    return Image.open(path).convert('RGB')
+    return wine_screen.screenshot(display, os.path.join(out, name))
 
 
 def click(display, x, y, ctrl=False):
+    """A left click, with Ctrl held around it when asked."""
+    if not ctrl:
+        wine_screen.click(display, x, y)
+        return
     env = dict(os.environ, DISPLAY=display)
-    keys = (['keydown', 'ctrl'] if ctrl else []) + ['mousemove', str(x), str(y), 'click', '1'] + \
-        (['keyup', 'ctrl'] if ctrl else [])
-    subprocess.run(['xdotool', *keys], env=env, check=True)
+    subprocess.run(['xdotool', 'keydown', 'ctrl', 'mousemove', str(x), str(y), 'click', '1', 'keyup', 'ctrl'],
+                   env=env, check=True)
 
 
 def cells(display):
