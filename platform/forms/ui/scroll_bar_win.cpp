@@ -84,6 +84,23 @@ void TScrollBar::SetPosition(int Value)
         OnChange(this);
 }
 
+void TScrollBar::SetScrollParams(int APosition, int AMin, int AMax, int APageSize)
+{
+    const int before = BarInfo(Handle()).nPos;
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = AMin;
+    si.nMax = std::max(AMin, AMax);
+    si.nPage = static_cast<UINT>(std::max(APageSize, 0));
+    const int top = si.nMax - std::max(static_cast<int>(si.nPage) - 1, 0);
+    si.nPos = std::clamp(APosition, si.nMin, std::max(si.nMin, top));
+    // Each call that redraws paints the bar there and then.
+    SetScrollInfo(Handle(), SB_CTL, &si, IsWindowVisible(Handle()));
+    if (si.nPos != before && OnChange && !Loading())
+        OnChange(this);
+}
+
 bool TScrollBar::Notify(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result)
 {
     if (Msg != WM_HSCROLL && Msg != WM_VSCROLL)

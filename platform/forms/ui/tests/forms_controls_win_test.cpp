@@ -9,6 +9,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,42 @@ TEST_F(FormsControls, ScrollBarTakesTheThumbPositionTheMessageCarries)
         EXPECT_EQ(form->log, (std::vector<std::string>{"scroll:5:" + at, "scroll:8:" + at}));
         EXPECT_EQ(form->sbPos->Position(), r.Reported);
     }
+}
+
+TEST_F(FormsControls, ScrollBarTakesRangePageAndPositionAtOnce)
+{
+    struct Row {
+        const char* Label;
+        int Position, Min, Max, Page;
+        int Stands; // the position the bar takes
+        bool Changed;
+    } rows[] = {
+        {"a position within the range", 40, 0, 200, 50, 40, true},
+        {"the same again", 40, 0, 200, 50, 40, false},
+        {"past the last page", 190, 0, 200, 50, 151, true},
+        {"a page larger than the range", 30, 0, 20, 50, 0, true},
+        {"below the range", -5, 10, 300, 0, 10, true},
+        {"a range reaching below zero", -30, -100, 100, 10, -30, true},
+    };
+    int changes = 0;
+    form->sbPos->OnChange = [&](TObject*) { ++changes; };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Label);
+        changes = 0;
+        form->sbPos->SetScrollParams(r.Position, r.Min, r.Max, r.Page);
+        EXPECT_EQ(form->sbPos->Min(), r.Min);
+        EXPECT_EQ(form->sbPos->Max(), r.Max);
+        EXPECT_EQ(form->sbPos->PageSize(), std::min(r.Page, r.Max - r.Min + 1));
+        EXPECT_EQ(form->sbPos->Position(), r.Stands);
+        EXPECT_EQ(changes, r.Changed ? 1 : 0);
+    }
+    // Set while hidden, shown as set.
+    form->sbPos->Hide();
+    form->sbPos->SetScrollParams(70, 0, 400, 100);
+    form->sbPos->Show();
+    EXPECT_EQ(form->sbPos->Position(), 70);
+    EXPECT_EQ(form->sbPos->PageSize(), 100);
+    EXPECT_EQ(form->sbPos->Max(), 400);
 }
 
 TEST_F(FormsControls, TrackBarClampsAndReportsChanges)

@@ -107,6 +107,9 @@ public:
     void SetParams(int APosition, int AMin, int AMax);
     void SetPageSize(int Value);
     void SetPosition(int Value); // clamped; OnChange when it moves
+    // Range, page and position at once, drawn once (and not at all while
+    // hidden); the position clamped, OnChange when it moves.
+    void SetScrollParams(int APosition, int AMin, int AMax, int APageSize);
     // Every scroll message, with the position it moves to, within Min..Max;
     // at the end of scrolling ScrollPos is the bar's position (the message
     // itself carries none).
