@@ -96,6 +96,24 @@ TGridLayout LayoutGrid(const TGridMetrics& G, int32_t Count, int32_t Columns, in
     return out;
 }
 
+TGridFit FitGrid(const TGridMetrics& G, int32_t Count, int32_t Width, int32_t BarWidth, bool BarVisible,
+                 int32_t BoxHeight, int32_t Anchor)
+{
+    // A shown bar takes columns away and so adds rows: once it is needed it
+    // stays, so this settles by the second pass.
+    TGridFit fit;
+    bool visible = BarVisible;
+    for (int pass = 0; pass < 3; ++pass) {
+        fit.BoxWidth = std::max<int32_t>(0, visible ? Width - BarWidth : Width);
+        fit.Columns = GridColumns(G, fit.BoxWidth);
+        fit.Layout = LayoutGrid(G, Count, fit.Columns, BoxHeight, Anchor);
+        if (fit.Layout.ScrollBarVisible == visible)
+            break;
+        visible = fit.Layout.ScrollBarVisible;
+    }
+    return fit;
+}
+
 int32_t ScrollIntoViewShift(const TGridMetrics& G, int32_t Index, int32_t Columns, int32_t YOffset,
                             int32_t BoxHeight)
 {

@@ -23,29 +23,25 @@ void TThumbnail::BoxResized()
 void TThumbnail::LayOut()
 {
     FLayingOut = true;
-    // Showing or hiding the bar changes the box's width and so the columns:
-    // lay out until the bar stays as it is.
-    for (int pass = 0; pass < 3; ++pass) {
-        FColumns = GridColumns(FGrid, FPaintBox->Width());
-        FRows = GridRows(FCount, FColumns);
-        FContentHeight = FRows * FGrid.SlotHeight();
-        const TGridLayout l = LayoutGrid(FGrid, FCount, FColumns, FPaintBox->Height(), FSelection.Anchor);
-        const bool wasVisible = FScrollBar->Visible();
-        if (!l.ScrollBarVisible) {
-            FScrollBar->Hide();
-            FYOffset = 0;
-        } else {
-            FScrollBar->SetPageSize(0);
-            FScrollBar->SetParams(0, 0, l.Max);
-            FScrollBar->SetPageSize(l.PageSize);
-            FScrollBar->LargeChange = l.LargeChange;
-            FScrollBar->SmallChange = l.SmallChange;
-            FScrollBar->SetPosition(l.Position);
-            FScrollBar->Show();
-            FYOffset = l.YOffset;
-        }
-        if (wasVisible == l.ScrollBarVisible)
-            break;
+    // The bar narrows the box: the columns are found for the width it
+    // leaves before it is shown or hidden, so the bar is set and drawn once.
+    const bool barVisible = FScrollBar->Visible();
+    const int32_t width = FPaintBox->Width() + (barVisible ? FScrollBar->Width() : 0);
+    const TGridFit fit = FitGrid(FGrid, FCount, width, FScrollBar->Width(), barVisible, FPaintBox->Height(),
+                                 FSelection.Anchor);
+    const TGridLayout& l = fit.Layout;
+    FColumns = fit.Columns;
+    FRows = GridRows(FCount, FColumns);
+    FContentHeight = FRows * FGrid.SlotHeight();
+    if (!l.ScrollBarVisible) {
+        FScrollBar->Hide();
+        FYOffset = 0;
+    } else {
+        FScrollBar->SetScrollParams(l.Position, 0, l.Max, l.PageSize);
+        FScrollBar->LargeChange = l.LargeChange;
+        FScrollBar->SmallChange = l.SmallChange;
+        FScrollBar->Show();
+        FYOffset = l.YOffset;
     }
     FLayingOut = false;
     RecomputeRange();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 const TGridMetrics G; // the defaults
 }
@@ -56,6 +58,42 @@ TEST(ThumbGrid, LayoutShowsTheBarOnlyWhenNeeded)
             EXPECT_EQ(l.LargeChange, 800);
             EXPECT_EQ(l.SmallChange, 80);
         }
+    }
+}
+
+TEST(ThumbGrid, FitShowsOrHidesTheBarOnceForGood)
+{
+    // Slots 140 wide, a bar 18 wide, a box 480 high (three rows).
+    struct Case {
+        const char* Label;
+        int32_t Count, Width;
+        bool BarBefore;
+        bool Bar;
+        int32_t Columns;
+    };
+    const Case cases[] = {
+        {"12 records fit in 4 columns without a bar", 12, 570, false, false, 4},
+        {"13 need the bar, which takes a column away", 13, 570, false, true, 3},
+        {"13 with the bar shown already", 13, 570, true, true, 3},
+        {"a shown bar stays while its columns need it", 12, 570, true, true, 3},
+        {"a shown bar goes when the rows fit beside it", 9, 570, true, false, 4},
+        {"the bar leaves a column standing", 16, 578, false, true, 4},
+        {"no records: no bar", 0, 570, true, false, 4},
+        {"a box narrower than the bar", 20, 10, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const TGridFit fit = FitGrid(G, c.Count, c.Width, 18, c.BarBefore, 480, 0);
+        EXPECT_EQ(fit.Layout.ScrollBarVisible, c.Bar);
+        EXPECT_EQ(fit.Columns, c.Columns);
+        // Settled: the columns are those of the width the bar leaves, and
+        // the layout at them asks for the bar as it ends.
+        EXPECT_EQ(fit.BoxWidth, c.Bar ? std::max(0, c.Width - 18) : c.Width);
+        EXPECT_EQ(fit.Columns, GridColumns(G, fit.BoxWidth));
+        const TGridLayout again = LayoutGrid(G, c.Count, fit.Columns, 480, 0);
+        EXPECT_EQ(again.ScrollBarVisible, c.Bar);
+        EXPECT_EQ(again.Max, fit.Layout.Max);
+        EXPECT_EQ(again.Position, fit.Layout.Position);
     }
 }
 

@@ -304,6 +304,35 @@ TEST_F(ThumbnailTest, NamesOutsideAsciiCopyPasteAndGoToTheTrash)
     EXPECT_EQ(grid->Count(), 3);
 }
 
+// Around the widths where the bar takes a column away, the grid is laid out
+// for the box the bar leaves, and the bar is shown exactly when the rows
+// overflow it.
+TEST_F(ThumbnailTest, TheColumnsAreThoseOfTheBoxTheBarLeaves)
+{
+    std::atomic<int> calls{0};
+    grid->SetLoader(PollingLoader(calls, 0));
+    struct Size {
+        int Width, Height;
+    };
+    const Size sizes[] = {{600, 250}, {575, 250}, {570, 330}, {578, 330}, {585, 330}, {440, 500}, {300, 700}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.Width) + " x " + std::to_string(size.Height));
+        SetBoxSize(size.Width, size.Height);
+        // Laid out on the resize, then again on the listing.
+        ASSERT_TRUE(grid->Count() == 0 ? ListAndWait(Fixture("photos")) : RefreshAndWait());
+        ASSERT_EQ(grid->Count(), 8);
+        const int boxWidth = grid->PaintBox()->Width(), boxHeight = grid->PaintBox()->Height();
+        EXPECT_EQ(grid->Columns(), std::max(1, boxWidth / 140));
+        const int rows = (8 + grid->Columns() - 1) / grid->Columns();
+        EXPECT_EQ(grid->ScrollBar()->Visible(), rows * 160 > boxHeight);
+        if (grid->ScrollBar()->Visible()) {
+            EXPECT_EQ(grid->ScrollBar()->Max(), rows * 160);
+            EXPECT_EQ(grid->ScrollBar()->PageSize(), boxHeight);
+            EXPECT_EQ(grid->ScrollBar()->Position(), 0);
+        }
+    }
+}
+
 TEST_F(ThumbnailTest, ABandDraggedBelowTheGridScrollsAndSelects)
 {
     // 8 records in 4 columns, two rows in a box one row and a half high.

@@ -58,6 +58,19 @@ struct TGridLayout {
 };
 TGridLayout LayoutGrid(const TGridMetrics& G, int32_t Count, int32_t Columns, int32_t BoxHeight, int32_t Anchor);
 
+// The grid in a box that a vertical scroll bar narrows while it is shown:
+// the columns at the width the bar leaves and the layout at those columns,
+// found without showing or hiding the bar to try. From the bar as it stands,
+// it is shown or hidden as the layout asks until it stays. Width is the box's
+// width without the bar.
+struct TGridFit {
+    int32_t BoxWidth = 0; // the width the bar leaves
+    int32_t Columns = 1;
+    TGridLayout Layout;
+};
+TGridFit FitGrid(const TGridMetrics& G, int32_t Count, int32_t Width, int32_t BarWidth, bool BarVisible,
+                 int32_t BoxHeight, int32_t Anchor);
+
 // The highest scroll position: Max - PageSize + 1 (the bar's own limit).
 int32_t MaxScrollPosition(int32_t Max, int32_t PageSize);
 
