@@ -60,12 +60,19 @@ void TStatusBar::SetPanelText(int Index, const std::string& Text)
     if (!HandleAllocated())
         return;
     if (FPanels[static_cast<size_t>(Index)].Style == TStatusPanelStyle::psOwnerDraw) {
-        RECT r;
-        SendMessageW(Handle(), SB_GETRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r));
-        InvalidateRect(Handle(), &r, TRUE);
+        InvalidatePanel(Index);
     } else {
         SendMessageW(Handle(), SB_SETTEXTW, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(Utf8ToWide(Text).c_str()));
     }
+}
+
+void TStatusBar::InvalidatePanel(int Index)
+{
+    if (!HandleAllocated() || Index < 0 || Index >= PanelCount())
+        return;
+    RECT r;
+    if (SendMessageW(Handle(), SB_GETRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r)))
+        InvalidateRect(Handle(), &r, TRUE);
 }
 
 void TStatusBar::SetPanelWidth(int Index, int Width)

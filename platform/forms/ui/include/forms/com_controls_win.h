@@ -139,6 +139,9 @@ public:
     void SetPanels(const std::vector<TStatusPanel>& Panels);
     void SetPanelText(int Index, const std::string& Text);
     void SetPanelWidth(int Index, int Width);
+    // Paints panel Index again, and only it: an owner-drawn panel whose
+    // picture changed.
+    void InvalidatePanel(int Index);
     bool SizeGrip = true;
     // Owner-drawn panels draw on Canvas inside Rect.
     TDrawPanelEvent OnDrawPanel;
