@@ -391,15 +391,20 @@ void TfrmMain::ClearPreview()
 void TfrmMain::OnThumbnailProgress(TObject*, int32_t Percent)
 {
     // Failed files tried again can take the count past 100.
-    FProgress = static_cast<uint8_t>(Percent < 0 ? 0 : Percent > 100 ? 100 : Percent);
-    StatusBar->Invalidate();
+    const uint8_t progress = static_cast<uint8_t>(Percent < 0 ? 0 : Percent > 100 ? 100 : Percent);
+    // Every thumbnail reports, most of them without moving the bar: only a
+    // move paints it again, and only its own panel.
+    if (progress == FProgress)
+        return;
+    FProgress = progress;
+    StatusBar->InvalidatePanel(kProgressPanel);
 }
 
 void TfrmMain::OnThumbnailFinished(TObject*)
 {
     FThumbnail->PaintBox()->Invalidate();
     FProgress = 0;
-    StatusBar->Invalidate();
+    StatusBar->InvalidatePanel(kProgressPanel);
     FHandshake.ThumbnailsFinished();
     if (FPendingSelect) {
         FPendingSelect = false;
@@ -541,7 +546,7 @@ void TfrmMain::StatusBarResize(TObject*)
 
 void TfrmMain::StatusBarDrawPanel(TObject*, int Panel, const TRect& Rect)
 {
-    if (Panel != 4)
+    if (Panel != kProgressPanel)
         return;
     TRect r = Rect;
     r.Right = r.Left + (r.Right - r.Left) * FProgress / 100;

@@ -527,6 +527,63 @@ TEST_F(MainWindow, StatusTextsOfAFile)
         EXPECT_GT(f.StatusBar->Panel(i).Width, 0);
 }
 
+// The browser's progress is drawn in the status bar's last panel, a bar as
+// long as the share made; a report that leaves the share as it was draws
+// nothing, and the end takes the bar away.
+TEST_F(MainWindow, TheProgressBarIsDrawnWhenItMovesOnly)
+{
+    Start("");
+    ShowOn(MakePictureFolder("progress", 2));
+    TfrmMain& f = *frmMain;
+    int draws = 0;
+    TRect drawn{};
+    const TDrawPanelEvent paint = f.StatusBar->OnDrawPanel;
+    f.StatusBar->OnDrawPanel = [&](TObject* Sender, int Panel, const TRect& Rect) {
+        if (Panel == TfrmMain::kProgressPanel) {
+            ++draws;
+            drawn = Rect;
+        }
+        paint(Sender, Panel, Rect);
+    };
+    HWND bar = f.StatusBar->Handle();
+    UpdateWindow(bar);
+    struct Step {
+        const char* Label;
+        std::function<void()> Report;
+        int Percent;
+        int Draws;
+    };
+    TThumbnail* browser = f.Thumbnail();
+    const Step steps[] = {
+        {"30 %", [&] { browser->OnProgress(browser, 30); }, 30, 1},
+        {"30 % again", [&] { browser->OnProgress(browser, 30); }, 30, 0},
+        {"75 %", [&] { browser->OnProgress(browser, 75); }, 75, 1},
+        {"past 100 %: a file tried again", [&] { browser->OnProgress(browser, 130); }, 100, 1},
+        {"100 % again", [&] { browser->OnProgress(browser, 100); }, 100, 0},
+        {"the end", [&] { browser->OnComplete(browser); }, 0, 1},
+    };
+    const COLORREF progress = static_cast<COLORREF>(Definition::ProgressBarColor);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.Label);
+        draws = 0;
+        s.Report();
+        UpdateWindow(bar);
+        EXPECT_EQ(f.Progress(), s.Percent);
+        EXPECT_EQ(draws, s.Draws);
+        ASSERT_GT(drawn.Right - drawn.Left, 20);
+        const int end = drawn.Left + (drawn.Right - drawn.Left) * s.Percent / 100;
+        const int y = (drawn.Top + drawn.Bottom) / 2;
+        HDC dc = GetDC(bar);
+        if (s.Percent > 0) {
+            EXPECT_EQ(GetPixel(dc, end - 2, y), progress);
+        }
+        if (s.Percent < 100) {
+            EXPECT_NE(GetPixel(dc, end + 2, y), progress);
+        }
+        ReleaseDC(bar, dc);
+    }
+}
+
 // A folder and a file named in Latin-1 and Chinese, with spaces, show their
 // own names in the folder tree, the address box and the status bar; each is
 // read back through the wide API.

@@ -31,6 +31,8 @@ public:
     // The message by which the window asks itself to close again once the
     // browser and the preview have finished.
     static constexpr UINT kCloseAgainMessage = WM_APP + 1;
+    // The status bar's last panel, where the browser's progress is drawn.
+    static constexpr int kProgressPanel = 4;
 
     // Where the window learns of its folder argument and opens help and the
     // home page; tests put their own in.
