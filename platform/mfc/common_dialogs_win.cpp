@@ -15,32 +15,12 @@ IMPLEMENT_DYNAMIC(CColorDialog, CCommonDialog)
 
 namespace {
 
-// A text of the program: UTF-8, or else the system's code page.
-std::wstring TextToWide(const char* text)
-{
-    if (text == nullptr)
-        return std::wstring();
-    const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
-    if (n > 0) {
-        std::wstring wide(static_cast<size_t>(n), L'\0');
-        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, &wide[0], n);
-        wide.resize(static_cast<size_t>(n - 1));
-        return wide;
-    }
-    const int m = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(m > 0 ? m : 1), L'\0');
-    if (m > 0)
-        ::MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], m);
-    wide.resize(m > 0 ? static_cast<size_t>(m - 1) : 0);
-    return wide;
-}
-
 // "a\0b\0\0" lists, converted one entry at a time.
 std::wstring FilterToWide(const char* filter)
 {
     std::wstring wide;
     for (const char* p = filter; p != nullptr && *p != '\0'; p += std::strlen(p) + 1) {
-        wide += TextToWide(p);
+        wide += Utf8OrCodePageToWide(p);
         wide += L'\0';
     }
     wide += L'\0';
@@ -64,14 +44,14 @@ void CopyUtf8(const std::string& text, char* buffer, size_t size)
 BOOL RunFileDialogUtf8(OPENFILENAMEA* Ofn, BOOL Open) noexcept
 {
     const std::wstring filter = FilterToWide(Ofn->lpstrFilter);
-    const std::wstring defExt = TextToWide(Ofn->lpstrDefExt);
-    const std::wstring title = TextToWide(Ofn->lpstrTitle);
-    const std::wstring initialDir = TextToWide(Ofn->lpstrInitialDir);
+    const std::wstring defExt = Utf8OrCodePageToWide(Ofn->lpstrDefExt);
+    const std::wstring title = Utf8OrCodePageToWide(Ofn->lpstrTitle);
+    const std::wstring initialDir = Utf8OrCodePageToWide(Ofn->lpstrInitialDir);
     const bool namedTemplate = Ofn->lpTemplateName != nullptr && !IS_INTRESOURCE(Ofn->lpTemplateName);
-    const std::wstring templateName = namedTemplate ? TextToWide(Ofn->lpTemplateName) : std::wstring();
+    const std::wstring templateName = namedTemplate ? Utf8OrCodePageToWide(Ofn->lpTemplateName) : std::wstring();
     std::vector<wchar_t> file(MAX_PATH, L'\0');
     if (Ofn->lpstrFile != nullptr) {
-        const std::wstring initial = TextToWide(Ofn->lpstrFile);
+        const std::wstring initial = Utf8OrCodePageToWide(Ofn->lpstrFile);
         if (initial.size() >= file.size())
             file.resize(initial.size() + 1, L'\0');
         std::copy(initial.begin(), initial.end(), file.begin());

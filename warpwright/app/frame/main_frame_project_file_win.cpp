@@ -79,18 +79,6 @@ bool NamesAFile(const std::string& path)
     return ::GetFileAttributesW(Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// A text in the system's code page, as UTF-8.
-std::string CodePageToUtf8(const std::string& text)
-{
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (n <= 0) {
-        return text;
-    }
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
-    return WideToUtf8(wide);
-}
-
 // The image a stored field names. Fields are written as UTF-8; projects of
 // the program's earlier versions hold them in the system's code page, so a
 // field whose UTF-8 reading names no file is read in the code page when
