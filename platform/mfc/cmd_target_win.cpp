@@ -74,9 +74,8 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
 
 void AfxReportException(const char* what) noexcept
 {
-    char text[512];
-    wsprintfA(text, "%s", what != nullptr && *what != '\0' ? what : "An unexpected error occurred.");
-    ::MessageBoxA(nullptr, text, nullptr, MB_OK | MB_ICONSTOP);
+    AfxShowMessageBox(nullptr, what != nullptr && *what != '\0' ? what : "An unexpected error occurred.", nullptr,
+                      MB_OK | MB_ICONSTOP);
 }
 
 // ---- wait cursor ----

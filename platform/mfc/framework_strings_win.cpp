@@ -2,6 +2,7 @@
 // box every AfxMessageBox goes through.
 #include "mfc_private_win.h"
 #include "mfc/win_app_win.h"
+#include "utf8names/utf8_names.h"
 
 #include <cstring>
 
@@ -115,7 +116,14 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp) noexcept
     CWinApp* pApp = AfxGetApp();
     if (pApp != nullptr)
         return pApp->DoMessageBox(lpszText, nType, nIDHelp);
-    return ::MessageBoxA(::GetActiveWindow(), lpszText, nullptr, nType);
+    return AfxShowMessageBox(::GetActiveWindow(), lpszText, nullptr, nType);
+}
+
+int AfxShowMessageBox(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) noexcept
+{
+    const std::wstring text = Utf8OrCodePageToWide(lpszText);
+    const std::wstring caption = Utf8OrCodePageToWide(lpszCaption);
+    return ::MessageBoxW(hWndOwner, text.c_str(), lpszCaption != nullptr ? caption.c_str() : nullptr, nType);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) noexcept

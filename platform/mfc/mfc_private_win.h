@@ -61,3 +61,8 @@ BOOL AfxCreateDlgIndirect(CWnd* pWnd, LPCDLGTEMPLATE lpTemplate, HWND hWndParent
 // The full path of a UTF-8 file name, as UTF-8 (the name itself when it has
 // none within MAX_PATH characters).
 CString AfxFullPathName(LPCTSTR lpszFileName) noexcept;
+
+// A message box of a program's texts, UTF-8 (or else in the code page), shown
+// through the wide call so that a name in any script reads whole; a null
+// caption is the system's.
+int AfxShowMessageBox(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) noexcept;

@@ -78,5 +78,5 @@ int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) noexcept
 {
     if (lpszCaption == nullptr)
         lpszCaption = AfxGetAppName();
-    return ::MessageBoxA(m_hWnd, lpszText, lpszCaption, nType);
+    return AfxShowMessageBox(m_hWnd, lpszText, lpszCaption, nType);
 }

@@ -201,7 +201,7 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) noexcept
         if (type == MB_OK || type == MB_OKCANCEL || type == MB_YESNO || type == MB_YESNOCANCEL)
             nType |= MB_ICONEXCLAMATION;
     }
-    return ::MessageBoxA(hWndOwner, lpszPrompt, m_pszAppName, nType);
+    return AfxShowMessageBox(hWndOwner, lpszPrompt, m_pszAppName, nType);
 }
 
 // ---- command line ----

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -292,6 +295,92 @@ TEST(MessageBoxes, AfxMessageBoxGoesThroughTheApplication)
     EXPECT_EQ(app.boxes[0].type, (UINT)MB_YESNO);
     EXPECT_EQ(app.boxes[1].text, "Please enter an integer.");
     app.boxAnswer = IDOK;
+}
+
+// This process's visible message box, or null.
+BOOL CALLBACK MatchOwnBox(HWND window, LPARAM param)
+{
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    wchar_t className[16] = L"";
+    ::GetClassNameW(window, className, 16);
+    if (process == ::GetCurrentProcessId() && ::IsWindowVisible(window) && std::wstring(className) == L"#32770") {
+        *reinterpret_cast<HWND*>(param) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::wstring WideText(HWND window)
+{
+    wchar_t text[512] = L"";
+    ::GetWindowTextW(window, text, 512);
+    return text;
+}
+
+// Reads the message box that comes up, as the user sees it (its caption and
+// its text through the wide calls), and answers it with OK.
+class BoxReader {
+public:
+    BoxReader()
+        : thread([this] {
+              for (int i = 0; i < 400 && !done; ++i) {
+                  HWND box = nullptr;
+                  ::EnumWindows(MatchOwnBox, reinterpret_cast<LPARAM>(&box));
+                  HWND text = box != nullptr ? ::GetDlgItem(box, 0xFFFF) : nullptr;
+                  if (text != nullptr) {
+                      caption = WideText(box);
+                      message = WideText(text);
+                      ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+                      return;
+                  }
+                  ::Sleep(25);
+              }
+          })
+    {
+    }
+    ~BoxReader() { Join(); }
+    void Join()
+    {
+        done = true;
+        if (thread.joinable())
+            thread.join();
+    }
+    std::wstring caption, message;
+
+private:
+    std::atomic<bool> done{false};
+    std::thread thread;
+};
+
+TEST(MessageBoxes, TextsOutsideTheCodePageShowWhole)
+{
+    CTestApp& app = TestApp();
+    CWnd noOwner;
+    const struct {
+        const char* label;
+        int (*show)(CTestApp& app, CWnd& wnd, const char* text);
+        const char* text;
+        const wchar_t* caption;
+        const wchar_t* shown;
+    } rows[] = {
+        {"the application's box", [](CTestApp& a, CWnd&, const char* t) { return a.CWinApp::DoMessageBox(t, MB_OK, 0); },
+         "Cannot open C:\\.hidden\\\xC3\x89t\xC3\xA9\\\xE5\x9B\xBE.mor", L"MfcTest",
+         L"Cannot open C:\\.hidden\\\u00C9t\u00E9\\\u56FE.mor"},
+        {"a text in the code page", [](CTestApp& a, CWnd&, const char* t) { return a.CWinApp::DoMessageBox(t, MB_OK, 0); },
+         "caf\xE9", L"MfcTest", L"caf\u00E9"},
+        {"a window's box with its caption",
+         [](CTestApp&, CWnd& w, const char* t) { return w.MessageBox(t, "\xE5\x9B\xBE caf\xC3\xA9", MB_OK); },
+         "\xC3\xA9t\xC3\xA9 \xE5\x9B\xBE", L"\u56FE caf\u00E9", L"\u00E9t\u00E9 \u56FE"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        BoxReader reader;
+        EXPECT_EQ(row.show(app, noOwner, row.text), IDOK);
+        reader.Join();
+        EXPECT_EQ(reader.caption, row.caption);
+        EXPECT_EQ(reader.message, row.shown);
+    }
 }
 
 } // namespace
