@@ -12,6 +12,7 @@
 #include "gif_movie_writer.h"
 #include "gif_source.h"
 #include "rookwell_options.h"
+#include "utf8names/utf8_names.h"
 
 namespace rookwell {
 
@@ -28,7 +29,7 @@ int Report(int result, const std::string& subject, const std::string& error)
 // The whole file, refused before reading when it is larger than any input may be.
 bool ReadInput(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = OpenUtf8File(path, "rb");
     if (!f) {
         error = "cannot open";
         return false;
@@ -59,7 +60,7 @@ bool Write(FILE* f, const std::vector<uint8_t>& bytes)
 // Writes the movie into `path`; on any fault the caller removes the file.
 int WriteMovieFile(const RookwellOptions& options, const std::string& path)
 {
-    FILE* out = std::fopen(path.c_str(), "wb");
+    FILE* out = OpenUtf8File(path, "wb");
     if (!out)
         return Report(ROOKWELL_WRITE_FAILED, options.output, "cannot create the movie");
     std::vector<uint8_t> block;
@@ -115,7 +116,7 @@ int Run(int argc, char** argv)
     if (result == ROOKWELL_OK && !ReplaceWithFinished(temp.c_str(), target.path.c_str()))
         result = Report(ROOKWELL_WRITE_FAILED, options.output, "cannot put the movie in place");
     if (result != ROOKWELL_OK)
-        std::remove(temp.c_str());
+        RemoveUtf8File(temp);
     return result;
 }
 

@@ -2,6 +2,7 @@
 // its refusals, tested on small files built byte by byte.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,29 @@ TEST_F(RookwellEntry, WritesTheMovie)
     EXPECT_EQ(movie[6] | movie[7] << 8, 4) << "the screen holds the widest frame";
     EXPECT_EQ(movie[8] | movie[9] << 8, 2) << "and the highest";
     EXPECT_FALSE(testsupport::FileExists(Path("m.gif.rookwell")));
+}
+
+// Names are UTF-8: inputs and a movie named in Latin-1 and Chinese, with
+// spaces, below a hidden folder.
+TEST_F(RookwellEntry, NamesOutsideAsciiBelowAHiddenFolder)
+{
+    const std::filesystem::path folder =
+        m_folder.Path() / ".hidden dir" / std::filesystem::u8path("\xC3\x89t\xC3\xA9 \xE5\x9B\xBE\xE7\x89\x87");
+    std::filesystem::create_directories(folder);
+    const auto file = [&folder](const char* name) { return folder / std::filesystem::u8path(name); };
+    const char* first = "caf\xC3\xA9 1.gif";
+    const char* second = "\xE5\x9B\xBE 2.gif";
+    const char* movie = "movie \xC3\xA9t\xC3\xA9 \xE5\x9B\xBE.gif";
+    testsupport::WriteFile(file(first), MakeGif(GifParts()));
+    testsupport::WriteFile(file(second), MakeGif(GifParts()));
+    ASSERT_EQ(Run({"-o", file(movie).u8string(), file(first).u8string(), file(second).u8string()}), ROOKWELL_OK);
+    const std::vector<uint8_t> bytes = testsupport::ReadFile(file(movie));
+    ASSERT_GT(bytes.size(), 6u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().u8string());
+    EXPECT_EQ(names.size(), 3u) << "nothing but the inputs and the movie";
 }
 
 TEST_F(RookwellEntry, RefusalsLeaveNoMovieAndTheOldFileUntouched)
