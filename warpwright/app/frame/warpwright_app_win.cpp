@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "child_frame_win.h"
 #include "main_frame_win.h"
@@ -14,6 +15,7 @@
 #include "app/warpwright_doc_win.h"
 #include "warpwright_resource.h"
 #include "app/warpwright_view_win.h"
+#include "utf8names/utf8_names.h"
 
 const char kResolutionAdvice[] = "Recommend that run this program in the resolution of 1024X768 or higher!";
 
@@ -33,27 +35,43 @@ const UINT kToolCursorIds[7] = {IDC_CURSOR_ADD_SOURCE, IDC_CURSOR_ADD_TARGET, ID
 
 std::string ProgramFolder()
 {
-    char path[MAX_PATH + 1] = "";
-    const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    wchar_t path[MAX_PATH + 1] = L"";
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) {
         return ".";
     }
-    char* slash = std::strrchr(path, '\\');
+    wchar_t* slash = std::wcsrchr(path, L'\\');
     if (!slash) {
         return ".";
     }
-    *slash = '\0';
-    return path;
+    *slash = L'\0';
+    return WideToUtf8(path);
 }
 
 ProgramShell SystemShell()
 {
     ProgramShell shell;
+    // Names are UTF-8, handed on in UTF-16.
     shell.openFile = [](HWND owner, const std::string& file) {
-        const HINSTANCE result = ::ShellExecuteA(owner, "open", file.c_str(), nullptr, nullptr, SW_SHOW);
+        const HINSTANCE result =
+            ::ShellExecuteW(owner, L"open", Utf8ToWide(file).c_str(), nullptr, nullptr, SW_SHOW);
         return reinterpret_cast<INT_PTR>(result) > 32;
     };
-    shell.runProgram = [](const std::string& commandLine) { return ::WinExec(commandLine.c_str(), SW_SHOW) > 31; };
+    // As WinExec runs a command line, through the wide call.
+    shell.runProgram = [](const std::string& commandLine) {
+        std::wstring line = Utf8ToWide(commandLine);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = SW_SHOW;
+        PROCESS_INFORMATION process{};
+        if (!::CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+            return false;
+        }
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+        return true;
+    };
     return shell;
 }
 
