@@ -1,4 +1,4 @@
-// The skinned menus, tool bar, page control, edit, buttons, check boxes,
+// The skinned menus, tool bar, page control, edit, memo, buttons, check boxes,
 // radio buttons, group boxes and radio groups, track bar, status bar, list
 // view and side channel as their standard bases with the look kept aside.
 #include "skin/zeb_controls_win.h"
@@ -88,6 +88,11 @@ void TzebPageControl::Loaded()
 bool TzebEdit::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
 {
     return Look.Read(Name, V, R, {"BorderColor"}) || TEdit::ReadProperty(Name, V, R);
+}
+
+bool TzebMemo::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    return Look.Read(Name, V, R, {"BorderColor"}) || TMemo::ReadProperty(Name, V, R);
 }
 
 namespace {
@@ -222,6 +227,7 @@ void RegisterSkinControls()
     RegisterClass<TzebPageControl>("TzebPageControl");
     RegisterClass<TzebTabSheet>("TzebTabSheet");
     RegisterClass<TzebEdit>("TzebEdit");
+    RegisterClass<TzebMemo>("TzebMemo");
     RegisterClass<TzebButton>("TzebButton");
     RegisterClass<TzebCheckBox>("TzebCheckBox");
     RegisterClass<TzebRadioButton>("TzebRadioButton");

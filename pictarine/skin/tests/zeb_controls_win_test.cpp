@@ -309,6 +309,19 @@ const char* kDialogLayout = R"(object frmDialog: TfrmDialog
       UIStyle = WinXP
       FocusedRectMargin = 3
     end
+    object mmNote: TzebMemo
+      Left = 8
+      Top = 250
+      Width = 200
+      Height = 40
+      Color = clBtnFace
+      Lines.Strings = (
+        'First line, '
+        'second line.')
+      ReadOnly = True
+      UIStyle = WinXP
+      BorderColor = $00808080
+    end
   end
 end
 )";
@@ -321,9 +334,11 @@ public:
     TzebRadioGroup* rgUnit = nullptr;
     TzebCheckBox* cboxLockX = nullptr;
     TzebButton* btnOk = nullptr;
+    TzebMemo* mmNote = nullptr;
     explicit TfrmDialog(TComponent* Owner) : TForm(Owner)
     {
         TLayoutBinding b;
+        b.Field("mmNote", mmNote);
         b.Field("gbTitle", gbTitle);
         b.Field("rbCustom", rbCustom);
         b.Field("rgUnit", rgUnit);
@@ -350,6 +365,12 @@ TEST_F(SkinControls, DialogControlsBehaveAsTheirBasesAndKeepTheLook)
     EXPECT_TRUE(form.btnOk->Default);
     EXPECT_EQ(form.btnOk->ModalResult, 1);
     EXPECT_EQ(form.btnOk->Look.Values["FocusedRectMargin"], 3);
+    EXPECT_EQ(form.mmNote->Lines(), (std::vector<std::string>{"First line, ", "second line."}));
+    EXPECT_TRUE(form.mmNote->ReadOnly());
+    EXPECT_EQ(form.mmNote->Color(), clBtnFace);
+    EXPECT_EQ(form.mmNote->Look.UIStyle, TzebUIStyle::WinXP);
+    EXPECT_EQ(form.mmNote->Look.Values["BorderColor"], 0x808080);
+    EXPECT_EQ(SendMessageW(form.mmNote->Handle(), EM_GETLINECOUNT, 0, 0), 2) << "a multi-line edit";
 
     // Clicks act as on the standard controls.
     int clicks = 0;

@@ -96,6 +96,14 @@ public:
     bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
 };
 
+class TzebMemo : public TMemo {
+public:
+    using TMemo::TMemo;
+    const char* ClassName() const override { return "TzebMemo"; }
+    TzebLook Look;
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+};
+
 class TzebButton : public TButton {
 public:
     using TButton::TButton;
