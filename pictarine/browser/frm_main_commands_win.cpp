@@ -6,6 +6,7 @@
 #include "frm_slide_show_win.h"
 #include "frm_wallpaper_win.h"
 #include "frm_contact_sheet_win.h"
+#include "frm_email_win.h"
 #include "browser/frm_viewer_win.h"
 
 #include "commands/wheel_routing.h"
@@ -124,7 +125,14 @@ void TfrmMain::btnContactSheetClick(TObject*)
     frmContactSheet->SetFiles(entries);
     frmContactSheet->ShowModal();
 }
-void TfrmMain::btnEMailClick(TObject*) { StopSlideShow(); }
+void TfrmMain::btnEMailClick(TObject*)
+{
+    StopSlideShow();
+    std::vector<TSelectedFile> selected;
+    FThumbnail->SelectedList(selected);
+    frmEMail->SetFiles(selected);
+    frmEMail->ShowModal();
+}
 void TfrmMain::btnExportClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnOptionsClick(TObject*) { StopSlideShow(); }
 void TfrmMain::btnAboutClick(TObject*) { StopSlideShow(); }

@@ -3,6 +3,7 @@
 
 #include "browser/frm_main_win.h"
 #include "frm_contact_sheet_win.h"
+#include "frm_email_win.h"
 #include "frm_print_win.h"
 #include "frm_slide_show_win.h"
 #include "frm_wallpaper_win.h"
@@ -69,8 +70,8 @@ void StartPictarine()
     // Place 27, the capture dialog, comes here once it exists.
     Application->CreateForm(frmContactSheet);
     Application->CreateForm(frmSlideShow);
-    // Places 30 and 31, the e-mail and options dialogs, come here once they
-    // exist.
+    Application->CreateForm(frmEMail);
+    // Place 31, the options dialog, comes here once it exists.
     Application->CreateForm(frmWallpaper);
 }
 
@@ -80,6 +81,7 @@ void StopPictarine()
     // owns the others' windows, goes last; all of them before COM, since they
     // may still hold COM objects. The formats go last of all.
     FreeWindow(frmWallpaper);
+    FreeWindow(frmEMail);
     FreeWindow(frmSlideShow);
     FreeWindow(frmContactSheet);
     DisconnectEffectDialogs();
