@@ -1,0 +1,243 @@
+#!/usr/bin/env python3
+"""Starts a copy of Pictarine under Wine, on a display of its own, with the
+recording MAPI library beside it as mapi32.dll (and the prefix told to load
+it rather than Wine's own), on a folder "Courriel été 图片" below a hidden
+folder ".hidden mail" holding two pictures named in Latin-1 and Chinese with
+spaces, and sends them by e-mail as a user does, with the mouse:
+
+1. A click on the first picture's cell and a Ctrl-click on the second select
+   them; a click on the "EMail" tool button opens "Image sharing setup",
+   whose screenshot is kept (dialog.png) and checked: over the main window,
+   its texts drawn.
+2. "&Ok" (the settings keep the originals) closes the dialog and hands the
+   mail client one message: flags 11 with the program's window, no
+   recipient, subject or text, both pictures attached from their own folder
+   (as the code page spells their paths), each named by its path's file part.
+
+Every picture made and shot is kept in OUTDIR.
+
+    email_dialog_test.py OUTDIR WINE_RUNNER WINE_STATE PICTARINE_EXE PROBE_EXE RECORDER_DLL
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+out, runner, state, exe, probe, recorder = sys.argv[1:7]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'testsupport'))
+import wine_screen  # noqa: E402
+
+FOLDER = os.path.join('.hidden mail', 'Courriel été 图片')
+PICTURES = [('café crème.bmp', (200, 30, 30)), ('图片 绿.bmp', (30, 160, 60))]
+TITLE = 'Image sharing setup'
+CAPTION = (255, 255, 220)      # the cells' file-name band, 0xDCFFFF
+LIMIT_S = 60
+
+
+def wine(*args):
+    return wine_screen.wine(runner, state, *args)
+
+
+def probe_rect(*args):
+    """A rectangle (left, top, right, bottom) the probe prints, or None."""
+    r = wine(probe, *args)
+    fields = r.stdout.split()
+    return tuple(int(v) for v in fields[:4]) if r.returncode == 0 and len(fields) >= 4 else None
+
+
+def wait_for(what, limit=LIMIT_S):
+    deadline = time.time() + limit
+    while True:
+        got = what()
+        if got or time.time() > deadline:
+            return got
+        time.sleep(0.5)
+
+
+def screenshot(display, name):
+    return wine_screen.screenshot(display, os.path.join(out, name))
+
+
+def click(display, x, y, ctrl=False):
+    """A left click, with Ctrl held around it when asked."""
+    if not ctrl:
+        wine_screen.click(display, x, y)
+        return
+    env = dict(os.environ, DISPLAY=display)
+    subprocess.run(['xdotool', 'keydown', 'ctrl', 'mousemove', str(x), str(y), 'click', '1', 'keyup', 'ctrl'],
+                   env=env, check=True)
+
+
+def cells(display):
+    """The thumbnail cells' file-name bands along their top row: (left,
+    right, top) each, left to right, once as many as there are pictures."""
+    img = screenshot(display, 'listed.png')
+    px = img.load()
+    tops = [y for y in range(img.size[1]) for x in range(0, img.size[0], 4) if px[x, y] == CAPTION]
+    if not tops:
+        return None
+    y = min(tops)
+    runs, start = [], None
+    for x in range(img.size[0] + 1):
+        inside = x < img.size[0] and px[x, y] == CAPTION
+        if inside and start is None:
+            start = x
+        elif not inside and start is not None:
+            if x - start >= 40:
+                runs.append((start, x - 1, y))
+            start = None
+    return runs if len(runs) == len(PICTURES) else None
+
+
+def check_dialog(img, dialog, main):
+    failures = []
+    left, top, right, bottom = dialog
+    if not (main[0] <= left and main[1] <= top and right <= main[0] + main[2] and bottom <= main[1] + main[3]):
+        failures.append(f'the dialog at {dialog} is not over the main window at {main}')
+    px = img.load()
+    dark = sum(1 for y in range(max(0, top), min(img.size[1], bottom))
+               for x in range(max(0, left), min(img.size[0], right)) if max(px[x, y]) < 80)
+    # Two radio captions, four lines of the note, "Quality" and two buttons.
+    if dark < 1500:
+        failures.append(f'the dialog shows only {dark} dark pixels: its texts are not drawn')
+    return failures
+
+
+def unix_path(windows_path):
+    """The Unix path of a Windows path as winepath reads it, or ''."""
+    r = wine('winepath', '-u', windows_path)
+    return r.stdout.strip() if r.returncode == 0 else ''
+
+
+def check_message(lines, folder):
+    """What is wrong with the one message recorded."""
+    failures = []
+    if len(lines) != 1 + len(PICTURES) + 2:
+        return [f'the message is not the flags, {len(PICTURES)} attachments, a subject and a text: {lines}']
+    if lines[0] != 'message flags=11 window=1':
+        failures.append(f'the message was sent with "{lines[0]}", not flags 11 and the program\'s window')
+    if any(line.startswith('recipient') for line in lines):
+        failures.append('the message has a recipient')
+    if lines[-2:] != ['subject=(null)', 'note=(null)']:
+        failures.append(f'the message has a subject or a text: {lines[-2:]}')
+    head = 'attachment position=-1 path='
+    for line, (name, _) in zip(lines[1:], PICTURES):
+        if not line.startswith(head) or ' file=' not in line:
+            failures.append(f'{name}: not an attachment placed nowhere: {line!r}')
+            continue
+        path, _, part = line[len(head):].rpartition(' file=')
+        if part != path.rsplit('\\', 1)[-1]:
+            failures.append(f'{name}: the name {part!r} is not the file part of {path!r}')
+        found = unix_path(path)
+        if not found or not os.path.exists(found) or not os.path.samefile(found, os.path.join(folder, name)):
+            failures.append(f'{name}: the path {path!r} leads to {found!r}, not to the picture')
+    return failures
+
+
+def main():
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    program = os.path.join(out, 'program')
+    os.makedirs(program)
+    own_exe = os.path.join(program, 'Pictarine.exe')
+    shutil.copy(exe, own_exe)
+    shutil.copy(recorder, os.path.join(program, 'mapi32.dll'))
+    record = os.path.join(program, 'mapi_messages.txt')
+    with open(os.path.join(program, 'Pictarine.ini'), 'w') as f:
+        f.write('[Startup]\r\nShowTips=0\r\n[Self]\r\nLeft=0\r\nTop=0\r\nWidth=1024\r\nHeight=740\r\n'
+                '[Sub]\r\nWidth=360\r\n[EMail]\r\nSendOriginal=1\r\nSaveQuality=90\r\n')
+    folder = os.path.join(out, FOLDER)
+    os.makedirs(folder)
+    for name, colour in PICTURES:
+        Image.new('RGB', (64, 48), colour).save(os.path.join(folder, name))
+    winfolder = 'Z:' + folder.replace('/', '\\')
+
+    # Wine loads its own MAPI32 unless the program's overrides name the
+    # library beside it first. The display of this test's own state comes up
+    # with its first program.
+    r = wine('reg', 'add', 'HKCU\\Software\\Wine\\AppDefaults\\Pictarine.exe\\DllOverrides', '/v', 'mapi32',
+             '/d', 'native,builtin', '/f')
+    if r.returncode != 0:
+        return [f'the override of mapi32 could not be set: {r.stdout} {r.stderr}']
+    display = ''
+    for _ in range(100):
+        display = open(os.path.join(state, 'display')).read().strip() \
+            if os.path.exists(os.path.join(state, 'display')) else ''
+        if len(display) > 1 and display[1:].isdigit():
+            break
+        time.sleep(0.1)
+    log = open(os.path.join(out, 'pictarine.log'), 'w')
+    proc = subprocess.Popen([runner, state, own_exe, winfolder], stdout=log, stderr=log)
+    try:
+        return drive(display, folder, winfolder, record)
+    finally:
+        wine(probe, 'close')
+        try:
+            proc.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+        log.close()
+
+
+def drive(display, folder, winfolder, record):
+    bands = wait_for(lambda: cells(display))
+    if not bands:
+        return ['the two thumbnail cells did not appear']
+    # The first cell's picture, then the other with Ctrl held.
+    first = bands[0]
+    target = winfolder + '\\' + PICTURES[0][0]
+    shown = None
+    for _ in range(3):
+        click(display, (first[0] + first[1]) // 2, first[2] - 30)
+        shown = wait_for(lambda: wine(probe, 'status', '1').stdout.strip() == target, 15)
+        if shown:
+            break
+    if not shown:
+        return [f'a click on the first cell does not make {target} current: status reads '
+                f'{wine(probe, "status", "1").stdout.strip()!r}']
+    for band in bands[1:]:
+        click(display, (band[0] + band[1]) // 2, band[2] - 30, ctrl=True)
+        time.sleep(0.3)
+    screenshot(display, 'selected.png')
+    main_bounds = tuple(int(v) for v in wine(probe, 'bounds').stdout.split())
+
+    button = probe_rect('toolbutton', 'EMail')
+    if not button:
+        return ['the main tool bar has no "EMail" button']
+    click(display, (button[0] + button[2]) // 2, (button[1] + button[3]) // 2)
+    dialog = wait_for(lambda: probe_rect('window', TITLE), 20)
+    if not dialog:
+        return [f'the EMail tool button does not open "{TITLE}"']
+    time.sleep(1)
+    failures = check_dialog(screenshot(display, 'dialog.png'), dialog, main_bounds)
+
+    ok = probe_rect('control', TITLE, '&Ok')
+    if not ok:
+        return failures + ['the dialog has no visible "&Ok"']
+    click(display, (ok[0] + ok[2]) // 2, (ok[1] + ok[3]) // 2)
+
+    def recorded():
+        if not os.path.exists(record):
+            return None
+        text = open(record, 'rb').read().decode('cp1252', errors='replace')
+        return text if text.endswith('end\n') else None
+    text = wait_for(recorded, 30)
+    if not wait_for(lambda: not probe_rect('window', TITLE), 10):
+        failures.append('the dialog stays open after "&Ok"')
+    screenshot(display, 'sent.png')
+    if not text:
+        return failures + ['"&Ok" handed the recorder beside the program no message']
+    messages = [m.strip('\n').split('\n') for m in text.split('end\n') if m.strip()]
+    if len(messages) != 1:
+        return failures + [f'"&Ok" sent {len(messages)} messages, not one: {messages}']
+    return failures + check_message(messages[0], folder)
+
+
+if __name__ == '__main__':
+    problems = main()
+    for p in problems:
+        print('e-mail dialog test:', p)
+    sys.exit(1 if problems else 0)
