@@ -44,14 +44,14 @@ public:
             std::lock_guard<std::mutex> lock(FLock);
             FSlice = &Slice;
             FSlices = Slices;
-            FNext.store(0);
+            FNext.store(1); // the first slice is the caller's
             FDone = 0;
             FError = nullptr;
             FHelpers = Threads - 1;
             ++FGeneration;
         }
         FWake.notify_all();
-        Work();
+        Work(0);
         std::unique_lock<std::mutex> lock(FLock);
         FFinished.wait(lock, [&] { return FDone == FSlices && FActive == 0; });
         FSlice = nullptr;
@@ -72,11 +72,11 @@ private:
         }
     }
 
-    // Takes slices until none is left.
-    void Work()
+    // Makes slice First (when not -1), then takes slices until none is left.
+    void Work(int First = -1)
     {
         int done = 0;
-        for (int i = FNext.fetch_add(1); i < FSlices; i = FNext.fetch_add(1)) {
+        for (int i = First >= 0 ? First : FNext.fetch_add(1); i < FSlices; i = FNext.fetch_add(1)) {
             try {
                 (*FSlice)(i);
             } catch (...) {
@@ -136,7 +136,7 @@ thread_local bool tInsideSplit = false;
 int Threads()
 {
     const int limit = gLimit.load();
-    return limit > 0 ? std::min(limit, Cores()) : Cores();
+    return limit > 0 ? std::min(limit, kMaxThreads) : Cores();
 }
 
 void SetThreadLimit(int Limit)

@@ -76,6 +76,33 @@ TEST(ParallelRows, LimitOfOneRunsOnTheCallersThread)
     EXPECT_EQ(calls, 1);
 }
 
+// A slice may wait for the caller's own work: the caller always makes the
+// first slice, however fast the other threads take theirs.
+TEST(ParallelRows, TheCallerMakesTheFirstSlice)
+{
+    LimitGuard guard(4);
+    const std::thread::id caller = std::this_thread::get_id();
+    for (int round = 0; round < 200; ++round) {
+        std::atomic<bool> firstOnCaller{false};
+        parallel_rows::ForSlices(10, 50, 1, [&](int32_t first, int32_t) {
+            if (first == 10)
+                firstOnCaller = std::this_thread::get_id() == caller;
+        });
+        ASSERT_TRUE(firstOnCaller.load()) << "round " << round;
+    }
+}
+
+// Tests run more threads than a small machine has cores when they ask.
+TEST(ParallelRows, ALimitAboveTheCoresIsKept)
+{
+    const int cores = parallel_rows::Threads();
+    LimitGuard guard(cores + 3);
+    EXPECT_EQ(parallel_rows::Threads(), cores + 3);
+    const std::vector<int> hits = Coverage(0, 97, 1);
+    for (int h : hits)
+        ASSERT_EQ(h, 1);
+}
+
 TEST(ParallelRows, SplitsInsideSplitsAndFromSeveralThreadsAllFinish)
 {
     std::atomic<int64_t> total{0};

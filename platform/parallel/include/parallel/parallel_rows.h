@@ -8,9 +8,10 @@
 //     });
 //
 // The work of one slice must not depend on another's: every row is done
-// exactly once, in no particular order. A split made while another runs (from
-// another thread, or from inside a slice) runs on its caller's thread alone,
-// so splits never wait for each other.
+// exactly once, in no particular order. The calling thread always makes the
+// first slice, so a slice may wait for work the caller does in its own. A
+// split made while another runs (from another thread, or from inside a slice)
+// runs on its caller's thread alone, so splits never wait for each other.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,8 @@ namespace parallel_rows {
 // The threads a split uses: the machine's cores, or fewer when limited.
 int Threads();
 // Limit 1 runs every split on its caller's thread (the one-core result that
-// the tests compare with); 0 lifts the limit.
+// the tests compare with); 0 lifts the limit. A limit above the machine's
+// cores is kept as it is, so that tests may run more threads than it has.
 void SetThreadLimit(int Limit);
 
 // Calls Work(First', End') for slices that cover [First, End) once; slice
