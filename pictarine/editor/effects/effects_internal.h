@@ -1,9 +1,11 @@
 // Shared internals of the effect routines: row access, the progress rule,
-// the input snapshot of the neighbourhood filters and the generator's
-// per-row session. Only this module (and its tests) include it.
+// the split of the rows across the cores (split_rows.h), the input snapshot
+// of the neighbourhood filters and the generator's per-row session. Only
+// this module (and its tests) include it.
 #pragma once
 
 #include "effects/filter_progress.h"
+#include "split_rows.h"
 
 #include "forms/bitmap.h"
 #include "parallel/parallel_rows.h"
@@ -38,48 +40,6 @@ inline bool ReportProgress(const TFilterProgressEvent& OnProgress, int32_t I, in
     if (!OnProgress)
         return true;
     return OnProgress(Last > 0 ? static_cast<int32_t>(int64_t(I) * 100 / Last) : 100);
-}
-
-// Runs Work(First', End') over the rows First..Last of a loop, split across
-// the cores, and keeps the progress and stop rule of a row-by-row loop: rows
-// are made a band at a time, then each row of the band is reported in order
-// (ReportProgress with Last). When a report answers false, the rows after it
-// are put back as they were, from Originals (the rows as they were before the
-// routine, when it keeps them) or from a copy of the band made first, and the
-// answer is false. Loop index y writes Rows[y] alone; Align as ForSlices.
-template <class Work>
-bool SplitRows(std::vector<uint8_t*>& Rows, size_t RowBytes, int32_t First, int32_t Last,
-               const TFilterProgressEvent& OnProgress, const std::vector<const uint8_t*>* Originals, int32_t Align,
-               Work work)
-{
-    if (Last < First)
-        return true;
-    const std::function<void(int32_t, int32_t)> slices = work;
-    if (!OnProgress) {
-        parallel_rows::ForSlices(First, Last + 1, Align, slices);
-        return true;
-    }
-    // Sixteen bands: a stop waits for at most a sixteenth of the work.
-    const int32_t count = Last - First + 1;
-    int32_t band = std::max<int32_t>(parallel_rows::Threads() * 2 * Align, (count + 15) / 16);
-    band = (band + Align - 1) / Align * Align;
-    std::vector<uint8_t> saved(Originals ? 0 : static_cast<size_t>(std::min(band, count)) * RowBytes);
-    for (int32_t start = First; start <= Last; start += band) {
-        const int32_t end = std::min<int32_t>(Last + 1, start + band);
-        if (!Originals)
-            for (int32_t y = start; y < end; ++y)
-                std::memcpy(saved.data() + static_cast<size_t>(y - start) * RowBytes, Rows[y], RowBytes);
-        parallel_rows::ForSlices(start, end, Align, slices);
-        for (int32_t y = start; y < end; ++y) {
-            if (ReportProgress(OnProgress, y, Last))
-                continue;
-            for (int32_t r = y + 1; r < end; ++r)
-                std::memcpy(Rows[r], Originals ? (*Originals)[r] : saved.data() + static_cast<size_t>(r - start) * RowBytes,
-                            RowBytes);
-            return false;
-        }
-    }
-    return true;
 }
 
 // First and last index of a rank filter's window around Index along an axis

@@ -389,15 +389,16 @@ void MedianInFours(TBitmap& Bitmap, std::vector<uint8_t*>& Rows, int64_t SizeX, 
     const int32_t height = static_cast<int32_t>(Rows.size());
     const size_t rowBytes = static_cast<size_t>(width) * 3;
     const Snapshot in(Bitmap);
-    SplitRows(Rows, rowBytes, 0, height - 1, OnProgress, &in.Rows, kRowsAtOnce, [&](int32_t first, int32_t end) {
-        std::vector<WindowGroup> groups(3);
-        std::vector<uint8_t> done(rowBytes * kRowsAtOnce);
-        for (int32_t y = first; y < end; y += kRowsAtOnce) {
-            const int32_t count = std::min(kRowsAtOnce, end - y);
-            MedianRows(in, width, height, SizeX, SizeY, y, count, groups.data(), done.data());
-            for (int32_t k = 0; k < count; ++k)
-                std::memcpy(Rows[y + k], done.data() + rowBytes * k, rowBytes);
-        }
+    SplitRowsEach(Rows, rowBytes, 0, height - 1, OnProgress, &in.Rows, kRowsAtOnce, [&] {
+        return [&, groups = std::vector<WindowGroup>(3),
+                done = std::vector<uint8_t>(rowBytes * kRowsAtOnce)](int32_t first, int32_t end) mutable {
+            for (int32_t y = first; y < end; y += kRowsAtOnce) {
+                const int32_t count = std::min(kRowsAtOnce, end - y);
+                MedianRows(in, width, height, SizeX, SizeY, y, count, groups.data(), done.data());
+                for (int32_t k = 0; k < count; ++k)
+                    std::memcpy(Rows[y + k], done.data() + rowBytes * k, rowBytes);
+            }
+        };
     });
 }
 

@@ -197,28 +197,28 @@ void Warp(const TBitmap& Source, TBitmap& Dest, const TFilterProgressEvent& OnPr
     auto dest = effects_detail::Rows24(Dest);
     constexpr int32_t kAhead = 16;
     const int32_t last = static_cast<int32_t>(dest.size()) - 1;
-    // Rows split across the cores, each slice with its own points.
-    effects_detail::SplitRows(dest, static_cast<size_t>(width) * 3, 0, last, OnProgress, nullptr, 1,
-                              [&](int32_t first, int32_t end) {
-        RowPoints points(width);
-        std::vector<SamplePoint> samples(static_cast<size_t>(width));
-        for (int32_t y = first; y < end; ++y) {
-            mapRow(y, points);
-            for (int32_t x = 0; x < width; ++x) {
-                const float sx = points.X[x], sy = points.Y[x];
-                samples[x] = points.Valid[x] && std::isfinite(sx) && std::isfinite(sy)
-                                 ? effects_detail::Locate(source, width, sx, sy)
-                                 : effects_detail::Itself(source[y] + 3 * x);
-            }
-            uint8_t* out = dest[y];
-            for (int32_t x = 0; x < width; ++x, out += 3) {
-                if (x + kAhead < width) {
-                    __builtin_prefetch(samples[x + kAhead].TopLeft);
-                    __builtin_prefetch(samples[x + kAhead].BottomLeft);
+    // Rows split across the cores, each thread with its own points.
+    effects_detail::SplitRowsEach(dest, static_cast<size_t>(width) * 3, 0, last, OnProgress, nullptr, 1, [&] {
+        return [&, points = RowPoints(width),
+                samples = std::vector<SamplePoint>(static_cast<size_t>(width))](int32_t first, int32_t end) mutable {
+            for (int32_t y = first; y < end; ++y) {
+                mapRow(y, points);
+                for (int32_t x = 0; x < width; ++x) {
+                    const float sx = points.X[x], sy = points.Y[x];
+                    samples[x] = points.Valid[x] && std::isfinite(sx) && std::isfinite(sy)
+                                     ? effects_detail::Locate(source, width, sx, sy)
+                                     : effects_detail::Itself(source[y] + 3 * x);
                 }
-                effects_detail::Blend(samples[x], out);
+                uint8_t* out = dest[y];
+                for (int32_t x = 0; x < width; ++x, out += 3) {
+                    if (x + kAhead < width) {
+                        __builtin_prefetch(samples[x + kAhead].TopLeft);
+                        __builtin_prefetch(samples[x + kAhead].BottomLeft);
+                    }
+                    effects_detail::Blend(samples[x], out);
+                }
             }
-        }
+        };
     });
 }
 

@@ -266,4 +266,53 @@ TEST(EffectRoutines, AStopMidwayKeepsTheRowsReportedOnEveryCore)
     }
 }
 
+// Every size that meets the split's edges (one pixel, one column or row,
+// fewer rows than threads, odd sizes, more rows than the rows a thread may
+// run ahead) on 1, 2, 3 and 8 threads, with and without a callback, gives
+// the bytes of one thread; so does a stop at the first, a middle and the
+// last report.
+TEST(EffectRoutines, EverySizeAndThreadCountGivesTheOneThreadBytes)
+{
+    struct Size {
+        int32_t Width, Height;
+    };
+    const Size sizes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {3, 3}, {7, 2}, {5, 7}, {13, 17}, {4, 150}};
+    for (const Routine& r : kRoutines) {
+        if (DrawsRandomNumbers(r))
+            continue;
+        for (const Size& size : sizes) {
+            auto run = [&](int Limit, int StopAt) {
+                ThreadLimit limit(Limit);
+                auto bmp = PatternBitmap(size.Width, size.Height, 23);
+                int calls = 0;
+                if (StopAt < 0)
+                    r.Run(*bmp, nullptr);
+                else
+                    r.Run(*bmp, [&](int32_t) { return calls++ != StopAt; });
+                return Pixels(*bmp);
+            };
+            // The reports of one full run with a callback: where to stop.
+            int reports = 0;
+            {
+                ThreadLimit limit(1);
+                auto bmp = PatternBitmap(size.Width, size.Height, 23);
+                r.Run(*bmp, [&](int32_t) { return ++reports > 0; });
+            }
+            const std::vector<Bgr> one = run(1, -1);
+            const std::vector<int> stops{0, reports / 2, reports - 1};
+            std::vector<std::vector<Bgr>> stoppedOne;
+            for (int stopAt : stops)
+                stoppedOne.push_back(run(1, stopAt));
+            for (int threads : {1, 2, 3, 8}) {
+                SCOPED_TRACE(testing::Message() << r.Name << " " << size.Width << "x" << size.Height << " on "
+                                                << threads << " threads");
+                EXPECT_EQ(run(threads, -1), one);
+                EXPECT_EQ(run(threads, 1 << 30), one) << "with a callback";
+                for (size_t i = 0; i < stops.size(); ++i)
+                    EXPECT_EQ(run(threads, stops[i]), stoppedOne[i]) << "stopped at report " << stops[i];
+            }
+        }
+    }
+}
+
 } // namespace
