@@ -2,8 +2,8 @@
 //
 // The window of a pixel depends on its column alone horizontally and on its
 // row alone vertically, and both bounds only grow as the pixel moves right
-// or down. So maximum and minimum are separable (a monotone queue along each
-// row, then the extreme over the window's rows), and the median slides
+// or down. So maximum and minimum are separable (the extreme over the
+// window's rows, then a monotone queue along the row), and the median slides
 // histograms along the rows and down the columns (median_filter.cpp); both
 // give exactly what sorting each window would.
 //
@@ -59,34 +59,33 @@ void SlideExtreme(const uint8_t* In, ptrdiff_t InStep, uint8_t* Out, ptrdiff_t O
     }
 }
 
-// Maximum (Larger) or minimum: the horizontal pass runs on each input row
-// when the first window needs it, before that row is overwritten; each
-// output row then takes the extreme of its window's rows of that pass.
+// Maximum (Larger) or minimum. Each output row takes the extreme of its
+// window's rows of the input, then slides the extreme along that one row:
+// every row is made from the input alone, so the rows split across the
+// cores and a stop is seen after any row.
 template <bool Larger>
-void ExtremeFilter(std::vector<uint8_t*>& Rows, int32_t Width, int64_t SizeX, int64_t SizeY,
+void ExtremeFilter(const TBitmap& Bitmap, std::vector<uint8_t*>& Rows, int32_t Width, int64_t SizeX, int64_t SizeY,
                    const TFilterProgressEvent& OnProgress)
 {
     auto better = [](uint8_t a, uint8_t b) { return Larger ? a > b : a < b; };
     const int32_t height = static_cast<int32_t>(Rows.size());
     const size_t rowBytes = static_cast<size_t>(Width) * 3;
-    // The horizontal pass of every row first, before any row is written.
-    std::vector<uint8_t> across(rowBytes * height);
-    parallel_rows::ForSlices(0, height, 1, [&](int32_t first, int32_t end) {
-        std::vector<int32_t> queue(static_cast<size_t>(Width) + 1);
-        for (int32_t y = first; y < end; ++y)
-            SlideExtreme(Rows[y], 3, across.data() + rowBytes * y, 3, Width, SizeX, queue, better);
-    });
-    effects_detail::SplitRows(Rows, rowBytes, 0, height - 1, OnProgress, nullptr, 1, [&](int32_t first, int32_t end) {
-        for (int32_t y = first; y < end; ++y) {
-            const Span window = WindowSpan(y, SizeY, height);
-            uint8_t* acc = Rows[y];
-            std::memcpy(acc, across.data() + rowBytes * window.First, rowBytes);
-            for (int32_t r = window.First + 1; r <= window.Last; ++r) {
-                const uint8_t* row = across.data() + rowBytes * r;
-                for (size_t i = 0; i < rowBytes; ++i)
-                    acc[i] = Larger ? std::max(acc[i], row[i]) : std::min(acc[i], row[i]);
+    const effects_detail::Snapshot in(Bitmap);
+    effects_detail::SplitRowsEach(Rows, rowBytes, 0, height - 1, OnProgress, &in.Rows, 1, [&] {
+        return [&, down = std::vector<uint8_t>(rowBytes),
+                queue = std::vector<int32_t>(static_cast<size_t>(Width) + 1)](int32_t first, int32_t end) mutable {
+            for (int32_t y = first; y < end; ++y) {
+                const Span window = WindowSpan(y, SizeY, height);
+                uint8_t* acc = down.data();
+                std::memcpy(acc, in.Rows[window.First], rowBytes);
+                for (int32_t r = window.First + 1; r <= window.Last; ++r) {
+                    const uint8_t* row = in.Rows[r];
+                    for (size_t i = 0; i < rowBytes; ++i)
+                        acc[i] = Larger ? std::max(acc[i], row[i]) : std::min(acc[i], row[i]);
+                }
+                SlideExtreme(acc, 3, Rows[y], 3, Width, SizeX, queue, better);
             }
-        }
+        };
     });
 }
 
@@ -103,10 +102,10 @@ void RankFilter(TBitmap& Bitmap, int32_t SizeX, int32_t SizeY, uint8_t Mode, con
     const int64_t sizeY = EffectiveSize(SizeY, height);
     switch (Mode) {
     case rmMaximum:
-        ExtremeFilter<true>(rows, width, sizeX, sizeY, OnProgress);
+        ExtremeFilter<true>(Bitmap, rows, width, sizeX, sizeY, OnProgress);
         break;
     case rmMinimum:
-        ExtremeFilter<false>(rows, width, sizeX, sizeY, OnProgress);
+        ExtremeFilter<false>(Bitmap, rows, width, sizeX, sizeY, OnProgress);
         break;
     case rmMedian:
         effects_detail::MedianFilter(Bitmap, rows, sizeX, sizeY, OnProgress);
