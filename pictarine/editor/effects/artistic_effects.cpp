@@ -13,6 +13,43 @@ using effects_detail::ForEachInnerRow;
 using effects_detail::ReportProgress;
 using effects_detail::Rows24;
 
+namespace {
+
+// Each block of the block columns FirstColumn..EndColumn - 1 and the block
+// rows FirstBlockRow..EndBlockRow - 1 takes its average colour.
+void MosaicBlocks(std::vector<uint8_t*>& Rows, int32_t Width, int32_t BlockWidth, int32_t BlockHeight,
+                  int32_t FirstColumn, int32_t EndColumn, int32_t FirstBlockRow, int32_t EndBlockRow)
+{
+    const int32_t height = static_cast<int32_t>(Rows.size());
+    for (int32_t by = FirstBlockRow; by < EndBlockRow; ++by) {
+        const int32_t y0 = by * BlockHeight;
+        const int32_t y1 = std::min(y0 + BlockHeight, height); // one past the block
+        for (int32_t bx = FirstColumn; bx < EndColumn; ++bx) {
+            const int32_t x0 = bx * BlockWidth;
+            const int32_t x1 = std::min(x0 + BlockWidth, Width);
+            uint64_t sum[3] = {0, 0, 0};
+            for (int32_t y = y0; y < y1; ++y) {
+                const uint8_t* p = Rows[y] + 3 * x0;
+                for (int32_t x = x0; x < x1; ++x, p += 3) {
+                    sum[0] += p[0];
+                    sum[1] += p[1];
+                    sum[2] += p[2];
+                }
+            }
+            const uint64_t count = uint64_t(x1 - x0) * (y1 - y0);
+            const uint8_t colour[3] = {static_cast<uint8_t>(sum[0] / count), static_cast<uint8_t>(sum[1] / count),
+                                       static_cast<uint8_t>(sum[2] / count)};
+            for (int32_t y = y0; y < y1; ++y) {
+                uint8_t* p = Rows[y] + 3 * x0;
+                for (int32_t x = x0; x < x1; ++x, p += 3)
+                    std::memcpy(p, colour, 3);
+            }
+        }
+    }
+}
+
+} // namespace
+
 void ApplyMosaic(TBitmap& Bitmap, int32_t BlockWidth, int32_t BlockHeight, const TFilterProgressEvent& OnProgress)
 {
     auto rows = Rows24(Bitmap);
@@ -26,32 +63,35 @@ void ApplyMosaic(TBitmap& Bitmap, int32_t BlockWidth, int32_t BlockHeight, const
     const int32_t columns = width / blockWidth + (width % blockWidth ? 1 : 0);
     const int32_t blockRows = height / blockHeight + (height % blockHeight ? 1 : 0);
     const int32_t last = columns - 1;
-    for (int32_t bx = 0; bx <= last; ++bx) {
-        const int32_t x0 = bx * blockWidth;
-        const int32_t x1 = std::min(x0 + blockWidth, width); // one past the block
-        for (int32_t by = 0; by < blockRows; ++by) {
-            const int32_t y0 = by * blockHeight;
-            const int32_t y1 = std::min(y0 + blockHeight, height);
-            uint64_t sum[3] = {0, 0, 0};
-            for (int32_t y = y0; y < y1; ++y) {
-                const uint8_t* p = rows[y] + 3 * x0;
-                for (int32_t x = x0; x < x1; ++x, p += 3) {
-                    sum[0] += p[0];
-                    sum[1] += p[1];
-                    sum[2] += p[2];
-                }
-            }
-            const uint64_t count = uint64_t(x1 - x0) * (y1 - y0);
-            const uint8_t colour[3] = {static_cast<uint8_t>(sum[0] / count), static_cast<uint8_t>(sum[1] / count),
-                                       static_cast<uint8_t>(sum[2] / count)};
-            for (int32_t y = y0; y < y1; ++y) {
-                uint8_t* p = rows[y] + 3 * x0;
-                for (int32_t x = x0; x < x1; ++x, p += 3)
-                    std::memcpy(p, colour, 3);
-            }
-        }
-        if (!ReportProgress(OnProgress, bx, last))
+    // Progress goes by columns of blocks. They are made a band at a time,
+    // the band's block rows split across the cores, and then reported in
+    // order; a stop puts back the band's columns after the one it answered,
+    // from a copy of the band taken first. Sixteen bands: a stop waits for
+    // at most a sixteenth of the work, which is light.
+    const int32_t band = std::max<int32_t>(1, (columns + 15) / 16);
+    std::vector<uint8_t> saved;
+    for (int32_t firstColumn = 0; firstColumn <= last; firstColumn += band) {
+        const int32_t endColumn = std::min(columns, firstColumn + band);
+        const int32_t x0 = firstColumn * blockWidth;
+        const size_t stripe = 3 * static_cast<size_t>(std::min(width, endColumn * blockWidth) - x0);
+        if (OnProgress)
+            saved.resize(stripe * height);
+        parallel_rows::ForSlices(0, blockRows, 1, [&](int32_t firstBlockRow, int32_t endBlockRow) {
+            if (OnProgress)
+                for (int32_t y = firstBlockRow * blockHeight; y < std::min(height, endBlockRow * blockHeight); ++y)
+                    std::memcpy(saved.data() + stripe * y, rows[y] + 3 * x0, stripe);
+            MosaicBlocks(rows, width, blockWidth, blockHeight, firstColumn, endColumn, firstBlockRow, endBlockRow);
+        });
+        for (int32_t bx = firstColumn; bx < endColumn; ++bx) {
+            if (ReportProgress(OnProgress, bx, last))
+                continue;
+            // The columns of pixels after block column bx, as they were.
+            const size_t kept = 3 * static_cast<size_t>((bx + 1) * blockWidth - x0);
+            if (kept < stripe)
+                for (int32_t y = 0; y < height; ++y)
+                    std::memcpy(rows[y] + 3 * x0 + kept, saved.data() + stripe * y + kept, stripe - kept);
             return;
+        }
     }
 }
 
