@@ -2,7 +2,9 @@
 // routine: "name seconds megapixels-per-second user-cpu-seconds checksum".
 // The CPU time is the calling thread's, so other loads on a shared machine
 // show up in the wall time only; the checksum of the result's pixels shows
-// when a faster routine no longer gives the same picture.
+// when a faster routine no longer gives the same picture. Every routine gets
+// a progress callback, as the editor's effect thread hands it one: it reads
+// a stop flag and answers true.
 //   effects_bench [--ppm FILE] [--threads N] [NAME...]
 // --ppm first writes the input image as a PPM file, for a peer tool to run
 // on; --threads limits the threads that routines split their rows across
@@ -15,6 +17,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -84,6 +87,14 @@ uint64_t Checksum(const TBitmap& Bmp)
     return hash;
 }
 
+// The effect thread's callback: a stop flag read once a report.
+std::atomic<bool> gStop{false};
+std::atomic<int32_t> gPercent{0};
+const TFilterProgressEvent kProgress = [](int32_t Percent) {
+    gPercent.store(Percent, std::memory_order_relaxed);
+    return !gStop.load(std::memory_order_relaxed);
+};
+
 struct Case {
     const char* Name;
     std::function<void(TBitmap&)> Run;
@@ -95,7 +106,7 @@ void Fisheye(TBitmap& Bmp, int Level)
 {
     TBitmap dest;
     dest.Assign(&Bmp);
-    ApplyFisheye(Bmp, dest, (100 - Level) * 0.007L + 0.66L, nullptr); // as the dialog computes it
+    ApplyFisheye(Bmp, dest, (100 - Level) * 0.007L + 0.66L, kProgress); // as the dialog computes it
     Bmp.Assign(&dest);
 }
 
@@ -103,7 +114,7 @@ void Twist(TBitmap& Bmp, int Level)
 {
     TBitmap dest;
     dest.Assign(&Bmp);
-    ApplyTwist(Bmp, dest, Level, nullptr);
+    ApplyTwist(Bmp, dest, Level, kProgress);
     Bmp.Assign(&dest);
 }
 
@@ -123,30 +134,30 @@ int main(int argc, char** argv)
             names.push_back(argv[i]);
     }
     const Case cases[] = {
-        {"brightness", [](TBitmap& b) { AdjustColorChannels(b, 20, 20, 20, 30, 30, 30, false, nullptr); }},
-        {"saturation", [](TBitmap& b) { ApplySaturation(b, 150, nullptr); }},
-        {"threshold", [](TBitmap& b) { ApplyThreshold(b, 128, nullptr); }},
-        {"solarize", [](TBitmap& b) { ApplySolarize(b, nullptr); }},
-        {"noise", [](TBitmap& b) { AddNoise(b, 15, true, nullptr); }},
-        {"noise-800", [](TBitmap& b) { AddNoise(b, 800, true, nullptr); }},
-        {"smooth", [](TBitmap& b) { ApplySmooth(b, 2, nullptr); }},
-        {"sharpen", [](TBitmap& b) { ApplySharpen(b, 3, nullptr); }},
-        {"sharpen-directional", [](TBitmap& b) { SharpenDirectional(b, sdHorizontal, nullptr); }},
-        {"maximum-32", [](TBitmap& b) { RankFilter(b, 32, 32, rmMaximum, nullptr); }},
-        {"median-3", [](TBitmap& b) { RankFilter(b, 3, 3, rmMedian, nullptr); }},
-        {"median-15", [](TBitmap& b) { RankFilter(b, 15, 15, rmMedian, nullptr); }}, // the largest done in pairs of rows
-        {"median-16", [](TBitmap& b) { RankFilter(b, 16, 16, rmMedian, nullptr); }},
-        {"median-32", [](TBitmap& b) { RankFilter(b, 32, 32, rmMedian, nullptr); }},
-        {"minimum-32", [](TBitmap& b) { RankFilter(b, 32, 32, rmMinimum, nullptr); }},
-        {"emboss", [](TBitmap& b) { ApplyEmboss(b, 2, 1, nullptr); }},
-        {"motion-blur", [](TBitmap& b) { ApplyMotionBlur(b, 16, 5, nullptr); }},
-        {"motion-blur-32", [](TBitmap& b) { ApplyMotionBlur(b, 32, 1, nullptr); }},
-        {"mosaic", [](TBitmap& b) { ApplyMosaic(b, 5, 5, nullptr); }},
-        {"grid", [](TBitmap& b) { Apply3DGrid(b, 5, 5, 64, 64, nullptr); }},
-        {"sketch", [](TBitmap& b) { ApplySketch(b, false, nullptr); }},
-        {"crayon", [](TBitmap& b) { ApplySketch(b, true, nullptr); }},
-        {"splash", [](TBitmap& b) { ApplySplash(b, 10, nullptr); }},
-        {"splash-30", [](TBitmap& b) { ApplySplash(b, 30, nullptr); }},
+        {"brightness", [](TBitmap& b) { AdjustColorChannels(b, 20, 20, 20, 30, 30, 30, false, kProgress); }},
+        {"saturation", [](TBitmap& b) { ApplySaturation(b, 150, kProgress); }},
+        {"threshold", [](TBitmap& b) { ApplyThreshold(b, 128, kProgress); }},
+        {"solarize", [](TBitmap& b) { ApplySolarize(b, kProgress); }},
+        {"noise", [](TBitmap& b) { AddNoise(b, 15, true, kProgress); }},
+        {"noise-800", [](TBitmap& b) { AddNoise(b, 800, true, kProgress); }},
+        {"smooth", [](TBitmap& b) { ApplySmooth(b, 2, kProgress); }},
+        {"sharpen", [](TBitmap& b) { ApplySharpen(b, 3, kProgress); }},
+        {"sharpen-directional", [](TBitmap& b) { SharpenDirectional(b, sdHorizontal, kProgress); }},
+        {"maximum-32", [](TBitmap& b) { RankFilter(b, 32, 32, rmMaximum, kProgress); }},
+        {"median-3", [](TBitmap& b) { RankFilter(b, 3, 3, rmMedian, kProgress); }},
+        {"median-15", [](TBitmap& b) { RankFilter(b, 15, 15, rmMedian, kProgress); }}, // the largest done in pairs of rows
+        {"median-16", [](TBitmap& b) { RankFilter(b, 16, 16, rmMedian, kProgress); }},
+        {"median-32", [](TBitmap& b) { RankFilter(b, 32, 32, rmMedian, kProgress); }},
+        {"minimum-32", [](TBitmap& b) { RankFilter(b, 32, 32, rmMinimum, kProgress); }},
+        {"emboss", [](TBitmap& b) { ApplyEmboss(b, 2, 1, kProgress); }},
+        {"motion-blur", [](TBitmap& b) { ApplyMotionBlur(b, 16, 5, kProgress); }},
+        {"motion-blur-32", [](TBitmap& b) { ApplyMotionBlur(b, 32, 1, kProgress); }},
+        {"mosaic", [](TBitmap& b) { ApplyMosaic(b, 5, 5, kProgress); }},
+        {"grid", [](TBitmap& b) { Apply3DGrid(b, 5, 5, 64, 64, kProgress); }},
+        {"sketch", [](TBitmap& b) { ApplySketch(b, false, kProgress); }},
+        {"crayon", [](TBitmap& b) { ApplySketch(b, true, kProgress); }},
+        {"splash", [](TBitmap& b) { ApplySplash(b, 10, kProgress); }},
+        {"splash-30", [](TBitmap& b) { ApplySplash(b, 30, kProgress); }},
         {"fisheye", [](TBitmap& b) { Fisheye(b, 50); }},
         {"fisheye-1", [](TBitmap& b) { Fisheye(b, 1); }},
         {"fisheye-100", [](TBitmap& b) { Fisheye(b, 100); }},
