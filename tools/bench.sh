@@ -42,6 +42,9 @@ bash bench/thumbnails_vs_vips.sh "$runner" "$build/bench/thumbnail_bench.exe"
 echo "== contact sheet: nine JPEG files of 12 MP on a 3 x 3 sheet, against ImageMagick's montage on one thread"
 bash bench/contact_sheet_vs_montage.sh "$runner" "$build/bench/contact_sheet_bench.exe"
 
+echo "== e-mail: JPEG copies of twenty BMP files of 12 MP, against ImageMagick's convert on one thread"
+bash bench/email_vs_convert.sh "$runner" "$build/bench/email_bench.exe"
+
 echo "== thumbnail browser: 200 JPEG files of 12 MP with EXIF, SetFolder to OnComplete, against vipsthumbnail on one thread"
 bash bench/thumbnail_browser_vs_vips.sh "$runner" "$build/bench/thumbnail_browser_bench.exe" "$build/tagloom/com/Tagloom.dll"
 
