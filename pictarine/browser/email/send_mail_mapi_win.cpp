@@ -68,7 +68,12 @@ ULONG SendMailMapiThrough(LPMAPISENDMAIL Send, HWND WindowHandle, const TStringL
     std::vector<Texts> attachmentTexts;
     for (const TMailAttachment& a : plan.Attachments) {
         std::string path = CodePagePath(a.PathName);
-        std::string name = MailFilePart(path);
+        // The file's own name where the code page spells it, though its
+        // folder may make the path go by its short form.
+        bool exact = true;
+        std::string name = ToCodePage(a.FileName, &exact);
+        if (!exact)
+            name = MailFilePart(path);
         attachmentTexts.push_back(Texts{name, path});
     }
     std::string subject = ToCodePage(plan.Subject), note = ToCodePage(plan.NoteText);

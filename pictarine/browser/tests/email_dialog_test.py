@@ -12,7 +12,8 @@ spaces, and sends them by e-mail as a user does, with the mouse:
 2. "&Ok" (the settings keep the originals) closes the dialog and hands the
    mail client one message: flags 11 with the program's window, no
    recipient, subject or text, both pictures attached from their own folder
-   (as the code page spells their paths), each named by its path's file part.
+   (as the code page spells their paths), each named by its own name where
+   the code page spells it, else by its path's file part.
 
 Every picture made and shot is kept in OUTDIR.
 
@@ -129,8 +130,15 @@ def check_message(lines, folder):
             failures.append(f'{name}: not an attachment placed nowhere: {line!r}')
             continue
         path, _, part = line[len(head):].rpartition(' file=')
-        if part != path.rsplit('\\', 1)[-1]:
-            failures.append(f'{name}: the name {part!r} is not the file part of {path!r}')
+        # The picture's own name where the code page spells it, else the
+        # file part of the path sent.
+        try:
+            name.encode('cp1252')
+            want = name
+        except UnicodeEncodeError:
+            want = path.rsplit('\\', 1)[-1]
+        if part != want:
+            failures.append(f'{name}: the attachment is named {part!r}, not {want!r}')
         found = unix_path(path)
         if not found or not os.path.exists(found) or not os.path.samefile(found, os.path.join(folder, name)):
             failures.append(f'{name}: the path {path!r} leads to {found!r}, not to the picture')

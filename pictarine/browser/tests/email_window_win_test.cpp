@@ -76,7 +76,7 @@ std::string FileIdentity(HANDLE File)
 }
 
 // Whether the recorded attachment line leads the client, through the code
-// page's calls, to the file Utf8; what is wrong otherwise.
+// page's calls, to the file Utf8 and names it; what is wrong otherwise.
 std::string AttachmentProblem(const std::string& Line, const std::string& Utf8)
 {
     const std::string head = "attachment position=-1 path=";
@@ -85,13 +85,22 @@ std::string AttachmentProblem(const std::string& Line, const std::string& Utf8)
         return "not an attachment placed nowhere: " + Line;
     const std::string path = Line.substr(head.size(), file - head.size());
     const std::string name = Line.substr(file + 6);
-    if (name != path.substr(path.find_last_of('\\') + 1))
-        return "the name " + name + " is not the file part of " + path;
-    const std::string want = FileIdentity(CreateFileW(Utf8ToWide(Utf8).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                                      nullptr, OPEN_EXISTING, 0, nullptr));
+    // The file's own name where the code page spells it, else the file part
+    // of the path sent.
+    const std::wstring own = Utf8ToWide(Utf8.substr(Utf8.find_last_of('\\') + 1));
+    BOOL lossy = FALSE;
+    std::string spelt(own.size() * 4, '\0');
+    spelt.resize(static_cast<size_t>(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, own.c_str(),
+                                                         static_cast<int>(own.size()), &spelt[0],
+                                                         static_cast<int>(spelt.size()), nullptr, &lossy)));
+    const std::string want = lossy ? path.substr(path.find_last_of('\\') + 1) : spelt;
+    if (name != want)
+        return "the name " + name + " is not " + want;
+    const std::string identity = FileIdentity(CreateFileW(Utf8ToWide(Utf8).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                          nullptr, OPEN_EXISTING, 0, nullptr));
     const std::string got =
         FileIdentity(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (want.empty() || got != want)
+    if (identity.empty() || got != identity)
         return path + " does not open " + Utf8;
     return "";
 }

@@ -146,13 +146,27 @@ std::string IdentityOfName(const std::string& Utf8)
                                     0, nullptr));
 }
 
+// Text in the code page, or "" when it cannot spell every character.
+std::string ExactlyInCodePage(const std::string& Utf8)
+{
+    const std::wstring wide = Utf8ToWide(Utf8);
+    BOOL lossy = FALSE;
+    std::string out(wide.size() * 4, '\0');
+    out.resize(static_cast<size_t>(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(),
+                                                       static_cast<int>(wide.size()), &out[0],
+                                                       static_cast<int>(out.size()), nullptr, &lossy)));
+    return lossy ? "" : out;
+}
+
 TEST(SendMailMapi, PathsOutsideTheCodePageStillLeadTheClientToTheirFiles)
 {
-    testsupport::TempFolder folder(".hidden mail \xC3\xA9t\xC3\xA9");
+    // In a folder whose Chinese name the code page cannot spell, so that
+    // every path goes by its short form.
+    testsupport::TempFolder folder(".hidden mail \xC3\xA9t\xC3\xA9 \xE5\x9B\xBE\xE7\x89\x87");
     const std::string names[] = {"caf\xC3\xA9 photo.jpg", "\xE5\x9B\xBE\xE7\x89\x87 \xE7\xBB\xBF.jpg", "plain name.jpg"};
     std::vector<std::string> lines, paths;
     for (const std::string& n : names) {
-        const std::string path = (folder / n).string();
+        const std::string path = (folder.Path() / std::filesystem::u8path(n)).u8string();
         std::ofstream(std::filesystem::u8path(path), std::ios::binary) << n;
         paths.push_back(path);
         lines.push_back("attachment" + std::to_string(lines.size()) + "=" + path);
@@ -170,8 +184,12 @@ TEST(SendMailMapi, PathsOutsideTheCodePageStillLeadTheClientToTheirFiles)
         const std::string& path = parts[3];
         ASSERT_NE(IdentityOfName(paths[i]), "");
         EXPECT_EQ(IdentityOfCodePageName(path), IdentityOfName(paths[i])) << path;
-        EXPECT_EQ(parts[4], path.substr(path.find_last_of('\\') + 1)) << "the file part of the path sent";
+        // The name the client shows: the file's own where the code page
+        // spells it, else the file part of the path sent.
+        const std::string own = ExactlyInCodePage(names[i]);
+        EXPECT_EQ(parts[4], own.empty() ? path.substr(path.find_last_of('\\') + 1) : own);
     }
+    EXPECT_EQ(ExactlyInCodePage(names[1]), "") << "the code page spells Chinese: nothing goes by its short form";
 }
 
 // The records the recorder beside this program wrote, and the file it

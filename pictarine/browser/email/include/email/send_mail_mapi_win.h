@@ -16,5 +16,6 @@ ULONG SendMailMapi(HWND WindowHandle, const TStringList& Request);
 
 // The same through Send, with the structures built as for the library.
 // Paths and names go out in the system's code page; a path that code page
-// cannot spell goes by its short form when the file system has one.
+// cannot spell goes by its short form when the file system has one, and a
+// file name it cannot spell as the file part of that short form.
 ULONG SendMailMapiThrough(LPMAPISENDMAIL Send, HWND WindowHandle, const TStringList& Request);
