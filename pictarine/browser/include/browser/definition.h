@@ -5,6 +5,7 @@
 #include "forms/colors.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -39,10 +40,12 @@ extern std::string TempDir;
 extern std::string MyPicturesDir;
 
 // --- state shared between windows and threads
+// Written by the capture dialog on the user-interface thread, read afresh
+// at each poll by the hot-key thread.
 struct THotKey {
-    int Modifier1 = 0; // virtual-key codes; 0 = none
-    int Modifier2 = 0;
-    int Key = 0;
+    std::atomic<int> Modifier1{0}; // virtual-key codes; 0 = none
+    std::atomic<int> Modifier2{0};
+    std::atomic<int> Key{0};
 };
 extern THotKey CaptureHotKey;
 extern bool ShowTipsAtStartup;
