@@ -95,6 +95,11 @@ bool TzebMemo::ReadProperty(const std::string& Name, const TLayoutValue& V, TLay
     return Look.Read(Name, V, R, {"BorderColor"}) || TMemo::ReadProperty(Name, V, R);
 }
 
+bool TzebComboBox::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+{
+    return Look.Read(Name, V, R, {"BorderColor", "ArrowColor", "ButtonColor"}) || TComboBox::ReadProperty(Name, V, R);
+}
+
 namespace {
 
 // The look of the buttons, check boxes and radio buttons; Transparent and
@@ -228,6 +233,7 @@ void RegisterSkinControls()
     RegisterClass<TzebTabSheet>("TzebTabSheet");
     RegisterClass<TzebEdit>("TzebEdit");
     RegisterClass<TzebMemo>("TzebMemo");
+    RegisterClass<TzebComboBox>("TzebComboBox");
     RegisterClass<TzebButton>("TzebButton");
     RegisterClass<TzebCheckBox>("TzebCheckBox");
     RegisterClass<TzebRadioButton>("TzebRadioButton");

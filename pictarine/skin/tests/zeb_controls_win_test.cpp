@@ -523,6 +523,63 @@ TEST_F(SkinControls, TrackBarKeepsItsRangeAndReportsChanges)
     EXPECT_EQ(form.changes, 1);
 }
 
+const char* kComboLayout = R"(object frmCombo: TfrmCombo
+  object zebForm1: TzebForm
+    UIStyle = BlueGlass
+    object comboxKeys: TzebComboBox
+      Left = 8
+      Top = 8
+      Width = 120
+      Height = 21
+      Style = csDropDownList
+      ItemHeight = 13
+      Items.Strings = (
+        'Ctrl'
+        'Alt'
+        'Shift')
+      ItemIndex = 1
+      ArrowColor = clBlack
+      BorderColor = 12937777
+      ButtonColor = clBtnFace
+      UIStyle = BlueGlass
+      OnChange = KeysChange
+    end
+  end
+end
+)";
+
+class TfrmCombo : public TForm {
+public:
+    const char* ClassName() const override { return "TfrmCombo"; }
+    TzebComboBox* comboxKeys = nullptr;
+    int changes = 0;
+    explicit TfrmCombo(TComponent* Owner) : TForm(Owner)
+    {
+        TLayoutBinding b;
+        b.Field("comboxKeys", comboxKeys);
+        b.Event("KeysChange", this, &TfrmCombo::KeysChange);
+        LoadLayoutText(kComboLayout, "TFRMCOMBO", b);
+    }
+    void KeysChange(TObject*) { ++changes; }
+};
+
+TEST_F(SkinControls, ComboBoxKeepsItsItemsChoiceAndLook)
+{
+    TfrmCombo form(Application);
+    form.AfterConstruction();
+    ASSERT_EQ(form.comboxKeys->ItemCount(), 3);
+    EXPECT_EQ(form.comboxKeys->Items(2), "Shift");
+    EXPECT_EQ(form.comboxKeys->ItemIndex(), 1);
+    EXPECT_EQ(form.comboxKeys->Style, TComboBoxStyle::csDropDownList);
+    EXPECT_EQ(GetWindowLongPtrW(form.comboxKeys->Handle(), GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+    EXPECT_EQ(form.comboxKeys->Look.UIStyle, TzebUIStyle::BlueGlass);
+    EXPECT_EQ(form.comboxKeys->Look.Values["BorderColor"], 12937777);
+    EXPECT_EQ(form.comboxKeys->Look.Values.count("ArrowColor"), 1u);
+    EXPECT_EQ(form.comboxKeys->Look.Values.count("ButtonColor"), 1u);
+    form.comboxKeys->SetItemIndex(2);
+    EXPECT_EQ(form.comboxKeys->ItemIndex(), 2);
+}
+
 TEST_F(SkinControls, ASecondTzebFormNamesTheRule)
 {
     TForm form(Application);

@@ -104,6 +104,14 @@ public:
     bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
 };
 
+class TzebComboBox : public TComboBox {
+public:
+    using TComboBox::TComboBox;
+    const char* ClassName() const override { return "TzebComboBox"; }
+    TzebLook Look;
+    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
+};
+
 class TzebButton : public TButton {
 public:
     using TButton::TButton;
