@@ -7,6 +7,7 @@
 #include "frm_wallpaper_win.h"
 #include "frm_contact_sheet_win.h"
 #include "frm_email_win.h"
+#include "frm_screen_capture_win.h"
 #include "browser/frm_viewer_win.h"
 
 #include "commands/wheel_routing.h"
@@ -98,7 +99,11 @@ void TfrmMain::btnSlideShowClick(TObject*)
     if (frmSlideShow->ShowModal() == mrOk)
         frmSlideShow->StartChosenShow();
 }
-void TfrmMain::btnCaptureClick(TObject*) { StopSlideShow(); }
+void TfrmMain::btnCaptureClick(TObject*)
+{
+    StopSlideShow();
+    frmScreenCapture->ShowModal();
+}
 void TfrmMain::btnEditClick(TObject*)
 {
     StopSlideShow();

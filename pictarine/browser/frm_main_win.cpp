@@ -97,6 +97,7 @@ TfrmMain::TfrmMain(TComponent* Owner)
     b.Field("muFileWallpaper", muFileWallpaper);
     b.Field("muFileContactSheet", muFileContactSheet);
     b.Field("muFileViewer", muFileViewer);
+    b.Field("muFileCapture", muFileCapture);
     b.Field("muEditCopy", muEditCopy);
     b.Field("muEditCopyImage", muEditCopyImage);
     b.Field("muEditPaste", muEditPaste);

@@ -5,6 +5,7 @@
 #include "frm_contact_sheet_win.h"
 #include "frm_email_win.h"
 #include "frm_print_win.h"
+#include "frm_screen_capture_win.h"
 #include "frm_slide_show_win.h"
 #include "frm_wallpaper_win.h"
 #include "browser/frm_viewer_win.h"
@@ -67,7 +68,7 @@ void StartPictarine()
     };
     CreateEffectDialogs();
     ConnectEffectDialogs(frmEditor);
-    // Place 27, the capture dialog, comes here once it exists.
+    Application->CreateForm(frmScreenCapture);
     Application->CreateForm(frmContactSheet);
     Application->CreateForm(frmSlideShow);
     Application->CreateForm(frmEMail);
@@ -84,6 +85,7 @@ void StopPictarine()
     FreeWindow(frmEMail);
     FreeWindow(frmSlideShow);
     FreeWindow(frmContactSheet);
+    FreeWindow(frmScreenCapture);
     DisconnectEffectDialogs();
     FreeEffectDialogs();
     FreeWindow(frmEditor);

@@ -44,9 +44,8 @@ TEST(Start, StartsRunsAndEndsWhenTheMainWindowCloses)
     StartPictarine();
     ASSERT_NE(frmMain, nullptr);
     EXPECT_EQ(Application->MainForm(), frmMain);
-    // The windows in their order: places 1 to 3, 5 to 26, 28 to 30 and 32;
-    // the about box (4), the capture and options dialogs (27, 31) have not
-    // landed.
+    // The windows in their order: places 1 to 3, 5 to 30 and 32; the about
+    // box (4) and the options dialog (31) have not landed.
     std::vector<std::string> forms;
     for (int i = 0; i < Application->ComponentCount(); ++i)
         if (auto* f = dynamic_cast<TForm*>(Application->Components(i)))
@@ -60,8 +59,8 @@ TEST(Start, StartsRunsAndEndsWhenTheMainWindowCloses)
                                         "TfrmToolEmboss",     "TfrmToolMotionBlur", "TfrmToolFilmGrain",
                                         "TfrmToolSplash",     "TfrmToolFisheye",   "TfrmToolTwist",
                                         "TfrmToolSaturation", "TfrmToolSketch",    "TfrmToolCrayon",
-                                        "TfrmToolSolarize",   "TfrmContactSheet",  "TfrmSlideShow",
-                                        "TfrmEMail",          "TfrmWallpaper"}));
+                                        "TfrmToolSolarize",   "TfrmScreenCapture", "TfrmContactSheet",
+                                        "TfrmSlideShow",      "TfrmEMail",         "TfrmWallpaper"}));
     // The title is the text of the program's task-bar button: the
     // application window's, an unowned window that is no tool window.
     const HWND app = Application->Handle();

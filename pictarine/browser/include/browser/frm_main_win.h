@@ -68,7 +68,8 @@ public:
     TImageList *imgListFileTypeBig = nullptr, *imgListFileTypeSmall = nullptr;
     TzebMainMenu* mmMain = nullptr;
     TMenuItem *muFileEdit = nullptr, *muFileEMail = nullptr, *muFilePrint = nullptr, *muFileWallpaper = nullptr;
-    TMenuItem *muFileContactSheet = nullptr, *muFileViewer = nullptr, *muEditPaste = nullptr;
+    TMenuItem *muFileContactSheet = nullptr, *muFileViewer = nullptr, *muFileCapture = nullptr;
+    TMenuItem *muEditPaste = nullptr;
     TMenuItem *muEditCopy = nullptr, *muEditCopyImage = nullptr, *muEditDelete = nullptr;
     TMenuItem *muViewAutoSize = nullptr, *muViewFirst = nullptr, *muViewPrevious = nullptr, *muViewNext = nullptr;
     TMenuItem *muViewLast = nullptr, *muViewSlideShow = nullptr;
