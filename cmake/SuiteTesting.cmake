@@ -84,6 +84,19 @@ function(suite_add_gtest name)
         return()
     endif()
     add_executable(${name} ${T_SOURCES})
+    # A test's own sources are built without optimisation: most of their time
+    # goes to the optimiser working through GoogleTest's macros, and they run
+    # once. The code under test keeps its release flags, so what is tested is
+    # what ships. The native flavour is a debug build already.
+    if(WIN32)
+        foreach(source IN LISTS T_SOURCES)
+            get_filename_component(path "${source}" ABSOLUTE)
+            file(RELATIVE_PATH path "${CMAKE_SOURCE_DIR}" "${path}")
+            if(path MATCHES "(^|/)(tests|testsupport)/.*\\.(c|cpp)$")
+                set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_OPTIONS -O0)
+            endif()
+        endforeach()
+    endif()
     if(T_RESOURCES)
         suite_link_resources(${name} ${T_RESOURCES})
     endif()
