@@ -40,7 +40,9 @@ CAPTION = (255, 255, 220)      # the cells' file-name band, 0xDCFFFF
 PANEL_RGB = {(255, 0, 0): 1, (166, 202, 240): 1}
 # The cells' centres across a sheet of the default numbers: 10 + 130 k + 60.
 COLUMN_CENTRES = (70, 200, 330)
-LIMIT_S = 60
+# Every wait ends as soon as what it waits for shows; the bound is for a
+# machine whose few cores are busy with other tests.
+LIMIT_S = 300
 
 
 def wine(*args):
@@ -197,7 +199,7 @@ def drive(display, folder, winfolder):
     shown = None
     for _ in range(3):
         click(display, (first[0] + first[1]) // 2, first[2] - 30)
-        shown = wait_for(lambda: wine(probe, 'status', '1').stdout.strip() == target, 15)
+        shown = wait_for(lambda: wine(probe, 'status', '1').stdout.strip() == target, 60)
         if shown:
             break
     if not shown:
@@ -213,7 +215,7 @@ def drive(display, folder, winfolder):
     if not button:
         return ['the main tool bar has no "C.Sheet" button']
     click(display, (button[0] + button[2]) // 2, (button[1] + button[3]) // 2)
-    dialog = wait_for(lambda: probe_rect('window', TITLE), 20)
+    dialog = wait_for(lambda: probe_rect('window', TITLE))
     if not dialog:
         return [f'the C.Sheet tool button does not open "{TITLE}"']
     time.sleep(1)
@@ -227,15 +229,15 @@ def drive(display, folder, winfolder):
     def written():
         sheets = [n for n in os.listdir(folder) if n.startswith('Contact') and n.endswith('.bmp')]
         return sheets if sheets else None
-    sheets = wait_for(written, 30)
+    sheets = wait_for(written)
     if not sheets:
         return failures + [f'"&Ok" wrote no sheet into {folder}']
     if len(sheets) != 1 or not sheets[0][len('Contact'):-4].isdigit():
         failures.append(f'the sheets written are {sheets}, not one "Contact<ticks>.bmp"')
-    if not wait_for(lambda: not probe_rect('window', TITLE), 10):
+    if not wait_for(lambda: not probe_rect('window', TITLE)):
         failures.append('the dialog stays open after "&Ok"')
     sheet_win = winfolder + '\\' + sheets[0]
-    if not wait_for(lambda: wine(probe, 'status', '1').stdout.strip() == sheet_win, 30):
+    if not wait_for(lambda: wine(probe, 'status', '1').stdout.strip() == sheet_win):
         failures.append(f'the main window does not show the sheet: status reads '
                         f'{wine(probe, "status", "1").stdout.strip()!r}')
     screenshot(display, 'shown.png')

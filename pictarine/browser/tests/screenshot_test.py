@@ -27,7 +27,7 @@ CELL = (236, 236, 216)         # the cells' body, 0xD8ECEC
 NAVY = (0, 0, 128)             # the status bar's progress, 0x800000
 TOLERANCE = 12                 # per channel: JPEG's rounding of a flat colour
 BADGE = (255, 224, 128)        # the EXIF badge's background, 0x80E0FF
-LIMIT_S = 90
+LIMIT_S = 300
 TAGGED = 'red.jpg'
 TAGS = {'Make': 'Corvalene', 'Model': 'Test Body 1', 'DateTimeOriginal': '2004:03:07 09:05:00'}
 # The panel's row name of each tag.

@@ -48,7 +48,9 @@ DESKTOP_KEY = r'HKCU\Control Panel\Desktop'
 COLOURS = [0x008000, 0x0000FF, 0xFFFFFF, 0xFF0000, 0xCCDDCC, 0xCCCCCC, 0xCCCCCC]
 # The six panels as the screen shows them, with how many panels have each.
 PANEL_RGB = {(0, 128, 0): 1, (255, 0, 0): 1, (0, 0, 255): 1, (204, 221, 204): 1, (204, 204, 204): 2}
-LIMIT_S = 60
+# Every wait ends as soon as what it waits for shows; the bound is for a
+# machine whose few cores are busy with other tests.
+LIMIT_S = 300
 
 
 def wine(*args):
@@ -82,7 +84,7 @@ def click(display, x, y):
 def click_control(display, text, radio=False):
     """Clicks a control of the dialog by its text: a check or radio button on
     its box, anything else at its centre."""
-    r = wait_for(lambda: probe_rect('control', TITLE, text), 10)
+    r = wait_for(lambda: probe_rect('control', TITLE, text))
     if not r:
         return f'the dialog has no visible control "{text}"'
     x = r[0] + 6 if radio else (r[0] + r[2]) // 2
@@ -118,7 +120,7 @@ def open_dialog(display):
     if not button:
         return None
     click(display, (button[0] + button[2]) // 2, (button[1] + button[3]) // 2)
-    return wait_for(lambda: probe_rect('window', TITLE), 20)
+    return wait_for(lambda: probe_rect('window', TITLE))
 
 
 def check_dialog(img, dialog, main):
@@ -155,7 +157,7 @@ def wait_for_wallpaper(path, before):
             return None
         values = desktop_values()
         return values if values.get('Wallpaper') != before else None
-    return wait_for(ready, 30)
+    return wait_for(ready)
 
 
 def main():
@@ -221,7 +223,7 @@ def drive(display, picture, winfolder, wallpaper, wallpaper_win):
     shown = None
     for _ in range(3):
         click(display, (cell[0] + cell[2]) // 2, cell[1] - 30)
-        shown = wait_for(lambda: wine(probe, 'status', '1').stdout.strip() == target, 15)
+        shown = wait_for(lambda: wine(probe, 'status', '1').stdout.strip() == target, 60)
         if shown:
             break
     if not shown:
@@ -250,7 +252,7 @@ def drive(display, picture, winfolder, wallpaper, wallpaper_win):
     if not values:
         return failures + [f'"&Ok" wrote no wallpaper: {desktop_values()}']
     today = datetime.date.today()
-    if not wait_for(lambda: not probe_rect('window', TITLE), 10):
+    if not wait_for(lambda: not probe_rect('window', TITLE)):
         failures.append('the dialog stays open after "&Ok"')
     want = {'Wallpaper': wallpaper_win, 'TileWallpaper': '0', 'WallpaperStyle': '0'}
     for name, value in want.items():
