@@ -2,6 +2,7 @@
 // progressive passes and the blend of the two warped images.
 #include "morph/morph_engine.h"
 
+#include "morph/row_poll_frontier.h"
 #include "parallel/parallel_rows.h"
 
 #include <algorithm>
@@ -132,11 +133,11 @@ void CMorphEngine::FitWarps()
                                                   domainSize, targetStore, work);
 }
 
-bool CMorphEngine::RenderCoarse(ICancelPoll& cancel) { return RenderPass(Pass::Coarse, cancel); }
-bool CMorphEngine::RenderMedium(ICancelPoll& cancel) { return RenderPass(Pass::Medium, cancel); }
-bool CMorphEngine::RenderFine(ICancelPoll& cancel) { return RenderPass(Pass::Fine, cancel); }
+bool CMorphEngine::RenderCoarse(ICancelPoll& cancel) { return RenderPass(MorphPass::Coarse, cancel); }
+bool CMorphEngine::RenderMedium(ICancelPoll& cancel) { return RenderPass(MorphPass::Medium, cancel); }
+bool CMorphEngine::RenderFine(ICancelPoll& cancel) { return RenderPass(MorphPass::Fine, cancel); }
 
-bool CMorphEngine::RenderPass(Pass pass, ICancelPoll& cancel)
+bool CMorphEngine::RenderPass(MorphPass pass, ICancelPoll& cancel)
 {
     switch (renderMode) {
     case kRenderSourceWarp:
@@ -155,125 +156,40 @@ bool CMorphEngine::RenderPass(Pass pass, ICancelPoll& cancel)
     }
 }
 
-namespace {
-
-// The columns a pass computes in row y, as x0, x0 + step, ...; false for none.
-bool ComputedColumns(int pass, int y, int* x0, int* step)
-{
-    switch (pass) {
-    case 0:  // coarse: x and y multiples of 4
-        *x0 = 0;
-        *step = 4;
-        return y % 4 == 0;
-    case 1:  // medium: x and y even, not both multiples of 4
-        if (y % 2 != 0)
-            return false;
-        *x0 = y % 4 == 0 ? 2 : 0;
-        *step = y % 4 == 0 ? 4 : 2;
-        return true;
-    default:  // fine: x or y odd
-        *x0 = y % 2 == 0 ? 1 : 0;
-        *step = y % 2 == 0 ? 2 : 1;
-        return true;
-    }
-}
-
-}  // namespace
-
-bool CMorphEngine::WarpPass(Pass pass, const MorphImageBuffer* record, int latticeSize, const MbaStore& store,
+bool CMorphEngine::WarpPass(MorphPass pass, const MorphImageBuffer* record, int latticeSize, const MbaStore& store,
                             MorphImageBuffer& out, ICancelPoll& cancel)
 {
+    const CSplineRowSampler sampler(latticeSize, store, domainSize / (latticeSize - 3), width);
     // A missing or short record reads as all background (black without a record).
     const bool readable = record != nullptr && record->IsComplete();
     const COLORREF background = record != nullptr ? record->background : 0;
-    const BYTE bgRed = GetRValue(background);
-    const BYTE bgGreen = GetGValue(background);
-    const BYTE bgBlue = GetBValue(background);
-    const int recordWidth = readable ? record->width : 0;
-    const float widthF = static_cast<float>(recordWidth);
-    const float heightF = static_cast<float>(readable ? record->height : 0);
-    const BYTE* recordPixels = readable ? record->pixels.data() : nullptr;
+    WarpRowsJob job;
+    job.pass = pass;
+    job.sampler = &sampler;
+    job.record = readable ? record->pixels.data() : nullptr;
+    job.recordWidth = readable ? record->width : 0;
+    job.recordHeight = readable ? record->height : 0;
+    job.background[0] = GetRValue(background);
+    job.background[1] = GetGValue(background);
+    job.background[2] = GetBValue(background);
+    job.out = out.pixels.data();
+    job.width = width;
 
-    const int outWidth = width;
-    const size_t rowBytes = static_cast<size_t>(outWidth) * kMorphBytesPerPixel;
-    BYTE* pixels = out.pixels.data();
-    auto at = [pixels, outWidth](int x, int y) { return pixels + (static_cast<size_t>(y) * outWidth + x) * kMorphBytesPerPixel; };
-
-    const CSplineRowSampler sampler(latticeSize, store, domainSize / (latticeSize - 3), outWidth);
-    const int passIndex = static_cast<int>(pass);
-
-    auto renderRows = [&](int first, int end) {
-        // One pair of row buffers a thread, grown once, not one a slice.
-        thread_local std::vector<float> xs;
-        thread_local std::vector<float> ys;
-        for (int y = first; y < end; ++y) {
-            int x0 = 0;
-            int step = 1;
-            if (ComputedColumns(passIndex, y, &x0, &step)) {
-                const int computed = sampler.EvalRow(y, x0, step, &xs, &ys);
-                for (int i = 0; i < computed; ++i) {
-                    BYTE* p = at(x0 + i * step, y);
-                    const float sx = xs[i];
-                    const float sy = ys[i];
-                    if (sx >= 0.0f && sx < widthF && sy >= 0.0f && sy < heightF) {
-                        // An integer index: a single-precision sum could round up to the
-                        // next row, past the record's end on its last row.
-                        const size_t index =
-                            static_cast<size_t>(static_cast<int>(sy)) * recordWidth + static_cast<int>(sx);
-                        std::memcpy(p, recordPixels + index * kMorphBytesPerPixel, kMorphBytesPerPixel);
-                    } else {
-                        p[kMorphRed] = bgRed;
-                        p[kMorphGreen] = bgGreen;
-                        p[kMorphBlue] = bgBlue;
-                    }
-                }
-            }
-
-            // Copies from pixels this pass has already computed: a whole row where
-            // every pixel copies the row above's anchors, else within the row.
-            // Both stay inside the row's group of four.
-            switch (pass) {
-            case Pass::Coarse:
-                if (y % 4 != 0) {
-                    std::memcpy(at(0, y), at(0, y & ~3), rowBytes);
-                } else {
-                    for (int x = 0; x < outWidth; ++x)
-                        if (x % 4 != 0)
-                            std::memcpy(at(x, y), at(x & ~3, y), kMorphBytesPerPixel);
-                }
-                break;
-            case Pass::Medium:
-                if (y % 2 != 0) {
-                    std::memcpy(at(0, y), at(0, y - 1), rowBytes);
-                } else {
-                    for (int x = 1; x < outWidth; x += 2)
-                        std::memcpy(at(x, y), at(x - 1, y), kMorphBytesPerPixel);
-                }
-                break;
-            case Pass::Fine:
-                break;
-            }
+    // The rows split across the cores in groups of four. Each row is polled
+    // before it is made, in row order whichever thread gets there: a cancel
+    // seen at row k leaves rows k on as they were, as on one core.
+    CRowPollFrontier frontier(cancel, height);
+    parallel_rows::ForSlices(0, height, 4, [&](int first, int end) {
+        for (int group = first; group < end; group += 4) {
+            const int groupEnd = std::min(end, group + 4);
+            const int made = frontier.Reach(groupEnd);
+            if (made > group)
+                WarpRows(job, group, made);
+            if (made < groupEnd)
+                return;
         }
-    };
-
-    // Bands of rows, each split across the cores in groups of four rows. The
-    // cancel is asked once per row, before the band's rows are made: a cancel
-    // seen before row k leaves rows k on as they were.
-    const int band = 16 * parallel_rows::Threads();
-    for (int first = 0; first < height; first += band) {
-        const int end = std::min(height, first + band);
-        int stop = end;
-        for (int y = first; y < end; ++y) {
-            if (cancel.PollCancel()) {
-                stop = y;
-                break;
-            }
-        }
-        parallel_rows::ForSlices(first, stop, 4, renderRows);
-        if (stop < end)
-            return false;
-    }
-    return true;
+    });
+    return !frontier.Stopped();
 }
 
 void CMorphEngine::Blend()

@@ -9,6 +9,7 @@
 #include "morph/cancel_poll.h"
 #include "morph/mba_warp.h"
 #include "morph/morph_types.h"
+#include "morph/warp_rows.h"
 
 // Largest side of a morph image: lattice spacings stay whole powers of two of
 // the domain, and points are packed into 16 bits per coordinate elsewhere.
@@ -66,10 +67,8 @@ public:
     const std::vector<uint8_t>& DissolveTable() const { return dissolve; }
 
 private:
-    enum class Pass { Coarse = 0, Medium = 1, Fine = 2 };
-
-    bool RenderPass(Pass pass, ICancelPoll& cancel);
-    bool WarpPass(Pass pass, const MorphImageBuffer* record, int latticeSize, const MbaStore& store,
+    bool RenderPass(MorphPass pass, ICancelPoll& cancel);
+    bool WarpPass(MorphPass pass, const MorphImageBuffer* record, int latticeSize, const MbaStore& store,
                   MorphImageBuffer& out, ICancelPoll& cancel);
     void Blend();
     void BlendTransparence(int transparence);
