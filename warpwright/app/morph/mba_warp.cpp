@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 const float kMbaBasis[4][4] = {
     {-0.16666667f, 0.5f, -0.5f, 0.16666667f},  // (1 - t)^3 / 6
     {0.5f, -1.0f, 0.0f, 0.6666667f},
@@ -243,12 +247,93 @@ CSplineRowSampler::CSplineRowSampler(int side, const MbaStore& lattice, int base
     if (domain < 1)
         return;
     ForEachLevel(side, lattice, domain, [&](int e, int start, int d) { levels.push_back(Level{e, start, d}); });
-    columns.resize(levels.size() * static_cast<size_t>(rowWidth));
+    const size_t w = static_cast<size_t>(rowWidth);
+    cells.resize(levels.size() * w);
+    basis.resize(levels.size() * 4 * w);
     for (size_t l = 0; l < levels.size(); ++l) {
         const float spacing = static_cast<float>(levels[l].spacing);
         for (int x = 0; x < rowWidth; ++x) {
-            columns[l * rowWidth + x] = AxisOf(ClampToDomain(static_cast<float>(x), domain) / spacing);
+            const Axis a = AxisOf(ClampToDomain(static_cast<float>(x), domain) / spacing);
+            cells[l * w + x] = a.cell;
+            for (int k = 0; k < 4; ++k)
+                basis[(l * 4 + k) * w + x] = a.b[k];
         }
+    }
+}
+
+void CSplineRowSampler::AddLevel(size_t l, const Axis& row, int x0, int step, int count, float* ox, float* oy) const
+{
+    const Level& level = levels[l];
+    const int e = level.side;
+    const float spacing = static_cast<float>(level.spacing);
+    const MbaNode* nodes = store.data() + level.start;
+    const int* cellOf = cells.data() + l * width;
+    const float* columnBasis[4];
+    for (int k = 0; k < 4; ++k)
+        columnBasis[k] = basis.data() + (l * 4 + k) * width;
+
+    int i = 0;
+#if defined(__SSE2__)
+    // Four columns at a time, each lane summing its 16 terms in EvalSpline's
+    // order (rows outer, weights row basis times column basis), so that every
+    // lane rounds as the one-column sum does. Columns in one cell share their
+    // nodes; otherwise each lane fetches its own.
+    const MbaNode* rowNodes = nodes + row.cell * e;
+    const __m128 spacing4 = _mm_set1_ps(spacing);
+    __m128 rowBasis[4];
+    for (int r = 0; r < 4; ++r)
+        rowBasis[r] = _mm_set1_ps(row.b[r]);
+    for (; i + 4 <= count; i += 4) {
+        const int x = x0 + i * step;
+        __m128 b[4];
+        for (int k = 0; k < 4; ++k) {
+            const float* c = columnBasis[k] + x;
+            b[k] = step == 1 ? _mm_loadu_ps(c) : _mm_setr_ps(c[0], c[step], c[2 * step], c[3 * step]);
+        }
+        const int c0 = cellOf[x];
+        const int c3 = cellOf[x + 3 * step];
+        __m128 ax = _mm_setzero_ps();
+        __m128 ay = _mm_setzero_ps();
+        if (c0 == c3) {
+            for (int r = 0; r < 4; ++r) {
+                const MbaNode* line = rowNodes + r * e + c0;
+                for (int k = 0; k < 4; ++k) {
+                    const __m128 w = _mm_mul_ps(rowBasis[r], b[k]);
+                    ax = _mm_add_ps(ax, _mm_mul_ps(w, _mm_set1_ps(line[k].x)));
+                    ay = _mm_add_ps(ay, _mm_mul_ps(w, _mm_set1_ps(line[k].y)));
+                }
+            }
+        } else {
+            const int c1 = cellOf[x + step];
+            const int c2 = cellOf[x + 2 * step];
+            for (int r = 0; r < 4; ++r) {
+                const MbaNode* line = rowNodes + r * e;
+                for (int k = 0; k < 4; ++k) {
+                    const __m128 w = _mm_mul_ps(rowBasis[r], b[k]);
+                    const MbaNode& n0 = line[c0 + k];
+                    const MbaNode& n1 = line[c1 + k];
+                    const MbaNode& n2 = line[c2 + k];
+                    const MbaNode& n3 = line[c3 + k];
+                    ax = _mm_add_ps(ax, _mm_mul_ps(w, _mm_setr_ps(n0.x, n1.x, n2.x, n3.x)));
+                    ay = _mm_add_ps(ay, _mm_mul_ps(w, _mm_setr_ps(n0.y, n1.y, n2.y, n3.y)));
+                }
+            }
+        }
+        _mm_storeu_ps(ox + i, _mm_add_ps(_mm_loadu_ps(ox + i), _mm_mul_ps(spacing4, ax)));
+        _mm_storeu_ps(oy + i, _mm_add_ps(_mm_loadu_ps(oy + i), _mm_mul_ps(spacing4, ay)));
+    }
+#endif
+    for (; i < count; ++i) {
+        const int x = x0 + i * step;
+        Axis col;
+        col.cell = cellOf[x];
+        for (int k = 0; k < 4; ++k)
+            col.b[k] = columnBasis[k][x];
+        float sx;
+        float sy;
+        SumNodes(col, row, e, nodes, &sx, &sy);
+        ox[i] += spacing * sx;
+        oy[i] += spacing * sy;
     }
 }
 
@@ -260,20 +345,8 @@ int CSplineRowSampler::EvalRow(int y, int x0, int step, std::vector<float>* outX
     float* ox = outX->data();
     float* oy = outY->data();
     const float gy = domain >= 1 ? ClampToDomain(static_cast<float>(y), domain) : 0.0f;
-    for (size_t l = 0; l < levels.size(); ++l) {
-        const Level& level = levels[l];
-        const float spacing = static_cast<float>(level.spacing);
-        const Axis row = AxisOf(gy / spacing);
-        const MbaNode* nodes = store.data() + level.start;
-        const Axis* levelColumns = columns.data() + l * width;
-        for (int i = 0; i < count; ++i) {
-            float sx;
-            float sy;
-            SumNodes(levelColumns[x0 + i * step], row, level.side, nodes, &sx, &sy);
-            ox[i] += spacing * sx;
-            oy[i] += spacing * sy;
-        }
-    }
+    for (size_t l = 0; l < levels.size(); ++l)
+        AddLevel(l, AxisOf(gy / static_cast<float>(levels[l].spacing)), x0, step, count, ox, oy);
     for (int i = 0; i < count; ++i) {
         ox[i] = ox[i] + static_cast<float>(x0 + i * step);
         oy[i] = oy[i] + static_cast<float>(y);

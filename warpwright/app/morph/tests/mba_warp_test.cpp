@@ -300,3 +300,57 @@ TEST(MbaFit, ALevelEqualsTheDenseSumsBitForBit)
             ASSERT_TRUE(std::memcmp(&lattice[n], &dense[n], sizeof(MbaNode)) == 0) << "node " << n;
     }
 }
+
+// The row sampler of the render passes gives EvalSpline's positions bit for
+// bit, for every set of columns a pass computes, on fits whose finest
+// spacings are two pixels and one, across widths that leave a remainder
+// after groups of four columns and a width below four.
+TEST(MbaRowSampler, EqualsTheSplineAtEveryComputedColumnBitForBit)
+{
+    struct Case {
+        int width, height, domain, count;
+        float spread;
+        unsigned seed;
+        int minSide; // the fit must reach this far for the case to mean anything
+    };
+    const Case cases[] = {
+        {1024, 768, 1024, 100, 40, 21, 515}, // finest spacing 2
+        {61, 47, 64, 30, 9, 22, 67},          // finest spacing 1
+        {1003, 211, 1024, 60, 25, 23, 259},
+        {3, 5, 8, 1, 2, 24, 4},
+        {1, 9, 16, 1, 3, 25, 4},
+        {7, 2, 8, 0, 0, 26, 4},
+    };
+    struct Columns {
+        int x0, step;
+    };
+    const Columns columns[] = {{0, 4}, {2, 4}, {0, 2}, {1, 2}, {0, 1}, {3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << " in " << c.domain);
+        std::vector<MbaPoint> positions, values;
+        RandomPoints(c.seed, c.count, c.width, c.height, c.spread, &positions, &values);
+        if (c.count > 1) { // a point beside another, pulled the other way: the fit goes to its last level
+            positions[1] = {positions[0].x + (positions[0].x > 0 ? -1.0f : 1.0f), positions[0].y};
+            values[0] = {positions[0].x, positions[0].y + c.spread};
+            values[1] = {positions[1].x, positions[1].y - c.spread};
+        }
+        const Fit fit(positions, values, c.domain);
+        ASSERT_GE(fit.side, c.minSide);
+        const CSplineRowSampler sampler(fit.side, fit.store, c.domain / (fit.side - 3), c.width);
+        std::vector<float> xs, ys;
+        for (int y : {0, 1, 2, 3, c.height / 2 + 1, c.height - 1}) {
+            for (const Columns& col : columns) {
+                const int count = sampler.EvalRow(y, col.x0, col.step, &xs, &ys);
+                ASSERT_EQ(count, col.x0 < c.width ? (c.width - 1 - col.x0) / col.step + 1 : 0);
+                for (int i = 0; i < count; ++i) {
+                    const int x = col.x0 + i * col.step;
+                    const MbaPoint want = fit.Eval(static_cast<float>(x), static_cast<float>(y));
+                    ASSERT_TRUE(std::memcmp(&xs[i], &want.x, sizeof(float)) == 0 &&
+                                std::memcmp(&ys[i], &want.y, sizeof(float)) == 0)
+                        << "row " << y << " column " << x << ": " << xs[i] << "," << ys[i] << " against " << want.x
+                        << "," << want.y;
+                }
+            }
+        }
+    }
+}

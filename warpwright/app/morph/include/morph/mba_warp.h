@@ -2,6 +2,7 @@
 // sends a pixel of the morph frame to the place in an image whose colour it takes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -57,8 +58,9 @@ void EvalSpline(int side, const MbaStore& store, float x, float y, int baseSpaci
 
 // The map along one row of pixels, for the render passes: each level's
 // column basis is computed once per column and its row basis once per row,
-// and the levels are summed for a whole row at a time, so that the sums of
-// neighbouring pixels overlap. The results equal EvalSpline's bit for bit.
+// and the levels are summed for a whole row at a time, four columns side by
+// side where the processor allows, each in the order EvalSpline sums one, so
+// the results equal EvalSpline's bit for bit.
 class CSplineRowSampler {
 public:
     CSplineRowSampler(int side, const MbaStore& store, int baseSpacing, int width);
@@ -75,11 +77,15 @@ private:
         int spacing;
     };
 
+    // Adds one level's displacement at `count` columns x0, x0 + step, ...
+    void AddLevel(std::size_t level, const MbaAxis& row, int x0, int step, int count, float* outX, float* outY) const;
+
     const MbaStore& store;
     int domain;
     int width;
     std::vector<Level> levels;
-    std::vector<MbaAxis> columns;  // width entries per level
+    std::vector<int> cells;  // per level, the cell of every column
+    std::vector<float> basis;  // per level, the four basis values of every column, value by value
 };
 
 // Side of the next level: 4, 5, 7, 11, 19, 35, 67, 131, 259, 515, ...
