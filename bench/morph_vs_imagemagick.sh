@@ -4,6 +4,8 @@
 # morph, against ImageMagick's control-point warp (-distort Shepards) of both
 # images plus a 50 % blend. Both on one core; ours also on every core
 # (all_cores_ms, the frame's fit and passes with the rows split across cores).
+# The same frame of two 4000 x 3000 pictures with 100 pairs, ours on one core
+# and on all, with their ratio.
 # Timing: ours inside its process (morph_bench, best of the repeats);
 # ImageMagick as a whole process, best of 3, less its start-up: the same
 # command on two 8 x 8 pictures with one point, in the same run.
@@ -49,8 +51,8 @@ make_tiny_inputs "$work"
 startup=$(best_us 3 convert -limit thread 1 "$work/tiny.ppm" -distort Shepards "1,1 2,2" \
     \( "$work/tiny.ppm" -distort Shepards "2,2 1,1" \) -compose blend -define compose:args=50 -composite "$work/peer.ppm")
 
-printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7s %12s %6s\n' size points fit_ms coarse_ms medium_ms fine_ms frame_ms magick_ms ratio \
-    all_cores_ms cores
+printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7s %12s %6s %8s\n' size points fit_ms coarse_ms medium_ms fine_ms frame_ms magick_ms ratio \
+    all_cores_ms cores speedup
 for size in 640x480 1024x768; do
     w=${size%x*}
     h=${size#*x}
@@ -69,14 +71,32 @@ for size in 640x480 1024x768; do
             -compose blend -define compose:args=50 -composite "$work/peer.ppm")" "$startup")
         value_of() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"${2:-$ours}"; }
         frame=$(value_of frame_ms)
-        printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7.1f %12s %6s\n' "$size" "$n" "$(value_of fit_ms)" "$(value_of coarse_ms)" \
+        printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7.1f %12s %6s %8s\n' "$size" "$n" "$(value_of fit_ms)" "$(value_of coarse_ms)" \
             "$(value_of medium_ms)" "$(value_of fine_ms)" "$frame" "$best" "$(ratio "$best" "$frame")" \
-            "$(value_of frame_ms "$all")" "$(value_of threads "$all")"
+            "$(value_of frame_ms "$all")" "$(value_of threads "$all")" "$(ratio "$frame" "$(value_of frame_ms "$all")")"
     done
 done
 echo "ratio = ImageMagick time / our frame time (fit + three passes); ImageMagick's start-up ($(net_ms "$startup" 0) ms"
 echo "on 8 x 8 pictures) is subtracted; its time still includes reading and writing the two small pictures."
-echo "all_cores_ms = our frame with the rows split across the cores (threads used in the cores column)."
+echo "all_cores_ms = our frame with the rows split across the cores (threads used in the cores column);"
+echo "speedup = our one-core frame / our all-cores frame."
+
+# ---- one frame of two photo-sized pictures, one core against all
+w=4000
+h=3000
+convert -seed 11 -size ${w}x${h} plasma:red-blue -depth 8 "$work/source.ppm"
+convert -seed 12 -size ${w}x${h} plasma:green-yellow -depth 8 "$work/target.ppm"
+write_points 100 "$w" "$h" "$work/points.txt"
+big_repeats=${MORPH_BIG_REPEATS:-3}
+one=$($runner "$bench" "$work/source.ppm" "$work/target.ppm" "$work/points.txt" "$big_repeats" 1)
+all=$($runner "$bench" "$work/source.ppm" "$work/target.ppm" "$work/points.txt" "$big_repeats" 0)
+value_in() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
+echo
+echo "one frame of two ${w}x$h pictures, 100 point pairs (fit and three passes, best of $big_repeats, ms)"
+printf '%-9s %6s %10s %12s %6s %8s\n' size points one_core_ms all_cores_ms cores speedup
+printf '%-9s %6s %10s %12s %6s %8s\n' "${w}x$h" 100 "$(value_in frame_ms "$one")" "$(value_in frame_ms "$all")" \
+    "$(value_in threads "$all")" "$(ratio "$(value_in frame_ms "$one")" "$(value_in frame_ms "$all")")"
+echo "speedup = one core / all cores, both timed inside the same program under the same runner."
 
 # ---- whole movies
 frames=30
