@@ -15,6 +15,7 @@
 //     window_probe toolbutton TEXT  prints the screen rectangle (left top
 //                               right bottom) of the main tool bar's button
 //                               of that caption
+//     window_probe tab TEXT     likewise of the folder pages' tab of that text
 //     window_probe window TITLE prints the screen rectangle of the program's
 //                               visible window of that title
 //     window_probe control TITLE TEXT  likewise of a visible control of that
@@ -208,6 +209,34 @@ int ToolButtonRect(HWND Bar, const char* Caption)
     return 5;
 }
 
+// The rectangle of the tab whose text is Caption.
+int TabRect(HWND Tabs, const char* Caption)
+{
+    TRemote remote(Tabs);
+    if (!remote.Ok())
+        return 4;
+    const int count = static_cast<int>(SendMessageW(Tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = remote.At(1024);
+        item.cchTextMax = 1023;
+        remote.Write(0, &item, sizeof(item));
+        char text[1024] = {};
+        if (!SendMessageA(Tabs, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote.At(0))))
+            continue;
+        remote.Read(1024, text, 1023);
+        if (std::strcmp(text, Caption) != 0)
+            continue;
+        SendMessageW(Tabs, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote.At(0)));
+        RECT r{};
+        remote.Read(0, &r, sizeof(r));
+        PrintScreenRect(Tabs, r);
+        return 0;
+    }
+    return 5;
+}
+
 struct TitledWindow {
     const char* Title;
     DWORD Process;
@@ -286,6 +315,10 @@ int main(int argc, char** argv)
         HWND bar = FindChild(main, TOOLBARCLASSNAMEA);
         return bar ? ToolButtonRect(bar, argv[2]) : 5;
     }
+    if (argc >= 3 && std::strcmp(argv[1], "tab") == 0) {
+        HWND tabs = FindChild(main, WC_TABCONTROLA);
+        return tabs ? TabRect(tabs, argv[2]) : 5;
+    }
     if (argc >= 3 && std::strcmp(argv[1], "window") == 0) {
         HWND window = FindTitledWindow(main, argv[2]);
         if (!window)
@@ -306,6 +339,6 @@ int main(int argc, char** argv)
         return 0;
     }
     std::fprintf(stderr, "usage: window_probe status N | folder | exif | close | bounds | place L T W H | "
-                         "toolbutton TEXT | window TITLE | control TITLE TEXT\n");
+                         "toolbutton TEXT | tab TEXT | window TITLE | control TITLE TEXT\n");
     return 1;
 }

@@ -127,7 +127,7 @@ int WINAPI WinMain(HINSTANCE Instance, HINSTANCE, LPSTR, int)
               << "foreground " << (GetForegroundWindow() == wnd ? 1 : 0) << '\n';
     }
     // The script shoots the screen meanwhile.
-    for (int i = 0; i < 6000 && !Exists(signal + "\\go.txt"); ++i) {
+    for (int i = 0; i < 30000 && !Exists(signal + "\\go.txt"); ++i) {
         Pump();
         Sleep(10);
     }

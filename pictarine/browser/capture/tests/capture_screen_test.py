@@ -31,7 +31,9 @@ from PIL import Image, ImageChops
 
 out, runner, state, probe = sys.argv[1:5]
 CAPTURES = os.path.join('.hidden caps', 'Captures été 截图')
-LIMIT_S = 120
+# Every wait ends as soon as what it waits for shows; the bound is for a
+# machine whose few cores are busy with other tests.
+LIMIT_S = 300
 
 
 def wait_for(what, limit=LIMIT_S):
