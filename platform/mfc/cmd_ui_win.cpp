@@ -1,6 +1,7 @@
 // CCmdUI: applying a command's state to its menu item or control, and asking
 // the handlers for it.
 #include "mfc_private_win.h"
+#include "utf8names/utf8_names.h"
 
 void CCmdUI::Enable(BOOL bOn) noexcept
 {
@@ -41,9 +42,10 @@ void CCmdUI::SetText(LPCSTR lpszText) noexcept
             return;
         UINT state = ::GetMenuState(m_hMenu, m_nIndex, MF_BYPOSITION);
         state &= ~(MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR | MF_POPUP | 0xFF00);
-        ::ModifyMenuA(m_hMenu, m_nIndex, MF_BYPOSITION | MF_STRING | state, m_nID, lpszText);
+        ::ModifyMenuW(m_hMenu, m_nIndex, MF_BYPOSITION | MF_STRING | state, m_nID,
+                      Utf8ToWide(lpszText != nullptr ? lpszText : "").c_str());
     } else if (m_pOther != nullptr) {
-        ::SetWindowTextA(m_pOther->m_hWnd, lpszText);
+        AfxSetWindowText(m_pOther->m_hWnd, lpszText);
     }
 }
 

@@ -2,7 +2,6 @@
 // with the framework's messages for bad input.
 #include "mfc_private_win.h"
 #include "mfc/dialog_win.h"
-#include "utf8names/utf8_names.h"
 
 #include <cerrno>
 #include <climits>
@@ -57,9 +56,7 @@ void CWnd::DoDataExchange(CDataExchange*) noexcept {}
 // script (a file name the file dialog gave) comes and goes whole.
 static CString ControlText(HWND hWnd)
 {
-    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hWnd)) + 1, L'\0');
-    text.resize(static_cast<size_t>(::GetWindowTextW(hWnd, &text[0], static_cast<int>(text.size()))));
-    return CString(WideToUtf8(text).c_str());
+    return AfxGetWindowText(hWnd);
 }
 
 static void SetControlText(HWND hWnd, const char* text)
@@ -67,7 +64,7 @@ static void SetControlText(HWND hWnd, const char* text)
     // Unchanged text is not set again: that would move the caret and
     // send change notifications for nothing.
     if (ControlText(hWnd).Compare(text) != 0)
-        ::SetWindowTextW(hWnd, Utf8ToWide(text).c_str());
+        AfxSetWindowText(hWnd, text);
 }
 
 // Characters, not bytes, of a UTF-8 text.

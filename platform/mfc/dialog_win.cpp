@@ -133,7 +133,7 @@ int CDialog::RunModalLoop(DWORD dwFlags) noexcept
     for (;;) {
         // Idle: show the dialog, tell the owner, let the dialog's own idle
         // handlers (WM_KICKIDLE) run until they have nothing more to do.
-        while (bIdle && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        while (bIdle && !::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             if (bShowIdle) {
                 ShowWindow(SW_SHOWNORMAL);
                 UpdateWindow();
@@ -167,7 +167,7 @@ int CDialog::RunModalLoop(DWORD dwFlags) noexcept
                 bIdle = TRUE;
                 lIdleCount = 0;
             }
-        } while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+        } while (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
     }
 }
 
@@ -217,5 +217,5 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) noexcept
     if ((pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
         && (pMsg->message < WM_MOUSEFIRST || pMsg->message > WM_MOUSELAST))
         return FALSE;
-    return ::IsDialogMessageA(m_hWnd, pMsg);
+    return ::IsDialogMessageW(m_hWnd, pMsg);
 }

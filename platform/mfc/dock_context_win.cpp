@@ -332,7 +332,7 @@ BOOL CDockContext::Track() noexcept
     BOOL bDrop = FALSE;
     MSG msg;
     while (m_bTracking && ::GetCapture() == m_pBar->m_hWnd) {
-        if (!::GetMessageA(&msg, nullptr, 0, 0)) {
+        if (!::GetMessageW(&msg, nullptr, 0, 0)) {
             ::PostQuitMessage((int)msg.wParam);   // the application still ends
             break;
         }
@@ -371,7 +371,7 @@ BOOL CDockContext::Track() noexcept
             m_bTracking = FALSE;
             break;
         default:
-            ::DispatchMessageA(&msg);
+            ::DispatchMessageW(&msg);
             break;
         }
     }

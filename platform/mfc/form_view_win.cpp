@@ -69,6 +69,6 @@ BOOL CFormView::PreTranslateMessage(MSG* pMsg) noexcept
         return TRUE;
     // The controls' keyboard interface (tab, arrows, default button).
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
-        return ::IsDialogMessageA(m_hWnd, pMsg);
+        return ::IsDialogMessageW(m_hWnd, pMsg);
     return FALSE;
 }

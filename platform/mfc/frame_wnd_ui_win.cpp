@@ -167,10 +167,8 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR lpszDocName) noexcept
         }
     }
     // Only a change is set: setting the same text still repaints the caption.
-    char current[512] = "";
-    ::GetWindowTextA(m_hWnd, current, (int)sizeof current);
-    if (text.Compare(current) != 0)
-        ::SetWindowTextA(m_hWnd, text);
+    if (text.Compare(AfxGetWindowText(m_hWnd)) != 0)
+        AfxSetWindowText(m_hWnd, text);
 }
 
 void CFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt) noexcept

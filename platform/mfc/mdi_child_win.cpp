@@ -2,6 +2,7 @@
 // switches the MDI frame's menu.
 #include "mfc_private_win.h"
 #include "mfc/frame_wnd_win.h"
+#include "utf8names/utf8_names.h"
 
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
@@ -62,9 +63,21 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
     }
     m_strTitle = cs.lpszName;
 
-    MDICREATESTRUCTA mcs{};
-    mcs.szClass = cs.lpszClass;
-    mcs.szTitle = cs.lpszName;
+    // The MDI client is a Unicode window: the texts go in UTF-16.
+    std::wstring className, title;
+    try {
+        if (cs.lpszClass != nullptr && !IS_INTRESOURCE(cs.lpszClass))
+            className = Utf8ToWide(cs.lpszClass);
+        if (cs.lpszName != nullptr)
+            title = Utf8ToWide(cs.lpszName);
+    } catch (const std::bad_alloc&) {
+        PostNcDestroy();
+        return FALSE;
+    }
+    MDICREATESTRUCTW mcs{};
+    mcs.szClass = cs.lpszClass != nullptr && !IS_INTRESOURCE(cs.lpszClass) ? className.c_str()
+                                                                          : (LPCWSTR)cs.lpszClass;
+    mcs.szTitle = cs.lpszName != nullptr ? title.c_str() : nullptr;
     mcs.hOwner = cs.hInstance;
     mcs.x = cs.x;
     mcs.y = cs.y;
@@ -73,7 +86,7 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
     mcs.style = cs.style & ~(WS_MAXIMIZE | WS_VISIBLE);
     mcs.lParam = (LPARAM)cs.lpCreateParams;
     AfxHookWindowCreate(this);
-    HWND hWnd = (HWND)::SendMessageA(pParentWnd->m_hWndMDIClient, WM_MDICREATE, 0, (LPARAM)&mcs);
+    HWND hWnd = (HWND)::SendMessageW(pParentWnd->m_hWndMDIClient, WM_MDICREATE, 0, (LPARAM)&mcs);
     if (!AfxUnhookWindowCreate())
         PostNcDestroy();
     if (hWnd == nullptr)
@@ -126,7 +139,11 @@ int CMDIChildWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 LRESULT CMDIChildWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
-    const LRESULT result = ::DefMDIChildProcA(m_hWnd, message, wParam, lParam);
+    if (message == WM_NOTIFYFORMAT && lParam == NF_QUERY)
+        return NFR_ANSI;   // the handlers read the controls' notifications in their ANSI form
+    const LRESULT result = AfxCallWide(message, wParam, lParam, [&](WPARAM w, LPARAM l) {
+        return ::DefMDIChildProcW(m_hWnd, message, w, l);
+    });
     // The client's window list names each child by its title, taken when
     // the list was last built: a new title is shown there too.
     if (message == WM_SETTEXT) {
@@ -255,10 +272,8 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle) noexcept
         number.Format(":%d", m_nWindow);
         text += number;
     }
-    char current[512] = "";
-    ::GetWindowTextA(m_hWnd, current, (int)sizeof current);
-    if (text.Compare(current) != 0)
-        ::SetWindowTextA(m_hWnd, text);
+    if (text.Compare(AfxGetWindowText(m_hWnd)) != 0)
+        AfxSetWindowText(m_hWnd, text);
 }
 
 void CMDIChildWnd::OnSize(UINT nType, int cx, int cy)
@@ -296,7 +311,7 @@ BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg) noexcept
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
         CMDIFrameWnd* pFrame = GetMDIFrame();
         HACCEL hAccel = GetDefaultAccelerator();
-        return pFrame != nullptr && hAccel != nullptr && ::TranslateAcceleratorA(pFrame->m_hWnd, hAccel, pMsg);
+        return pFrame != nullptr && hAccel != nullptr && ::TranslateAcceleratorW(pFrame->m_hWnd, hAccel, pMsg);
     }
     return FALSE;
 }

@@ -53,7 +53,7 @@ BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMen
         dwStyle |= (lpCreateStruct->style & (WS_HSCROLL | WS_VSCROLL));
         ModifyStyle(WS_HSCROLL | WS_VSCROLL, 0, SWP_NOREDRAW | SWP_FRAMECHANGED);
     }
-    m_hWndMDIClient = ::CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr, dwStyle, 0, 0, 0, 0, m_hWnd,
+    m_hWndMDIClient = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr, dwStyle, 0, 0, 0, 0, m_hWnd,
                                         (HMENU)(UINT_PTR)AFX_IDW_PANE_FIRST, AfxGetInstanceHandle(), &ccs);
     if (m_hWndMDIClient == nullptr)
         return FALSE;
@@ -63,7 +63,11 @@ BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMen
 
 LRESULT CMDIFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
-    return ::DefFrameProcA(m_hWnd, m_hWndMDIClient, message, wParam, lParam);
+    if (message == WM_NOTIFYFORMAT && lParam == NF_QUERY)
+        return NFR_ANSI;   // the handlers read the controls' notifications in their ANSI form
+    return AfxCallWide(message, wParam, lParam, [&](WPARAM w, LPARAM l) {
+        return ::DefFrameProcW(m_hWnd, m_hWndMDIClient, message, w, l);
+    });
 }
 
 void CMDIFrameWnd::RecalcLayout(BOOL bNotify) noexcept
@@ -138,7 +142,7 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg) noexcept
         CMDIChildWnd* pActiveChild = MDIGetActive();
         if (pActiveChild != nullptr && pActiveChild->PreTranslateMessage(pMsg))
             return TRUE;
-        if (m_hAccelTable != nullptr && ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg))
+        if (m_hAccelTable != nullptr && ::TranslateAcceleratorW(m_hWnd, m_hAccelTable, pMsg))
             return TRUE;
         if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)
             && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg))

@@ -2,6 +2,7 @@
 // items dispatched to their permanent menu object.
 #include "mfc/menu_win.h"
 #include "mfc_private_win.h"
+#include "utf8names/utf8_names.h"
 
 #include <map>
 
@@ -155,6 +156,54 @@ BOOL CMenu::LoadMenu(LPCSTR resourceName) noexcept
     return Attach(::LoadMenuA(AfxFindResourceHandle(resourceName, RT_MENU), resourceName));
 }
 
+// A string item's text in UTF-16; the other kinds' data as it is.
+static BOOL WithItemText(UINT flags, LPCSTR text, BOOL (*call)(UINT, LPCWSTR, const void*), const void* context) noexcept
+{
+    if ((flags & (MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR)) != 0 || text == nullptr)
+        return call(flags, reinterpret_cast<LPCWSTR>(text), context);
+    try {
+        const std::wstring wide = Utf8ToWide(text);
+        return call(flags, wide.c_str(), context);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+}
+
+namespace {
+struct MenuItemCall {
+    HMENU hMenu;
+    UINT position;
+    UINT_PTR idOrPopup;
+};
+} // namespace
+
+BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idOrPopup, LPCSTR text) noexcept
+{
+    const MenuItemCall c{ m_hMenu, 0, idOrPopup };
+    return WithItemText(flags, text, [](UINT f, LPCWSTR t, const void* p) {
+        const MenuItemCall& c = *static_cast<const MenuItemCall*>(p);
+        return ::AppendMenuW(c.hMenu, f, c.idOrPopup, t);
+    }, &c);
+}
+
+BOOL CMenu::InsertMenu(UINT position, UINT flags, UINT_PTR idOrPopup, LPCSTR text) noexcept
+{
+    const MenuItemCall c{ m_hMenu, position, idOrPopup };
+    return WithItemText(flags, text, [](UINT f, LPCWSTR t, const void* p) {
+        const MenuItemCall& c = *static_cast<const MenuItemCall*>(p);
+        return ::InsertMenuW(c.hMenu, c.position, f, c.idOrPopup, t);
+    }, &c);
+}
+
+BOOL CMenu::ModifyMenu(UINT position, UINT flags, UINT_PTR idOrPopup, LPCSTR text) noexcept
+{
+    const MenuItemCall c{ m_hMenu, position, idOrPopup };
+    return WithItemText(flags, text, [](UINT f, LPCWSTR t, const void* p) {
+        const MenuItemCall& c = *static_cast<const MenuItemCall*>(p);
+        return ::ModifyMenuW(c.hMenu, c.position, f, c.idOrPopup, t);
+    }, &c);
+}
+
 BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idOrPopup, const CBitmap* bitmap) noexcept
 {
     return ::AppendMenuA(m_hMenu, flags | MF_BITMAP, idOrPopup,
@@ -170,14 +219,16 @@ BOOL CMenu::SetMenuItemBitmaps(UINT position, UINT flags, const CBitmap* uncheck
 
 int CMenu::GetMenuString(UINT item, CString& text, UINT flags) const noexcept
 {
-    const int length = ::GetMenuStringA(m_hMenu, item, nullptr, 0, flags);
+    // The items' texts are UTF-16; the framework's are UTF-8.
+    const int length = ::GetMenuStringW(m_hMenu, item, nullptr, 0, flags);
     if (length <= 0) {
         text.Empty();
         return 0;
     }
-    const int copied = ::GetMenuStringA(m_hMenu, item, text.GetBuffer(length), length + 1, flags);
-    text.ReleaseBuffer(copied);
-    return copied;
+    std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+    wide.resize(static_cast<size_t>(::GetMenuStringW(m_hMenu, item, &wide[0], length + 1, flags)));
+    text = WideToUtf8(wide).c_str();
+    return text.GetLength();
 }
 
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT) noexcept

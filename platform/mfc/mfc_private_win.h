@@ -32,6 +32,11 @@ AfxThreadState& AfxGetThreadState() noexcept;
 // validation messages...), or null for an id it does not know.
 const char* AfxFrameworkText(UINT nID) noexcept;
 
+// Makes AfxWndProc the window's procedure, the window a Unicode window, and
+// returns its own procedure before (null when that was AfxWndProc already,
+// as for a class registered with it).
+WNDPROC AfxInstallWndProc(HWND hWnd) noexcept;
+
 // Calls the creation hook around CreateWindowEx and friends.
 void AfxHookWindowCreate(CWnd* pWnd) noexcept;
 BOOL AfxUnhookWindowCreate() noexcept;
@@ -66,3 +71,46 @@ CString AfxFullPathName(LPCTSTR lpszFileName) noexcept;
 // through the wide call so that a name in any script reads whole; a null
 // caption is the system's.
 int AfxShowMessageBox(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) noexcept;
+
+// ---- texts at the windows' boundary (window_texts_win.cpp) ----
+// The framework's windows are Unicode windows and its texts UTF-8. A call
+// that takes the message's parameters in the other form, borrowed for the
+// length of one conversion.
+class AfxTextCall {
+public:
+    template <class F>
+    AfxTextCall(const F& f) noexcept
+        : m_pObject(&f), m_pfn([](const void* o, WPARAM w, LPARAM l) { return (*static_cast<const F*>(o))(w, l); })
+    {
+    }
+    LRESULT operator()(WPARAM wParam, LPARAM lParam) const { return m_pfn(m_pObject, wParam, lParam); }
+
+private:
+    const void* m_pObject;
+    LRESULT (*m_pfn)(const void*, WPARAM, LPARAM);
+};
+// The messages whose parameters carry texts (WM_SETTEXT, WM_GETTEXT, the
+// creation data, the setting changes); every other message crosses as it is.
+BOOL AfxCarriesText(UINT nMsg) noexcept;
+// A message as a Unicode window gets it, handed on with UTF-8 texts (a text
+// asked for comes back in UTF-16); and the other way.
+LRESULT AfxTextsToUtf8(UINT nMsg, WPARAM wParam, LPARAM lParam, const AfxTextCall& call) noexcept;
+LRESULT AfxTextsToWide(UINT nMsg, WPARAM wParam, LPARAM lParam, const AfxTextCall& call) noexcept;
+// A message of the framework's form to a window's own procedure, or to
+// DefWindowProcW when pfnSuper is null; and sent to a window, where the
+// standard controls' own texts (a combo or list box's items, an edit's
+// replaced selection) are converted too, their lengths counting UTF-8 bytes.
+LRESULT AfxCallWideProc(WNDPROC pfnSuper, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept;
+LRESULT AfxSendWide(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept;
+// A window's text as UTF-8 (whole, or cut between characters to fit
+// nMaxCount bytes with the NUL), and set from UTF-8, through the wide calls.
+CString AfxGetWindowText(HWND hWnd) noexcept;
+int AfxGetWindowText(HWND hWnd, LPTSTR lpszStringBuf, int nMaxCount) noexcept;
+BOOL AfxSetWindowText(HWND hWnd, LPCTSTR lpszString) noexcept;
+// A default procedure of the wide API called with the framework's form of a
+// message: call(wParam, lParam) gets it in UTF-16.
+template <class F>
+LRESULT AfxCallWide(UINT nMsg, WPARAM wParam, LPARAM lParam, const F& call) noexcept
+{
+    return AfxCarriesText(nMsg) ? AfxTextsToWide(nMsg, wParam, lParam, call) : call(wParam, lParam);
+}

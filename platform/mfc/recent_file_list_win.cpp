@@ -114,9 +114,9 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) noexcept
 {
     HMENU hMenu = pCmdUI->m_hMenu;
     if (m_strOriginal.IsEmpty() && hMenu != nullptr) {
-        char text[256] = "";
-        ::GetMenuStringA(hMenu, pCmdUI->m_nID, text, (int)sizeof text, MF_BYCOMMAND);
-        m_strOriginal = text;
+        wchar_t text[256] = L"";
+        ::GetMenuStringW(hMenu, pCmdUI->m_nID, text, 256, MF_BYCOMMAND);
+        m_strOriginal = WideToUtf8(text).c_str();
     }
     if (m_nSize == 0 || m_arrNames[0].IsEmpty()) {
         // Nothing recent: the placeholder shows its own text, disabled.

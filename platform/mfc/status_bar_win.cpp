@@ -3,6 +3,7 @@
 // wide as their indicator's text and follow their update handlers.
 #include "mfc_private_win.h"
 #include "mfc/control_bars_win.h"
+#include "utf8names/utf8_names.h"
 
 #include <algorithm>
 
@@ -72,7 +73,8 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) noexcept
                 CString text;
                 if (AfxLoadString(pane.nID, text)) {
                     SIZE size{};
-                    ::GetTextExtentPoint32A(hDC, text, text.GetLength(), &size);
+                    const std::wstring wide = Utf8ToWide((LPCSTR)text);
+                    ::GetTextExtentPoint32W(hDC, wide.c_str(), (int)wide.size(), &size);
                     pane.cxText = size.cx;
                     pane.text = text;
                 } else {
@@ -114,7 +116,7 @@ void CStatusBar::ShowPane(int nIndex) noexcept
     // A disabled pane keeps its text but shows none.
     LPCSTR text = (pane.nStyle & SBPS_DISABLED) ? "" : (LPCSTR)pane.text;
     UINT nType = pane.nStyle & (SBPS_NOBORDERS | SBPS_POPOUT);
-    ::SendMessageA(m_hWnd, SB_SETTEXTA, (WPARAM)(nIndex | nType), (LPARAM)text);
+    ::SendMessageW(m_hWnd, SB_SETTEXTW, (WPARAM)(nIndex | nType), (LPARAM)Utf8ToWide(text).c_str());
 }
 
 BOOL CStatusBar::SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate) noexcept

@@ -38,19 +38,12 @@ int CWnd::ReleaseDC(CDC* pDC) noexcept
 // CWnd's text and fonts.
 void CWnd::GetWindowText(CString& rString) const noexcept
 {
-    int n = ::GetWindowTextLengthA(m_hWnd);
-    char* buffer = rString.GetBuffer(n);
-    ::GetWindowTextA(m_hWnd, buffer, n + 1);
-    rString.ReleaseBuffer();
+    rString = AfxGetWindowText(m_hWnd);
 }
 
 int CWnd::GetDlgItemText(int nID, CString& rString) const noexcept
 {
-    HWND hWnd = ::GetDlgItem(m_hWnd, nID);
-    int n = ::GetWindowTextLengthA(hWnd);
-    char* buffer = rString.GetBuffer(n);
-    ::GetWindowTextA(hWnd, buffer, n + 1);
-    rString.ReleaseBuffer();
+    rString = AfxGetWindowText(::GetDlgItem(m_hWnd, nID));
     return rString.GetLength();
 }
 

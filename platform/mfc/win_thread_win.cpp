@@ -37,11 +37,11 @@ BOOL AfxPumpMessage() noexcept
     if (pThread != nullptr)
         return pThread->PumpMessage();
     MSG& msg = AfxGetThreadState().msgCur;
-    if (!::GetMessageA(&msg, nullptr, 0, 0))
+    if (!::GetMessageW(&msg, nullptr, 0, 0))
         return FALSE;
     if (!CWnd::WalkPreTranslateTree(nullptr, &msg)) {
         ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+        ::DispatchMessageW(&msg);
     }
     return TRUE;
 }
@@ -156,12 +156,12 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) noexcept
 
 BOOL CWinThread::PumpMessage() noexcept
 {
-    if (!::GetMessageA(&m_msgCur, nullptr, 0, 0))
+    if (!::GetMessageW(&m_msgCur, nullptr, 0, 0))
         return FALSE;
     AfxGetThreadState().msgCur = m_msgCur;
     if (m_msgCur.message != WM_KICKIDLE && !PreTranslateMessage(&m_msgCur)) {
         ::TranslateMessage(&m_msgCur);
-        ::DispatchMessageA(&m_msgCur);
+        ::DispatchMessageW(&m_msgCur);
     }
     return TRUE;
 }
@@ -221,7 +221,7 @@ int CWinThread::Run() noexcept
     LONG lIdleCount = 0;
     MSG msg;
     for (;;) {
-        while (bIdle && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        while (bIdle && !::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             if (!OnIdle(lIdleCount++))
                 bIdle = FALSE;
         }
@@ -232,6 +232,6 @@ int CWinThread::Run() noexcept
                 bIdle = TRUE;
                 lIdleCount = 0;
             }
-        } while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+        } while (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
     }
 }

@@ -92,19 +92,31 @@ static LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
     pWnd->Attach(hWnd);
     pWnd->PreSubclassWindow();
     WNDPROC* ppSuper = pWnd->GetSuperWndProcAddr();
-    WNDPROC old = (WNDPROC)::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)&AfxWndProc);
-    if (old != &AfxWndProc) {
+    if (WNDPROC old = AfxInstallWndProc(hWnd)) {
         *ppSuper = old;
         ::SetPropA(hWnd, kSuperProcProperty, (HANDLE)old);
     }
     return ::CallNextHookEx(st.hHookCbt, code, wParam, lParam);
 }
 
+WNDPROC AfxInstallWndProc(HWND hWnd) noexcept
+{
+    // A class registered with AfxWndProc by the narrow call shows it as
+    // itself only to the narrow reading; to the wide one it is another
+    // procedure, which would call back into the object without end.
+    const bool ours = (WNDPROC)::GetWindowLongPtrW(hWnd, GWLP_WNDPROC) == &AfxWndProc
+                      || (WNDPROC)::GetWindowLongPtrA(hWnd, GWLP_WNDPROC) == &AfxWndProc;
+    // The wide call makes it a Unicode window: texts come whole, whatever
+    // the system's code page.
+    WNDPROC old = (WNDPROC)::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)&AfxWndProc);
+    return ours ? nullptr : old;
+}
+
 void AfxHookWindowCreate(CWnd* pWnd) noexcept
 {
     AfxThreadState& st = AfxGetThreadState();
     if (st.hHookCbt == nullptr)
-        st.hHookCbt = ::SetWindowsHookExA(WH_CBT, &AfxCbtFilterHook, nullptr, ::GetCurrentThreadId());
+        st.hHookCbt = ::SetWindowsHookExW(WH_CBT, &AfxCbtFilterHook, nullptr, ::GetCurrentThreadId());
     st.pWndInit = pWnd;
 }
 
@@ -152,17 +164,21 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    if (pWnd != nullptr)
-        return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
+    if (pWnd != nullptr) {
+        if (!AfxCarriesText(nMsg))
+            return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
+        return AfxTextsToUtf8(nMsg, wParam, lParam,
+                              [&](WPARAM w, LPARAM l) { return AfxCallWndProc(pWnd, hWnd, nMsg, w, l); });
+    }
     // The object let go of the window (detached or deleted): the window's own
     // procedure still gets its messages.
     WNDPROC super = (WNDPROC)::GetPropA(hWnd, kSuperProcProperty);
     if (nMsg == WM_NCDESTROY && super != nullptr) {
         ::RemovePropA(hWnd, kSuperProcProperty);
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)super);
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)super);
     }
-    return super != nullptr ? ::CallWindowProcA(super, hWnd, nMsg, wParam, lParam)
-                            : ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    return super != nullptr ? ::CallWindowProcW(super, hWnd, nMsg, wParam, lParam)
+                            : ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
 }
 
 const MSG* CWnd::GetCurrentMessage() noexcept

@@ -1,14 +1,15 @@
 // CWnd's window operations: each one call of the Windows API.
 #include "mfc_private_win.h"
+#include "utf8names/utf8_names.h"
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const noexcept
 {
-    return ::SendMessageA(m_hWnd, message, wParam, lParam);
+    return AfxSendWide(m_hWnd, message, wParam, lParam);
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const noexcept
 {
-    return ::PostMessageA(m_hWnd, message, wParam, lParam);
+    return ::PostMessageW(m_hWnd, message, wParam, lParam);
 }
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep,
@@ -21,7 +22,7 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
             if (CWnd* pWnd = FromHandlePermanent(hWndChild))
                 AfxCallWndProc(pWnd, hWndChild, message, wParam, lParam);
         } else {
-            ::SendMessageA(hWndChild, message, wParam, lParam);
+            AfxSendWide(hWndChild, message, wParam, lParam);
         }
         if (bDeep && ::GetTopWindow(hWndChild) != nullptr) {
             CWnd child;
@@ -127,17 +128,28 @@ BOOL CWnd::SetForegroundWindow() noexcept { return ::SetForegroundWindow(m_hWnd)
 CWnd* CWnd::GetDesktopWindow() noexcept { return FromHandle(::GetDesktopWindow()); }
 CWnd* CWnd::FindWindow(LPCTSTR lpszClassName, LPCTSTR lpszWindowName) noexcept
 {
-    return FromHandle(::FindWindowA(lpszClassName, lpszWindowName));
+    try {
+        const std::wstring className = lpszClassName != nullptr ? Utf8ToWide(lpszClassName) : std::wstring();
+        const std::wstring windowName = lpszWindowName != nullptr ? Utf8ToWide(lpszWindowName) : std::wstring();
+        return FromHandle(::FindWindowW(lpszClassName != nullptr ? className.c_str() : nullptr,
+                                        lpszWindowName != nullptr ? windowName.c_str() : nullptr));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 // ---- text ----
-void CWnd::SetWindowText(LPCTSTR lpszString) noexcept { ::SetWindowTextA(m_hWnd, lpszString); }
+// Texts are UTF-8 here and cross through the wide calls; lengths count bytes.
+void CWnd::SetWindowText(LPCTSTR lpszString) noexcept { AfxSetWindowText(m_hWnd, lpszString); }
 int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const noexcept
 {
-    return ::GetWindowTextA(m_hWnd, lpszStringBuf, nMaxCount);
+    return AfxGetWindowText(m_hWnd, lpszStringBuf, nMaxCount);
 }
-int CWnd::GetWindowTextLength() const noexcept { return ::GetWindowTextLengthA(m_hWnd); }
-void CWnd::SetDlgItemText(int nID, LPCTSTR lpszString) noexcept { ::SetDlgItemTextA(m_hWnd, nID, lpszString); }
+int CWnd::GetWindowTextLength() const noexcept { return AfxGetWindowText(m_hWnd).GetLength(); }
+void CWnd::SetDlgItemText(int nID, LPCTSTR lpszString) noexcept
+{
+    AfxSetWindowText(::GetDlgItem(m_hWnd, nID), lpszString);
+}
 void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned) noexcept
 {
     ::SetDlgItemInt(m_hWnd, nID, nValue, bSigned);

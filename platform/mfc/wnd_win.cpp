@@ -1,6 +1,7 @@
 // CWnd: creation, subclassing, message dispatch through the maps, command and
 // notification routing, and reflection of notifications to the controls.
 #include "mfc_private_win.h"
+#include "utf8names/utf8_names.h"
 
 #include <mutex>
 #include <set>
@@ -44,14 +45,14 @@ static const char kDefaultWndClass[] = "AfxWnd";
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) noexcept
 {
     if (cs.lpszClass == nullptr) {
-        WNDCLASSA wc{};
-        if (!::GetClassInfoA(AfxGetInstanceHandle(), kDefaultWndClass, &wc)) {
+        WNDCLASSW wc{};
+        if (!::GetClassInfoW(AfxGetInstanceHandle(), L"AfxWnd", &wc)) {
             wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-            wc.lpfnWndProc = ::DefWindowProcA;
+            wc.lpfnWndProc = ::DefWindowProcW;
             wc.hInstance = AfxGetInstanceHandle();
-            wc.hCursor = ::LoadCursorA(nullptr, (LPCSTR)IDC_ARROW);
-            wc.lpszClassName = kDefaultWndClass;
-            ::RegisterClassA(&wc);
+            wc.hCursor = ::LoadCursorW(nullptr, (LPCWSTR)IDC_ARROW);
+            wc.lpszClassName = L"AfxWnd";
+            ::RegisterClassW(&wc);
         }
         cs.lpszClass = kDefaultWndClass;
     }
@@ -97,9 +98,22 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         PostNcDestroy();
         return FALSE;
     }
+    // The texts are UTF-8; the class name may be an atom.
+    std::wstring className, windowName;
+    try {
+        if (cs.lpszClass != nullptr && !IS_INTRESOURCE(cs.lpszClass))
+            className = Utf8ToWide(cs.lpszClass);
+        if (cs.lpszName != nullptr)
+            windowName = Utf8ToWide(cs.lpszName);
+    } catch (const std::bad_alloc&) {
+        PostNcDestroy();
+        return FALSE;
+    }
+    LPCWSTR lpszClass = cs.lpszClass != nullptr && !IS_INTRESOURCE(cs.lpszClass) ? className.c_str()
+                                                                                 : (LPCWSTR)cs.lpszClass;
     AfxHookWindowCreate(this);
-    HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y,
-                                  cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance,
+    HWND hWnd = ::CreateWindowExW(cs.dwExStyle, lpszClass, cs.lpszName != nullptr ? windowName.c_str() : nullptr,
+                                  cs.style, cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance,
                                   cs.lpCreateParams);
     // The hook never ran: no window, and no WM_NCDESTROY to clean up after us.
     if (!AfxUnhookWindowCreate())
@@ -130,8 +144,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd) noexcept
     if (!::IsWindow(hWnd) || FromHandlePermanent(hWnd) != nullptr || !Attach(hWnd))
         return FALSE;
     PreSubclassWindow();
-    WNDPROC old = (WNDPROC)::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)&AfxWndProc);
-    if (old != &AfxWndProc) {
+    if (WNDPROC old = AfxInstallWndProc(hWnd)) {
         *GetSuperWndProcAddr() = old;
         ::SetPropA(hWnd, kSuperProcProperty, (HANDLE)old);
     }
@@ -150,7 +163,7 @@ HWND CWnd::UnsubclassWindow() noexcept
         return nullptr;
     WNDPROC* ppSuper = GetSuperWndProcAddr();
     if (*ppSuper != nullptr) {
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)*ppSuper);
+        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, (LONG_PTR)*ppSuper);
         ::RemovePropA(m_hWnd, kSuperProcProperty);
         *ppSuper = nullptr;
     }
@@ -168,10 +181,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) noexcept
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
-    WNDPROC super = *GetSuperWndProcAddr();
-    if (super != nullptr)
-        return ::CallWindowProcA(super, m_hWnd, message, wParam, lParam);
-    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+    return AfxCallWideProc(*GetSuperWndProcAddr(), m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::Default() noexcept
@@ -396,12 +406,12 @@ void CWnd::OnNcDestroy()
     AfxOnWndNcDestroy(this);
     // The window's own procedure gets WM_NCDESTROY; then it gets back its
     // procedure and the object lets go of the handle.
-    WNDPROC current = (WNDPROC)::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC);
+    WNDPROC current = (WNDPROC)::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC);
     Default();
-    if ((WNDPROC)::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC) == current) {
+    if ((WNDPROC)::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) == current) {
         WNDPROC super = *GetSuperWndProcAddr();
         if (super != nullptr)
-            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)super);
+            ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, (LONG_PTR)super);
     }
     ::RemovePropA(m_hWnd, kSuperProcProperty);
     Detach();
@@ -438,16 +448,17 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgro
     std::lock_guard<std::mutex> guard(lock);
     try {
         const std::string& stored = *names.insert(name).first;
-        WNDCLASSA wc{};
-        if (!::GetClassInfoA(hInst, stored.c_str(), &wc)) {
+        const std::wstring wideName = Utf8ToWide(stored);
+        WNDCLASSW wc{};
+        if (!::GetClassInfoW(hInst, wideName.c_str(), &wc)) {
             wc.style = nClassStyle;
-            wc.lpfnWndProc = ::DefWindowProcA;
+            wc.lpfnWndProc = ::DefWindowProcW;
             wc.hInstance = hInst;
             wc.hIcon = hIcon;
             wc.hCursor = hCursor;
             wc.hbrBackground = hbrBackground;
-            wc.lpszClassName = stored.c_str();
-            if (!::RegisterClassA(&wc))
+            wc.lpszClassName = wideName.c_str();
+            if (!::RegisterClassW(&wc))
                 return nullptr;
         }
         return stored.c_str();

@@ -263,6 +263,37 @@ TEST(StatusBar, WindowTextIsTheMessagePane)
     EXPECT_EQ(PaneText(f.status, 1), "CAP");   // the other panes keep their texts
 }
 
+TEST(StatusBar, TextsOutsideTheCodePageShowWhole)
+{
+    // "Été 图.mor" in UTF-8 and as the control holds it.
+    const char name[] = "\xc3\x89t\xc3\xa9 \xe5\x9b\xbe.mor";
+    const wchar_t wideName[] = L"\u00c9t\u00e9 \u56fe.mor";
+    CBarsFrame& f = Frame();
+    struct Row {
+        const char* label;
+        void (*set)(CStatusBar& bar, const char* text);
+    };
+    const Row rows[] = {
+        { "pane text", [](CStatusBar& bar, const char* text) { bar.SetPaneText(0, text); } },
+        { "window text", [](CStatusBar& bar, const char* text) { bar.SetWindowText(text); } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        f.status.SetPaneText(0, "");
+        row.set(f.status, name);
+        wchar_t shown[32] = L"";
+        ::SendMessageW(f.status.m_hWnd, SB_GETTEXTW, 0, (LPARAM)shown);
+        EXPECT_STREQ(shown, wideName);
+        wchar_t read[32] = L"";
+        ::GetWindowTextW(f.status.m_hWnd, read, 32);
+        EXPECT_STREQ(read, wideName);
+        CString back;
+        f.status.GetWindowText(back);
+        EXPECT_STREQ(back, name);
+    }
+    f.status.SetPaneText(0, "");
+}
+
 TEST(StatusBar, MenuSelectionShowsFlyByHelpThenReady)
 {
     CBarsFrame& f = Frame();

@@ -2,7 +2,9 @@
 // path that is open already, failed opens, and failed saves.
 #include "doc_classes_win.h"
 
+#include <testsupport/paths.h>
 #include <testsupport/scratch.h>
+#include <utf8names/utf8_names.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,13 @@
 #include <fstream>
 
 namespace {
+
+std::wstring WideText(HWND hWnd)
+{
+    wchar_t text[256] = L"";
+    ::GetWindowTextW(hWnd, text, 256);
+    return text;
+}
 
 std::string WindowText(HWND hWnd)
 {
@@ -105,6 +114,30 @@ TEST(Documents, OpeningAnOpenPathReturnsTheOpenDocument)
         EXPECT_EQ(TestApp().OpenDocumentFile(row.path.c_str()), doc);
         EXPECT_EQ(fx.ChildCount(), 1);
     }
+}
+
+TEST(Documents, NameOutsideTheCodePageTitlesTheWindowsWhole)
+{
+    // "Été 图.tst", in a folder named "图片 été", as UTF-8 and as UTF-16.
+    const std::string folderName = "\xe5\x9b\xbe\xe7\x89\x87 \xc3\xa9t\xc3\xa9";
+    const std::string name = "\xc3\x89t\xc3\xa9 \xe5\x9b\xbe.tst";
+    const std::wstring wideName = L"\u00c9t\u00e9 \u56fe.tst";
+    testsupport::TempFolder folder("titles");
+    const std::string path = WideToUtf8(folder.Path().wstring()) + "\\" + folderName + "\\" + name;
+    std::filesystem::create_directory(testsupport::Utf8Path(WideToUtf8(folder.Path().wstring()) + "\\" + folderName));
+    std::ofstream(testsupport::Utf8Path(path)) << "x";
+    MdiFixture fx;
+    ASSERT_NE(fx.frame, nullptr);
+    CDocument* doc = TestApp().OpenDocumentFile(path.c_str());
+    ASSERT_NE(doc, nullptr);
+    PumpPending();
+    EXPECT_EQ(std::string(doc->GetTitle()), name);
+    CMDIChildWnd* child = fx.frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(WideText(child->m_hWnd), wideName);
+    EXPECT_EQ(WideText(fx.frame->m_hWnd), wideName + L" - MFC Test");
+    TestApp().CloseAllDocuments(FALSE);
+    PumpPending();
 }
 
 TEST(Documents, FailedOpenDestroysTheFrameAndTheDocument)

@@ -45,20 +45,12 @@ public:
     BOOL LoadMenuIndirect(const void* menuTemplate) noexcept { return Attach(::LoadMenuIndirectA(menuTemplate)); }
 
     // ---- items; for MF_OWNERDRAW items `text` is the item data handed to
-    // MeasureItem and DrawItem, for MF_POPUP the id is the popup's handle
-    BOOL AppendMenu(UINT flags, UINT_PTR idOrPopup = 0, LPCSTR text = nullptr) noexcept
-    {
-        return ::AppendMenuA(m_hMenu, flags, idOrPopup, text);
-    }
+    // MeasureItem and DrawItem, for MF_POPUP the id is the popup's handle; a
+    // string item's text is UTF-8
+    BOOL AppendMenu(UINT flags, UINT_PTR idOrPopup = 0, LPCSTR text = nullptr) noexcept;
     BOOL AppendMenu(UINT flags, UINT_PTR idOrPopup, const CBitmap* bitmap) noexcept;
-    BOOL InsertMenu(UINT position, UINT flags, UINT_PTR idOrPopup = 0, LPCSTR text = nullptr) noexcept
-    {
-        return ::InsertMenuA(m_hMenu, position, flags, idOrPopup, text);
-    }
-    BOOL ModifyMenu(UINT position, UINT flags, UINT_PTR idOrPopup = 0, LPCSTR text = nullptr) noexcept
-    {
-        return ::ModifyMenuA(m_hMenu, position, flags, idOrPopup, text);
-    }
+    BOOL InsertMenu(UINT position, UINT flags, UINT_PTR idOrPopup = 0, LPCSTR text = nullptr) noexcept;
+    BOOL ModifyMenu(UINT position, UINT flags, UINT_PTR idOrPopup = 0, LPCSTR text = nullptr) noexcept;
     BOOL RemoveMenu(UINT position, UINT flags) noexcept { return ::RemoveMenu(m_hMenu, position, flags); }
     BOOL DeleteMenu(UINT position, UINT flags) noexcept { return ::DeleteMenu(m_hMenu, position, flags); }
     UINT CheckMenuItem(UINT item, UINT check) noexcept { return ::CheckMenuItem(m_hMenu, item, check); }
