@@ -8,6 +8,8 @@
 #include "frm_contact_sheet_win.h"
 #include "frm_email_win.h"
 #include "frm_screen_capture_win.h"
+#include "frm_about_win.h"
+#include "frm_options_win.h"
 #include "browser/frm_viewer_win.h"
 
 #include "commands/wheel_routing.h"
@@ -139,8 +141,16 @@ void TfrmMain::btnEMailClick(TObject*)
     frmEMail->ShowModal();
 }
 void TfrmMain::btnExportClick(TObject*) { StopSlideShow(); }
-void TfrmMain::btnOptionsClick(TObject*) { StopSlideShow(); }
-void TfrmMain::btnAboutClick(TObject*) { StopSlideShow(); }
+void TfrmMain::btnOptionsClick(TObject*)
+{
+    StopSlideShow();
+    frmOptions->ShowModal();
+}
+void TfrmMain::btnAboutClick(TObject*)
+{
+    StopSlideShow();
+    frmAbout->ShowModal();
+}
 void TfrmMain::btnPrintClick(TObject*)
 {
     StopSlideShow();

@@ -6,6 +6,7 @@
 #include "commands/status_texts.h"
 #include "browser/definition.h"
 #include "browser/frm_viewer_win.h"
+#include "frm_tips_win.h"
 #include "thumbnails/thumb_texts.h"
 
 #include "forms/application_win.h"
@@ -281,7 +282,7 @@ void TfrmMain::FormShow(TObject*)
 void TfrmMain::tmSplashTimer(TObject*)
 {
     tmSplash->SetEnabled(false);
-    StopSlideShow(); // the tips dialog has not landed
+    frmTips->ShowModal();
 }
 
 void TfrmMain::UpdateFromBrowser()

@@ -6,6 +6,7 @@
 #include "browser/definition.h"
 #include "window/frm_editor_win.h"
 #include "browser/frm_main_win.h"
+#include "frm_about_win.h"
 #include "frm_print_win.h"
 
 #include "wallpaper/calendar_wallpaper.h"
@@ -301,5 +302,5 @@ void TfrmViewer::muHelpHomeClick(TObject*)
 
 void TfrmViewer::muHelpAboutClick(TObject*)
 {
-    // The about box has not landed.
+    frmAbout->ShowModal();
 }

@@ -2,11 +2,14 @@
 #include "browser/start.h"
 
 #include "browser/frm_main_win.h"
+#include "frm_about_win.h"
 #include "frm_contact_sheet_win.h"
 #include "frm_email_win.h"
 #include "frm_print_win.h"
 #include "frm_screen_capture_win.h"
 #include "frm_slide_show_win.h"
+#include "frm_tips_win.h"
+#include "frm_options_win.h"
 #include "frm_wallpaper_win.h"
 #include "browser/frm_viewer_win.h"
 #include "window/frm_editor_win.h"
@@ -57,14 +60,16 @@ void StartPictarine()
     Application->CreateForm(frmMain);
     Application->CreateForm(frmViewer);
     Application->CreateForm(frmPrint);
-    // Place 4, the about box, comes here once it exists; then the editor
-    // and its effect dialogs (5 to 26), the capture dialog (27) and the
-    // contact-sheet dialog (28).
+    Application->CreateForm(frmAbout);
     Application->CreateForm(frmEditor);
     // The editor prints through the print dialog as the other windows do.
     TfrmEditor::PrintImage = [](TBitmap* Image, const std::string& FileName) {
         frmPrint->SetImage(Image, FileName);
         frmPrint->ShowModal();
+    };
+    TfrmEditor::ShowAbout = [] {
+        if (frmAbout)
+            frmAbout->ShowModal();
     };
     CreateEffectDialogs();
     ConnectEffectDialogs(frmEditor);
@@ -72,8 +77,10 @@ void StartPictarine()
     Application->CreateForm(frmContactSheet);
     Application->CreateForm(frmSlideShow);
     Application->CreateForm(frmEMail);
-    // Place 31, the options dialog, comes here once it exists.
+    Application->CreateForm(frmOptions);
     Application->CreateForm(frmWallpaper);
+    // Place 33, the export dialog, comes here once it exists.
+    Application->CreateForm(frmTips);
 }
 
 void StopPictarine()
@@ -81,7 +88,9 @@ void StopPictarine()
     // The windows go in the reverse of their order, so the main form, which
     // owns the others' windows, goes last; all of them before COM, since they
     // may still hold COM objects. The formats go last of all.
+    FreeWindow(frmTips);
     FreeWindow(frmWallpaper);
+    FreeWindow(frmOptions);
     FreeWindow(frmEMail);
     FreeWindow(frmSlideShow);
     FreeWindow(frmContactSheet);
@@ -89,6 +98,7 @@ void StopPictarine()
     DisconnectEffectDialogs();
     FreeEffectDialogs();
     FreeWindow(frmEditor);
+    FreeWindow(frmAbout);
     FreeWindow(frmPrint);
     FreeWindow(frmViewer);
     FreeWindow(frmMain);

@@ -4,6 +4,8 @@
 // Print shows the program's print dialog.
 #include "main_window_test_support_win.h"
 
+#include "browser/definition.h"
+
 #include "window/frm_editor_win.h"
 #include "browser/frm_main_win.h"
 #include "frm_print_win.h"
@@ -107,6 +109,8 @@ protected:
     {
         RemoveIni();
         StartPictarine();
+        // No tips dialog at the first show: it would wait for an answer.
+        Definition::ShowTipsAtStartup = false;
         ASSERT_NE(frmEditor, nullptr);
         folder = MakePictureFolder("edit", 2);
         frmMain->stvFileListFolders->SetPath(folder);

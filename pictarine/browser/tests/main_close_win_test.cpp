@@ -4,6 +4,8 @@
 // afterwards with Python's configparser.
 #include "main_window_test_support_win.h"
 
+#include "browser/definition.h"
+
 #include "browser/frm_main_win.h"
 #include "browser/start.h"
 
@@ -23,6 +25,8 @@ TEST(MainClose, ACloseWhileThumbnailingIsRefusedThenCompletes)
     TfrmMain::FolderArgument = [] { return std::string(); };
     const std::string folder = MakePictureFolder("closing", 40);
     StartPictarine();
+    // No tips dialog at the first show: it would wait for an answer.
+    Definition::ShowTipsAtStartup = false;
     TfrmMain& f = *frmMain;
     // A slow maker, so that the close comes while it works: the 40 files
     // take some 4 s on the (up to) four threads they are made on.

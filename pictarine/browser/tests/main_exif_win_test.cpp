@@ -4,6 +4,8 @@
 // current file's tags again.
 #include "main_window_test_support_win.h"
 
+#include "browser/definition.h"
+
 #include "browser/frm_main_win.h"
 #include "browser/start.h"
 
@@ -68,6 +70,8 @@ protected:
         RemoveIni();
         TfrmMain::FolderArgument = [] { return FixtureFolder(); };
         StartPictarine();
+        // No tips dialog at the first show: it would wait for an answer.
+        Definition::ShowTipsAtStartup = false;
         ASSERT_NE(frmMain, nullptr);
         frmMain->Show();
         ASSERT_TRUE(PumpUntil([] { return frmMain->Handshake().ThumbsFinished() && frmMain->Thumbnail()->Count() == 3; }));

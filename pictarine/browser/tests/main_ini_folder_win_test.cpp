@@ -3,6 +3,8 @@
 // the program.
 #include "main_window_test_support_win.h"
 
+#include "browser/definition.h"
+
 #include "browser/frm_main_win.h"
 #include "browser/start.h"
 
@@ -23,6 +25,8 @@ TEST(MainIniFolder, OneMessageAndTheWindowStillCloses)
     ASSERT_TRUE(CreateDirectoryA(IniPath().c_str(), nullptr));
     TfrmMain::FolderArgument = [] { return std::string(); };
     StartPictarine();
+    // No tips dialog at the first show: it would wait for an answer.
+    Definition::ShowTipsAtStartup = false;
     std::vector<std::string> messages;
     Application->OnException = [&](TObject*, const std::string& Message) { messages.push_back(Message); };
     TfrmMain& f = *frmMain;

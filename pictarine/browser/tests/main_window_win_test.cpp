@@ -43,7 +43,11 @@ protected:
             WriteIni(Ini);
         StartPictarine();
         ASSERT_NE(frmMain, nullptr);
+        // No tips dialog at the first show: it would wait for an answer.
+        tipsAtStart = Definition::ShowTipsAtStartup;
+        Definition::ShowTipsAtStartup = false;
     }
+    bool tipsAtStart = false;
     // Shows the window on Folder and waits until its thumbnails are made.
     void ShowOn(const std::string& Folder)
     {
@@ -69,7 +73,7 @@ TEST_F(MainWindow, WithoutASettingsFile)
     EXPECT_EQ(frmMain->sideFileInfo->OpenWidth(), 200);
     EXPECT_EQ(frmMain->lvExif->ColumnWidth(0), 50);
     EXPECT_EQ(frmMain->lvExif->ColumnWidth(1), 50);
-    EXPECT_TRUE(Definition::ShowTipsAtStartup);
+    EXPECT_TRUE(tipsAtStart);
     // Status panels 1 to 3 wait for a file.
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(frmMain->StatusBar->Panel(i).Width, 0);

@@ -6,6 +6,8 @@
 // reported.
 #include "main_window_test_support_win.h"
 
+#include "browser/definition.h"
+
 #include "browser/frm_main_win.h"
 #include "frm_print_win.h"
 #include "browser/frm_viewer_win.h"
@@ -146,6 +148,8 @@ protected:
     {
         RemoveIni();
         StartPictarine();
+        // No tips dialog at the first show: it would wait for an answer.
+        Definition::ShowTipsAtStartup = false;
         ASSERT_NE(frmPrint, nullptr);
         std::filesystem::create_directories(PagesFolder());
         MakeSample(m_sample);

@@ -182,10 +182,11 @@ def run(folder_name, files, target, prefix, tagged):
         if len(display) > 1 and display[1:].isdigit():
             break
         time.sleep(0.1)
-    # A window wide enough for the five cells in one row.
+    # A window wide enough for the five cells in one row; no tips dialog
+    # over it.
     ini = os.path.join(os.path.dirname(exe), 'Pictarine.ini')
     with open(ini, 'w') as f:
-        f.write('[Self]\r\nLeft=0\r\nTop=0\r\nWidth=1280\r\nHeight=1000\r\n[Sub]\r\nWidth=420\r\n')
+        f.write('[Startup]\r\nShowTips=0\r\n[Self]\r\nLeft=0\r\nTop=0\r\nWidth=1280\r\nHeight=1000\r\n[Sub]\r\nWidth=420\r\n')
 
     log = open(os.path.join(out, 'pictarine.log'), 'w')
     proc = subprocess.Popen([runner, state, exe, winfolder], stdout=log, stderr=log)

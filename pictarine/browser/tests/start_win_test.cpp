@@ -43,16 +43,18 @@ TEST(Start, StartsRunsAndEndsWhenTheMainWindowCloses)
 
     StartPictarine();
     ASSERT_NE(frmMain, nullptr);
+    // No tips dialog at the first show: it would wait for an answer.
+    Definition::ShowTipsAtStartup = false;
     EXPECT_EQ(Application->MainForm(), frmMain);
-    // The windows in their order: places 1 to 3, 5 to 30 and 32; the about
-    // box (4) and the options dialog (31) have not landed.
+    // The windows in their order: places 1 to 32 and 34; the export dialog
+    // (33) has not landed.
     std::vector<std::string> forms;
     for (int i = 0; i < Application->ComponentCount(); ++i)
         if (auto* f = dynamic_cast<TForm*>(Application->Components(i)))
             forms.push_back(f->ClassName());
     EXPECT_EQ(forms,
               (std::vector<std::string>{"TfrmMain",           "TfrmViewer",        "TfrmPrint",
-                                        "TfrmEditor",         "TfrmToolBrightness", "TfrmToolColor",
+                                        "TfrmAbout",          "TfrmEditor",         "TfrmToolBrightness", "TfrmToolColor",
                                         "TfrmToolThreshold",  "TfrmToolSmooth",    "TfrmToolSharpen",
                                         "TfrmToolAddNoise",   "TfrmToolMax",       "TfrmToolMid",
                                         "TfrmToolMin",        "TfrmToolMosaic",    "TfrmTool3DGrid",
@@ -60,7 +62,8 @@ TEST(Start, StartsRunsAndEndsWhenTheMainWindowCloses)
                                         "TfrmToolSplash",     "TfrmToolFisheye",   "TfrmToolTwist",
                                         "TfrmToolSaturation", "TfrmToolSketch",    "TfrmToolCrayon",
                                         "TfrmToolSolarize",   "TfrmScreenCapture", "TfrmContactSheet",
-                                        "TfrmSlideShow",      "TfrmEMail",         "TfrmWallpaper"}));
+                                        "TfrmSlideShow",      "TfrmEMail",         "TfrmOptions",
+                                        "TfrmWallpaper",      "TfrmTips"}));
     // The title is the text of the program's task-bar button: the
     // application window's, an unowned window that is no tool window.
     const HWND app = Application->Handle();

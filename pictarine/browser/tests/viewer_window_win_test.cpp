@@ -5,6 +5,8 @@
 // wallpaper commands.
 #include "main_window_test_support_win.h"
 
+#include "browser/definition.h"
+
 #include "browser/frm_main_win.h"
 #include "browser/frm_viewer_win.h"
 #include "browser/start.h"
@@ -43,6 +45,8 @@ protected:
     {
         RemoveIni();
         StartPictarine();
+        // No tips dialog at the first show: it would wait for an answer.
+        Definition::ShowTipsAtStartup = false;
         ASSERT_NE(frmMain, nullptr);
         ASSERT_NE(frmViewer, nullptr);
         frmMain->stvFileListFolders->SetPath(MakePictureFolder("viewer", 3));

@@ -30,9 +30,10 @@ extern TColor ThumbTextColor;
 extern TColor ProgressBarColor;
 
 // --- files and folders
-// The help file beside the program, and the maker's home page.
+// The help file beside the program, the maker's home page and mail link.
 inline const char* const HelpFileName = "PictarineHelp.chm";
 inline const char* const HomePage = "http://www.halcotex.com/";
+inline const char* const MailLink = "mailto:support@halcotex.com";
 extern std::string WallpaperFileName;
 extern std::string CapturesDir;
 extern std::string AppDir;
