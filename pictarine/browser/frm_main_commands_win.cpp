@@ -9,6 +9,7 @@
 #include "frm_email_win.h"
 #include "frm_screen_capture_win.h"
 #include "frm_about_win.h"
+#include "frm_export_win.h"
 #include "frm_options_win.h"
 #include "browser/frm_viewer_win.h"
 
@@ -140,7 +141,11 @@ void TfrmMain::btnEMailClick(TObject*)
     frmEMail->SetFiles(selected);
     frmEMail->ShowModal();
 }
-void TfrmMain::btnExportClick(TObject*) { StopSlideShow(); }
+void TfrmMain::btnExportClick(TObject*)
+{
+    StopSlideShow();
+    frmExport->ShowModal();
+}
 void TfrmMain::btnOptionsClick(TObject*)
 {
     StopSlideShow();

@@ -5,6 +5,7 @@
 #include "frm_about_win.h"
 #include "frm_contact_sheet_win.h"
 #include "frm_email_win.h"
+#include "frm_export_win.h"
 #include "frm_print_win.h"
 #include "frm_screen_capture_win.h"
 #include "frm_slide_show_win.h"
@@ -79,7 +80,7 @@ void StartPictarine()
     Application->CreateForm(frmEMail);
     Application->CreateForm(frmOptions);
     Application->CreateForm(frmWallpaper);
-    // Place 33, the export dialog, comes here once it exists.
+    Application->CreateForm(frmExport);
     Application->CreateForm(frmTips);
 }
 
@@ -89,6 +90,7 @@ void StopPictarine()
     // owns the others' windows, goes last; all of them before COM, since they
     // may still hold COM objects. The formats go last of all.
     FreeWindow(frmTips);
+    FreeWindow(frmExport);
     FreeWindow(frmWallpaper);
     FreeWindow(frmOptions);
     FreeWindow(frmEMail);

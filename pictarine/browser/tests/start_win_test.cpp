@@ -46,8 +46,7 @@ TEST(Start, StartsRunsAndEndsWhenTheMainWindowCloses)
     // No tips dialog at the first show: it would wait for an answer.
     Definition::ShowTipsAtStartup = false;
     EXPECT_EQ(Application->MainForm(), frmMain);
-    // The windows in their order: places 1 to 32 and 34; the export dialog
-    // (33) has not landed.
+    // The windows in their order: places 1 to 34.
     std::vector<std::string> forms;
     for (int i = 0; i < Application->ComponentCount(); ++i)
         if (auto* f = dynamic_cast<TForm*>(Application->Components(i)))
@@ -63,7 +62,7 @@ TEST(Start, StartsRunsAndEndsWhenTheMainWindowCloses)
                                         "TfrmToolSaturation", "TfrmToolSketch",    "TfrmToolCrayon",
                                         "TfrmToolSolarize",   "TfrmScreenCapture", "TfrmContactSheet",
                                         "TfrmSlideShow",      "TfrmEMail",         "TfrmOptions",
-                                        "TfrmWallpaper",      "TfrmTips"}));
+                                        "TfrmWallpaper",      "TfrmExport",        "TfrmTips"}));
     // The title is the text of the program's task-bar button: the
     // application window's, an unowned window that is no tool window.
     const HWND app = Application->Handle();
