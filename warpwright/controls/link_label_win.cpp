@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "utf8names/utf8_names.h"
+
 BEGIN_MESSAGE_MAP(CLinkLabel, CStatic)
     ON_WM_CTLCOLOR_REFLECT()
     ON_WM_SETCURSOR()
@@ -17,17 +19,40 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The default value of a key under HKEY_CLASSES_ROOT; false when unreadable.
+// The default value of a key under HKEY_CLASSES_ROOT, as UTF-8 (a program
+// path may lie outside the code page); false when unreadable.
 bool ReadClassesValue(const std::string& key, std::string& value)
 {
+    const std::wstring wideKey = Utf8ToWide(key);
     LONG size = 0;
-    if (::RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), nullptr, &size) != ERROR_SUCCESS || size <= 0)
+    if (::RegQueryValueW(HKEY_CLASSES_ROOT, wideKey.c_str(), nullptr, &size) != ERROR_SUCCESS || size <= 0)
         return false;
-    std::vector<char> buffer(size_t(size) + 1, '\0');
-    if (::RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), buffer.data(), &size) != ERROR_SUCCESS)
+    std::vector<wchar_t> buffer(size_t(size) / sizeof(wchar_t) + 1, L'\0');
+    if (::RegQueryValueW(HKEY_CLASSES_ROOT, wideKey.c_str(), buffer.data(), &size) != ERROR_SUCCESS)
         return false;
-    value = buffer.data();
+    value = WideToUtf8(buffer.data());
     return true;
+}
+
+// Runs a command line as WinExec does, through the wide call, and gives
+// WinExec's result: above 31 when started, else its error number.
+INT_PTR RunCommandLine(const std::string& line, int showCommand)
+{
+    std::wstring wide = Utf8ToWide(line);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = WORD(showCommand);
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, &wide[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_BAD_EXE_FORMAT
+                   ? INT_PTR(error)
+                   : 0;
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return 33;
 }
 
 }  // namespace
@@ -207,7 +232,9 @@ BOOL CLinkLabel::OnEraseBkgnd(CDC* dc)
 
 INT_PTR CLinkLabel::OpenLink(LPCTSTR link, int showCommand) noexcept
 {
-    INT_PTR result = reinterpret_cast<INT_PTR>(::ShellExecuteA(nullptr, "open", link, nullptr, nullptr, showCommand));
+    // The link is UTF-8: a page or file named in any script is handed on whole.
+    INT_PTR result = reinterpret_cast<INT_PTR>(
+        ::ShellExecuteW(nullptr, L"open", Utf8ToWide(link).c_str(), nullptr, nullptr, showCommand));
     if (result > 32)
         return result;
     // No handler for the link itself: ask the program that opens web pages.
@@ -215,7 +242,7 @@ INT_PTR CLinkLabel::OpenLink(LPCTSTR link, int showCommand) noexcept
     if (!ReadClassesValue(".htm", fileType) || !ReadClassesValue(fileType + "\\shell\\open\\command", command))
         return result;
     const std::string line = warpwright::LinkOpenCommand(command, link);
-    return INT_PTR(::WinExec(line.c_str(), UINT(showCommand)));
+    return RunCommandLine(line, showCommand);
 }
 
 void CLinkLabel::ReportOpenFailure(INT_PTR code) noexcept

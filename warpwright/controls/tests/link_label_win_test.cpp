@@ -124,6 +124,10 @@ protected:
         PumpFor(300);
     }
 
+    // Clicks the label with nothing handling its link but the web page
+    // command, the recorder, and reads the command line it got.
+    void OpenThroughTheWebPageCommand(const std::string& expectedLink);
+
     static CWnd* host;
     TestLinkLabel link;
 };
@@ -178,6 +182,24 @@ TEST_F(LinkLabelTest, AlwaysUnderlinedStaysUnderlined)
 
 TEST_F(LinkLabelTest, UnhandledLinkOpensWithTheWebPageCommand)
 {
+    struct Row {
+        const char* label;
+        const char* link;
+    };
+    const Row rows[] = {
+        { "ASCII", nullptr },   // the label's own text
+        { "Latin-1 and Chinese", "suitenoscheme:\xc3\xa9t\xc3\xa9/\xe5\x9b\xbe" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        if (row.link != nullptr)
+            link.SetUrl(row.link);
+        OpenThroughTheWebPageCommand(row.link != nullptr ? row.link : "suitenoscheme:page");
+    }
+}
+
+void LinkLabelTest::OpenThroughTheWebPageCommand(const std::string& expectedLink)
+{
     const std::string recorder = ExeFolder() + "link_recorder.exe";
     const std::string record = recorder + ".txt";
     ::DeleteFileA(record.c_str());
@@ -202,7 +224,7 @@ TEST_F(LinkLabelTest, UnhandledLinkOpensWithTheWebPageCommand)
         if (line.empty())
             ::Sleep(50);
     }
-    EXPECT_EQ(line, "\"" + recorder + "\"  \"suitenoscheme:page\"");
+    EXPECT_EQ(line, "\"" + recorder + "\"  \"" + expectedLink + "\"");
     ::RegDeleteTreeA(HKEY_CLASSES_ROOT, "SuiteLinkTest.Page");
 }
 
