@@ -14,7 +14,6 @@
 #include "window/frm_editor_win.h"
 
 #include "forms/application_win.h"
-#include "forms/ini_files.h"
 #include "testsupport/forms_grab_win.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +30,7 @@ protected:
     void SetUp() override
     {
         WriteIni(ini);
-        MSG quit;
-        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        DropQuitMessages();
         StartPictarine();
         ASSERT_NE(frmAbout, nullptr);
         ASSERT_NE(frmOptions, nullptr);
@@ -129,9 +126,8 @@ TEST_F(AboutAndOptions, TheCommandsShowTheBoxesModallyAndTheLinksOpenThroughTheS
     TfrmOptions& o = *frmOptions;
     EXPECT_FALSE(frmMain->btnOptions->Visible());
     const std::string before = [] {
-        RemoveIni();
-        frmMain->SaveSettings();
-        return TIniFile(IniPath()).ReadString("Startup", "ShowAbout", "(none)");
+        SaveSettingsAfresh();
+        return StoredSetting("Startup", "ShowAbout");
     }();
     for (TzebButton* button : {o.btnOk, o.btnCancel}) {
         SCOPED_TRACE(button->Caption());
@@ -144,9 +140,8 @@ TEST_F(AboutAndOptions, TheCommandsShowTheBoxesModallyAndTheLinksOpenThroughTheS
                   "");
     }
     // Nothing that is kept has changed.
-    RemoveIni();
-    frmMain->SaveSettings();
-    EXPECT_EQ(TIniFile(IniPath()).ReadString("Startup", "ShowAbout", "(none)"), before);
+    SaveSettingsAfresh();
+    EXPECT_EQ(StoredSetting("Startup", "ShowAbout"), before);
     // The viewer's hidden Option button has no action: nothing opens.
     frmViewer->btnOption->Click();
     Pump();
@@ -221,18 +216,13 @@ protected:
 TEST_F(StartupKeys, ShowAboutIsShownSavedAndLoadedBack)
 {
     EXPECT_TRUE(frmAbout->cboxStartup->Checked()) << "read on the main window's first show";
-    RemoveIni();
-    frmMain->SaveSettings();
-    EXPECT_EQ(TIniFile(IniPath()).ReadString("Startup", "ShowAbout", "(none)"), "1");
-    StopPictarine();
-    StartPictarine();
-    frmMain->Show();
-    Pump();
+    SaveSettingsAfresh();
+    EXPECT_EQ(StoredSetting("Startup", "ShowAbout"), "1");
+    RestartPictarine();
     EXPECT_TRUE(frmAbout->cboxStartup->Checked());
     frmAbout->cboxStartup->SetChecked(false);
-    RemoveIni();
-    frmMain->SaveSettings();
-    EXPECT_EQ(TIniFile(IniPath()).ReadString("Startup", "ShowAbout", "(none)"), "0");
+    SaveSettingsAfresh();
+    EXPECT_EQ(StoredSetting("Startup", "ShowAbout"), "0");
 }
 
 } // namespace

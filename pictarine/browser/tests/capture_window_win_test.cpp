@@ -13,7 +13,6 @@
 
 #include "forms/application_win.h"
 #include "forms/exceptions.h"
-#include "forms/ini_files.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +35,7 @@ protected:
     void SetUp() override
     {
         WriteIni(ini);
-        MSG quit;
-        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        DropQuitMessages();
         Application->OnException = [this](TObject*, const std::string& Message) { messages.push_back(Message); };
         StartPictarine();
         ASSERT_NE(frmScreenCapture, nullptr);
@@ -464,7 +461,7 @@ protected:
     }
     static std::string Stored(const char* Key)
     {
-        return TIniFile(IniPath()).ReadString("ScreenCapture", Key, "(none)");
+        return StoredSetting("ScreenCapture", Key);
     }
     static void ExpectStoredChoices(TfrmScreenCapture& d)
     {
@@ -494,8 +491,7 @@ protected:
 TEST_F(CaptureSettings, EveryKeyIsShownSavedAndLoadedBack)
 {
     ExpectStoredChoices(*frmScreenCapture);
-    RemoveIni();
-    frmMain->SaveSettings();
+    SaveSettingsAfresh();
     const struct {
         const char *key, *text;
     } written[] = {{"Target", "ActiveWindow"}, {"Method", "Hotkey"},   {"Delay", "17"},      {"Hotkey1", "5"},
@@ -505,10 +501,7 @@ TEST_F(CaptureSettings, EveryKeyIsShownSavedAndLoadedBack)
         SCOPED_TRACE(w.key);
         EXPECT_EQ(Stored(w.key), w.text);
     }
-    StopPictarine();
-    StartPictarine();
-    frmMain->Show();
-    Pump();
+    RestartPictarine();
     ExpectStoredChoices(*frmScreenCapture);
     // Not armed by a stored choice: only "&Ok" arms.
     EXPECT_FALSE(frmScreenCapture->Armed());
@@ -523,8 +516,7 @@ TEST_F(CaptureSettings, TheDefaultsAreWrittenInTheirWords)
     d.rbHotkey->SetChecked(false);
     d.rbSaveBmp->SetChecked(true);
     d.rbSaveJpg->SetChecked(false);
-    RemoveIni();
-    frmMain->SaveSettings();
+    SaveSettingsAfresh();
     EXPECT_EQ(Stored("Target"), "Desktop");
     EXPECT_EQ(Stored("Method"), "Delay");
     EXPECT_EQ(Stored("SaveFormat"), "Bmp");

@@ -18,7 +18,6 @@
 
 #include "forms/application_win.h"
 #include "forms/bitmap.h"
-#include "forms/ini_files.h"
 #include "forms/shell_tree_win.h"
 #include "utf8names/utf8_names.h"
 
@@ -74,14 +73,8 @@ protected:
     void SetUp() override
     {
         album = MakePictureFolder(kAlbum, 3);
-        // UTF-16 with its mark, as the program keeps a file holding names
-        // outside the system's code page.
-        const std::wstring text =
-            L"\xFEFF" + Utf8ToWide("[Startup]\r\nShowTips=0\r\n[Path]\r\nFolders=" + album + "\r\n" + extraIni);
-        WriteIni(std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
-        MSG quit;
-        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        WriteUnicodeIni("[Startup]\r\nShowTips=0\r\n[Path]\r\nFolders=" + album + "\r\n" + extraIni);
+        DropQuitMessages();
         Application->OnException = [this](TObject*, const std::string& Message) { messages.push_back(Message); };
         StartPictarine();
         ASSERT_NE(frmContactSheet, nullptr);
@@ -468,8 +461,7 @@ TEST_F(ContactSheetSettings, EveryKeyIsShownSavedAndLoadedBack)
     };
     check("read on the first show");
     // Written back as they stand, then read into a new program.
-    RemoveIni();
-    frmMain->SaveSettings();
+    SaveSettingsAfresh();
     const struct {
         const char *key, *text;
     } written[] = {{"PageWidth", "640"},         {"PageHeight", "480"},       {"MarginsHorz", "7"},
@@ -480,15 +472,11 @@ TEST_F(ContactSheetSettings, EveryKeyIsShownSavedAndLoadedBack)
                    {"ThumbBackColor", "2236962"}, {"BackColor", "3355443"},   {"SaveFormat", "Jpg"},
                    {"Quality", "33"},            {"SavePath", "Captures"},
                    {"Footer", "Page \xC3\xA9t\xC3\xA9"}, {"Header", "\xE5\x9B\xBE\xE7\x89\x87 2004"}};
-    TIniFile ini(IniPath());
     for (const auto& w : written) {
         SCOPED_TRACE(w.key);
-        EXPECT_EQ(ini.ReadString("ContactSheet", w.key, "(none)"), w.text);
+        EXPECT_EQ(StoredSetting("ContactSheet", w.key), w.text);
     }
-    StopPictarine();
-    StartPictarine();
-    frmMain->Show();
-    Pump();
+    RestartPictarine();
     check("read back");
 }
 

@@ -16,7 +16,6 @@
 
 #include "forms/application_win.h"
 #include "forms/bitmap.h"
-#include "forms/ini_files.h"
 #include "testsupport/scratch.h"
 #include "utf8names/utf8_names.h"
 
@@ -118,12 +117,8 @@ protected:
         jpeg.Assign(&b);
         jpeg.Compress();
         jpeg.SaveToFile(album + "\\b photo.jpg");
-        const std::wstring text =
-            L"\xFEFF" + Utf8ToWide("[Startup]\r\nShowTips=0\r\n[Path]\r\nFolders=" + album + "\r\n" + extraIni);
-        WriteIni(std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
-        MSG quit;
-        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        WriteUnicodeIni("[Startup]\r\nShowTips=0\r\n[Path]\r\nFolders=" + album + "\r\n" + extraIni);
+        DropQuitMessages();
         Application->OnException = [this](TObject*, const std::string& Message) { messages.push_back(Message); };
         RemoveRecords();
         StartPictarine();
@@ -322,15 +317,10 @@ TEST_F(EMailSettings, BothKeysAreShownSavedAndLoadedBack)
         EXPECT_EQ(frmEMail->tbQuality->Position(), 33);
     };
     check("read on the first show");
-    RemoveIni();
-    frmMain->SaveSettings();
-    TIniFile ini(IniPath());
-    EXPECT_EQ(ini.ReadString("EMail", "SendOriginal", "(none)"), "0");
-    EXPECT_EQ(ini.ReadString("EMail", "SaveQuality", "(none)"), "33");
-    StopPictarine();
-    StartPictarine();
-    frmMain->Show();
-    Pump();
+    SaveSettingsAfresh();
+    EXPECT_EQ(StoredSetting("EMail", "SendOriginal"), "0");
+    EXPECT_EQ(StoredSetting("EMail", "SaveQuality"), "33");
+    RestartPictarine();
     check("read back");
 }
 

@@ -126,9 +126,7 @@ protected:
     void SetUp() override
     {
         WriteIni("[Startup]\r\nShowTips=0\r\n");
-        MSG quit;
-        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        DropQuitMessages();
         Application->OnException = [this](TObject*, const std::string& Message) { messages.push_back(Message); };
         TfrmMain::FolderArgument = [] { return std::string(); };
         StartPictarine();

@@ -4,7 +4,10 @@
 #include "testsupport/own_dialog_win.h"
 #include "testsupport/scratch.h"
 
+#include "browser/frm_main_win.h"
+#include "browser/start.h"
 #include "forms/form_win.h"
+#include "forms/ini_files.h"
 
 #include "forms/bitmap.h"
 #include "utf8names/utf8_names.h"
@@ -43,6 +46,38 @@ void WriteIni(const std::string& Text)
     FILE* f = OpenUtf8File(IniPath(), "wb");
     std::fwrite(Text.data(), 1, Text.size(), f);
     std::fclose(f);
+}
+
+void WriteUnicodeIni(const std::string& Text)
+{
+    const std::wstring text = L"\xFEFF" + Utf8ToWide(Text);
+    WriteIni(std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
+}
+
+std::string StoredSetting(const char* Section, const char* Key)
+{
+    return TIniFile(IniPath()).ReadString(Section, Key, "(none)");
+}
+
+void SaveSettingsAfresh()
+{
+    RemoveIni();
+    frmMain->SaveSettings();
+}
+
+void DropQuitMessages()
+{
+    MSG quit;
+    while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+void RestartPictarine()
+{
+    StopPictarine();
+    StartPictarine();
+    frmMain->Show();
+    Pump();
 }
 
 std::string MakePictureFolder(const std::string& Name, int Count)

@@ -17,6 +17,20 @@ std::string ProgramFolder();
 std::string IniPath();
 void RemoveIni();
 void WriteIni(const std::string& Text);
+// Writes Text (UTF-8) as UTF-16 with its mark, as the program keeps a file
+// holding names outside the system's code page.
+void WriteUnicodeIni(const std::string& Text);
+// Key's value in Section of the settings file, "(none)" when it is not there.
+std::string StoredSetting(const char* Section, const char* Key);
+// The running program's settings written into a fresh file, for
+// StoredSetting to read.
+void SaveSettingsAfresh();
+// Drops the quit message an earlier program's end left in the queue, which
+// would end the next program's loops at once.
+void DropQuitMessages();
+// Ends the program and starts it again, its main window shown and its
+// settings read.
+void RestartPictarine();
 // A fresh folder Name (UTF-8, may hold several levels) in the scratch folder
 // with Count 40x30 BMP files "pic00.bmp", ...; its UTF-8 path without a
 // trailing backslash.

@@ -13,7 +13,6 @@
 
 #include "effects/program_random.h"
 #include "forms/application_win.h"
-#include "forms/ini_files.h"
 #include "testsupport/forms_wait_win.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +26,7 @@ namespace {
 
 std::string StoredShowTips()
 {
-    return TIniFile(IniPath()).ReadString("Startup", "ShowTips", "(none)");
+    return StoredSetting("Startup", "ShowTips");
 }
 
 // The shown memo's one line, through the window's own text.
@@ -122,11 +121,9 @@ TEST(TipsWindow, BothStartupKeysAwayFromTheirDefaultsSurviveASaveAndALoad)
     StartPictarine();
     frmMain->Show();
     Pump();
-    RemoveIni();
-    frmMain->SaveSettings();
-    TIniFile ini(IniPath());
-    EXPECT_EQ(ini.ReadString("Startup", "ShowTips", "(none)"), "0");
-    EXPECT_EQ(ini.ReadString("Startup", "ShowAbout", "(none)"), "1");
+    SaveSettingsAfresh();
+    EXPECT_EQ(StoredSetting("Startup", "ShowTips"), "0");
+    EXPECT_EQ(StoredSetting("Startup", "ShowAbout"), "1");
     StopPictarine();
     StartPictarine();
     EXPECT_FALSE(Definition::ShowTipsAtStartup);

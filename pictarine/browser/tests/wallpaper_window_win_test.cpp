@@ -10,7 +10,6 @@
 #include "frm_wallpaper_win.h"
 
 #include "forms/application_win.h"
-#include "forms/ini_files.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +32,7 @@ protected:
     void SetUp() override
     {
         WriteIni(ini);
-        MSG quit;
-        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        DropQuitMessages();
         StartPictarine();
         ASSERT_NE(frmWallpaper, nullptr);
         frmMain->Show();
@@ -275,7 +272,7 @@ protected:
     }
     static std::string Stored(const char* Key)
     {
-        return TIniFile(IniPath()).ReadString("Wallpaper", Key, "(none)");
+        return StoredSetting("Wallpaper", Key);
     }
 };
 
@@ -301,8 +298,7 @@ TEST_F(WallpaperSettings, EveryKeyIsShownSavedAndLoadedBack)
 
     // Written back as they stand, then read into a new program.
     d.cboxCalendar->SetChecked(false);
-    RemoveIni();
-    frmMain->SaveSettings();
+    SaveSettingsAfresh();
     const struct {
         const char *key, *text;
     } written[] = {{"Mode", "Centered"},        {"CalendarPos", "Leftdown"},         {"CalendarSize", "Big"},
@@ -313,10 +309,7 @@ TEST_F(WallpaperSettings, EveryKeyIsShownSavedAndLoadedBack)
         SCOPED_TRACE(w.key);
         EXPECT_EQ(Stored(w.key), w.text);
     }
-    StopPictarine();
-    StartPictarine();
-    frmMain->Show();
-    Pump();
+    RestartPictarine();
     EXPECT_TRUE(frmWallpaper->rbCentered->Checked());
     EXPECT_TRUE(frmWallpaper->rbLeftdown->Checked());
     EXPECT_TRUE(frmWallpaper->rbBig->Checked());
@@ -332,8 +325,7 @@ TEST_F(WallpaperSettings, AGroupWithNoButtonCheckedIsNotWrittenAndTopIsRightdown
     for (TRadioButton* r : {d.rbLeftup, d.rbRightup, d.rbLeftdown, d.rbRightdown, d.rbCenter, d.rbBig, d.rbNormal,
                             d.rbSmall})
         r->SetChecked(false);
-    RemoveIni();
-    frmMain->SaveSettings();
+    SaveSettingsAfresh();
     EXPECT_EQ(Stored("CalendarPos"), "(none)");
     EXPECT_EQ(Stored("CalendarSize"), "(none)");
     EXPECT_EQ(Stored("Mode"), "Centered");
