@@ -60,14 +60,6 @@ void RemoveSheets(const std::string& Folder)
         DeleteFileW(Utf8ToWide(Folder + "\\" + s).c_str());
 }
 
-// The root of the current drive, where a name "\\Contact..." would lead.
-std::string CurrentRoot()
-{
-    wchar_t folder[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, folder);
-    return WideToUtf8(folder).substr(0, 2);
-}
-
 class ContactSheetWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -109,7 +101,7 @@ TEST_F(ContactSheetWindow, TheCommandsOpenItOkWritesTheSheetAndRefusalsKeepItOpe
 {
     ASSERT_FALSE(Application->Terminated());
     TfrmContactSheet& d = *frmContactSheet;
-    const std::vector<std::string> rootBefore = SheetsIn(CurrentRoot());
+    const std::vector<std::string> rootBefore = SheetsIn(CurrentDriveRoot());
     // The "Captures" tree with its own folder chosen, as a user leaves it.
     frmMain->stvFileListCaptures->SetPath(Definition::CapturesDir);
     const std::string captures = frmMain->stvFileListCaptures->Path();
@@ -241,24 +233,16 @@ TEST_F(ContactSheetWindow, TheCommandsOpenItOkWritesTheSheetAndRefusalsKeepItOpe
                              }),
               "");
     EXPECT_EQ(SheetsIn(album), std::vector<std::string>{});
-    const std::vector<std::string> atRoot = SheetsIn(CurrentRoot());
-    EXPECT_EQ(atRoot, rootBefore) << "nothing new at the root of " << CurrentRoot();
+    const std::vector<std::string> atRoot = SheetsIn(CurrentDriveRoot());
+    EXPECT_EQ(atRoot, rootBefore) << "nothing new at the root of " << CurrentDriveRoot();
     for (const std::string& sheet : atRoot)
         if (std::find(rootBefore.begin(), rootBefore.end(), sheet) == rootBefore.end())
-            DeleteFileW(Utf8ToWide(CurrentRoot() + "\\" + sheet).c_str());
+            DeleteFileW(Utf8ToWide(CurrentDriveRoot() + "\\" + sheet).c_str());
 
     // ---- Every close empties the list: "&Cancel", Esc and the title bar.
     messages.clear();
     frmMain->Thumbnail()->SelectAll();
-    const struct {
-        const char* label;
-        std::function<void()> close;
-    } closes[] = {
-        {"Cancel", [&] { UserClick(d.btnCancel); }},
-        {"Esc", [&] { PostMessageA(d.edHeader->Handle(), WM_KEYDOWN, VK_ESCAPE, 0); }},
-        {"title bar", [&] { PostMessageA(d.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
-    };
-    for (const auto& c : closes) {
+    for (const DialogClose& c : CancellingCloses(&d, d.btnCancel, d.edHeader)) {
         SCOPED_TRACE(c.label);
         ASSERT_EQ(RunSheetDialog([] { frmMain->btnContactSheet->Click(); },
                                  [&] {

@@ -231,15 +231,7 @@ TEST_F(EMailWindow, TheCommandsOpenItOkSendsTheFilesAndEveryCloseEmptiesIt)
     // ---- Every close empties the list: "&Cancel", Esc and the title bar;
     // the next send takes only what is selected then.
     frmMain->Thumbnail()->SelectAll();
-    const struct {
-        const char* label;
-        std::function<void()> close;
-    } closes[] = {
-        {"Cancel", [&] { UserClick(d.btnCancel); }},
-        {"Esc", [&] { PostMessageA(d.rbSendOriginal->Handle(), WM_KEYDOWN, VK_ESCAPE, 0); }},
-        {"title bar", [&] { PostMessageA(d.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
-    };
-    for (const auto& c : closes) {
+    for (const DialogClose& c : CancellingCloses(&d, d.btnCancel, d.rbSendOriginal)) {
         SCOPED_TRACE(c.label);
         ASSERT_EQ(RunMailDialog([] { frmMain->btnEMail->Click(); },
                                 [&] {

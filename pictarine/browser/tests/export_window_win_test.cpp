@@ -113,14 +113,6 @@ void MakePicture(const std::string& Name, int Width, TColor Colour)
     b.SaveToFile(Name);
 }
 
-// The root of the current drive, where a base with no folder would lead.
-std::string CurrentRoot()
-{
-    wchar_t folder[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, folder);
-    return WideToUtf8(folder).substr(0, 2);
-}
-
 class ExportWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -313,11 +305,11 @@ TEST_F(ExportWindow, OkCopiesEveryMarkedFileIntoItsSubfolderAndRefusesInWords)
               }),
               "");
     EXPECT_TRUE(messages.empty());
-    const DWORD atRoot = GetFileAttributesW(Utf8ToWide(CurrentRoot() + "\\" + name).c_str());
+    const DWORD atRoot = GetFileAttributesW(Utf8ToWide(CurrentDriveRoot() + "\\" + name).c_str());
     EXPECT_EQ(atRoot, INVALID_FILE_ATTRIBUTES) << "nothing made at the drive's root";
     if (atRoot != INVALID_FILE_ATTRIBUTES) {
-        RemoveTree(CurrentRoot() + "\\" + name);
-        RemoveDirectoryW(Utf8ToWide(CurrentRoot() + "\\" + name).c_str());
+        RemoveTree(CurrentDriveRoot() + "\\" + name);
+        RemoveDirectoryW(Utf8ToWide(CurrentDriveRoot() + "\\" + name).c_str());
     }
     EXPECT_EQ(Tree(kChosen), before);
 }

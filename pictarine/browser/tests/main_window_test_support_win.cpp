@@ -197,6 +197,22 @@ void UserClick(TControl* Button)
                  reinterpret_cast<LPARAM>(Button->Handle()));
 }
 
+std::vector<DialogClose> CancellingCloses(TForm* Dialog, TControl* CancelButton, TControl* EscTarget)
+{
+    return {
+        {"Cancel", [CancelButton] { UserClick(CancelButton); }},
+        {"Esc", [EscTarget] { PostMessageA(EscTarget->Handle(), WM_KEYDOWN, VK_ESCAPE, 0); }},
+        {"title bar", [Dialog] { PostMessageA(Dialog->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+}
+
+std::string CurrentDriveRoot()
+{
+    wchar_t folder[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, folder);
+    return WideToUtf8(folder).substr(0, 2);
+}
+
 void AnswerNextColourDialog(ColourAnswer& Answer)
 {
     colourAnswer = &Answer;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -54,6 +55,18 @@ std::string RunModal(TForm* Dialog, const std::function<void()>& Open, std::func
 // checks itself and clears its group; an exception of the click's handler
 // goes to the application's error report.
 void UserClick(TControl* Button);
+
+// The ways a user closes a dialog without its Ok: its Cancel button, Esc
+// pressed in EscTarget, and the title bar's close box; each with its label.
+struct DialogClose {
+    const char* label;
+    std::function<void()> close;
+};
+std::vector<DialogClose> CancellingCloses(TForm* Dialog, TControl* CancelButton, TControl* EscTarget);
+
+// The root of the current drive ("C:"), where a name starting with a
+// backslash would lead.
+std::string CurrentDriveRoot();
 
 // The program's colour dialog ("Color"), answered once it shows with Red,
 // Green and Blue typed into its boxes and OK, or Cancel.
