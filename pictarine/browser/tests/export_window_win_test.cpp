@@ -14,11 +14,13 @@
 
 #include "forms/application_win.h"
 #include "forms/bitmap.h"
+#include "testsupport/paths.h"
 #include "utf8names/utf8_names.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -51,55 +53,26 @@ std::string Bytes(const std::string& Name)
 
 // Every file and folder below Folder, as "a\b" paths, sorted; folders end
 // in "\".
-void Walk(const std::string& Folder, const std::string& Prefix, std::vector<std::string>& Found)
-{
-    WIN32_FIND_DATAW f;
-    const HANDLE find = FindFirstFileW(Utf8ToWide(Folder + "\\*").c_str(), &f);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::string name = WideToUtf8(f.cFileName);
-        if (name == "." || name == "..")
-            continue;
-        if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            Found.push_back(Prefix + name + "\\");
-            Walk(Folder + "\\" + name, Prefix + name + "\\", Found);
-        } else {
-            Found.push_back(Prefix + name);
-        }
-    } while (FindNextFileW(find, &f));
-    FindClose(find);
-}
-
 std::vector<std::string> Tree(const std::string& Folder)
 {
     std::vector<std::string> found;
-    Walk(Folder, "", found);
+    const std::filesystem::path root = testsupport::Utf8Path(Folder);
+    std::error_code e;
+    for (std::filesystem::recursive_directory_iterator it(root, e), end; !e && it != end; it.increment(e))
+        found.push_back(it->path().lexically_relative(root).u8string() + (it->is_directory() ? "\\" : ""));
     std::sort(found.begin(), found.end());
     return found;
 }
 
 void RemoveTree(const std::string& Folder)
 {
-    for (const std::string& entry : [&] {
-             auto t = Tree(Folder);
-             std::reverse(t.begin(), t.end());
-             return t;
-         }()) {
-        const std::wstring path = Utf8ToWide(Folder + "\\" + entry);
-        if (entry.back() == '\\')
-            RemoveDirectoryW(path.c_str());
-        else
-            DeleteFileW(path.c_str());
-    }
+    std::error_code e;
+    std::filesystem::remove_all(testsupport::Utf8Path(Folder), e);
 }
 
 void MakeFolder(const std::string& Path)
 {
-    const size_t cut = Path.find_last_of('\\');
-    if (cut != std::string::npos && cut > 2)
-        MakeFolder(Path.substr(0, cut));
-    CreateDirectoryW(Utf8ToWide(Path).c_str(), nullptr);
+    std::filesystem::create_directories(testsupport::Utf8Path(Path));
 }
 
 // A small picture of its own size and colour, so that no two files agree.
@@ -309,7 +282,6 @@ TEST_F(ExportWindow, OkCopiesEveryMarkedFileIntoItsSubfolderAndRefusesInWords)
     EXPECT_EQ(atRoot, INVALID_FILE_ATTRIBUTES) << "nothing made at the drive's root";
     if (atRoot != INVALID_FILE_ATTRIBUTES) {
         RemoveTree(CurrentDriveRoot() + "\\" + name);
-        RemoveDirectoryW(Utf8ToWide(CurrentDriveRoot() + "\\" + name).c_str());
     }
     EXPECT_EQ(Tree(kChosen), before);
 }
