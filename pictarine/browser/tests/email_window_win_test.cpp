@@ -16,6 +16,7 @@
 
 #include "forms/application_win.h"
 #include "forms/bitmap.h"
+#include "testsupport/file_identity_win.h"
 #include "testsupport/scratch.h"
 #include "utf8names/utf8_names.h"
 
@@ -61,19 +62,6 @@ void RemoveRecords()
     DeleteFileW(Utf8ToWide(RecordFile()).c_str());
 }
 
-// The volume and file numbers of the file a handle opened, "" for none.
-std::string FileIdentity(HANDLE File)
-{
-    if (File == INVALID_HANDLE_VALUE)
-        return "";
-    BY_HANDLE_FILE_INFORMATION info{};
-    const BOOL ok = GetFileInformationByHandle(File, &info);
-    CloseHandle(File);
-    return ok ? std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
-            std::to_string(info.nFileIndexLow)
-              : "";
-}
-
 // Whether the recorded attachment line leads the client, through the code
 // page's calls, to the file Utf8 and names it; what is wrong otherwise.
 std::string AttachmentProblem(const std::string& Line, const std::string& Utf8)
@@ -86,19 +74,12 @@ std::string AttachmentProblem(const std::string& Line, const std::string& Utf8)
     const std::string name = Line.substr(file + 6);
     // The file's own name where the code page spells it, else the file part
     // of the path sent.
-    const std::wstring own = Utf8ToWide(Utf8.substr(Utf8.find_last_of('\\') + 1));
-    BOOL lossy = FALSE;
-    std::string spelt(own.size() * 4, '\0');
-    spelt.resize(static_cast<size_t>(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, own.c_str(),
-                                                         static_cast<int>(own.size()), &spelt[0],
-                                                         static_cast<int>(spelt.size()), nullptr, &lossy)));
-    const std::string want = lossy ? path.substr(path.find_last_of('\\') + 1) : spelt;
+    const std::string own = testsupport::ExactlyInCodePage(Utf8.substr(Utf8.find_last_of('\\') + 1));
+    const std::string want = own.empty() ? path.substr(path.find_last_of('\\') + 1) : own;
     if (name != want)
         return "the name " + name + " is not " + want;
-    const std::string identity = FileIdentity(CreateFileW(Utf8ToWide(Utf8).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                                          nullptr, OPEN_EXISTING, 0, nullptr));
-    const std::string got =
-        FileIdentity(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    const std::string identity = testsupport::FileIdentity(Utf8);
+    const std::string got = testsupport::CodePageFileIdentity(path);
     if (identity.empty() || got != identity)
         return path + " does not open " + Utf8;
     return "";

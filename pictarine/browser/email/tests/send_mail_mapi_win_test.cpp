@@ -5,6 +5,7 @@
 #include "email/mail_request.h"
 #include "email/send_mail_mapi_win.h"
 
+#include "testsupport/file_identity_win.h"
 #include "testsupport/scratch.h"
 #include "utf8names/utf8_names.h"
 
@@ -122,42 +123,6 @@ TEST(SendMailMapi, TheRequestAsTheLibrarysStructures)
     }
 }
 
-// The volume and file numbers of the file a name opens, or "" when it opens none.
-std::string FileIdentity(HANDLE File)
-{
-    if (File == INVALID_HANDLE_VALUE)
-        return "";
-    BY_HANDLE_FILE_INFORMATION info{};
-    const BOOL ok = GetFileInformationByHandle(File, &info);
-    CloseHandle(File);
-    return ok ? std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
-            std::to_string(info.nFileIndexLow)
-              : "";
-}
-
-std::string IdentityOfCodePageName(const std::string& Name)
-{
-    return FileIdentity(CreateFileA(Name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-}
-
-std::string IdentityOfName(const std::string& Utf8)
-{
-    return FileIdentity(CreateFileW(Utf8ToWide(Utf8).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    0, nullptr));
-}
-
-// Text in the code page, or "" when it cannot spell every character.
-std::string ExactlyInCodePage(const std::string& Utf8)
-{
-    const std::wstring wide = Utf8ToWide(Utf8);
-    BOOL lossy = FALSE;
-    std::string out(wide.size() * 4, '\0');
-    out.resize(static_cast<size_t>(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(),
-                                                       static_cast<int>(wide.size()), &out[0],
-                                                       static_cast<int>(out.size()), nullptr, &lossy)));
-    return lossy ? "" : out;
-}
-
 TEST(SendMailMapi, PathsOutsideTheCodePageStillLeadTheClientToTheirFiles)
 {
     // In a folder whose Chinese name the code page cannot spell, so that
@@ -182,14 +147,15 @@ TEST(SendMailMapi, PathsOutsideTheCodePageStillLeadTheClientToTheirFiles)
             parts.push_back(p);
         ASSERT_EQ(parts.size(), 6u);
         const std::string& path = parts[3];
-        ASSERT_NE(IdentityOfName(paths[i]), "");
-        EXPECT_EQ(IdentityOfCodePageName(path), IdentityOfName(paths[i])) << path;
+        ASSERT_NE(testsupport::FileIdentity(paths[i]), "");
+        EXPECT_EQ(testsupport::CodePageFileIdentity(path), testsupport::FileIdentity(paths[i])) << path;
         // The name the client shows: the file's own where the code page
         // spells it, else the file part of the path sent.
-        const std::string own = ExactlyInCodePage(names[i]);
+        const std::string own = testsupport::ExactlyInCodePage(names[i]);
         EXPECT_EQ(parts[4], own.empty() ? path.substr(path.find_last_of('\\') + 1) : own);
     }
-    EXPECT_EQ(ExactlyInCodePage(names[1]), "") << "the code page spells Chinese: nothing goes by its short form";
+    EXPECT_EQ(testsupport::ExactlyInCodePage(names[1]), "")
+        << "the code page spells Chinese: nothing goes by its short form";
 }
 
 // The records the recorder beside this program wrote, and the file it
