@@ -321,12 +321,7 @@ TEST_F(ContactSheetWindow, EveryControlWithItsText)
                   {"Page background color", d.gbBackground}, {"Quality", d.gbFormat}};
     for (const auto& l : labels) {
         SCOPED_TRACE(l.text);
-        int found = 0;
-        for (int i = 0; i < d.ComponentCount(); ++i)
-            if (auto* label = dynamic_cast<TLabel*>(d.Components(i)))
-                if (label->Caption() == l.text && label->Parent() == l.parent)
-                    ++found;
-        EXPECT_EQ(found, 1);
+        EXPECT_EQ(LabelsCaptioned(d, l.text, l.parent), 1);
     }
     // The defaults of [ContactSheet]: header, footer and file name on, BMP,
     // "My pictures", quality 90.

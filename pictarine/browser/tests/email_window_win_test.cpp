@@ -255,11 +255,7 @@ TEST_F(EMailWindow, EveryControlWithItsText)
                     "animated effects.");
     EXPECT_EQ(SendMessageW(d.mmNote->Handle(), EM_GETLINECOUNT, 0, 0), 4) << "each line fits the memo's width";
     EXPECT_TRUE(d.mmNote->ReadOnly());
-    int quality = 0;
-    for (int i = 0; i < d.ComponentCount(); ++i)
-        if (auto* label = dynamic_cast<TLabel*>(d.Components(i)))
-            quality += label->Caption() == "Quality";
-    EXPECT_EQ(quality, 1);
+    EXPECT_EQ(LabelsCaptioned(d, "Quality"), 1);
     // The defaults of [EMail]: originals, quality 90.
     EXPECT_TRUE(d.rbSendOriginal->Checked());
     EXPECT_FALSE(d.rbSendConverted->Checked());

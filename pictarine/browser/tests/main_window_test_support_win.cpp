@@ -8,6 +8,7 @@
 #include "browser/start.h"
 #include "forms/form_win.h"
 #include "forms/ini_files.h"
+#include "forms/std_controls_win.h"
 
 #include "forms/bitmap.h"
 #include "utf8names/utf8_names.h"
@@ -204,6 +205,15 @@ std::vector<DialogClose> CancellingCloses(TForm* Dialog, TControl* CancelButton,
         {"Esc", [EscTarget] { PostMessageA(EscTarget->Handle(), WM_KEYDOWN, VK_ESCAPE, 0); }},
         {"title bar", [Dialog] { PostMessageA(Dialog->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
+}
+
+int LabelsCaptioned(TForm& Dialog, const std::string& Text, TControl* Parent)
+{
+    int found = 0;
+    for (int i = 0; i < Dialog.ComponentCount(); ++i)
+        if (auto* label = dynamic_cast<TLabel*>(Dialog.Components(i)))
+            found += label->Caption() == Text && (!Parent || label->Parent() == Parent);
+    return found;
 }
 
 std::string CurrentDriveRoot()

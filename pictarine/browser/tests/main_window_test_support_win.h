@@ -64,6 +64,9 @@ struct DialogClose {
 };
 std::vector<DialogClose> CancellingCloses(TForm* Dialog, TControl* CancelButton, TControl* EscTarget);
 
+// How many labels of Dialog show Text, inside Parent when one is named.
+int LabelsCaptioned(TForm& Dialog, const std::string& Text, TControl* Parent = nullptr);
+
 // The root of the current drive ("C:"), where a name starting with a
 // backslash would lead.
 std::string CurrentDriveRoot();
