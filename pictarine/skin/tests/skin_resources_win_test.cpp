@@ -209,4 +209,33 @@ TEST(SystemMenuFont, DrawsEveryCharacterOfTheStrings)
     DeleteObject(font);
 }
 
+// The menu font ("MS Shell Dlg", DejaVu Sans here) has no Chinese itself:
+// the system links it to the Chinese font the suite installs, which must be
+// found under its own name and hold a glyph for every character.
+TEST(SystemMenuFont, TheLinkedChineseFontHasEveryCharacter)
+{
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    LOGFONTW chinese = metrics.lfMenuFont;
+    lstrcpynW(chinese.lfFaceName, L"WenQuanYi Micro Hei", LF_FACESIZE);
+    HFONT font = CreateFontIndirectW(&chinese);
+    ASSERT_NE(font, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    EXPECT_STREQ(face, L"WenQuanYi Micro Hei");
+    const std::wstring text = L"\x6700\x5C0F\x5316\x5927/\x8FD8\x539F\x5173\x95ED(&NXC)";
+    std::vector<WORD> glyphs(text.size());
+    ASSERT_EQ(GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                               GGI_MARK_NONEXISTING_GLYPHS),
+              static_cast<DWORD>(text.size()));
+    for (size_t i = 0; i < text.size(); ++i)
+        EXPECT_NE(glyphs[i], 0xFFFF) << "character U+" << std::hex << static_cast<int>(text[i]);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+}
+
 } // namespace
