@@ -35,28 +35,8 @@ TITLE = ' Screen capture setup'
 LIMIT_S = 300
 
 
-def wine(*args):
-    return wine_screen.wine(runner, state, *args)
-
-
-def probe_rect(*args):
-    """A rectangle (left, top, right, bottom) the probe prints, or None."""
-    r = wine(probe, *args)
-    fields = r.stdout.split()
-    return tuple(int(v) for v in fields[:4]) if r.returncode == 0 and len(fields) >= 4 else None
-
-
-def wait_for(what, limit=LIMIT_S):
-    deadline = time.time() + limit
-    while True:
-        got = what()
-        if got or time.time() > deadline:
-            return got
-        time.sleep(0.5)
-
-
-def screenshot(display, name):
-    return wine_screen.screenshot(display, os.path.join(out, name))
+session = wine_screen.Session(out, runner, state, probe, LIMIT_S)
+wine, probe_rect, wait_for, screenshot = session.wine, session.probe_rect, session.wait_for, session.screenshot
 
 
 def xdotool(display, *args):
@@ -76,28 +56,12 @@ def main():
                 'HideSelf=0\r\nSaveFormat=Bmp\r\nTarget=Desktop\r\n')
     # The display of this test's own state comes up with its first program.
     wine(probe, 'bounds')
-    display = ''
-    for _ in range(100):
-        display = open(os.path.join(state, 'display')).read().strip() \
-            if os.path.exists(os.path.join(state, 'display')) else ''
-        if len(display) > 1 and display[1:].isdigit():
-            break
-        time.sleep(0.1)
-    log = open(os.path.join(out, 'pictarine.log'), 'w')
-    proc = subprocess.Popen([runner, state, own_exe], stdout=log, stderr=log)
+    display = session.display()
+    proc = session.start(own_exe)
     try:
         return drive(display)
     finally:
-        wine(probe, 'close')
-        try:
-            proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-        log.close()
-
-
-def click(display, rect):
-    wine_screen.click(display, (rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2)
+        session.close(proc)
 
 
 def captures_folder():
@@ -117,7 +81,7 @@ def drive(display):
     tab = wait_for(lambda: probe_rect('tab', 'Captures'))
     if not tab:
         return ['the main window has no "Captures" tab']
-    click(display, tab)
+    wine_screen.click_centre(display, tab)
     # The page's one folder, chosen, lists the Captures folder.
     node = (tab[0] + 40, tab[3] + 21)
     chosen = None
@@ -132,7 +96,7 @@ def drive(display):
     button = probe_rect('toolbutton', 'Capture')
     if not button:
         return ['the main tool bar has no "Capture" button']
-    click(display, button)
+    wine_screen.click_centre(display, button)
     dialog = wait_for(lambda: probe_rect('window', TITLE))
     if not dialog:
         return [f'the Capture tool button does not open "{TITLE}"']
@@ -152,7 +116,7 @@ def drive(display):
     ok = probe_rect('control', TITLE, '&Ok')
     if not ok:
         return failures + ['the dialog has no visible "&Ok"']
-    click(display, ok)
+    wine_screen.click_centre(display, ok)
     if not wait_for(lambda: not probe_rect('window', TITLE)):
         return failures + ['the dialog stays open after "&Ok"']
     captures = captures_folder()

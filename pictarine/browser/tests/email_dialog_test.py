@@ -21,7 +21,6 @@ Every picture made and shot is kept in OUTDIR.
 """
 import os
 import shutil
-import subprocess
 import sys
 import time
 
@@ -38,38 +37,9 @@ CAPTION = (255, 255, 220)      # the cells' file-name band, 0xDCFFFF
 LIMIT_S = 60
 
 
-def wine(*args):
-    return wine_screen.wine(runner, state, *args)
-
-
-def probe_rect(*args):
-    """A rectangle (left, top, right, bottom) the probe prints, or None."""
-    r = wine(probe, *args)
-    fields = r.stdout.split()
-    return tuple(int(v) for v in fields[:4]) if r.returncode == 0 and len(fields) >= 4 else None
-
-
-def wait_for(what, limit=LIMIT_S):
-    deadline = time.time() + limit
-    while True:
-        got = what()
-        if got or time.time() > deadline:
-            return got
-        time.sleep(0.5)
-
-
-def screenshot(display, name):
-    return wine_screen.screenshot(display, os.path.join(out, name))
-
-
-def click(display, x, y, ctrl=False):
-    """A left click, with Ctrl held around it when asked."""
-    if not ctrl:
-        wine_screen.click(display, x, y)
-        return
-    env = dict(os.environ, DISPLAY=display)
-    subprocess.run(['xdotool', 'keydown', 'ctrl', 'mousemove', str(x), str(y), 'click', '1', 'keyup', 'ctrl'],
-                   env=env, check=True)
+session = wine_screen.Session(out, runner, state, probe, LIMIT_S)
+wine, probe_rect, wait_for, screenshot = session.wine, session.probe_rect, session.wait_for, session.screenshot
+click, click_centre = wine_screen.click, wine_screen.click_centre
 
 
 def cells(display):
@@ -170,24 +140,12 @@ def main():
              '/d', 'native,builtin', '/f')
     if r.returncode != 0:
         return [f'the override of mapi32 could not be set: {r.stdout} {r.stderr}']
-    display = ''
-    for _ in range(100):
-        display = open(os.path.join(state, 'display')).read().strip() \
-            if os.path.exists(os.path.join(state, 'display')) else ''
-        if len(display) > 1 and display[1:].isdigit():
-            break
-        time.sleep(0.1)
-    log = open(os.path.join(out, 'pictarine.log'), 'w')
-    proc = subprocess.Popen([runner, state, own_exe, winfolder], stdout=log, stderr=log)
+    display = session.display()
+    proc = session.start(own_exe, winfolder)
     try:
         return drive(display, folder, winfolder, record)
     finally:
-        wine(probe, 'close')
-        try:
-            proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-        log.close()
+        session.close(proc)
 
 
 def drive(display, folder, winfolder, record):
@@ -215,7 +173,7 @@ def drive(display, folder, winfolder, record):
     button = probe_rect('toolbutton', 'EMail')
     if not button:
         return ['the main tool bar has no "EMail" button']
-    click(display, (button[0] + button[2]) // 2, (button[1] + button[3]) // 2)
+    click_centre(display, button)
     dialog = wait_for(lambda: probe_rect('window', TITLE), 20)
     if not dialog:
         return [f'the EMail tool button does not open "{TITLE}"']
@@ -225,7 +183,7 @@ def drive(display, folder, winfolder, record):
     ok = probe_rect('control', TITLE, '&Ok')
     if not ok:
         return failures + ['the dialog has no visible "&Ok"']
-    click(display, (ok[0] + ok[2]) // 2, (ok[1] + ok[3]) // 2)
+    click_centre(display, ok)
 
     def recorded():
         if not os.path.exists(record):

@@ -51,12 +51,8 @@ def close(a, b, tol=TOLERANCE):
     return all(abs(x - y) <= tol for x, y in zip(a, b))
 
 
-def wine(*args, **kw):
-    return wine_screen.wine(runner, state, *args, **kw)
-
-
-def screenshot(display, name):
-    return wine_screen.screenshot(display, os.path.join(out, name))
+session = wine_screen.Session(out, runner, state, probe, LIMIT_S)
+wine, screenshot = session.wine, session.screenshot
 
 
 def caption_bands(img):
@@ -176,20 +172,14 @@ def run(folder_name, files, target, prefix, tagged):
     winfolder = wine('winepath', '-w', folder).stdout.strip()
     assert winfolder.startswith('Z:'), winfolder
     # The runner writes the display's number once Xvfb has told it.
-    display = ''
-    for _ in range(100):
-        display = open(os.path.join(state, 'display')).read().strip()
-        if len(display) > 1 and display[1:].isdigit():
-            break
-        time.sleep(0.1)
+    display = session.display()
     # A window wide enough for the five cells in one row; no tips dialog
     # over it.
     ini = os.path.join(os.path.dirname(exe), 'Pictarine.ini')
     with open(ini, 'w') as f:
         f.write('[Startup]\r\nShowTips=0\r\n[Self]\r\nLeft=0\r\nTop=0\r\nWidth=1280\r\nHeight=1000\r\n[Sub]\r\nWidth=420\r\n')
 
-    log = open(os.path.join(out, 'pictarine.log'), 'w')
-    proc = subprocess.Popen([runner, state, exe, winfolder], stdout=log, stderr=log)
+    proc = session.start(exe, winfolder)
     failures = []
     try:
         deadline = time.time() + LIMIT_S
@@ -251,13 +241,8 @@ def run(folder_name, files, target, prefix, tagged):
             failures += exif_checks(display, img, found[tagged], target, expected_rows)
         return failures
     finally:
-        wine(probe, 'close')
-        try:
-            proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            proc.kill()
+        if not session.close(proc):
             failures.append('Pictarine did not end after WM_CLOSE')
-        log.close()
 
 
 def exif_checks(display, img, at, target, expected_rows):

@@ -53,32 +53,9 @@ PANEL_RGB = {(0, 128, 0): 1, (255, 0, 0): 1, (0, 0, 255): 1, (204, 221, 204): 1,
 LIMIT_S = 300
 
 
-def wine(*args):
-    return wine_screen.wine(runner, state, *args)
-
-
-def probe_rect(*args):
-    """A rectangle (left, top, right, bottom) the probe prints, or None."""
-    r = wine(probe, *args)
-    fields = r.stdout.split()
-    return tuple(int(v) for v in fields[:4]) if r.returncode == 0 and len(fields) >= 4 else None
-
-
-def wait_for(what, limit=LIMIT_S):
-    deadline = time.time() + limit
-    while True:
-        got = what()
-        if got or time.time() > deadline:
-            return got
-        time.sleep(0.5)
-
-
-def screenshot(display, name):
-    return wine_screen.screenshot(display, os.path.join(out, name))
-
-
-def click(display, x, y):
-    wine_screen.click(display, x, y)
+session = wine_screen.Session(out, runner, state, probe, LIMIT_S)
+wine, probe_rect, wait_for, screenshot = session.wine, session.probe_rect, session.wait_for, session.screenshot
+click, click_centre = wine_screen.click, wine_screen.click_centre
 
 
 def click_control(display, text, radio=False):
@@ -119,7 +96,7 @@ def open_dialog(display):
     button = probe_rect('toolbutton', 'Wallpaper')
     if not button:
         return None
-    click(display, (button[0] + button[2]) // 2, (button[1] + button[3]) // 2)
+    click_centre(display, button)
     return wait_for(lambda: probe_rect('window', TITLE))
 
 
@@ -181,12 +158,7 @@ def main():
     # Wine's Z: drive is the root of the file system.
     winfolder = 'Z:' + folder.replace('/', '\\')
 
-    display = ''
-    for _ in range(100):
-        display = open(os.path.join(state, 'display')).read().strip()
-        if len(display) > 1 and display[1:].isdigit():
-            break
-        time.sleep(0.1)
+    display = session.display()
     # The prefix's Windows folder, C:\windows.
     wallpaper_win = 'C:\\windows\\Pictarine Wallpaper.bmp'
     wallpaper = os.path.join(state, 'prefix', 'drive_c', 'windows', 'Pictarine Wallpaper.bmp')
@@ -194,17 +166,11 @@ def main():
         os.remove(wallpaper)
     set_desktop({'Wallpaper': r'C:\before.bmp', 'TileWallpaper': '7', 'WallpaperStyle': '7'})
 
-    log = open(os.path.join(out, 'pictarine.log'), 'w')
-    proc = subprocess.Popen([runner, state, own_exe, winfolder], stdout=log, stderr=log)
+    proc = session.start(own_exe, winfolder)
     try:
         return drive(display, picture, winfolder, wallpaper, wallpaper_win)
     finally:
-        wine(probe, 'close')
-        try:
-            proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-        log.close()
+        session.close(proc)
 
 
 def drive(display, picture, winfolder, wallpaper, wallpaper_win):
