@@ -38,6 +38,27 @@ def click_centre(display, rect, ctrl=False):
     click(display, (rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2, ctrl)
 
 
+def top_row_runs(img, colour, min_width=40):
+    """The runs of colour at least min_width wide along the topmost row that
+    shows it (looked for in every fourth column): (left, right, row) each,
+    left to right; none if the colour is not on the screen."""
+    px = img.load()
+    tops = [y for y in range(img.size[1]) for x in range(0, img.size[0], 4) if px[x, y] == colour]
+    if not tops:
+        return []
+    y = min(tops)
+    runs, start = [], None
+    for x in range(img.size[0] + 1):
+        inside = x < img.size[0] and px[x, y] == colour
+        if inside and start is None:
+            start = x
+        elif not inside and start is not None:
+            if x - start >= min_width:
+                runs.append((start, x - 1, y))
+            start = None
+    return runs
+
+
 def wait_for(what, limit, pause=0.5):
     """what() once it is true, asked every pause seconds; its last answer
     once limit seconds have passed. Every wait ends as soon as what it waits

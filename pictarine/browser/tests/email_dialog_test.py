@@ -45,21 +45,7 @@ click, click_centre = wine_screen.click, wine_screen.click_centre
 def cells(display):
     """The thumbnail cells' file-name bands along their top row: (left,
     right, top) each, left to right, once as many as there are pictures."""
-    img = screenshot(display, 'listed.png')
-    px = img.load()
-    tops = [y for y in range(img.size[1]) for x in range(0, img.size[0], 4) if px[x, y] == CAPTION]
-    if not tops:
-        return None
-    y = min(tops)
-    runs, start = [], None
-    for x in range(img.size[0] + 1):
-        inside = x < img.size[0] and px[x, y] == CAPTION
-        if inside and start is None:
-            start = x
-        elif not inside and start is not None:
-            if x - start >= 40:
-                runs.append((start, x - 1, y))
-            start = None
+    runs = wine_screen.top_row_runs(screenshot(display, 'listed.png'), CAPTION)
     return runs if len(runs) == len(PICTURES) else None
 
 
