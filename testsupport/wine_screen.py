@@ -107,10 +107,10 @@ class Session:
             time.sleep(0.1)
         return display
 
-    def start(self, *command):
-        """The command started in the state, its output in pictarine.log in
-        the output folder."""
-        with open(os.path.join(self.out, 'pictarine.log'), 'w') as log:
+    def start(self, *command, log_name='pictarine.log'):
+        """The command started in the state, its output in log_name in the
+        output folder."""
+        with open(os.path.join(self.out, log_name), 'w') as log:
             return subprocess.Popen([self.runner, self.state, *command], stdout=log, stderr=log)
 
     def close(self, proc):

@@ -30,19 +30,18 @@ import time
 from PIL import Image, ImageChops
 
 out, runner, state, probe = sys.argv[1:5]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', '..', 'testsupport'))
+import wine_screen  # noqa: E402
+
 CAPTURES = os.path.join('.hidden caps', 'Captures été 截图')
 # Every wait ends as soon as what it waits for shows; the bound is for a
 # machine whose few cores are busy with other tests.
 LIMIT_S = 300
+session = wine_screen.Session(out, runner, state, probe, LIMIT_S)
 
 
-def wait_for(what, limit=LIMIT_S):
-    deadline = time.time() + limit
-    while True:
-        got = what()
-        if got or time.time() > deadline:
-            return got
-        time.sleep(0.2)
+def wait_for(what):
+    return wine_screen.wait_for(what, LIMIT_S, pause=0.2)
 
 
 def win_path(path):
@@ -66,8 +65,7 @@ def main():
     os.makedirs(captures)
     signal = os.path.join(out, 'signal')
     os.makedirs(signal)
-    log = open(os.path.join(out, 'probe.log'), 'w')
-    proc = subprocess.Popen([runner, state, probe, win_path(captures), win_path(signal)], stdout=log, stderr=log)
+    proc = session.start(probe, win_path(captures), win_path(signal), log_name='probe.log')
     try:
         return drive(captures, signal, proc)
     finally:
@@ -75,7 +73,6 @@ def main():
             proc.wait(timeout=60)
         except subprocess.TimeoutExpired:
             proc.kill()
-        log.close()
 
 
 def read_lines(path):
@@ -93,9 +90,8 @@ def drive(captures, signal, proc):
         return ['the probe never showed its window']
     time.sleep(0.2)
     where = read_lines(ready)
-    display = open(os.path.join(state, 'display')).read().strip()
     shot = os.path.join(out, 'shot.png')
-    subprocess.run(['import', '-window', 'root', '-display', display, shot], check=True)
+    wine_screen.screenshot(session.display(), shot)
     open(os.path.join(signal, 'go.txt'), 'w').close()
     results_path = os.path.join(signal, 'results.txt')
     if not wait_for(lambda: os.path.exists(results_path) and proc.poll() is not None):

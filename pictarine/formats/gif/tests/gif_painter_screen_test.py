@@ -15,21 +15,19 @@ import time
 from PIL import Image
 
 out, runner, state, probe = sys.argv[1:5]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', '..', 'testsupport'))
+import wine_screen  # noqa: E402
+
 W, H = 120, 80
+session = wine_screen.Session(out, runner, state, probe, 60)
 
 
 def main():
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
-    display = ''
-    for _ in range(100):
-        display = open(os.path.join(state, 'display')).read().strip()
-        if len(display) > 1 and display[1:].isdigit():
-            break
-        time.sleep(0.1)
-    winout = subprocess.run([runner, state, 'winepath', '-w', out], capture_output=True, text=True).stdout.strip()
-    log = open(os.path.join(out, 'probe.log'), 'w')
-    proc = subprocess.Popen([runner, state, probe, winout], stdout=log, stderr=log)
+    display = session.display()
+    winout = session.wine('winepath', '-w', out).stdout.strip()
+    proc = session.start(probe, winout, log_name='probe.log')
     try:
         ready = os.path.join(out, 'ready')
         deadline = time.time() + 60
@@ -39,8 +37,7 @@ def main():
             time.sleep(0.2)
         x, y = (int(v) for v in open(ready).read().split())
         shot = os.path.join(out, 'screen.png')
-        subprocess.run(['import', '-window', 'root', '-display', display, shot], check=True)
-        img = Image.open(shot).convert('RGB')
+        img = wine_screen.screenshot(display, shot)
         got = img.crop((x, y, x + W, y + H))
         got.save(os.path.join(out, 'client.png'))
         want = Image.frombytes('RGB', (W, H), open(os.path.join(out, 'expected.rgb'), 'rb').read())
@@ -55,7 +52,6 @@ def main():
             proc.wait(timeout=30)
         except subprocess.TimeoutExpired:
             proc.kill()
-        log.close()
 
 
 if __name__ == '__main__':
