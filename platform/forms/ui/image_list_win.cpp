@@ -86,10 +86,46 @@ void TImageList::GetBitmap(int Index, TBitmap* Image)
     ImageList_Draw(FHandle.Handle(), Index, canvas->Handle(), 0, 0, ILD_NORMAL);
 }
 
+namespace {
+
+// The image's seen pixels in grey, lightened halfway to white: what a
+// disabled command shows. Drawn here because not every image list lightens
+// its saturated state.
+void DrawGreyed(HIMAGELIST List, int Index, int Width, int Height, TCanvas& Target, int X, int Y)
+{
+    // The mask (black where the image shows) and the colours on black.
+    TBitmap mask, colours;
+    for (TBitmap* b : {&mask, &colours}) {
+        b->SetPixelFormat(pf24bit);
+        b->SetSize(Width, Height);
+    }
+    mask.Canvas()->Brush()->SetColor(clWhite);
+    mask.Canvas()->FillRect(Rect(0, 0, Width, Height));
+    ImageList_Draw(List, Index, mask.Canvas()->Handle(), 0, 0, ILD_MASK);
+    colours.Canvas()->Brush()->SetColor(clBlack);
+    colours.Canvas()->FillRect(Rect(0, 0, Width, Height));
+    ImageList_Draw(List, Index, colours.Canvas()->Handle(), 0, 0, ILD_TRANSPARENT);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            if (mask.Canvas()->Pixel(x, y) != clBlack)
+                continue; // see-through
+            const TColor c = colours.Canvas()->Pixel(x, y);
+            const int luminance = (299 * (c & 0xFF) + 587 * (c >> 8 & 0xFF) + 114 * (c >> 16 & 0xFF)) / 1000;
+            const int grey = 128 + luminance / 2;
+            Target.SetPixel(X + x, Y + y, static_cast<TColor>(grey * 0x010101));
+        }
+}
+
+} // namespace
+
 void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled)
 {
     if (Index < 0 || Index >= Count())
         return;
+    if (!Enabled) {
+        DrawGreyed(FHandle.Handle(), Index, FWidth, FHeight, *Canvas, X, Y);
+        return;
+    }
     IMAGELISTDRAWPARAMS p{};
     p.cbSize = sizeof(p);
     p.himl = FHandle.Handle();
@@ -99,7 +135,7 @@ void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled)
     p.y = Y;
     p.rgbBk = CLR_NONE;
     p.fStyle = ILD_TRANSPARENT;
-    p.fState = Enabled ? ILS_NORMAL : ILS_SATURATE;
+    p.fState = ILS_NORMAL;
     ImageList_DrawIndirect(&p);
 }
 

@@ -322,4 +322,42 @@ TEST(ImageList, StripsSplitIntoCellsAndCopyOut)
     }
 }
 
+// Drawn enabled an image shows its colours, disabled its pixels in light
+// grey; its masked pixels are left as they were either way.
+TEST(ImageList, DrawsEnabledInColourAndDisabledInGrey)
+{
+    TBitmap image; // blue and black halves, a white corner masked
+    image.SetPixelFormat(pf24bit);
+    image.SetSize(16, 16);
+    image.Canvas()->Brush()->SetColor(clBlue);
+    image.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    image.Canvas()->Brush()->SetColor(clBlack);
+    image.Canvas()->FillRect(Rect(8, 0, 16, 16));
+    image.Canvas()->Brush()->SetColor(clWhite);
+    image.Canvas()->FillRect(Rect(0, 0, 4, 4));
+    TImageList list(nullptr);
+    list.SetSize(16, 16);
+    list.Add(&image, clWhite);
+    struct Case {
+        bool Enabled;
+        TColor Blue, Black;
+    };
+    // grey = 128 + luminance / 2: blue's luminance is 29
+    const Case cases[] = {{true, clBlue, clBlack}, {false, 0x8E8E8E, 0x808080}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Enabled);
+        TBitmap target;
+        target.SetPixelFormat(pf24bit);
+        target.SetSize(20, 20);
+        target.Canvas()->Brush()->SetColor(clLime);
+        target.Canvas()->FillRect(Rect(0, 0, 20, 20));
+        list.Draw(target.Canvas(), 2, 3, 0, c.Enabled);
+        EXPECT_EQ(target.Canvas()->Pixel(2 + 1, 3 + 1), clLime); // the masked corner
+        EXPECT_EQ(target.Canvas()->Pixel(2 + 5, 3 + 10), c.Blue);
+        EXPECT_EQ(target.Canvas()->Pixel(2 + 12, 3 + 10), c.Black);
+        EXPECT_EQ(target.Canvas()->Pixel(1, 2), clLime); // nothing outside
+        EXPECT_EQ(target.Canvas()->Pixel(18, 19), clLime);
+    }
+}
+
 } // namespace

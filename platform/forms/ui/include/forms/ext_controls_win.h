@@ -39,6 +39,8 @@ public:
     void Clear();
     // Copies image Index into Image, sized Width x Height.
     void GetBitmap(int Index, TBitmap* Image);
+    // Image Index at (X, Y), its masked pixels left out; disabled, its
+    // other pixels in grey, lightened halfway to white.
     void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true);
     HIMAGELIST Handle();
     TColor MaskColor = clNone;
