@@ -648,6 +648,51 @@ bool OpenRecentProject(HWND mainWindow, ProjectViews& views)
     return false;
 }
 
+// Whether a tool bar button of the command is enabled now. The program's
+// menus live in its own process under Wine, out of the driver's reach, but
+// its tool bars answer by message; the idle update enables their buttons by
+// the rule that lets a command through, and a command the program takes as
+// disabled is dropped.
+bool ToolButtonEnabled(HWND mainWindow, UINT id)
+{
+    struct Search {
+        UINT id;
+        int state;  // -1: no button of the command found
+    } search{id, -1};
+    ::EnumChildWindows(
+        mainWindow,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(data);
+            char name[32] = "";
+            ::GetClassNameA(window, name, sizeof name);
+            if (std::strcmp(name, TOOLBARCLASSNAMEA) != 0 ||
+                ::SendMessageA(window, TB_COMMANDTOINDEX, search->id, 0) < 0) {
+                return TRUE;
+            }
+            search->state = ::SendMessageA(window, TB_ISBUTTONENABLED, search->id, 0) != 0 ? 1 : 0;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.state == 1;
+}
+
+// Waits until the open project takes its commands: it starts on a message of
+// its own after its views show, and only then are they enabled. False when
+// that never comes.
+bool WaitUntilProjectStarted(HWND mainWindow)
+{
+    for (const DWORD begin = ::GetTickCount(); ::GetTickCount() - begin < kWindowWaitMs;) {
+        if (ToolButtonEnabled(mainWindow, 32778)) {  // "&Produce Animation"
+            return true;
+        }
+        if (::WaitForSingleObject(g_program.hProcess, 0) == WAIT_OBJECT_0) {
+            return false;
+        }
+        ::Sleep(50);
+    }
+    return false;
+}
+
 // A view's client area in screen coordinates.
 RECT ScreenClientRect(HWND window)
 {
@@ -1102,6 +1147,9 @@ int WatchAbandonedMovie()
 int ProduceAnimation(HWND mainWindow, int format, const std::string& frames, const std::string& name,
                      const std::string& record, bool cancel, const std::string& done)
 {
+    if (!WaitUntilProjectStarted(mainWindow)) {
+        return Fail(kNoProject, "the project's commands never became enabled");
+    }
     ::PostMessageA(mainWindow, WM_COMMAND, 32778, 0);  // "&Produce Animation"
     HWND options = WaitForWindow("Morph Movie Options", nullptr, "#32770", kWindowWaitMs);
     if (!options) {
@@ -1173,6 +1221,9 @@ int SaveProjectAs(const std::string& name, const std::string& saved)
     ProjectViews views;
     if (!OpenRecentProject(mainWindow, views)) {
         return Fail(kNoProject, "the recent project did not open its three views");
+    }
+    if (!WaitUntilProjectStarted(mainWindow)) {
+        return Fail(kNoProject, "the project's commands never became enabled");
     }
     ::PostMessageA(mainWindow, WM_COMMAND, 32785, 0);  // "S&ave as Project"
     if (!ChooseFile("Save As", name)) {
