@@ -53,6 +53,8 @@ startup=$(best_us 3 convert -limit thread 1 "$work/tiny.ppm" -distort Shepards "
 
 printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7s %12s %6s %8s\n' size points fit_ms coarse_ms medium_ms fine_ms frame_ms magick_ms ratio \
     all_cores_ms cores speedup
+# A figure from a line of our bench: value_of NAME [LINE], the line $ours by default.
+value_of() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"${2:-$ours}"; }
 for size in 640x480 1024x768; do
     w=${size%x*}
     h=${size#*x}
@@ -69,7 +71,6 @@ for size in 640x480 1024x768; do
         best=$(net_ms "$(best_us 3 convert -limit thread 1 "$work/source.ppm" -distort Shepards "$src_args" \
             \( "$work/target.ppm" -distort Shepards "$tgt_args" \) \
             -compose blend -define compose:args=50 -composite "$work/peer.ppm")" "$startup")
-        value_of() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"${2:-$ours}"; }
         frame=$(value_of frame_ms)
         printf '%-9s %6s %8s %9s %10s %8s %9s %10s %7.1f %12s %6s %8s\n' "$size" "$n" "$(value_of fit_ms)" "$(value_of coarse_ms)" \
             "$(value_of medium_ms)" "$(value_of fine_ms)" "$frame" "$best" "$(ratio "$best" "$frame")" \
@@ -90,12 +91,11 @@ write_points 100 "$w" "$h" "$work/points.txt"
 big_repeats=${MORPH_BIG_REPEATS:-3}
 one=$($runner "$bench" "$work/source.ppm" "$work/target.ppm" "$work/points.txt" "$big_repeats" 1)
 all=$($runner "$bench" "$work/source.ppm" "$work/target.ppm" "$work/points.txt" "$big_repeats" 0)
-value_in() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
 echo
 echo "one frame of two ${w}x$h pictures, 100 point pairs (fit and three passes, best of $big_repeats, ms)"
 printf '%-9s %6s %10s %12s %6s %8s\n' size points one_core_ms all_cores_ms cores speedup
-printf '%-9s %6s %10s %12s %6s %8s\n' "${w}x$h" 100 "$(value_in frame_ms "$one")" "$(value_in frame_ms "$all")" \
-    "$(value_in threads "$all")" "$(ratio "$(value_in frame_ms "$one")" "$(value_in frame_ms "$all")")"
+printf '%-9s %6s %10s %12s %6s %8s\n' "${w}x$h" 100 "$(value_of frame_ms "$one")" "$(value_of frame_ms "$all")" \
+    "$(value_of threads "$all")" "$(ratio "$(value_of frame_ms "$one")" "$(value_of frame_ms "$all")")"
 echo "speedup = one core / all cores, both timed inside the same program under the same runner."
 
 # ---- whole movies
