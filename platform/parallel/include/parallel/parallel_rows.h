@@ -19,7 +19,8 @@
 
 namespace parallel_rows {
 
-// The threads a split uses: the machine's cores, or fewer when limited.
+// The threads a split uses: the machine's cores, or the limit when one is set
+// (at most 64, whatever the limit).
 int Threads();
 // Limit 1 runs every split on its caller's thread (the one-core result that
 // the tests compare with); 0 lifts the limit. A limit above the machine's
