@@ -20,6 +20,7 @@
 
 #include "forms/form_win.h"
 #include "forms/guard.h"
+#include "forms/menus_win.h"
 #include "forms/timer_win.h"
 #include "utf8names/utf8_names.h"
 
@@ -160,8 +161,23 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPA
     if (!Application)
         return DefWindowProcW(Wnd, Msg, WParam, LParam);
     bool handled = true;
+    LRESULT result = 0;
     Guarded([&] {
         switch (Msg) {
+        // A popup menu that no form owns pops up from this window.
+        case WM_INITMENUPOPUP:
+            TMenu::DispatchPopup(reinterpret_cast<HMENU>(WParam));
+            break;
+        case WM_MEASUREITEM:
+            handled = reinterpret_cast<MEASUREITEMSTRUCT*>(LParam)->CtlType == ODT_MENU
+                && TMenu::DispatchMeasure(reinterpret_cast<MEASUREITEMSTRUCT*>(LParam));
+            result = TRUE;
+            break;
+        case WM_DRAWITEM:
+            handled = reinterpret_cast<DRAWITEMSTRUCT*>(LParam)->CtlType == ODT_MENU
+                && TMenu::DispatchDraw(reinterpret_cast<DRAWITEMSTRUCT*>(LParam));
+            result = TRUE;
+            break;
         case WM_TIMER:
             TTimer::Dispatch(static_cast<UINT_PTR>(WParam));
             break;
@@ -192,5 +208,5 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPA
             break;
         }
     });
-    return handled ? 0 : DefWindowProcW(Wnd, Msg, WParam, LParam);
+    return handled ? result : DefWindowProcW(Wnd, Msg, WParam, LParam);
 }

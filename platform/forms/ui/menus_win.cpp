@@ -220,7 +220,8 @@ void TMenuItem::Build(HMENU Into, bool OwnerDraw)
         if (item->FShortCut)
             text += L"\t" + Utf8ToWide(ShortCutToText(item->FShortCut));
         if (item->FCaption == "-") {
-            mi.fType = MFT_SEPARATOR;
+            // A separator with a drawing handler draws itself too.
+            mi.fType = MFT_SEPARATOR | (OwnerDraw && item->OnDrawItem ? MFT_OWNERDRAW : 0);
         } else {
             mi.fMask |= MIIM_STRING;
             mi.dwTypeData = text.data();
