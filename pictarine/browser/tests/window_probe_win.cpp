@@ -16,6 +16,8 @@
 //                               right bottom) of the main tool bar's button
 //                               of that caption
 //     window_probe tab TEXT     likewise of the folder pages' tab of that text
+//     window_probe node TEXT    likewise of the label of the visible folder
+//                               tree's shown node of that text
 //     window_probe window TITLE prints the screen rectangle of the program's
 //                               visible window of that title
 //     window_probe control TITLE TEXT  likewise of a visible control of that
@@ -237,6 +239,39 @@ int TabRect(HWND Tabs, const char* Caption)
     return 5;
 }
 
+// The rectangle of the label of the first shown node whose text is Caption.
+int NodeRect(HWND Tree, const char* Caption)
+{
+    TRemote remote(Tree);
+    if (!remote.Ok())
+        return 4;
+    auto node = reinterpret_cast<HTREEITEM>(SendMessageW(Tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
+    for (; node; node = reinterpret_cast<HTREEITEM>(
+                     SendMessageW(Tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(node)))) {
+        TVITEMA item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = node;
+        item.pszText = remote.At(1024);
+        item.cchTextMax = 1023;
+        remote.Write(0, &item, sizeof(item));
+        char text[1024] = {};
+        if (!SendMessageA(Tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote.At(0))))
+            continue;
+        remote.Read(1024, text, 1023);
+        if (std::strcmp(text, Caption) != 0)
+            continue;
+        // The message takes the node in the rectangle's place.
+        remote.Write(0, &node, sizeof(node));
+        if (!SendMessageW(Tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(remote.At(0))))
+            return 5;
+        RECT r{};
+        remote.Read(0, &r, sizeof(r));
+        PrintScreenRect(Tree, r);
+        return 0;
+    }
+    return 5;
+}
+
 struct TitledWindow {
     const char* Title;
     DWORD Process;
@@ -319,6 +354,10 @@ int main(int argc, char** argv)
         HWND tabs = FindChild(main, WC_TABCONTROLA);
         return tabs ? TabRect(tabs, argv[2]) : 5;
     }
+    if (argc >= 3 && std::strcmp(argv[1], "node") == 0) {
+        HWND tree = FindChild(main, WC_TREEVIEWA);
+        return tree ? NodeRect(tree, argv[2]) : 5;
+    }
     if (argc >= 3 && std::strcmp(argv[1], "window") == 0) {
         HWND window = FindTitledWindow(main, argv[2]);
         if (!window)
@@ -339,6 +378,6 @@ int main(int argc, char** argv)
         return 0;
     }
     std::fprintf(stderr, "usage: window_probe status N | folder | exif | close | bounds | place L T W H | "
-                         "toolbutton TEXT | tab TEXT | window TITLE | control TITLE TEXT\n");
+                         "toolbutton TEXT | tab TEXT | node TEXT | window TITLE | control TITLE TEXT\n");
     return 1;
 }
