@@ -3,7 +3,7 @@
 // it, waits until its window has settled, writes the window's and the status
 // bar's screen rectangles to SIGNALS\window.txt, waits for SIGNALS\go, then
 // types the folder into the address box with Enter; after SIGNALS\done it
-// prints the program's peak memory and closes it.
+// prints the program's peak memory and closes it. Paths are Windows paths.
 //   pictarine_folder_bench Pictarine.exe empty_folder folder signals_folder
 #include <windows.h>
 
@@ -21,17 +21,6 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point From, Clock::time_point To)
 {
     return std::chrono::duration<double, std::milli>(To - From).count();
-}
-
-// A path as the program is given one: "Z:\..." for a Unix path.
-std::string WindowsPath(std::string Path)
-{
-    if (!Path.empty() && Path[0] == '/')
-        Path = "Z:" + Path;
-    for (char& c : Path)
-        if (c == '/')
-            c = '\\';
-    return Path;
 }
 
 struct Found {
@@ -103,10 +92,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: pictarine_folder_bench Pictarine.exe empty_folder folder signals_folder\n");
         return 2;
     }
-    const std::string exe = WindowsPath(argv[1]);
-    const std::string folder = WindowsPath(argv[3]);
-    const std::string signals = WindowsPath(argv[4]) + "\\";
-    std::string command = "\"" + exe + "\" \"" + WindowsPath(argv[2]) + "\"";
+    const std::string exe = argv[1];
+    const std::string folder = argv[3];
+    const std::string signals = std::string(argv[4]) + "\\";
+    std::string command = "\"" + exe + "\" \"" + argv[2] + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};

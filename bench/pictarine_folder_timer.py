@@ -29,11 +29,17 @@ CHANGED_ALLOWED = 2         # a caret's blink, not a thumbnail (about 40 blocks)
 LIMIT_S = 600
 
 
+def windows_path(runner, path):
+    """The Windows path Wine gives a Unix path."""
+    return subprocess.run(runner.split() + ['winepath', '-w', path], check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
 def main():
     display, runner, bench, exe, empty, folder = sys.argv[1:7]
     signals = tempfile.mkdtemp()
-    driver = subprocess.Popen(runner.split() + [bench, exe, empty, folder, signals],
-                              stdout=subprocess.PIPE, text=True)
+    paths = [windows_path(runner, p) for p in (exe, empty, folder, signals)]
+    driver = subprocess.Popen(runner.split() + [bench, *paths], stdout=subprocess.PIPE, text=True)
     try:
         window = os.path.join(signals, 'window.txt')
         start = time.monotonic()

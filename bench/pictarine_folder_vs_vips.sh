@@ -20,7 +20,7 @@ exe=$3
 dll=$4
 big=$(jpeg200_exif_folder)
 small=$(jpeg2000_vga_folder)
-$runner regsvr32 /s "Z:$(echo "$dll" | tr '/' '\\')"
+$runner regsvr32 /s "$(windows_path "$runner" "$dll")"
 bench_workdir
 make_tiny_inputs "$work"
 mkdir "$work/empty" "$work/vips"
@@ -32,8 +32,8 @@ fresh_program() {
     mkdir "$work/program"
     cp "$exe" "$work/program/"
     cp -r "$(dirname "$exe")/art" "$work/program/"
-    printf '[Self]\r\nLeft=0\r\nTop=0\r\nWidth=1280\r\nHeight=1024\r\n[Path]\r\nFolders=Z:%s\r\n[Startup]\r\nShowAbout=0\r\nShowTips=0\r\n' \
-        "$(echo "$work/empty" | tr '/' '\\')" > "$work/program/Pictarine.ini"
+    printf '[Self]\r\nLeft=0\r\nTop=0\r\nWidth=1280\r\nHeight=1024\r\n[Path]\r\nFolders=%s\r\n[Startup]\r\nShowAbout=0\r\nShowTips=0\r\n' \
+        "$(windows_path "$runner" "$work/empty")" > "$work/program/Pictarine.ini"
 }
 
 vips() { # files...
