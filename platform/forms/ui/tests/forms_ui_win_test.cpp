@@ -12,6 +12,7 @@
 #include "forms/threads_win.h"
 #include "forms/timer_win.h"
 #include "testsupport/files.h"
+#include "testsupport/open_menu_win.h"
 #include "testsupport/paths.h"
 #include "testsupport/scratch.h"
 #include "utf8names/utf8_names.h"
@@ -819,43 +820,6 @@ TEST_F(FormsUi, OwnerDrawnMenuItemsMeasureAndDrawOnACanvas)
     EXPECT_EQ(log, (std::vector<std::string>{"measure:&Grid", "draw"}));
 }
 
-// What the menu loop shows once it waits for the user: the menu's window
-// and, in its coordinates, each item's rectangle; then it closes the menu.
-struct OpenMenuProbe {
-    HMENU Menu = nullptr;
-    HWND Window = nullptr;
-    std::vector<RECT> Items;
-    std::function<void(HDC)> Look; // reads the menu window's pixels
-    static OpenMenuProbe*& Current()
-    {
-        static OpenMenuProbe* current = nullptr;
-        return current;
-    }
-    static LRESULT CALLBACK Hook(int Code, WPARAM W, LPARAM L)
-    {
-        const auto* m = reinterpret_cast<const CWPSTRUCT*>(L);
-        OpenMenuProbe* probe = Current();
-        if (Code == HC_ACTION && probe && m->message == WM_ENTERIDLE && m->wParam == MSGF_MENU && !probe->Window) {
-            probe->Window = reinterpret_cast<HWND>(m->lParam);
-            RECT window{};
-            GetWindowRect(probe->Window, &window);
-            for (int i = 0; i < GetMenuItemCount(probe->Menu); ++i) {
-                RECT r{};
-                GetMenuItemRect(nullptr, probe->Menu, static_cast<UINT>(i), &r);
-                OffsetRect(&r, -window.left, -window.top);
-                probe->Items.push_back(r);
-            }
-            if (probe->Look) {
-                HDC dc = GetWindowDC(probe->Window);
-                probe->Look(dc);
-                ReleaseDC(probe->Window, dc);
-            }
-            EndMenu();
-        }
-        return CallNextHookEx(nullptr, Code, W, L);
-    }
-};
-
 // A popup menu that no form owns pops up from the application's window,
 // which hands its items' measuring and drawing to them, separators with a
 // drawing handler included.
@@ -885,32 +849,20 @@ TEST_F(FormsUi, APopupMenuOwnedByNoFormMeasuresAndDrawsItsItems)
         popup->Items()->Add(item);
     }
     popup->SetOwnerDraw(true);
-    OpenMenuProbe probe;
-    probe.Menu = popup->MenuHandle();
-    std::vector<TColor> seen;
-    probe.Look = [&](HDC Dc) {
-        for (const RECT& r : probe.Items)
-            seen.push_back(static_cast<TColor>(GetPixel(Dc, (r.left + r.right) / 2, (r.top + r.bottom) / 2)));
-    };
-    OpenMenuProbe::Current() = &probe;
-    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, OpenMenuProbe::Hook, nullptr, GetCurrentThreadId());
-    TTimer closer(nullptr); // should the menu never wait for the user
-    closer.SetInterval(60000);
-    closer.OnTimer = [&](TObject*) { EndMenu(); };
-    popup->Popup(200, 150);
-    UnhookWindowsHookEx(hook);
-    OpenMenuProbe::Current() = nullptr;
+    testsupport::OpenMenu open;
+    testsupport::WatchOpenMenu(popup->MenuHandle(), [&] { popup->Popup(200, 150); }, open);
     delete popup;
 
-    ASSERT_NE(probe.Window, nullptr);
+    ASSERT_NE(open.Window, nullptr);
     for (const Spec& spec : specs) {
         EXPECT_NE(std::find(log.begin(), log.end(), std::string("measure:") + spec.Caption), log.end()) << spec.Caption;
         EXPECT_NE(std::find(log.begin(), log.end(), std::string("draw:") + spec.Caption), log.end()) << spec.Caption;
     }
-    ASSERT_EQ(probe.Items.size(), 3u);
+    ASSERT_EQ(open.Items.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(probe.Items[i].bottom - probe.Items[i].top, specs[i].Height) << i;
-        EXPECT_EQ(seen[i], specs[i].Colour) << i;
+        const RECT& r = open.Items[i];
+        EXPECT_EQ(r.bottom - r.top, specs[i].Height) << i;
+        EXPECT_EQ(open.Shown.Canvas()->Pixel((r.left + r.right) / 2, (r.top + r.bottom) / 2), specs[i].Colour) << i;
     }
 }
 
