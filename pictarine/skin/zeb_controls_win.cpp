@@ -1,4 +1,4 @@
-// The skinned menus, tool bar, page control, edit, memo, buttons, check boxes,
+// The skinned main menu, tool bar, page control, edit, memo, buttons, check boxes,
 // radio buttons, group boxes and radio groups, track bar, status bar, list
 // view and side channel as their standard bases with the look kept aside.
 #include "skin/zeb_controls_win.h"
@@ -14,7 +14,7 @@ const std::initializer_list<const char*> kMenuNumbers = {"MenuItemHeight", "Sepa
                                                          "FontCharset"};
 
 // The menu's look; FontName is text, OwnerDraw always reads True in the skins.
-bool ReadMenuLook(TzebLook& Look, const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
+bool ReadStandInMenuLook(TzebLook& Look, const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
 {
     if (Name == "FontName") {
         R.String(V);
@@ -31,12 +31,7 @@ bool ReadMenuLook(TzebLook& Look, const std::string& Name, const TLayoutValue& V
 
 bool TzebMainMenu::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
 {
-    return ReadMenuLook(Look, Name, V, R) || TMainMenu::ReadProperty(Name, V, R);
-}
-
-bool TzebPopupMenu::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
-{
-    return ReadMenuLook(Look, Name, V, R) || TPopupMenu::ReadProperty(Name, V, R);
+    return ReadStandInMenuLook(Look, Name, V, R) || TMainMenu::ReadProperty(Name, V, R);
 }
 
 bool TzebToolBar::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)

@@ -3,10 +3,11 @@
 // without effect and otherwise behaves as its base. TzebForm fills its form,
 // attaches or detaches the form's native menu and shows or hides the
 // caption; TzebSideChannel is a panel docked left (or right) at its open
-// width.
+// width. The popup menu draws itself already (skin/zeb_menus_win.h).
 #pragma once
 
 #include "skin/zeb_look.h"
+#include "skin/zeb_menus_win.h"
 
 #include "forms/com_controls_win.h"
 #include "forms/ext_controls_win.h"
@@ -49,14 +50,6 @@ class TzebMainMenu : public TMainMenu {
 public:
     using TMainMenu::TMainMenu;
     const char* ClassName() const override { return "TzebMainMenu"; }
-    TzebLook Look;
-    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
-};
-
-class TzebPopupMenu : public TPopupMenu {
-public:
-    using TPopupMenu::TPopupMenu;
-    const char* ClassName() const override { return "TzebPopupMenu"; }
     TzebLook Look;
     bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
 };
