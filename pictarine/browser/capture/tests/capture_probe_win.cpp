@@ -12,6 +12,7 @@
 #include "forms/bitmap.h"
 #include "forms/exceptions.h"
 #include "forms/gdi_scope_win.h"
+#include "testsupport/gdi_table_win.h"
 #include "utf8names/utf8_names.h"
 
 #include <windows.h>
@@ -166,6 +167,26 @@ int WINAPI WinMain(HINSTANCE Instance, HINSTANCE, LPSTR, int)
         CaptureScreenArea(nullptr, 0, 0, b, true, 64, 64);
     }
     results << "gdi " << (GdiLiveCounts() == before ? "same" : "grew") << '\n';
+    // The system's own count of the process's GDI objects: five bitmaps made
+    // show in it, and a thousand captures with the cursor, each taking a copy
+    // of the cursor and the two bitmaps of its picture, leave it as it was.
+    {
+        const long start = testsupport::LiveGdiObjects();
+        HBITMAP made[5];
+        for (HBITMAP& m : made)
+            m = CreateBitmap(4, 4, 1, 32, nullptr);
+        const long withFive = testsupport::LiveGdiObjects();
+        for (HBITMAP m : made)
+            DeleteObject(m);
+        results << "gdi_table_calibration " << withFive - start << ' ' << testsupport::LiveGdiObjects() - start
+                << '\n';
+        const long beforeCursor = testsupport::LiveGdiObjects();
+        for (int i = 0; i < 1000; ++i) {
+            TBitmap b;
+            CaptureScreenArea(nullptr, 0, 0, b, true, 64, 64);
+        }
+        results << "gdi_table_growth " << testsupport::LiveGdiObjects() - beforeCursor << ' ' << beforeCursor << '\n';
+    }
 
     // Without a foreground window nothing is written.
     DestroyWindow(wnd);

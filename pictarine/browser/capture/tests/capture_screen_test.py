@@ -13,7 +13,9 @@ capture into "Captures été 截图" below a hidden folder ".hidden caps":
   client area alike;
 - at quality 40 the capture is a ".jpg" whose quality `identify` reads as 40;
 - every capture is named by a tick count; twenty captures leave the GDI
-  holders' counts as they were; without a foreground window nothing is
+  holders' counts as they were, and a thousand with the cursor the count of
+  the process's objects in the system's GDI handle table (which must count
+  five bitmaps made and deleted); without a foreground window nothing is
   written.
 
 Every file is kept in OUTDIR.
@@ -160,6 +162,15 @@ def drive(captures, signal, proc):
 
     if results.get('gdi') != 'same':
         failures.append(f'twenty captures: the GDI counts {results.get("gdi")}')
+    # The system's table of the process's GDI objects: it must count five
+    # bitmaps made and none after they go, or it says nothing of a leak.
+    if results.get('gdi_table_calibration') != '5 0':
+        failures.append(f'the GDI handle table does not count five bitmaps made and deleted: '
+                        f'{results.get("gdi_table_calibration")}')
+    growth = results.get('gdi_table_growth', '?').split()
+    if growth[0] != '0':
+        failures.append(f'a thousand captures with the cursor leave {growth[0]} more GDI objects '
+                        f'(of {growth[-1]})')
     if results.get('foreground_after_close') == '0':
         if not results.get('noforeground', '').startswith('error There is no active window to capture'):
             failures.append(f'without a foreground window: {results.get("noforeground")}')
