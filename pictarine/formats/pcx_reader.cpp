@@ -91,6 +91,35 @@ private:
     uint8_t FValue = 0;
 };
 
+// Whether the pixel data from the stream's position on fill Decoded bytes
+// within their first Limit bytes (as run-length data when RunLength).
+bool DataEndWithin(TStream& Stream, int64_t Limit, bool RunLength, uint64_t Decoded)
+{
+    if (!RunLength)
+        return uint64_t(std::max<int64_t>(Limit, 0)) >= Decoded;
+    std::vector<uint8_t> piece(65536);
+    uint64_t made = 0;
+    bool count = false; // the last byte was a run's count, its value comes next
+    while (made < Decoded || count) {
+        if (Limit <= 0)
+            return false;
+        const int64_t n = std::min<int64_t>(Limit, int64_t(piece.size()));
+        Stream.ReadBuffer(piece.data(), n);
+        Limit -= n;
+        for (int64_t i = 0; i < n && (made < Decoded || count); ++i) {
+            if (count) {
+                count = false;
+            } else if (piece[size_t(i)] >= 0xC0) {
+                made += piece[size_t(i)] & 0x3F;
+                count = true;
+            } else {
+                ++made;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 const RGBQUAD StandardColors16[16] = {
@@ -157,6 +186,12 @@ void TPCXGraphic::LoadFromStream(TStream& Stream)
             Stream.SetPosition(streamSize - 769);
             Stream.ReadBuffer(tail, sizeof tail);
             found = tail[0] == 12;
+            // A file cut short may hold the marker's value in its pixel data:
+            // the palette is the file's only when the pixel data end before it.
+            if (found) {
+                Stream.SetPosition(128);
+                found = DataEndWithin(Stream, dataSize - 769, runLength, uint64_t(bytesPerLine) * uint64_t(height));
+            }
         }
         palette.resize(256);
         if (found) {

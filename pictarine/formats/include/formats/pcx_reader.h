@@ -6,7 +6,9 @@
 // deliver the image straight into a caller's bitmap, fitted and averaged.
 //
 // The stream must hold the PCX file alone from position 0, as a file stream
-// does: the 256-colour palette is found 769 bytes before its end.
+// does: the 256-colour palette is found 769 bytes before its end, behind its
+// marker byte 12 and after the end of the pixel data (a file cut short whose
+// pixel data hold that byte there is shown in grey).
 //
 // Failures raise Exception with "Not a PCX or SCR file." (a wrong first byte,
 // a size or line length that cannot hold the image) and "PCX: wrong pixel
