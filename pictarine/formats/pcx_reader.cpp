@@ -23,8 +23,9 @@ const char* const sWrongFormat = "PCX: wrong pixel format";
 // position on: at most DataSize bytes are read, in pieces.
 class TPcxLines {
 public:
-    TPcxLines(TStream& Stream, int64_t DataSize, bool RunLength, size_t LineSize)
-        : FStream(Stream), FLeft(DataSize), FRunLength(RunLength), FLine(LineSize), FPiece(kPieceBytes)
+    TPcxLines(TStream& Stream, int64_t DataSize, bool RunLength, size_t LineSize, bool Planar)
+        : FStream(Stream), FLeft(DataSize), FRunLength(RunLength), FPlanar(Planar), FLine(LineSize),
+          FPiece(kPieceBytes)
     {
     }
 
@@ -60,6 +61,11 @@ public:
             FRepeat = b & 0x3F;
         }
         if (out < end) {
+            // The rest of the line is zero; a line of several planes that
+            // the data end inside is zero whole, as its planes would mix into
+            // colours of neither the picture nor the blank rows.
+            if (FPlanar)
+                out = FLine.data();
             std::memset(out, 0, size_t(end - out));
             FRepeat = 0;
         }
@@ -82,6 +88,7 @@ private:
     TStream& FStream;
     int64_t FLeft;
     bool FRunLength;
+    bool FPlanar;
     std::vector<uint8_t> FLine;
     static constexpr size_t kPieceBytes = 65536;
     std::vector<uint8_t> FPiece;
@@ -224,7 +231,7 @@ void TPCXGraphic::LoadFromStream(TStream& Stream)
     // so no copy of the whole file or of the decoded image is made. Runs go
     // on across lines, as when the whole image is decoded at once; lines the
     // data does not reach stay zero.
-    TPcxLines lines(Stream, std::max<int64_t>(dataSize, 0), runLength, static_cast<size_t>(lineSize));
+    TPcxLines lines(Stream, std::max<int64_t>(dataSize, 0), runLength, static_cast<size_t>(lineSize), planes > 1);
     std::unique_ptr<TTargetRowSink> sink = SetupTarget(width, height, +1);
     std::vector<uint8_t> bgr(sink ? size_t(width) * 3 : 0);
     for (int32_t y = 0; y < height; ++y) {

@@ -15,7 +15,8 @@
 // format" (a bit depth and plane count without a case); pixel data that
 // could not fill the lines even as runs of 63 bytes (or, uncompressed, as
 // they are) raise the stream read error before the bitmap is sized. Run-length
-// data that end early leave their rows black.
+// data that end early leave their rows black (the line they end inside too,
+// when it has several planes).
 #pragma once
 
 #include "formats/image_readers.h"
