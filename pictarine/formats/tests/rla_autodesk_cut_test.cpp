@@ -5,6 +5,7 @@
 #include "formats/rla_reader.h"
 
 #include "old_readers_support.h"
+#include "truncated_files.h"
 #include "testsupport/files.h"
 #include "testsupport/paths.h"
 #include "testsupport/scratch.h"
@@ -15,8 +16,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <set>
 #include <string>
 
 using namespace old_readers;
@@ -277,57 +276,64 @@ TEST(CutReader, ShortDataAndBadFiles)
 
 namespace {
 
-// Every cut of a real file raises one of the reader's stated errors, or, where
-// the reader keeps what arrived (MayLoad of the cut's length), loads the picture
-// at the whole file's size.
-template <class Reader>
-void LoadCuts(const std::string& Name, const std::set<std::string>& Errors, const std::function<bool(size_t)>& MayLoad)
-{
-    const auto bytes = testsupport::ReadFile(testsupport::Utf8Path(Oracle(Name)));
-    Reader whole;
-    ASSERT_NO_THROW(LoadBytes(whole, bytes)) << Name;
-    for (size_t cut = 0; cut < bytes.size(); cut += std::max<size_t>(1, bytes.size() / 61)) {
-        SCOPED_TRACE(Name + " cut at " + std::to_string(cut));
-        Reader reader;
-        try {
-            LoadBytes(reader, Bytes(bytes.begin(), bytes.begin() + long(cut)));
-            EXPECT_TRUE(MayLoad(cut)) << "the cut file loaded";
-            EXPECT_EQ(reader.Width(), whole.Width());
-            EXPECT_EQ(reader.Height(), whole.Height());
-        } catch (const Exception& e) {
-            EXPECT_EQ(Errors.count(e.what()), 1u) << "unstated error: " << e.what();
-        }
-    }
-}
+using truncated_files::Blank;
+using truncated_files::CutCase;
 
 const char* const kReadError = "Stream read error";
-bool Never(size_t) { return false; }
-bool Always(size_t) { return true; }
 
-TEST(AllReaders, TruncatedFilesNeverCrash)
+template <class Reader> void ExpectCuts(const std::vector<CutCase>& Cases)
 {
-    // Targa: run-length data that end early leave their rows; uncompressed rows
-    // cut short are an invalid image.
-    const std::set<std::string> targa{kReadError, "Targa: invalid image"};
-    for (const char* f : {"tga_rgb_rle.tga", "tga_16_rle_topdown.tga"})
-        LoadCuts<TTargaGraphic>(f, targa, Always);
-    LoadCuts<TTargaGraphic>("tga_cmap_raw.tga", targa, Never);
-    // PCX: run-length data that end early leave their rows black.
-    for (const char* f : {"pcx_planes4.pcx", "pcx_8bit.pcx", "pcx_24bit.pcx"})
-        LoadCuts<TPCXGraphic>(f, {kReadError, "Not a PCX or SCR file."}, Always);
-    for (const char* f : {"psd_rgb_rle.psd", "psd_cmyk_raw.psd", "psd_indexed.psd"})
-        LoadCuts<TPSDGraphic>(f, {kReadError, "Not a valid psd file."}, Never);
-    for (const char* f : {"pnm_p3.ppm", "pnm_p4.pbm", "pnm_p6_16.ppm"})
-        LoadCuts<TPPMGraphic>(f, {"PPM: Stream read error.", "Not a valid ppm file."}, Never);
-    for (const char* f : {"sgi_rgb_rle.sgi", "sgi_16_raw.sgi", "sgi_rgba_rle.rgba"})
-        LoadCuts<TSGIGraphic>(f, {kReadError, "Not a valid sgi, bw or rgb(a) image."}, Never);
-    for (const char* f : {"gif_im.gif", "gif_interlaced.gif"})
-        LoadCuts<TGifGraphic>(f, {kReadError, "Not a valid GIF file."}, Never);
+    for (const CutCase& c : Cases)
+        truncated_files::ExpectCutOutcomes<Reader>(c, Oracle(c.File), 61,
+                                                   [](Reader& R, const Bytes& B) { LoadBytes(R, B); });
+}
+
+TEST(AllReaders, TruncatedFilesGiveTheirErrorOrTheRowsThatArrived)
+{
+    // Targa: the 18-byte header, the image ID and the colour map first; a
+    // header or ID or map cut short is the stream's read error. Run-length
+    // data that end early leave the remaining rows as a new bitmap has them;
+    // uncompressed rows cut short are an invalid image.
+    ExpectCuts<TTargaGraphic>({
+        {"tga_rgb_rle.tga", 18 + 3, kReadError, "Targa: invalid image", true, true, Blank::AsMade},
+        {"tga_16_rle_topdown.tga", 18, kReadError, "Targa: invalid image", true, false, Blank::AsMade},
+        {"tga_cmap_raw.tga", 18 + 5 + 14 * 3, kReadError, "Targa: invalid image", false},
+    });
+    // PCX: the 128-byte header; data that could not fill the lines are the
+    // read error, run-length data that end early leave their lines zero (a
+    // 256-colour file cut before its palette is shown in grey: its indices
+    // are still the picture's).
+    ExpectCuts<TPCXGraphic>({
+        {"pcx_planes4.pcx", 128, kReadError, kReadError, true},
+        {"pcx_8bit.pcx", 128, kReadError, kReadError, true},
+        {"pcx_24bit.pcx", 128, kReadError, kReadError, true},
+    });
+    // Photoshop, SGI and GIF files shorter than announced are the read
+    // error; portable pixmaps their own.
+    ExpectCuts<TPSDGraphic>({
+        {"psd_rgb_rle.psd", 0, "", kReadError, false},
+        {"psd_cmyk_raw.psd", 0, "", kReadError, false},
+        {"psd_indexed.psd", 0, "", kReadError, false},
+    });
+    ExpectCuts<TPPMGraphic>({
+        {"pnm_p3.ppm", 0, "", "PPM: Stream read error.", false},
+        {"pnm_p4.pbm", 0, "", "PPM: Stream read error.", false},
+        {"pnm_p6_16.ppm", 0, "", "PPM: Stream read error.", false},
+    });
+    ExpectCuts<TSGIGraphic>({
+        {"sgi_rgb_rle.sgi", 0, "", kReadError, false},
+        {"sgi_16_raw.sgi", 0, "", kReadError, false},
+        {"sgi_rgba_rle.rgba", 0, "", kReadError, false},
+    });
+    ExpectCuts<TGifGraphic>({
+        {"gif_im.gif", 0, "", kReadError, false},
+        {"gif_interlaced.gif", 0, "", kReadError, false},
+    });
     // Photo CD: the 768 x 512 image (Y rows and pairs of chroma rows, 1.5
-    // bytes a pixel) starts at 0x30000; a pack that holds it whole loads.
+    // bytes a pixel) starts at 0x30000; a pack shorter than that is the read
+    // error, one that holds the image whole loads it whole.
     const size_t pcdImageEnd = 0x30000 + 768 * 512 * 3 / 2;
-    LoadCuts<TPCDGraphic>("pcd_plain.pcd", {kReadError, "PCD: wrong image format."},
-                          [&](size_t Cut) { return Cut >= pcdImageEnd; });
+    ExpectCuts<TPCDGraphic>({{"pcd_plain.pcd", pcdImageEnd, kReadError, "", true}});
 }
 
 } // namespace

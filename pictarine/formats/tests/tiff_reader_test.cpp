@@ -3,6 +3,7 @@
 #include "formats/tiff_reader.h"
 
 #include "reader_test_support.h"
+#include "truncated_files.h"
 #include "testsupport/files.h"
 #include "testsupport/paths.h"
 #include "testsupport/pnm.h"
@@ -17,7 +18,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -605,34 +605,19 @@ TEST(TiffReader, StripsCutShortByTheEndOfTheFileLeaveTheirRows)
     EXPECT_EQ(static_cast<const uint8_t*>(reader.ScanLine(8))[0], 0);
 }
 
-TEST(TiffReader, TruncatedFilesNeverCrash)
+TEST(TiffReader, TruncatedFilesGiveTheirErrorOrTheRowsThatArrived)
 {
-    // Every cut of a few real files raises one of the reader's stated errors
-    // (the stream's read error only while the 8-byte header is incomplete), or
-    // loads the picture at its whole size with the rows whose data were cut
-    // left as they were.
-    const std::set<std::string> errors{"Invalid TIFF file.", "TIFF: Unknown compression scheme",
-                                       "TIF LZW: invalid opcode."};
-    const size_t headerBytes = 8;
+    // These files keep their directory after the image data: a cut inside
+    // the 8-byte header is the stream's read error, one that loses any of
+    // the directory is an invalid file, and one that keeps it loads with
+    // the rows whose data were cut left as they were.
     for (const char* name : {"rgb_lzw", "pal4", "bilevel_g4", "rgb_tiles_lzw"}) {
-        const auto bytes = testsupport::ReadFile(Utf8Path(OracleFile(std::string(name) + ".tif")));
-        TTIFFGraphic whole;
-        ASSERT_NO_THROW(Load(whole, bytes)) << name;
-        for (size_t cut = 0; cut < bytes.size(); cut += std::max<size_t>(1, bytes.size() / 97)) {
-            SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(cut));
-            std::vector<uint8_t> part(bytes.begin(), bytes.begin() + long(cut));
-            TTIFFGraphic reader;
-            try {
-                Load(reader, part);
-                EXPECT_EQ(reader.Width(), whole.Width());
-                EXPECT_EQ(reader.Height(), whole.Height());
-            } catch (const Exception& e) {
-                if (cut < headerBytes)
-                    EXPECT_STREQ(e.what(), "Stream read error");
-                else
-                    EXPECT_EQ(errors.count(e.what()), 1u) << "unstated error: " << e.what();
-            }
-        }
+        const truncated_files::CutCase c{name, 8, "Stream read error", "Invalid TIFF file.", true, false,
+                                         truncated_files::Blank::AsMade};
+        truncated_files::ExpectCutOutcomes<TTIFFGraphic>(c, OracleFile(std::string(name) + ".tif"), 97,
+                                                         [](TTIFFGraphic& R, const std::vector<uint8_t>& B) {
+                                                             Load(R, B);
+                                                         });
     }
 }
 
