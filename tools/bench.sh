@@ -45,6 +45,13 @@ bash bench/contact_sheet_vs_montage.sh "$runner" "$build/bench/contact_sheet_ben
 echo "== e-mail: JPEG copies of twenty BMP files of 12 MP, against ImageMagick's convert on one thread"
 bash bench/email_vs_convert.sh "$runner" "$build/bench/email_bench.exe"
 
+echo "== screen capture: the whole screen saved as a BMP file, against ImageMagick's import -window root"
+bash bench/capture_vs_import.sh "$runner" "$build/bench/capture_bench.exe"
+
+echo "== hot key: Pictarine idle while its hot-key thread polls, unarmed, with the capture dialog open and armed, against Notepad"
+bash bench/hotkey_idle_vs_notepad.sh "$runner" "$build/pictarine/browser/Pictarine.exe" \
+    "$build/pictarine/browser/tests/window_probe.exe"
+
 echo "== thumbnail browser: 200 JPEG files of 12 MP with EXIF, SetFolder to OnComplete, against vipsthumbnail on one thread"
 bash bench/thumbnail_browser_vs_vips.sh "$runner" "$build/bench/thumbnail_browser_bench.exe" "$build/tagloom/com/Tagloom.dll"
 
