@@ -34,7 +34,9 @@ FOLDER = os.path.join('.hidden mail', 'Courriel été 图片')
 PICTURES = [('café crème.bmp', (200, 30, 30)), ('图片 绿.bmp', (30, 160, 60))]
 TITLE = 'Image sharing setup'
 CAPTION = (255, 255, 220)      # the cells' file-name band, 0xDCFFFF
-LIMIT_S = 60
+# Every wait ends as soon as what it waits for shows; the bound is for a
+# machine whose few cores are busy with other tests.
+LIMIT_S = 300
 
 
 session = wine_screen.Session(out, runner, state, probe, LIMIT_S)
