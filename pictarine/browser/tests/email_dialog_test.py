@@ -29,6 +29,7 @@ from PIL import Image
 out, runner, state, exe, probe, recorder = sys.argv[1:7]
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'testsupport'))
 import wine_screen  # noqa: E402
+import browser_screen  # noqa: E402
 
 FOLDER = os.path.join('.hidden mail', 'Courriel été 图片')
 PICTURES = [('café crème.bmp', (200, 30, 30)), ('图片 绿.bmp', (30, 160, 60))]
@@ -41,7 +42,7 @@ LIMIT_S = 300
 
 session = wine_screen.Session(out, runner, state, probe, LIMIT_S)
 wine, probe_rect, wait_for, screenshot = session.wine, session.probe_rect, session.wait_for, session.screenshot
-click, click_centre = wine_screen.click, wine_screen.click_centre
+click_centre = wine_screen.click_centre
 
 
 def cells(display):
@@ -137,34 +138,13 @@ def main():
 
 
 def drive(display, folder, winfolder, record):
-    bands = wait_for(lambda: cells(display))
-    if not bands:
-        return ['the two thumbnail cells did not appear']
     # The first cell's picture, then the other with Ctrl held.
-    first = bands[0]
     target = winfolder + '\\' + PICTURES[0][0]
-    shown = None
-    for _ in range(3):
-        click(display, (first[0] + first[1]) // 2, first[2] - 30)
-        shown = wait_for(lambda: wine(probe, 'status', '1').stdout.strip() == target, 15)
-        if shown:
-            break
-    if not shown:
-        return [f'a click on the first cell does not make {target} current: status reads '
-                f'{wine(probe, "status", "1").stdout.strip()!r}']
-    for band in bands[1:]:
-        click(display, (band[0] + band[1]) // 2, band[2] - 30, ctrl=True)
-        time.sleep(0.3)
-    screenshot(display, 'selected.png')
-    main_bounds = tuple(int(v) for v in wine(probe, 'bounds').stdout.split())
-
-    button = probe_rect('toolbutton', 'EMail')
-    if not button:
-        return ['the main tool bar has no "EMail" button']
-    click_centre(display, button)
-    dialog = wait_for(lambda: probe_rect('window', TITLE), 20)
-    if not dialog:
-        return [f'the EMail tool button does not open "{TITLE}"']
+    failures, main_bounds, dialog = browser_screen.select_and_open(
+        session, display, lambda: cells(display), 'the two thumbnail cells did not appear', target, 15,
+        'EMail', TITLE, 20)
+    if failures:
+        return failures
     time.sleep(1)
     failures = check_dialog(screenshot(display, 'dialog.png'), dialog, main_bounds)
 
