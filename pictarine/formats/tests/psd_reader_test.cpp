@@ -10,6 +10,7 @@
 
 using namespace old_readers;
 using reader_test::BitmapBgr;
+using reader_test::FitInto;
 
 namespace {
 
@@ -131,11 +132,7 @@ TEST(PsdReader, ProgressTargetAndAbort)
     TPSDGraphic reader;
     TBitmap target;
     int32_t w = 0, h = 0;
-    reader.TargetBitmap = &target;
-    reader.MaxWidth = 400;
-    reader.MaxHeight = 400;
-    reader.SourceWidth = &w;
-    reader.SourceHeight = &h;
+    FitInto(reader, target, 400, w, h);
     std::vector<int32_t> percents;
     reader.OnProgress = [&](TObject* sender, int32_t p, const TRect& r) {
         EXPECT_EQ(sender, &reader);

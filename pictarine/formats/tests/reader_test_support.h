@@ -2,6 +2,7 @@
 // hand-made files, and bitmap pixel access.
 #pragma once
 
+#include "formats/image_readers.h"
 #include "forms/bitmap.h"
 
 #include <cstdint>
@@ -15,6 +16,17 @@ std::string OracleFile(const std::string& Name);
 
 // Blue, green, red of every pixel of a bitmap of any format, row by row.
 std::vector<uint8_t> BitmapBgr(const TBitmap& Bmp);
+
+// Points a reader's fitted delivery at Target, within a Box x Box box, the
+// image's own size going to W and H.
+inline void FitInto(TTargetFields& Reader, TBitmap& Target, int32_t Box, int32_t& W, int32_t& H)
+{
+    Reader.TargetBitmap = &Target;
+    Reader.MaxWidth = Box;
+    Reader.MaxHeight = Box;
+    Reader.SourceWidth = &W;
+    Reader.SourceHeight = &H;
+}
 
 // A little- or big-endian TIFF with one directory, built entry by entry.
 // Values that fit in four bytes are stored in the entry, others after the

@@ -14,6 +14,7 @@
 
 using namespace old_readers;
 using reader_test::BitmapBgr;
+using reader_test::FitInto;
 
 namespace {
 
@@ -159,11 +160,7 @@ TEST(TargaReader, FittedTargetIsTheAreaAverage)
     TTargaGraphic reader;
     TBitmap target;
     int32_t w = 0, h = 0;
-    reader.TargetBitmap = &target;
-    reader.MaxWidth = 300;
-    reader.MaxHeight = 300;
-    reader.SourceWidth = &w;
-    reader.SourceHeight = &h;
+    FitInto(reader, target, 300, w, h);
     reader.BackgroundColor = clBlack;
     reader.LoadFromFile(Oracle("big.tga"));
     EXPECT_EQ(w, 1200);
@@ -381,11 +378,7 @@ TEST(PcxReader, FittedTarget)
     TPCXGraphic reader;
     TBitmap target;
     int32_t w = 0, h = 0;
-    reader.TargetBitmap = &target;
-    reader.MaxWidth = 120;
-    reader.MaxHeight = 120;
-    reader.SourceWidth = &w;
-    reader.SourceHeight = &h;
+    FitInto(reader, target, 120, w, h);
     reader.LoadFromFile(Oracle("big.pcx"));
     EXPECT_EQ(w, 1200);
     EXPECT_EQ(h, 900);

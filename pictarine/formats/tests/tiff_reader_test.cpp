@@ -274,11 +274,7 @@ TEST(TiffReader, FittedTargetIsTheAreaAverageOfTheImage)
     TTIFFGraphic reader;
     TBitmap target;
     int32_t w = 0, h = 0;
-    reader.TargetBitmap = &target;
-    reader.MaxWidth = 300;
-    reader.MaxHeight = 300;
-    reader.SourceWidth = &w;
-    reader.SourceHeight = &h;
+    FitInto(reader, target, 300, w, h);
     reader.BackgroundColor = clBlack;
     reader.LoadFromFile(OracleFile("big_lzw.tif"));
     EXPECT_EQ(w, 1200);
