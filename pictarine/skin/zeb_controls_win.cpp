@@ -1,4 +1,4 @@
-// The skinned main menu, tool bar, page control, edit, memo, buttons, check boxes,
+// The skinned main menu, page control, edit, memo, buttons, check boxes,
 // radio buttons, group boxes and radio groups, track bar, status bar, list
 // view and side channel as their standard bases with the look kept aside.
 #include "skin/zeb_controls_win.h"
@@ -32,12 +32,6 @@ bool ReadStandInMenuLook(TzebLook& Look, const std::string& Name, const TLayoutV
 bool TzebMainMenu::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
 {
     return ReadStandInMenuLook(Look, Name, V, R) || TMainMenu::ReadProperty(Name, V, R);
-}
-
-bool TzebToolBar::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)
-{
-    return Look.Read(Name, V, R, {"ButtonColor", "ButtonBorderColor", "ButtonDownColor"}) ||
-        TToolBar::ReadProperty(Name, V, R);
 }
 
 bool TzebTabSheet::ReadProperty(const std::string& Name, const TLayoutValue& V, TLayoutReader& R)

@@ -160,7 +160,7 @@ TEST_F(SkinControls, StandInsKeepTheLayoutAndTheLook)
     EXPECT_EQ(form.zebForm1->Look.UIStyle, TzebUIStyle::BlueGlass);
     EXPECT_EQ(form.zebForm1->Look.Values["RoundCorner"], 11);
     EXPECT_EQ(form.zebForm1->Look.Values["MenuBarHeight"], 22);
-    EXPECT_EQ(form.tbarMain->Look.Values["ButtonDownColor"], 0xE1AC93);
+    EXPECT_EQ(form.tbarMain->Look().ButtonDownColor, 0xE1AC93);
     EXPECT_EQ(form.mmMain->Look.Values["MenuItemHeight"], 21);
     EXPECT_EQ(form.pageMain->PageCount(), 2);
     EXPECT_EQ(form.pageMain->Pages(1)->Caption(), "Two");

@@ -3,11 +3,13 @@
 // without effect and otherwise behaves as its base. TzebForm fills its form,
 // attaches or detaches the form's native menu and shows or hides the
 // caption; TzebSideChannel is a panel docked left (or right) at its open
-// width. The popup menu draws itself already (skin/zeb_menus_win.h).
+// width. The popup menu and the tool bar's buttons draw themselves already
+// (skin/zeb_menus_win.h, skin/zeb_tool_bar_win.h).
 #pragma once
 
 #include "skin/zeb_look.h"
 #include "skin/zeb_menus_win.h"
+#include "skin/zeb_tool_bar_win.h"
 
 #include "forms/com_controls_win.h"
 #include "forms/ext_controls_win.h"
@@ -54,13 +56,6 @@ public:
     bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
 };
 
-class TzebToolBar : public TToolBar {
-public:
-    using TToolBar::TToolBar;
-    const char* ClassName() const override { return "TzebToolBar"; }
-    TzebLook Look;
-    bool ReadProperty(const std::string& Name, const TLayoutValue& Value, TLayoutReader& Reader) override;
-};
 
 class TzebTabSheet : public TTabSheet {
 public:

@@ -207,7 +207,9 @@ public:
     const char* ClassName() const override { return "TToolBar"; }
     int ButtonCount() const { return static_cast<int>(FButtons.size()); }
     TToolButton* Buttons(int Index) const { return FButtons.at(static_cast<size_t>(Index)); }
+    TImageList* Images() const { return FImages; }
     void SetImages(TImageList* Value);
+    TImageList* HotImages() const { return FHotImages; }
     void SetHotImages(TImageList* Value);
     bool ShowCaptions = false;
     bool Flat = true;
