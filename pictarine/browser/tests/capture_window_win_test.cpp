@@ -10,12 +10,17 @@
 #include "browser/frm_main_win.h"
 #include "browser/start.h"
 #include "frm_screen_capture_win.h"
+#include "capture/capture_screen_win.h"
 
 #include "forms/application_win.h"
+#include "forms/bitmap.h"
 #include "forms/exceptions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,28 @@ struct TCaptureCall {
     int quality;
     bool mainVisible; // the main window while the screen is read
 };
+
+// The pixels of A and B that differ inside R (screen coordinates; both
+// bitmaps are of the whole screen in 24 bits).
+int DifferingPixels(TBitmap& A, TBitmap& B, RECT R)
+{
+    int differing = 0;
+    const int right = std::min<int>(R.right, A.Width()), bottom = std::min<int>(R.bottom, A.Height());
+    for (int y = std::max<int>(R.top, 0); y < bottom; ++y) {
+        const auto* a = static_cast<const uint8_t*>(A.ScanLine(y));
+        const auto* b = static_cast<const uint8_t*>(B.ScanLine(y));
+        for (int x = std::max<int>(R.left, 0); x < right; ++x)
+            if (std::memcmp(a + 3 * x, b + 3 * x, 3) != 0)
+                ++differing;
+    }
+    return differing;
+}
+
+TBitmap* ScreenNow(TBitmap& Bitmap)
+{
+    CaptureScreenArea(nullptr, 0, 0, Bitmap, false, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    return &Bitmap;
+}
 
 class CaptureWindow : public ::testing::Test {
 protected:
@@ -247,6 +274,61 @@ TEST_F(CaptureWindow, OnlyAnArmedPressCapturesAndOkInDelayModeDisarms)
     Press();
     EXPECT_EQ(calls.size(), 4u);
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CaptureWindow, HideSelfLeavesNoPixelOfTheMainWindowInTheCapture)
+{
+    TBitmap shot;
+    frmScreenCapture->Capture = [&](bool, bool, bool, const std::string& Extension, int Quality) -> std::string {
+        calls.push_back({true, false, false, Extension, Quality, frmMain->Visible()});
+        ScreenNow(shot);
+        return "C:\\nowhere\\1.bmp";
+    };
+    ASSERT_EQ(OkThroughCommand([](TfrmScreenCapture& c) {
+                  UserClick(c.rbDesktop);
+                  UserClick(c.rbHotkey);
+                  c.cboxMultipleCapture->SetChecked(true);
+                  c.cboxHideSelf->SetChecked(true);
+              }),
+              "");
+    ASSERT_FALSE(frmMain->Visible());
+    // A window below the main window paints what the main window covered
+    // only when it is told to: the screen must wait for it.
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = CreateSolidBrush(RGB(200, 30, 40));
+    wc.lpszClassName = L"CaptureBackdrop";
+    RegisterClassW(&wc);
+    const HWND backdrop = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP, 0, 0,
+                                          GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
+                                          nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(backdrop, nullptr);
+    SetWindowPos(backdrop, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // The desktop without the main window, given all the time it may need
+    // to paint what the window covered.
+    Pump();
+    Sleep(1500);
+    Pump();
+    TBitmap without;
+    ScreenNow(without);
+    frmMain->Show();
+    frmMain->BringToFront();
+    PumpUntil([] { return false; }, 1500);
+    RECT area{};
+    GetWindowRect(frmMain->Handle(), &area);
+    TBitmap with;
+    ASSERT_GT(DifferingPixels(*ScreenNow(with), without, area), 1000) << "the shown main window is on the screen";
+
+    Press();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(calls[0].mainVisible);
+    EXPECT_EQ(DifferingPixels(shot, without, area), 0) << "pixels of the main window in the capture";
+    EXPECT_TRUE(frmMain->Visible());
+    EXPECT_TRUE(messages.empty());
+    DestroyWindow(backdrop);
+    UnregisterClassW(wc.lpszClassName, wc.hInstance);
+    DeleteObject(wc.hbrBackground);
 }
 
 TEST_F(CaptureWindow, AFailedCaptureIsReportedAndTheMainWindowComesBack)
