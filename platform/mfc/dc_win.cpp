@@ -2,6 +2,12 @@
 #include "mfc/dc_win.h"
 
 #include "drawing_maps_win.h"
+#include "utf8names/utf8_names.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CDC, CObject)
 
@@ -145,7 +151,7 @@ void CDC::FillRect(LPCRECT rect, CBrush* brush) noexcept
 void CDC::FillSolidRect(LPCRECT rect, COLORREF colour) noexcept
 {
     const COLORREF old = ::SetBkColor(m_hDC, colour);
-    ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, rect, nullptr, 0, nullptr);
+    ::ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, rect, nullptr, 0, nullptr);
     ::SetBkColor(m_hDC, old);
 }
 
@@ -206,10 +212,107 @@ BOOL CDC::StretchBlt(int x, int y, int cx, int cy, CDC* source, int sx, int sy, 
     return ::StretchBlt(m_hDC, x, y, cx, cy, source ? source->m_hDC : nullptr, sx, sy, scx, scy, rop);
 }
 
+namespace {
+
+// The UTF-8 bytes of a call's text: count bytes, or up to the NUL when the
+// count is negative.
+std::string TextBytes(LPCSTR text, int count)
+{
+    if (text == nullptr)
+        return std::string();
+    return count < 0 ? std::string(text) : std::string(text, static_cast<size_t>(count));
+}
+
+// The number of bytes of the UTF-8 sequence that starts at text[i]: a lead
+// byte and the continuation bytes after it.
+size_t SequenceLength(const std::string& text, size_t i) noexcept
+{
+    size_t n = 1;
+    while (n < 4 && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+BOOL CDC::TextOut(int x, int y, LPCSTR text, int count) noexcept
+{
+    try {
+        const std::wstring wide = Utf8ToWide(TextBytes(text, count));
+        return ::TextOutW(m_hDC, x, y, wide.c_str(), static_cast<int>(wide.size()));
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+}
+
+BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, const INT* widths) noexcept
+{
+    // Glyph indexes are no text.
+    if ((options & ETO_GLYPH_INDEX) != 0)
+        return ::ExtTextOutA(m_hDC, x, y, options, rect, text, count, widths);
+    try {
+        const std::string bytes = TextBytes(text, static_cast<int>(count));
+        if (widths == nullptr) {
+            const std::wstring wide = Utf8ToWide(bytes);
+            return ::ExtTextOutW(m_hDC, x, y, options, rect, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
+        }
+        // Each character converted on its own, so that its advance goes to
+        // its first code unit and the rest of its units advance by nothing.
+        const size_t stride = (options & ETO_PDY) != 0 ? 2 : 1;
+        std::wstring wide;
+        std::vector<INT> advances;
+        for (size_t i = 0; i < bytes.size();) {
+            const size_t n = SequenceLength(bytes, i);
+            const std::wstring units = Utf8ToWide(bytes.substr(i, n));
+            INT sum[2] = {0, 0};
+            for (size_t b = i; b < i + n; ++b)
+                for (size_t k = 0; k < stride; ++k)
+                    sum[k] += widths[b * stride + k];
+            for (size_t u = 0; u < units.size(); ++u)
+                for (size_t k = 0; k < stride; ++k)
+                    advances.push_back(u == 0 ? sum[k] : 0);
+            wide += units;
+            i += n;
+        }
+        return ::ExtTextOutW(m_hDC, x, y, options, rect, wide.c_str(), static_cast<UINT>(wide.size()),
+                             advances.empty() ? nullptr : advances.data());
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+}
+
+int CDC::DrawText(LPCSTR text, int count, LPRECT rect, UINT format) noexcept
+{
+    try {
+        std::wstring wide = Utf8ToWide(TextBytes(text, count));
+        if ((format & DT_MODIFYSTRING) == 0 || text == nullptr)
+            return ::DrawTextW(m_hDC, wide.c_str(), static_cast<int>(wide.size()), rect, format);
+        // The shortened text comes back in the caller's buffer, which has
+        // room for four more bytes, as the narrow call asks: the shortened
+        // text is a head of the text and an ellipsis, so its UTF-8 fits.
+        const int length = static_cast<int>(wide.size());
+        wide.resize(wide.size() + 4, L'\0');
+        const int height = ::DrawTextW(m_hDC, &wide[0], length, rect, format);
+        wide.resize(std::wcslen(wide.c_str()));
+        const std::string back = WideToUtf8(wide);
+        const size_t room = (count < 0 ? std::strlen(text) : static_cast<size_t>(count)) + 4;
+        const size_t n = back.size() < room ? back.size() : room - 1;
+        std::memcpy(const_cast<char*>(text), back.data(), n);
+        const_cast<char*>(text)[n] = '\0';
+        return height;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
 CSize CDC::GetTextExtent(LPCSTR text, int count) const noexcept
 {
     SIZE size = {0, 0};
-    ::GetTextExtentPoint32A(m_hDC, text, count, &size);
+    try {
+        const std::wstring wide = Utf8ToWide(TextBytes(text, count));
+        ::GetTextExtentPoint32W(m_hDC, wide.c_str(), static_cast<int>(wide.size()), &size);
+    } catch (const std::bad_alloc&) {
+    }
     return size;
 }
 

@@ -3,7 +3,10 @@
 // the pixels of the drawing calls that are more than one GDI call.
 #include "mfc/dc_win.h"
 #include "mfc/gdi_win.h"
+#include "mfc/str.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -16,7 +19,7 @@ namespace {
 // can be read straight from memory.
 class PixelSurface {
 public:
-    PixelSurface(int width, int height, COLORREF fill) : m_width(width)
+    PixelSurface(int width, int height, COLORREF fill) : m_width(width), m_height(height)
     {
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -44,11 +47,17 @@ public:
         const DWORD p = m_bits[y * m_width + x];
         return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     }
+    std::vector<DWORD> Pixels() const
+    {
+        ::GdiFlush();
+        return std::vector<DWORD>(m_bits, m_bits + m_width * m_height);
+    }
 
     CDC dc;
 
 private:
     int m_width;
+    int m_height;
     HBITMAP m_bitmap = nullptr;
     DWORD* m_bits = nullptr;
     HGDIOBJ m_old = nullptr;
@@ -324,6 +333,119 @@ TEST(GdiObjectTest, RegionQueries)
     copy.CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(copy.CopyRgn(&both), COMPLEXREGION);
     EXPECT_TRUE(copy.EqualRgn(&both));
+}
+
+// A name outside the code page: Latin-1 beyond it is fine in cp1252 only for
+// some letters, and the Chinese one is in no Western code page.
+const char kUtf8Name[] = "\xC3\x89t\xC3\xA9 \xE5\x9B\xBE";   // "Été 图"
+const wchar_t kWideName[] = L"\u00C9t\u00E9 \u56FE";
+
+// The same text drawn through the framework (UTF-8) and through the wide
+// call itself leaves the same pixels.
+struct TextDrawRow {
+    const char* what;
+    std::function<void(CDC&)> framework;
+    std::function<void(HDC)> wide;
+    std::function<void(HDC)> narrow;   // the narrow call on the UTF-8 bytes
+};
+
+TEST(CDCTest, TextsOutsideTheCodePageDrawAsTheWideCallsDrawThem)
+{
+    const int n = int(sizeof kUtf8Name - 1), wn = int(wcslen(kWideName));
+    const TextDrawRow rows[] = {
+        {"TextOut", [&](CDC& dc) { dc.TextOut(2, 2, kUtf8Name, n); },
+         [&](HDC dc) { ::TextOutW(dc, 2, 2, kWideName, wn); },
+         [&](HDC dc) { ::TextOutA(dc, 2, 2, kUtf8Name, n); }},
+        {"TextOut of a CString", [&](CDC& dc) { dc.TextOut(2, 2, CString(kUtf8Name)); },
+         [&](HDC dc) { ::TextOutW(dc, 2, 2, kWideName, wn); },
+         [&](HDC dc) { ::TextOutA(dc, 2, 2, kUtf8Name, n); }},
+        {"ExtTextOut", [&](CDC& dc) { dc.ExtTextOut(3, 1, ETO_OPAQUE, CRect(0, 0, 60, 12), kUtf8Name, n, nullptr); },
+         [&](HDC dc) {
+             const RECT r = {0, 0, 60, 12};
+             ::ExtTextOutW(dc, 3, 1, ETO_OPAQUE, &r, kWideName, wn, nullptr);
+         },
+         [&](HDC dc) {
+             const RECT r = {0, 0, 60, 12};
+             ::ExtTextOutA(dc, 3, 1, ETO_OPAQUE, &r, kUtf8Name, n, nullptr);
+         }},
+        {"DrawText to the NUL",
+         [&](CDC& dc) {
+             CRect r(0, 0, 100, 30);
+             dc.DrawText(kUtf8Name, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+         },
+         [&](HDC dc) {
+             RECT r = {0, 0, 100, 30};
+             ::DrawTextW(dc, kWideName, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+         },
+         [&](HDC dc) {
+             RECT r = {0, 0, 100, 30};
+             ::DrawTextA(dc, kUtf8Name, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+         }},
+        {"DrawText of a CString",
+         [&](CDC& dc) {
+             CRect r(0, 0, 100, 30);
+             dc.DrawText(CString(kUtf8Name), &r, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
+         },
+         [&](HDC dc) {
+             RECT r = {0, 0, 100, 30};
+             ::DrawTextW(dc, kWideName, wn, &r, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
+         },
+         [&](HDC dc) {
+             RECT r = {0, 0, 100, 30};
+             ::DrawTextA(dc, kUtf8Name, n, &r, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
+         }},
+    };
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma"));
+    const auto draw = [&](const std::function<void(PixelSurface&)>& how) {
+        PixelSurface surface(100, 30, RGB(255, 255, 255));
+        CFont* old = surface.dc.SelectObject(&font);
+        how(surface);
+        surface.dc.SelectObject(old);
+        return surface.Pixels();
+    };
+    for (const TextDrawRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::vector<DWORD> ours = draw([&](PixelSurface& s) { row.framework(s.dc); });
+        const std::vector<DWORD> wide = draw([&](PixelSurface& s) { row.wide(s.dc.m_hDC); });
+        EXPECT_NE(std::count(wide.begin(), wide.end(), DWORD(0xFFFFFF)), std::ptrdiff_t(wide.size()))
+            << "the wide call drew nothing";
+        EXPECT_TRUE(ours == wide) << "the text does not draw as the wide call draws it";
+        if (::GetACP() != CP_UTF8) {
+            const std::vector<DWORD> narrow = draw([&](PixelSurface& s) { row.narrow(s.dc.m_hDC); });
+            EXPECT_FALSE(narrow == wide) << "the narrow call on these bytes cannot show the fault here";
+        }
+    }
+
+    PixelSurface surface(4, 4, 0);
+    CFont* old = surface.dc.SelectObject(&font);
+    SIZE wideSize = {0, 0};
+    ::GetTextExtentPoint32W(surface.dc.m_hDC, kWideName, wn, &wideSize);
+    EXPECT_EQ(surface.dc.GetTextExtent(kUtf8Name, n), CSize(wideSize));
+    EXPECT_EQ(surface.dc.GetTextExtent(CString(kUtf8Name)), CSize(wideSize));
+    surface.dc.SelectObject(old);
+}
+
+// Advances given per byte, as for the narrow call, move each character by
+// the sum of its bytes' advances.
+TEST(CDCTest, ExtTextOutAdvancesCountPerByte)
+{
+    const int n = int(sizeof kUtf8Name - 1), wn = int(wcslen(kWideName));
+    // Bytes: C3 89 't' C3 A9 ' ' E5 9B BE; characters: E t e space tu.
+    const INT perByte[] = {7, 4, 9, 6, 5, 8, 3, 3, 3};
+    const INT perChar[] = {11, 9, 11, 8, 9};
+    ASSERT_EQ(int(sizeof perByte / sizeof perByte[0]), n);
+    ASSERT_EQ(int(sizeof perChar / sizeof perChar[0]), wn);
+    const auto draw = [&](const std::function<void(PixelSurface&)>& how) {
+        PixelSurface surface(100, 30, RGB(255, 255, 255));
+        how(surface);
+        return surface.Pixels();
+    };
+    const std::vector<DWORD> ours =
+        draw([&](PixelSurface& s) { s.dc.ExtTextOut(1, 1, 0, nullptr, kUtf8Name, UINT(n), perByte); });
+    const std::vector<DWORD> wide =
+        draw([&](PixelSurface& s) { ::ExtTextOutW(s.dc.m_hDC, 1, 1, 0, nullptr, kWideName, UINT(wn), perChar); });
+    EXPECT_TRUE(ours == wide);
 }
 
 }   // namespace

@@ -127,16 +127,15 @@ public:
     BOOL PatBlt(int x, int y, int cx, int cy, DWORD rop) noexcept { return ::PatBlt(m_hDC, x, y, cx, cy, rop); }
 
     // ---- text
-    BOOL TextOut(int x, int y, LPCSTR text, int count) noexcept { return ::TextOutA(m_hDC, x, y, text, count); }
+    // Texts are UTF-8 and counts are bytes (-1: up to the NUL where the
+    // call allows it); they are drawn and measured through the wide calls,
+    // so every character shows whatever the system's code page.
+    BOOL TextOut(int x, int y, LPCSTR text, int count) noexcept;
     BOOL TextOut(int x, int y, const CString& text) noexcept { return TextOut(x, y, text, text.GetLength()); }
-    BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, const INT* widths) noexcept
-    {
-        return ::ExtTextOutA(m_hDC, x, y, options, rect, text, count, widths);
-    }
-    int DrawText(LPCSTR text, int count, LPRECT rect, UINT format) noexcept
-    {
-        return ::DrawTextA(m_hDC, text, count, rect, format);
-    }
+    // widths: one advance per byte of the text, as for the narrow call; a
+    // character advances by the sum of its bytes' advances.
+    BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, const INT* widths) noexcept;
+    int DrawText(LPCSTR text, int count, LPRECT rect, UINT format) noexcept;
     int DrawText(const CString& text, LPRECT rect, UINT format) noexcept
     {
         return DrawText(text, text.GetLength(), rect, format);
