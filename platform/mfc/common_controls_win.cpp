@@ -112,12 +112,13 @@ int CListCtrl::GetItemText(int index, int subItem, LPSTR text, int maxChars) con
 CString CListCtrl::GetItemText(int index, int subItem) const noexcept
 {
     // The control does not say how long a text is: grow the buffer until
-    // the copy no longer fills it.
+    // the copy no longer fills it. A copy cut short stops between UTF-8
+    // characters, up to three bytes before the end.
     CString text;
     for (int room = 256; room <= (1 << 20); room *= 2) {
         const int copied = GetItemText(index, subItem, text.GetBuffer(room), room + 1);
         text.ReleaseBuffer(copied);
-        if (copied < room)
+        if (copied < room - 3)
             break;
     }
     return text;

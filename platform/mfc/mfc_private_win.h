@@ -102,6 +102,10 @@ LRESULT AfxTextsToWide(UINT nMsg, WPARAM wParam, LPARAM lParam, const AfxTextCal
 // replaced selection) are converted too, their lengths counting UTF-8 bytes.
 LRESULT AfxCallWideProc(WNDPROC pfnSuper, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept;
 LRESULT AfxSendWide(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept;
+// The list view's, tab control's and tooltip's narrow item messages sent in
+// their wide form (control_item_texts_win.cpp); false when nMsg is none of
+// them for hWnd's class.
+bool AfxSendItemText(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 // A window's text as UTF-8 (whole, or cut between characters to fit
 // nMaxCount bytes with the NUL), and set from UTF-8, through the wide calls.
 CString AfxGetWindowText(HWND hWnd) noexcept;

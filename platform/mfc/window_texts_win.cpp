@@ -317,7 +317,8 @@ LRESULT AfxSendWide(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) noexcept
     if (!AfxCarriesText(nMsg)) {
         try {
             LRESULT result = 0;
-            if (SendControlText(hWnd, nMsg, wParam, lParam, result))
+            if (SendControlText(hWnd, nMsg, wParam, lParam, result) ||
+                AfxSendItemText(hWnd, nMsg, wParam, lParam, result))
                 return result;
         } catch (const std::bad_alloc&) {
             return 0;

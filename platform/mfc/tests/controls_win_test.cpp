@@ -3,6 +3,9 @@
 // Win32, and owner drawing of a button is reflected to the button object.
 #include "mfc/mfc_win.h"
 
+#include <cstring>
+#include <cwchar>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -239,6 +242,177 @@ TEST_F(ControlHost, ToolTipTools)
     tip.DelTool(&parent);
     EXPECT_EQ(tip.GetToolCount(), 1);
     EXPECT_EQ(tip.SetMaxTipWidth(400), -1) << "the previous width: none set";
+    tip.DestroyWindow();
+}
+
+// Names outside the code page (Latin beyond cp1252, Chinese), given to the
+// list view, tab and tooltip wrappers in UTF-8: the controls hold them whole,
+// read back with their wide messages, and the wrappers give them back in
+// UTF-8.
+const char* const kOutsideNames[] = {
+    "\xC3\x89t\xC3\xA9 \xE5\x9B\xBE\xE7\x89\x87",   // "Été 图片"
+    "\xC5\x90rs\xC3\xA9g \xC4\x85",                 // "Őrség ą"
+};
+
+std::wstring Wide(const char* utf8)
+{
+    const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, nullptr, 0);
+    std::wstring wide(size_t(n > 0 ? n : 1), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, &wide[0], n);
+    wide.resize(wcslen(wide.c_str()));
+    return wide;
+}
+
+TEST_F(ControlHost, ItemTextsOutsideTheCodePageReadBackWhole)
+{
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, At(5, 5, 380, 100), &parent, 1094));
+    CTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, At(5, 110, 300, 40), &parent, 1096));
+    CButton button;
+    ASSERT_TRUE(button.Create("Lock", WS_CHILD | WS_VISIBLE, At(5, 160, 80, 24), &parent, 1101));
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&parent));
+
+    for (const char* name : kOutsideNames) {
+        SCOPED_TRACE(name);
+        const std::wstring want = Wide(name);
+        ASSERT_FALSE(want.empty());
+        wchar_t got[128];
+        struct Row {
+            const char* what;
+            std::function<void()> set;         // through the wrapper
+            std::function<void()> readWide;    // into got, with the wide message
+            std::function<std::string()> readBack;   // through the wrapper
+        } rows[] = {
+            {"list column heading",
+             [&] {
+                 list.InsertColumn(0, name, LVCFMT_LEFT, 120);
+                 list.InsertColumn(1, "second", LVCFMT_LEFT, 120);
+             },
+             [&] {
+                 LVCOLUMNW column{};
+                 column.mask = LVCF_TEXT;
+                 column.pszText = got;
+                 column.cchTextMax = 128;
+                 ::SendMessageW(list.m_hWnd, LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+             },
+             [&] {
+                 char text[128] = "";
+                 LVCOLUMNA column{};
+                 column.mask = LVCF_TEXT;
+                 column.pszText = text;
+                 column.cchTextMax = sizeof text;
+                 list.SendMessage(LVM_GETCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+                 return std::string(text);
+             }},
+            {"list item", [&] { list.InsertItem(0, name); },
+             [&] {
+                 LVITEMW item{};
+                 item.pszText = got;
+                 item.cchTextMax = 128;
+                 ::SendMessageW(list.m_hWnd, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+             },
+             [&] { return std::string(list.GetItemText(0, 0)); }},
+            {"list subitem", [&] { list.SetItemText(0, 1, name); },
+             [&] {
+                 LVITEMW item{};
+                 item.iSubItem = 1;
+                 item.pszText = got;
+                 item.cchTextMax = 128;
+                 ::SendMessageW(list.m_hWnd, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+             },
+             [&] {
+                 char text[128] = "";
+                 LVITEMA item{};
+                 item.mask = LVIF_TEXT;
+                 item.iSubItem = 1;
+                 item.pszText = text;
+                 item.cchTextMax = sizeof text;
+                 list.GetItem(&item);
+                 return std::string(text);
+             }},
+            {"tab", [&] { tabs.InsertItem(0, name); },
+             [&] {
+                 TCITEMW item{};
+                 item.mask = TCIF_TEXT;
+                 item.pszText = got;
+                 item.cchTextMax = 128;
+                 ::SendMessageW(tabs.m_hWnd, TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+             },
+             [&] {
+                 char text[128] = "";
+                 TCITEMA item{};
+                 item.mask = TCIF_TEXT;
+                 item.pszText = text;
+                 item.cchTextMax = sizeof text;
+                 tabs.GetItem(0, &item);
+                 return std::string(text);
+             }},
+            {"tooltip added", [&] { tip.AddTool(&button, name, nullptr, 7); },
+             [&] {
+                 TTTOOLINFOW info{};
+                 info.cbSize = TTTOOLINFOW_V2_SIZE;
+                 info.hwnd = button.m_hWnd;
+                 info.uId = 7;
+                 info.lpszText = got;
+                 ::SendMessageW(tip.m_hWnd, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&info));
+             },
+             [&] {
+                 char text[80] = "";
+                 TTTOOLINFOA info{};
+                 ::memset(&info, 0, sizeof info);
+                 tip.GetToolInfo(&info, &button, 7);
+                 info.lpszText = text;
+                 tip.SendMessage(TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
+                 return std::string(text);
+             }},
+            {"tooltip updated",
+             [&] {
+                 tip.UpdateTipText("placeholder", &button, 7);
+                 tip.UpdateTipText(name, &button, 7);
+             },
+             [&] {
+                 TTTOOLINFOW info{};
+                 info.cbSize = TTTOOLINFOW_V2_SIZE;
+                 info.hwnd = button.m_hWnd;
+                 info.uId = 7;
+                 info.lpszText = got;
+                 ::SendMessageW(tip.m_hWnd, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info));
+             },
+             [&] {
+                 char text[80] = "";
+                 TTTOOLINFOA info;
+                 tip.GetToolInfo(&info, &button, 7);
+                 info.lpszText = text;
+                 tip.SendMessage(TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info));
+                 return std::string(text);
+             }},
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.what);
+            row.set();
+            got[0] = L'\0';
+            row.readWide();
+            EXPECT_TRUE(want == got) << "the control holds another text";
+            EXPECT_EQ(row.readBack(), std::string(name));
+        }
+        list.DeleteAllItems();
+        list.DeleteColumn(1);
+        list.DeleteColumn(0);
+        tabs.DeleteAllItems();
+        tip.DelTool(&button, 7);
+        EXPECT_EQ(tip.GetToolCount(), 0);
+    }
+
+    // A long text of three-byte characters, longer than the first buffer
+    // tried, comes back whole.
+    std::string longName;
+    for (int i = 0; i < 300; ++i)
+        longName += "\xE5\x9B\xBE";
+    list.InsertColumn(0, "c", LVCFMT_LEFT, 60);
+    list.InsertItem(0, longName.c_str());
+    EXPECT_EQ(std::string(list.GetItemText(0, 0)), longName);
     tip.DestroyWindow();
 }
 
