@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "utf8names/utf8_names.h"
+
 using warpwright::IconButtonBorder;
 
 namespace {
@@ -425,14 +427,17 @@ BOOL CIconButton::OnClicked()
         if (command != 0 && menuOwner)
             ::PostMessageA(menuOwner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
     } else if (url[0]) {
-        SHELLEXECUTEINFOA info{};
+        // The link is UTF-8: the wide call hands a target outside the code
+        // page on whole.
+        const std::wstring target = Utf8ToWide(url);
+        SHELLEXECUTEINFOW info{};
         info.cbSize = sizeof info;
         info.fMask = SEE_MASK_FLAG_NO_UI;
         info.hwnd = m_hWnd;
-        info.lpVerb = "open";
-        info.lpFile = url;
+        info.lpVerb = L"open";
+        info.lpFile = target.c_str();
         info.nShow = SW_SHOWMAXIMIZED;
-        ::ShellExecuteExA(&info);
+        ::ShellExecuteExW(&info);
     }
     return FALSE;   // the parent hears the click as well
 }

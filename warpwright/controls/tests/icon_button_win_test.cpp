@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 namespace {
 
 constexpr UINT kButtonId = 1201;
@@ -375,5 +379,65 @@ TEST_F(IconButtonTest, ChosenPopupCommandIsPostedToTheOwner)
     EXPECT_EQ(LOWORD(posted.wParam), IDC_TEST_FIRST);
     EXPECT_EQ(HIWORD(posted.wParam), 0);
 }
+
+// The folder of the test program, where the recorder that stands in for the
+// link's handler lies.
+std::string ProgramFolder()
+{
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+// A link of a scheme of the test's own, opened by the button: the recorder
+// registered as the scheme's handler writes the command line it got (UTF-8
+// of the wide one), so a link outside the code page arrives whole or not.
+TEST_F(IconButtonTest, LinkOutsideTheCodePageOpensWhole)
+{
+    const std::string recorder = ProgramFolder() + "link_recorder.exe";
+    const std::string record = recorder + ".txt";
+    const char* const scheme = "suiteiconlink";
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExA(HKEY_CLASSES_ROOT, scheme, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ::RegSetValueExA(key, "URL Protocol", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+    ::RegCloseKey(key);
+    const std::string command = "\"" + recorder + "\" \"%1\"";
+    ASSERT_EQ(::RegSetValueA(HKEY_CLASSES_ROOT, "suiteiconlink\\shell\\open\\command", REG_SZ, command.c_str(),
+                             DWORD(command.size())),
+              ERROR_SUCCESS);
+
+    struct Row {
+        const char* label;
+        const char* link;
+    } rows[] = {
+        {"ASCII", "suiteiconlink:page"},
+        {"Latin beyond the code page and Chinese", "suiteiconlink:\xC3\x89t\xC3\xA9 \xC5\x90/\xE5\x9B\xBE\xE7\x89\x87"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        ::DeleteFileA(record.c_str());
+        ASSERT_EQ(button.SetLinkUrl(row.link), 0);
+        host->SendMessage(WM_COMMAND, MAKEWPARAM(kButtonId, BN_CLICKED), LPARAM(button.m_hWnd));
+        std::string line;
+        for (int i = 0; i < 100 && line.empty(); ++i) {
+            std::ifstream in(record, std::ios::binary);
+            if (in) {
+                std::ostringstream all;
+                all << in.rdbuf();
+                line = all.str();
+            }
+            if (line.empty())
+                ::Sleep(50);
+        }
+        ASSERT_FALSE(line.empty()) << "the link's handler never ran";
+        EXPECT_EQ(line.compare(0, recorder.size() + 2, "\"" + recorder + "\""), 0) << line;
+        EXPECT_NE(line.find("\"" + std::string(row.link) + "\""), std::string::npos) << line;
+    }
+    ::DeleteFileA(record.c_str());
+    ::RegDeleteTreeA(HKEY_CLASSES_ROOT, scheme);
+}
+
 
 }  // namespace
