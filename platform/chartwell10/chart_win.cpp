@@ -4,9 +4,11 @@
 #include <windowsx.h>
 
 #include <cstdio>
+#include <string>
 
 #include "chartwell10/chart_curve.h"
 #include "chartwell10/chart_geometry.h"
+#include "utf8names/utf8_names.h"
 
 using chartwell::ChartXY;
 
@@ -235,9 +237,11 @@ void CChart::Draw(HDC dc, int width, int height) noexcept
         ::DeleteObject(keyBrush);
     }
     if (legend && hasCurve) {
-        const char* label = curve.label.empty() ? "curve" : curve.label.c_str();
+        // The label is UTF-8: drawn and measured through the wide calls, so
+        // that a name outside the code page shows whole.
+        const std::wstring label = curve.label.empty() ? std::wstring(L"curve") : Utf8ToWide(curve.label);
         SIZE extent{};
-        ::GetTextExtentPoint32A(dc, label, int(curve.label.empty() ? 5 : curve.label.size()), &extent);
+        ::GetTextExtentPoint32W(dc, label.c_str(), int(label.size()), &extent);
         RECT box = {area.left + 6, area.top + 4, area.left + 6 + 30 + extent.cx, area.top + 8 + extent.cy};
         ScopedGdi pen(dc, ::CreatePen(PS_SOLID, 1, kAxis));
         HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(WHITE_BRUSH));
@@ -248,7 +252,7 @@ void CChart::Draw(HDC dc, int width, int height) noexcept
             const int mid = (box.top + box.bottom) / 2;
             Line(dc, box.left + 4, mid, box.left + 24, mid);
         }
-        ::TextOutA(dc, box.left + 28, box.top + 2, label, lstrlenA(label));
+        ::TextOutW(dc, box.left + 28, box.top + 2, label.c_str(), int(label.size()));
     }
     ::SelectObject(dc, oldFont);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <vector>
 
 #include "chartwell10/chart_geometry.h"
@@ -253,6 +254,58 @@ TEST_F(ChartTest, MarkersAndLegendSwitchesChangeThePixels)
     chart.GetYAxis(0)->SetMarkersVisible(true);
     chart.SetLegendVisible(true);
     EXPECT_EQ(Differences(all, Pixels()), 0);
+}
+
+// A label outside the code page (Latin beyond cp1252 and Chinese) shows in
+// the legend as the wide call draws it in the chart's font.
+TEST_F(ChartTest, LegendLabelOutsideTheCodePageShowsWhole)
+{
+    const CChartPoint flat[] = {{0, 0}, {100, 0}};   // along the bottom, away from the legend
+    ASSERT_TRUE(chart.SetKeyData(flat, 2, 0, 0, 0));
+    chart.GetCurve(0)->SetLabel("\xC3\x89t\xC3\xA9 \xC5\x90 \xE5\x9B\xBE\xE7\x89\x87");   // "Été Ő 图片"
+    const wchar_t wide[] = L"\u00C9t\u00E9 \u0150 \u56FE\u7247";
+    const std::vector<DWORD> shown = Pixels();
+
+    // The oracle: the wide text alone in black on white, in the same font.
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, wide, int(wcslen(wide)), &extent);
+    ASSERT_GT(extent.cx, 0);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), extent.cx, -extent.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    RECT all = {0, 0, extent.cx, extent.cy};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, RGB(0, 0, 0));
+    ::TextOutW(dc, 0, 0, wide, int(wcslen(wide)));
+    ::GdiFlush();
+    const DWORD* oracle = static_cast<const DWORD*>(bits);
+
+    // The legend's text starts 28 pixels into its box, which lies 6 and 4
+    // pixels into the plot.
+    const int left = area.left + 6 + 28, top = area.top + 4 + 2;
+    ASSERT_LE(left + extent.cx, kWidth);
+    int inked = 0, differing = 0;
+    for (int y = 0; y < extent.cy; ++y)
+        for (int x = 0; x < extent.cx; ++x) {
+            const bool want = (oracle[y * extent.cx + x] & 0xFFFFFF) != 0xFFFFFF;
+            const bool got = (shown[size_t((top + y) * kWidth + left + x)] & 0xFFFFFF) != 0xFFFFFF;
+            inked += want;
+            differing += want != got;
+        }
+    ::SelectObject(dc, oldBitmap);
+    ::SelectObject(dc, oldFont);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    EXPECT_GT(inked, 20) << "the oracle drew no text";
+    EXPECT_EQ(differing, 0) << "the legend's text differs from the wide call's";
+    // The box closes right after the text: 30 pixels beside it.
+    EXPECT_EQ(shown[size_t((area.top + 4 + 1) * kWidth + area.left + 6 + 30 + extent.cx - 1)] & 0xFFFFFF, 0u)
+        << "the legend's box is not as wide as the text";
 }
 
 } // namespace
