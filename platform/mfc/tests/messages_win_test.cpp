@@ -1,6 +1,7 @@
 // Each control wrapper call is the control's own message: the messages the
 // control's window receives during one call, recorded through its object,
-// against a table of the expected sequence.
+// against a table of the expected sequence. Items with texts reach the
+// controls in their wide form.
 #include "mfc/mfc_win.h"
 
 #include <cstdio>
@@ -156,7 +157,7 @@ TEST_F(MessagesTest, CommonControls)
 
     Recorded<CTabCtrl> tabs;
     ASSERT_TRUE(tabs.Create(WS_CHILD, Place(), host, 1096));
-    Check(tabs, "InsertItem", [&] { tabs.InsertItem(0, "Distortion"); }, {{TCM_INSERTITEMA, 0, 0, kAny}});
+    Check(tabs, "InsertItem", [&] { tabs.InsertItem(0, "Distortion"); }, {{TCM_INSERTITEMW, 0, 0, kAny}});
     Check(tabs, "SetCurSel", [&] { tabs.SetCurSel(0); }, {{TCM_SETCURSEL, 0, 0}});
 
     Recorded<CListCtrl> list;
@@ -164,9 +165,9 @@ TEST_F(MessagesTest, CommonControls)
     Check(list, "SetExtendedStyle", [&] { list.SetExtendedStyle(LVS_EX_FULLROWSELECT); },
           {{LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT}});
     Check(list, "InsertColumn", [&] { list.InsertColumn(0, "Index", LVCFMT_LEFT, 20); },
-          {{LVM_INSERTCOLUMNA, 0, 0, kAny}});
-    Check(list, "InsertItem", [&] { list.InsertItem(0, "0"); }, {{LVM_INSERTITEMA, 0, 0, kAny}});
-    Check(list, "SetItemText", [&] { list.SetItemText(0, 0, "1"); }, {{LVM_SETITEMTEXTA, 0, 0, kAny}});
+          {{LVM_INSERTCOLUMNW, 0, 0, kAny}});
+    Check(list, "InsertItem", [&] { list.InsertItem(0, "0"); }, {{LVM_INSERTITEMW, 0, 0, kAny}});
+    Check(list, "SetItemText", [&] { list.SetItemText(0, 0, "1"); }, {{LVM_SETITEMTEXTW, 0, 0, kAny}});
     Check(list, "SetItemState", [&] { list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED); },
           {{LVM_SETITEMSTATE, 0, 0, kAny}});
     Check(list, "DeleteAllItems", [&] { list.DeleteAllItems(); }, {{LVM_DELETEALLITEMS, 0, 0}});
@@ -174,7 +175,7 @@ TEST_F(MessagesTest, CommonControls)
     Recorded<CToolTipCtrl> tip;
     ASSERT_TRUE(tip.Create(host));
     Check(tip, "Activate", [&] { tip.Activate(FALSE); }, {{TTM_ACTIVATE, FALSE, 0}});
-    Check(tip, "AddTool", [&] { tip.AddTool(&list, "Index", nullptr, 1); }, {{TTM_ADDTOOLA, 0, 0, kAny}});
+    Check(tip, "AddTool", [&] { tip.AddTool(&list, "Index", nullptr, 1); }, {{TTM_ADDTOOLW, 0, 0, kAny}});
     MSG relayed = {list.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {0, 0}};
     Check(tip, "RelayEvent", [&] { tip.RelayEvent(&relayed); },
           {{TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed)}});
