@@ -13,8 +13,8 @@
 //     window_probe bounds       prints the window's left, top, width, height
 //     window_probe place L T W H moves and sizes the window (without waiting)
 //     window_probe toolbutton TEXT  prints the screen rectangle (left top
-//                               right bottom) of the main tool bar's button
-//                               of that caption
+//                               right bottom) of the button of that caption
+//                               on the main tool bar or the print-size bar
 //     window_probe tab TEXT     likewise of the folder pages' tab of that text
 //     window_probe node TEXT    likewise of the label of the visible folder
 //                               tree's shown node of that text
@@ -22,12 +22,19 @@
 //                               visible window of that title
 //     window_probe control TITLE TEXT  likewise of a visible control of that
 //                               text in that window
+//     window_probe treeitem TITLE TEXT  likewise of the shown item of that
+//                               text in the folder tree of that window
+//     window_probe command TEXT sends the main tool bar's button of that
+//                               caption its command, shown or hidden, as a
+//                               click does (without waiting)
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -73,6 +80,22 @@ HWND FindChild(HWND Main, const char* ClassName)
     ChildOfClass wanted{ClassName, nullptr};
     EnumChildWindows(Main, MatchVisibleChild, reinterpret_cast<LPARAM>(&wanted));
     return wanted.Found;
+}
+
+// The window's visible tool bars, in window order.
+struct TToolBars {
+    HWND Found[8];
+    int Count;
+};
+
+BOOL CALLBACK CollectToolBars(HWND Wnd, LPARAM Param)
+{
+    auto* bars = reinterpret_cast<TToolBars*>(Param);
+    char cls[64] = {};
+    GetClassNameA(Wnd, cls, sizeof(cls));
+    if (lstrcmpiA(cls, TOOLBARCLASSNAMEA) == 0 && IsWindowVisible(Wnd) && bars->Count < 8)
+        bars->Found[bars->Count++] = Wnd;
+    return TRUE;
 }
 
 void PrintUtf8(const wchar_t* Text)
@@ -239,31 +262,68 @@ int TabRect(HWND Tabs, const char* Caption)
     return 5;
 }
 
-// The rectangle of the label of the first shown node whose text is Caption.
-int NodeRect(HWND Tree, const char* Caption)
+// The tool bar button of that caption, shown or hidden; false when none.
+bool FindToolButton(HWND Bar, const char* Caption, TBBUTTON& Found, int& Index)
+{
+    TRemote remote(Bar);
+    if (!remote.Ok())
+        return false;
+    const int count = static_cast<int>(SendMessageW(Bar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        SendMessageW(Bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote.At(0)));
+        TBBUTTON button{};
+        remote.Read(0, &button, sizeof(button));
+        if (button.fsStyle & BTNS_SEP)
+            continue;
+        const LRESULT length = SendMessageA(Bar, TB_GETBUTTONTEXTA, static_cast<WPARAM>(button.idCommand),
+                                            reinterpret_cast<LPARAM>(remote.At(1024)));
+        char text[1024] = {};
+        if (length > 0 && length < 1023)
+            remote.Read(1024, text, static_cast<SIZE_T>(length));
+        if (std::strcmp(text, Caption) == 0) {
+            Found = button;
+            Index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+int SendToolCommand(HWND Bar, const char* Caption)
+{
+    TBBUTTON button{};
+    int index = 0;
+    if (!FindToolButton(Bar, Caption, button, index))
+        return 5;
+    PostMessageW(GetParent(Bar), WM_COMMAND, MAKEWPARAM(button.idCommand, BN_CLICKED), reinterpret_cast<LPARAM>(Bar));
+    return 0;
+}
+
+// The screen rectangle of the shown tree item of that text.
+int TreeItemRect(HWND Tree, const wchar_t* Wanted)
 {
     TRemote remote(Tree);
     if (!remote.Ok())
         return 4;
-    auto node = reinterpret_cast<HTREEITEM>(SendMessageW(Tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
-    for (; node; node = reinterpret_cast<HTREEITEM>(
-                     SendMessageW(Tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(node)))) {
-        TVITEMA item{};
-        item.mask = TVIF_TEXT;
-        item.hItem = node;
-        item.pszText = remote.At(1024);
-        item.cchTextMax = 1023;
+    wchar_t wanted[1024] = {};
+    lstrcpynW(wanted, Wanted, 1024);
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(Tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
+    for (; item; item = reinterpret_cast<HTREEITEM>(
+                     SendMessageW(Tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(item)))) {
+        TVITEMW tv{};
+        tv.mask = TVIF_TEXT;
+        tv.hItem = item;
+        tv.pszText = reinterpret_cast<wchar_t*>(remote.At(1024));
+        tv.cchTextMax = 1024;
+        remote.Write(0, &tv, sizeof(tv));
+        SendMessageW(Tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote.At(0)));
+        wchar_t text[1025] = {};
+        remote.Read(1024, text, 1024 * sizeof(wchar_t));
+        if (std::wcscmp(text, wanted) != 0)
+            continue;
+        // The rectangle's first field carries the item in.
         remote.Write(0, &item, sizeof(item));
-        char text[1024] = {};
-        if (!SendMessageA(Tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote.At(0))))
-            continue;
-        remote.Read(1024, text, 1023);
-        if (std::strcmp(text, Caption) != 0)
-            continue;
-        // The message takes the node in the rectangle's place.
-        remote.Write(0, &node, sizeof(node));
-        if (!SendMessageW(Tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(remote.At(0))))
-            return 5;
+        SendMessageW(Tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(remote.At(0)));
         RECT r{};
         remote.Read(0, &r, sizeof(r));
         PrintScreenRect(Tree, r);
@@ -347,8 +407,13 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc >= 3 && std::strcmp(argv[1], "toolbutton") == 0) {
-        HWND bar = FindChild(main, TOOLBARCLASSNAMEA);
-        return bar ? ToolButtonRect(bar, argv[2]) : 5;
+        // The main tool bar first, then the print-size bar.
+        TToolBars bars{{}, 0};
+        EnumChildWindows(main, CollectToolBars, reinterpret_cast<LPARAM>(&bars));
+        for (int i = 0; i < bars.Count; ++i)
+            if (ToolButtonRect(bars.Found[i], argv[2]) == 0)
+                return 0;
+        return 5;
     }
     if (argc >= 3 && std::strcmp(argv[1], "tab") == 0) {
         HWND tabs = FindChild(main, WC_TABCONTROLA);
@@ -356,7 +421,11 @@ int main(int argc, char** argv)
     }
     if (argc >= 3 && std::strcmp(argv[1], "node") == 0) {
         HWND tree = FindChild(main, WC_TREEVIEWA);
-        return tree ? NodeRect(tree, argv[2]) : 5;
+        int count = 0;
+        LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+        const int found = tree && wide && count >= 3 ? TreeItemRect(tree, wide[2]) : 5;
+        LocalFree(wide);
+        return found;
     }
     if (argc >= 3 && std::strcmp(argv[1], "window") == 0) {
         HWND window = FindTitledWindow(main, argv[2]);
@@ -377,7 +446,22 @@ int main(int argc, char** argv)
         PrintScreenRect(control, r);
         return 0;
     }
+    if (argc >= 4 && std::strcmp(argv[1], "treeitem") == 0) {
+        HWND window = FindTitledWindow(main, argv[2]);
+        HWND tree = window ? FindChild(window, WC_TREEVIEWA) : nullptr;
+        // The text as typed, whatever the code page: from the wide command line.
+        int count = 0;
+        LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+        const int found = tree && wide && count >= 4 ? TreeItemRect(tree, wide[3]) : 5;
+        LocalFree(wide);
+        return found;
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "command") == 0) {
+        HWND bar = FindChild(main, TOOLBARCLASSNAMEA);
+        return bar ? SendToolCommand(bar, argv[2]) : 5;
+    }
     std::fprintf(stderr, "usage: window_probe status N | folder | exif | close | bounds | place L T W H | "
-                         "toolbutton TEXT | tab TEXT | node TEXT | window TITLE | control TITLE TEXT\n");
+                         "toolbutton TEXT | tab TEXT | node TEXT | window TITLE | control TITLE TEXT | treeitem TITLE TEXT | "
+                         "command TEXT\n");
     return 1;
 }
