@@ -3,9 +3,12 @@
 // folder of its visible folder tree or the rows of its EXIF list (through
 // memory in Pictarine's process, as the messages' buffers must be there), or
 // asks the window to close.
-// Texts are read through the wide messages and printed as UTF-8.
+// Texts are read through the wide messages and calls and printed as UTF-8;
+// the texts asked for come from the wide command line, so that a title or an
+// item named outside the code page is found.
 //     window_probe status N     prints panel N's text
 //     window_probe folder       prints the selected tree node's text
+//     window_probe treetop      prints the text of the tree's top shown item
 //     window_probe exif         prints the EXIF list's screen rectangle
 //                               (left top right bottom), then a line
 //                               "name<TAB>value" per row
@@ -20,6 +23,9 @@
 //                               tree's shown node of that text
 //     window_probe window TITLE prints the screen rectangle of the program's
 //                               visible window of that title
+//     window_probe above TITLE  prints the program's visible top-level
+//                               windows above that one, nearest first: a
+//                               title, or <class> when untitled, a line
 //     window_probe control TITLE TEXT  likewise of a visible control of that
 //                               text in that window
 //     window_probe treeitem TITLE TEXT  likewise of the shown item of that
@@ -42,9 +48,9 @@ namespace {
 // so that the 32-bit build takes them.
 BOOL CALLBACK MatchMainWindow(HWND Wnd, LPARAM Param)
 {
-    char title[64] = {};
-    GetWindowTextA(Wnd, title, sizeof(title));
-    if (IsWindowVisible(Wnd) && std::strcmp(title, "Pictarine") == 0) {
+    wchar_t title[64] = {};
+    GetWindowTextW(Wnd, title, 64);
+    if (IsWindowVisible(Wnd) && std::wcscmp(title, L"Pictarine") == 0) {
         *reinterpret_cast<HWND*>(Param) = Wnd;
         return FALSE;
     }
@@ -206,64 +212,8 @@ void PrintScreenRect(HWND Wnd, RECT R)
     std::printf("%ld %ld %ld %ld\n", R.left, R.top, R.right, R.bottom);
 }
 
-int ToolButtonRect(HWND Bar, const char* Caption)
-{
-    TRemote remote(Bar);
-    if (!remote.Ok())
-        return 4;
-    const int count = static_cast<int>(SendMessageW(Bar, TB_BUTTONCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        SendMessageW(Bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote.At(0)));
-        TBBUTTON button{};
-        remote.Read(0, &button, sizeof(button));
-        if (button.fsStyle & BTNS_SEP)
-            continue;
-        const LRESULT length = SendMessageA(Bar, TB_GETBUTTONTEXTA, static_cast<WPARAM>(button.idCommand),
-                                            reinterpret_cast<LPARAM>(remote.At(1024)));
-        char text[1024] = {};
-        if (length > 0 && length < 1023)
-            remote.Read(1024, text, static_cast<SIZE_T>(length));
-        if (std::strcmp(text, Caption) != 0)
-            continue;
-        SendMessageW(Bar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote.At(0)));
-        RECT r{};
-        remote.Read(0, &r, sizeof(r));
-        PrintScreenRect(Bar, r);
-        return 0;
-    }
-    return 5;
-}
-
-// The rectangle of the tab whose text is Caption.
-int TabRect(HWND Tabs, const char* Caption)
-{
-    TRemote remote(Tabs);
-    if (!remote.Ok())
-        return 4;
-    const int count = static_cast<int>(SendMessageW(Tabs, TCM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        TCITEMA item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = remote.At(1024);
-        item.cchTextMax = 1023;
-        remote.Write(0, &item, sizeof(item));
-        char text[1024] = {};
-        if (!SendMessageA(Tabs, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote.At(0))))
-            continue;
-        remote.Read(1024, text, 1023);
-        if (std::strcmp(text, Caption) != 0)
-            continue;
-        SendMessageW(Tabs, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote.At(0)));
-        RECT r{};
-        remote.Read(0, &r, sizeof(r));
-        PrintScreenRect(Tabs, r);
-        return 0;
-    }
-    return 5;
-}
-
 // The tool bar button of that caption, shown or hidden; false when none.
-bool FindToolButton(HWND Bar, const char* Caption, TBBUTTON& Found, int& Index)
+bool FindToolButton(HWND Bar, const wchar_t* Caption, TBBUTTON& Found, int& Index)
 {
     TRemote remote(Bar);
     if (!remote.Ok())
@@ -275,12 +225,13 @@ bool FindToolButton(HWND Bar, const char* Caption, TBBUTTON& Found, int& Index)
         remote.Read(0, &button, sizeof(button));
         if (button.fsStyle & BTNS_SEP)
             continue;
-        const LRESULT length = SendMessageA(Bar, TB_GETBUTTONTEXTA, static_cast<WPARAM>(button.idCommand),
+        // The length comes in characters, without the terminating zero.
+        const LRESULT length = SendMessageW(Bar, TB_GETBUTTONTEXTW, static_cast<WPARAM>(button.idCommand),
                                             reinterpret_cast<LPARAM>(remote.At(1024)));
-        char text[1024] = {};
+        wchar_t text[1024] = {};
         if (length > 0 && length < 1023)
-            remote.Read(1024, text, static_cast<SIZE_T>(length));
-        if (std::strcmp(text, Caption) == 0) {
+            remote.Read(1024, text, static_cast<SIZE_T>(length) * sizeof(wchar_t));
+        if (std::wcscmp(text, Caption) == 0) {
             Found = button;
             Index = i;
             return true;
@@ -289,7 +240,51 @@ bool FindToolButton(HWND Bar, const char* Caption, TBBUTTON& Found, int& Index)
     return false;
 }
 
-int SendToolCommand(HWND Bar, const char* Caption)
+int ToolButtonRect(HWND Bar, const wchar_t* Caption)
+{
+    TBBUTTON button{};
+    int index = 0;
+    if (!FindToolButton(Bar, Caption, button, index))
+        return 5;
+    TRemote remote(Bar);
+    if (!remote.Ok())
+        return 4;
+    SendMessageW(Bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote.At(0)));
+    RECT r{};
+    remote.Read(0, &r, sizeof(r));
+    PrintScreenRect(Bar, r);
+    return 0;
+}
+
+// The rectangle of the tab whose text is Caption.
+int TabRect(HWND Tabs, const wchar_t* Caption)
+{
+    TRemote remote(Tabs);
+    if (!remote.Ok())
+        return 4;
+    const int count = static_cast<int>(SendMessageW(Tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = reinterpret_cast<wchar_t*>(remote.At(1024));
+        item.cchTextMax = 1023;
+        remote.Write(0, &item, sizeof(item));
+        wchar_t text[1024] = {};
+        if (!SendMessageW(Tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote.At(0))))
+            continue;
+        remote.Read(1024, text, 1023 * sizeof(wchar_t));
+        if (std::wcscmp(text, Caption) != 0)
+            continue;
+        SendMessageW(Tabs, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote.At(0)));
+        RECT r{};
+        remote.Read(0, &r, sizeof(r));
+        PrintScreenRect(Tabs, r);
+        return 0;
+    }
+    return 5;
+}
+
+int SendToolCommand(HWND Bar, const wchar_t* Caption)
 {
     TBBUTTON button{};
     int index = 0;
@@ -305,8 +300,6 @@ int TreeItemRect(HWND Tree, const wchar_t* Wanted)
     TRemote remote(Tree);
     if (!remote.Ok())
         return 4;
-    wchar_t wanted[1024] = {};
-    lstrcpynW(wanted, Wanted, 1024);
     auto item = reinterpret_cast<HTREEITEM>(SendMessageW(Tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
     for (; item; item = reinterpret_cast<HTREEITEM>(
                      SendMessageW(Tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(item)))) {
@@ -319,7 +312,7 @@ int TreeItemRect(HWND Tree, const wchar_t* Wanted)
         SendMessageW(Tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote.At(0)));
         wchar_t text[1025] = {};
         remote.Read(1024, text, 1024 * sizeof(wchar_t));
-        if (std::wcscmp(text, wanted) != 0)
+        if (std::wcscmp(text, Wanted) != 0)
             continue;
         // The rectangle's first field carries the item in.
         remote.Write(0, &item, sizeof(item));
@@ -333,7 +326,7 @@ int TreeItemRect(HWND Tree, const wchar_t* Wanted)
 }
 
 struct TitledWindow {
-    const char* Title;
+    const wchar_t* Title;
     DWORD Process;
     HWND Found;
 };
@@ -341,11 +334,11 @@ struct TitledWindow {
 BOOL CALLBACK MatchTitledWindow(HWND Wnd, LPARAM Param)
 {
     auto* wanted = reinterpret_cast<TitledWindow*>(Param);
-    char title[256] = {};
-    GetWindowTextA(Wnd, title, sizeof(title));
+    wchar_t title[256] = {};
+    GetWindowTextW(Wnd, title, 256);
     DWORD process = 0;
     GetWindowThreadProcessId(Wnd, &process);
-    if (IsWindowVisible(Wnd) && process == wanted->Process && std::strcmp(title, wanted->Title) == 0) {
+    if (IsWindowVisible(Wnd) && process == wanted->Process && std::wcscmp(title, wanted->Title) == 0) {
         wanted->Found = Wnd;
         return FALSE;
     }
@@ -353,7 +346,7 @@ BOOL CALLBACK MatchTitledWindow(HWND Wnd, LPARAM Param)
 }
 
 // The visible top-level window of that title in the main window's process.
-HWND FindTitledWindow(HWND Main, const char* Title)
+HWND FindTitledWindow(HWND Main, const wchar_t* Title)
 {
     TitledWindow wanted{Title, 0, nullptr};
     GetWindowThreadProcessId(Main, &wanted.Process);
@@ -361,7 +354,7 @@ HWND FindTitledWindow(HWND Main, const char* Title)
     return wanted.Found;
 }
 
-HWND FindChildByText(HWND Window, const char* Text)
+HWND FindChildByText(HWND Window, const wchar_t* Text)
 {
     TitledWindow wanted{Text, 0, nullptr};
     GetWindowThreadProcessId(Window, &wanted.Process);
@@ -369,76 +362,123 @@ HWND FindChildByText(HWND Window, const char* Text)
     return wanted.Found;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The visible top-level windows of the program that lie above Wnd in the
+// z-order, nearest first: their titles, or their classes in angle brackets
+// when untitled.
+int PrintWindowsAbove(HWND Wnd)
 {
-    HWND main = FindMainWindow();
-    if (!main) {
-        std::fprintf(stderr, "window_probe: no visible Pictarine window\n");
-        return 2;
+    DWORD program = 0;
+    GetWindowThreadProcessId(Wnd, &program);
+    for (HWND w = GetWindow(Wnd, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(w, &process);
+        if (process != program || !IsWindowVisible(w))
+            continue;
+        wchar_t text[256] = {};
+        if (GetWindowTextW(w, text, 256) == 0) {
+            wchar_t cls[128] = {};
+            GetClassNameW(w, cls, 128);
+            swprintf(text, 256, L"<%ls>", cls);
+        }
+        PrintUtf8(text);
     }
-    if (argc >= 3 && std::strcmp(argv[1], "status") == 0) {
-        HWND bar = FindChild(main, STATUSCLASSNAMEA);
-        return bar ? PanelText(bar, std::atoi(argv[2])) : 5;
+    return 0;
+}
+
+// The text of the first item the tree shows at its top.
+int TopTreeItem(HWND Tree)
+{
+    TRemote remote(Tree);
+    if (!remote.Ok())
+        return 4;
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = reinterpret_cast<HTREEITEM>(SendMessageW(Tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
+    if (!item.hItem)
+        return 5;
+    item.pszText = reinterpret_cast<wchar_t*>(remote.At(1024));
+    item.cchTextMax = 1024;
+    remote.Write(0, &item, sizeof(item));
+    SendMessageW(Tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote.At(0)));
+    wchar_t text[1025] = {};
+    remote.Read(1024, text, 1024 * sizeof(wchar_t));
+    PrintUtf8(text);
+    return 0;
+}
+
+int PrintWindowRect(HWND Wnd)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    return 0;
+}
+
+int Run(HWND Main, int Argc, wchar_t** Argv)
+{
+    auto is = [&](const wchar_t* Command, int Args) {
+        return Argc >= 2 + Args && std::wcscmp(Argv[1], Command) == 0;
+    };
+    if (is(L"status", 1)) {
+        HWND bar = FindChild(Main, STATUSCLASSNAMEA);
+        return bar ? PanelText(bar, _wtoi(Argv[2])) : 5;
     }
-    if (argc >= 2 && std::strcmp(argv[1], "folder") == 0) {
-        HWND tree = FindChild(main, WC_TREEVIEWA);
+    if (is(L"folder", 0)) {
+        HWND tree = FindChild(Main, WC_TREEVIEWA);
         return tree ? SelectedFolder(tree) : 5;
     }
-    if (argc >= 2 && std::strcmp(argv[1], "exif") == 0) {
-        HWND list = FindChild(main, WC_LISTVIEWA);
+    if (is(L"treetop", 0)) {
+        HWND tree = FindChild(Main, WC_TREEVIEWA);
+        return tree ? TopTreeItem(tree) : 5;
+    }
+    if (is(L"exif", 0)) {
+        HWND list = FindChild(Main, WC_LISTVIEWA);
         return list ? ListRows(list) : 5;
     }
-    if (argc >= 2 && std::strcmp(argv[1], "close") == 0) {
-        PostMessageA(main, WM_CLOSE, 0, 0);
+    if (is(L"close", 0)) {
+        PostMessageW(Main, WM_CLOSE, 0, 0);
         return 0;
     }
-    if (argc >= 2 && std::strcmp(argv[1], "bounds") == 0) {
+    if (is(L"bounds", 0)) {
         RECT r{};
-        GetWindowRect(main, &r);
+        GetWindowRect(Main, &r);
         std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
         return 0;
     }
-    if (argc >= 6 && std::strcmp(argv[1], "place") == 0) {
+    if (is(L"place", 4)) {
         // Asynchronous: a window whose thread is busy is not waited for.
-        SetWindowPos(main, nullptr, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+        SetWindowPos(Main, nullptr, _wtoi(Argv[2]), _wtoi(Argv[3]), _wtoi(Argv[4]), _wtoi(Argv[5]),
             SWP_ASYNCWINDOWPOS | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
-    if (argc >= 3 && std::strcmp(argv[1], "toolbutton") == 0) {
+    if (is(L"toolbutton", 1)) {
         // The main tool bar first, then the print-size bar.
         TToolBars bars{{}, 0};
-        EnumChildWindows(main, CollectToolBars, reinterpret_cast<LPARAM>(&bars));
+        EnumChildWindows(Main, CollectToolBars, reinterpret_cast<LPARAM>(&bars));
         for (int i = 0; i < bars.Count; ++i)
-            if (ToolButtonRect(bars.Found[i], argv[2]) == 0)
+            if (ToolButtonRect(bars.Found[i], Argv[2]) == 0)
                 return 0;
         return 5;
     }
-    if (argc >= 3 && std::strcmp(argv[1], "tab") == 0) {
-        HWND tabs = FindChild(main, WC_TABCONTROLA);
-        return tabs ? TabRect(tabs, argv[2]) : 5;
+    if (is(L"tab", 1)) {
+        HWND tabs = FindChild(Main, WC_TABCONTROLA);
+        return tabs ? TabRect(tabs, Argv[2]) : 5;
     }
-    if (argc >= 3 && std::strcmp(argv[1], "node") == 0) {
-        HWND tree = FindChild(main, WC_TREEVIEWA);
-        int count = 0;
-        LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-        const int found = tree && wide && count >= 3 ? TreeItemRect(tree, wide[2]) : 5;
-        LocalFree(wide);
-        return found;
+    if (is(L"node", 1)) {
+        HWND tree = FindChild(Main, WC_TREEVIEWA);
+        return tree ? TreeItemRect(tree, Argv[2]) : 5;
     }
-    if (argc >= 3 && std::strcmp(argv[1], "window") == 0) {
-        HWND window = FindTitledWindow(main, argv[2]);
-        if (!window)
-            return 5;
-        RECT r{};
-        GetWindowRect(window, &r);
-        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
-        return 0;
+    if (is(L"window", 1)) {
+        HWND window = FindTitledWindow(Main, Argv[2]);
+        return window ? PrintWindowRect(window) : 5;
     }
-    if (argc >= 4 && std::strcmp(argv[1], "control") == 0) {
-        HWND window = FindTitledWindow(main, argv[2]);
-        HWND control = window ? FindChildByText(window, argv[3]) : nullptr;
+    if (is(L"above", 1)) {
+        HWND window = FindTitledWindow(Main, Argv[2]);
+        return window ? PrintWindowsAbove(window) : 5;
+    }
+    if (is(L"control", 2)) {
+        HWND window = FindTitledWindow(Main, Argv[2]);
+        HWND control = window ? FindChildByText(window, Argv[3]) : nullptr;
         if (!control)
             return 5;
         RECT r{};
@@ -446,22 +486,34 @@ int main(int argc, char** argv)
         PrintScreenRect(control, r);
         return 0;
     }
-    if (argc >= 4 && std::strcmp(argv[1], "treeitem") == 0) {
-        HWND window = FindTitledWindow(main, argv[2]);
+    if (is(L"treeitem", 2)) {
+        HWND window = FindTitledWindow(Main, Argv[2]);
         HWND tree = window ? FindChild(window, WC_TREEVIEWA) : nullptr;
-        // The text as typed, whatever the code page: from the wide command line.
-        int count = 0;
-        LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-        const int found = tree && wide && count >= 4 ? TreeItemRect(tree, wide[3]) : 5;
-        LocalFree(wide);
-        return found;
+        return tree ? TreeItemRect(tree, Argv[3]) : 5;
     }
-    if (argc >= 3 && std::strcmp(argv[1], "command") == 0) {
-        HWND bar = FindChild(main, TOOLBARCLASSNAMEA);
-        return bar ? SendToolCommand(bar, argv[2]) : 5;
+    if (is(L"command", 1)) {
+        HWND bar = FindChild(Main, TOOLBARCLASSNAMEA);
+        return bar ? SendToolCommand(bar, Argv[2]) : 5;
     }
-    std::fprintf(stderr, "usage: window_probe status N | folder | exif | close | bounds | place L T W H | "
-                         "toolbutton TEXT | tab TEXT | node TEXT | window TITLE | control TITLE TEXT | treeitem TITLE TEXT | "
-                         "command TEXT\n");
+    std::fprintf(stderr, "usage: window_probe status N | folder | treetop | exif | close | bounds | place L T W H | "
+                         "toolbutton TEXT | tab TEXT | node TEXT | window TITLE | above TITLE | control TITLE TEXT | "
+                         "treeitem TITLE TEXT | command TEXT\n");
     return 1;
+}
+
+} // namespace
+
+int main()
+{
+    HWND main = FindMainWindow();
+    if (!main) {
+        std::fprintf(stderr, "window_probe: no visible Pictarine window\n");
+        return 2;
+    }
+    // The texts as typed, whatever the code page: from the wide command line.
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    const int result = argv ? Run(main, argc, argv) : 1;
+    LocalFree(argv);
+    return result;
 }
